@@ -1,0 +1,20 @@
+#pragma once
+// Numbered messages in Chinese and English, and the status labels of the
+// main window that show them.
+#include <string>
+
+// String-table id of message n in the current language.
+int MessageResId(int n);
+// The text of message n in the current language; empty when it has none.
+std::string MessageText(int n);
+// The text stored under a string-table id; empty when there is none.
+std::string StringTableText(int id);
+
+// Writes message n into the analog (or digital) status label that belongs to
+// it; an n without a label changes nothing.
+void ShowAnalogStatusMessage(int n);
+void ShowDigitalStatusMessage(int n);
+
+// The labels the two routines write for n ("" when none).
+std::string AnalogStatusLabelFor(int n);
+std::string DigitalStatusLabelFor(int n);

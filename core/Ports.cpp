@@ -1,0 +1,43 @@
+#include "core/Ports.h"
+
+namespace {
+class NullControlPort final : public ControlPort {
+public:
+    void SetEnabled(const std::string&, bool) override {}
+    void SetVisible(const std::string&, bool) override {}
+    void SetCaption(const std::string&, const std::string&) override {}
+    void SetFace(const std::string&, int) override {}
+    void SetText(const std::string&, const std::string&) override {}
+    int ActiveChildTag() const override { return -1; }
+};
+
+NullControlPort nullPort;
+ControlPort* installed = &nullPort;
+}  // namespace
+
+ControlPort& Ui() { return *installed; }
+void SetUi(ControlPort* port) { installed = port ? port : &nullPort; }
+
+std::string Indexed(const std::string& name, int index) {
+    return name + "(" + std::to_string(index) + ")";
+}
+
+WindowHooks& Hooks() {
+    static WindowHooks hooks;
+    return hooks;
+}
+
+namespace hooks {
+void RedrawAnalogWave(int slot, bool fullRedraw) {
+    if (Hooks().RedrawAnalogWave) Hooks().RedrawAnalogWave(slot, fullRedraw);
+}
+void RefreshAnalogToolbar() {
+    if (Hooks().RefreshAnalogToolbar) Hooks().RefreshAnalogToolbar();
+}
+void EnableInsertTools() {
+    if (Hooks().EnableInsertTools) Hooks().EnableInsertTools();
+}
+void SwitchEditorMode(int mode) {
+    if (Hooks().SwitchEditorMode) Hooks().SwitchEditorMode(mode);
+}
+}  // namespace hooks

@@ -1,0 +1,49 @@
+#pragma once
+// The ports through which the document code reaches the windows: the named
+// controls of the main window (enabled state, visibility, captions, faces,
+// texts) and the few services of the window side it calls back. The program
+// installs its Qt implementation; tests install fakes.
+#include <functional>
+#include <string>
+
+// The main window's controls, addressed by their names; elements of control
+// arrays are named "Name(i)".
+class ControlPort {
+public:
+    virtual ~ControlPort() = default;
+    virtual void SetEnabled(const std::string& control, bool enabled) = 0;
+    virtual void SetVisible(const std::string& control, bool visible) = 0;
+    virtual void SetCaption(const std::string& control, const std::string& caption) = 0;
+    // The normal face of a picture button, as a bitmap resource number.
+    virtual void SetFace(const std::string& control, int bitmapId) = 0;
+    // The text of an entry box.
+    virtual void SetText(const std::string& control, const std::string& text) = 0;
+    // The tag of the active child window, or -1 when no child window is open.
+    virtual int ActiveChildTag() const = 0;
+};
+
+ControlPort& Ui();
+// Installs a port (null restores the one that does nothing).
+void SetUi(ControlPort* port);
+
+std::string Indexed(const std::string& name, int index);  // "Name(i)"
+
+// Services of the window side that the document code calls; each does
+// nothing until the window side installs it.
+struct WindowHooks {
+    std::function<void(int slot, bool& fullRedraw)> RedrawAnalogWave;
+    std::function<void()> RefreshAnalogToolbar;
+    std::function<void()> EnableInsertTools;
+    std::function<void(int mode)> SwitchEditorMode;
+    std::function<void()> CreatePrintEngine;
+    std::function<void()> CreateCursorClipper;
+};
+
+WindowHooks& Hooks();
+
+namespace hooks {
+void RedrawAnalogWave(int slot, bool fullRedraw);
+void RefreshAnalogToolbar();
+void EnableInsertTools();
+void SwitchEditorMode(int mode);
+}  // namespace hooks

@@ -1,0 +1,31 @@
+#pragma once
+// Open and save file dialogs behind one seam (the program installs Qt's
+// dialogs; tests answer with a scripted path or a cancel).
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct FileDialogRequest {
+    bool save = false;          // save dialog (else open)
+    std::string title;
+    std::string filter;         // "Text (*.txt)|*.txt|CSV (*.csv)|*.csv" style pairs
+    std::string initialFolder;
+    std::string fileName;       // proposed name
+    int filterIndex = 1;        // 1-based, as chosen on entry
+};
+
+struct FileDialogResult {
+    std::string path;
+    int filterIndex = 1;        // 1-based filter the user chose
+};
+
+using FileDialogResponder = std::function<std::optional<FileDialogResult>(const FileDialogRequest&)>;
+
+// Returns the chosen file, or nothing when the user cancelled.
+std::optional<FileDialogResult> AskForFile(const FileDialogRequest& request);
+
+FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
+
+}  // namespace platform

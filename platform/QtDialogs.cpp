@@ -1,0 +1,80 @@
+#include "platform/QtDialogs.h"
+
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace platform {
+
+QString QtFilterFromPairs(const std::string& pairs) {
+    QStringList parts = QString::fromStdString(pairs).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        if (description.contains('('))
+            filters << description;
+        else
+            filters << description + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
+
+void InstallQtDialogs(QWidget* (*parentProvider)()) {
+    SetMessageResponder([parentProvider](const MessageRequest& request) {
+        QMessageBox box(parentProvider ? parentProvider() : nullptr);
+        box.setWindowTitle(QString::fromStdString(request.title));
+        box.setText(QString::fromStdString(request.text));
+        switch (request.icon) {
+            case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+            case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+            case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+            case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+            case MsgIcon::None: break;
+        }
+        switch (request.buttons) {
+            case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+            case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+            case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+            case MsgButtons::YesNoCancel:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                break;
+        }
+        switch (box.exec()) {
+            case QMessageBox::Yes: return MsgAnswer::Yes;
+            case QMessageBox::No: return MsgAnswer::No;
+            case QMessageBox::Cancel: return MsgAnswer::Cancel;
+            default:
+                // Closing the box without a button: the safe answer.
+                if (request.buttons == MsgButtons::YesNo) return MsgAnswer::No;
+                if (request.buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+                return MsgAnswer::Cancel;
+        }
+    });
+    SetFileDialogResponder([parentProvider](const FileDialogRequest& request)
+                               -> std::optional<FileDialogResult> {
+        QFileDialog dialog(parentProvider ? parentProvider() : nullptr,
+                           QString::fromStdString(request.title),
+                           QString::fromStdString(request.initialFolder),
+                           QtFilterFromPairs(request.filter));
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // callers ask themselves
+        QStringList filters = dialog.nameFilters();
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+        if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        FileDialogResult result;
+        result.path = dialog.selectedFiles().first().toStdString();
+        result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        if (result.filterIndex < 1) result.filterIndex = 1;
+        return result;
+    });
+}
+
+}  // namespace platform

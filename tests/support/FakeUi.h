@@ -1,0 +1,34 @@
+#pragma once
+// A main window made of names: records what the document code sets on each
+// control, and plays the active child window.
+#include "core/Ports.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class FakeUi : public ControlPort {
+public:
+    FakeUi() { SetUi(this); }
+    ~FakeUi() override { SetUi(nullptr); }
+
+    void SetEnabled(const std::string& c, bool on) override { enabled[c] = on; log.push_back("enabled " + c); }
+    void SetVisible(const std::string& c, bool on) override { visible[c] = on; log.push_back("visible " + c); }
+    void SetCaption(const std::string& c, const std::string& t) override { caption[c] = t; log.push_back("caption " + c); }
+    void SetFace(const std::string& c, int id) override { face[c] = id; log.push_back("face " + c); }
+    void SetText(const std::string& c, const std::string& t) override { text[c] = t; log.push_back("text " + c); }
+    int ActiveChildTag() const override { return activeTag; }
+
+    // Enabled state of a control; `fallback` when nothing set it.
+    bool IsEnabled(const std::string& c, bool fallback = false) const {
+        auto it = enabled.find(c);
+        return it == enabled.end() ? fallback : it->second;
+    }
+    bool WasSet(const std::string& c) const { return enabled.count(c) != 0; }
+
+    int activeTag = -1;
+    std::map<std::string, bool> enabled, visible;
+    std::map<std::string, std::string> caption, text;
+    std::map<std::string, int> face;
+    std::vector<std::string> log;
+};

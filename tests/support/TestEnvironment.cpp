@@ -1,0 +1,45 @@
+#include "tests/support/TestEnvironment.h"
+
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
+#include "core/Ports.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/Settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+void ResetProgramState() {
+    ResetAnalogDocuments();
+    ResetGlobals();
+    Hooks() = WindowHooks{};
+    platform::SetLocaleDecimalSeparator('\0');
+}
+
+void QuillonTest::SetUp() {
+    ResetProgramState();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    ASSERT_NE(made, nullptr);
+    tempFolder_ = made;
+    platform::SetSettingsFolder(tempFolder_ + "/settings");
+    platform::SetInstantSleep(true);
+    platform::ResetSleptMilliseconds();
+    ui = std::make_unique<FakeUi>();
+    messages = std::make_unique<ScriptedMessages>();
+}
+
+void QuillonTest::TearDown() {
+    if (messages) {
+        EXPECT_EQ(messages->Pending(), 0u) << "scripted answers left unused";
+    }
+    messages.reset();
+    ui.reset();
+    platform::SetSettingsFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(tempFolder_, ec);
+    ResetProgramState();
+}

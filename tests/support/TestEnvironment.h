@@ -1,0 +1,28 @@
+#pragma once
+// A clean program state for each test: documents, globals and hooks reset,
+// settings in a temporary folder, instant sleeps, a fake main window and
+// scripted message boxes.
+#include "tests/support/FakeUi.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class QuillonTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string TempFolder() const { return tempFolder_; }
+
+    std::unique_ptr<FakeUi> ui;
+    std::unique_ptr<ScriptedMessages> messages;
+
+private:
+    std::string tempFolder_;
+};
+
+// Resets every process-wide state that tests touch.
+void ResetProgramState();
