@@ -8,6 +8,8 @@ public:
     void SetCaption(const std::string&, const std::string&) override {}
     void SetFace(const std::string&, int) override {}
     void SetText(const std::string&, const std::string&) override {}
+    void SetToolTip(const std::string&, const std::string&) override {}
+    void SetChecked(const std::string&, bool) override {}
     int ActiveChildTag() const override { return -1; }
 };
 

@@ -18,6 +18,9 @@ public:
     virtual void SetFace(const std::string& control, int bitmapId) = 0;
     // The text of an entry box.
     virtual void SetText(const std::string& control, const std::string& text) = 0;
+    virtual void SetToolTip(const std::string& control, const std::string& tip) = 0;
+    // The check mark of a menu item.
+    virtual void SetChecked(const std::string& control, bool checked) = 0;
     // The tag of the active child window, or -1 when no child window is open.
     virtual int ActiveChildTag() const = 0;
 };

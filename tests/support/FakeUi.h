@@ -17,6 +17,8 @@ public:
     void SetCaption(const std::string& c, const std::string& t) override { caption[c] = t; log.push_back("caption " + c); }
     void SetFace(const std::string& c, int id) override { face[c] = id; log.push_back("face " + c); }
     void SetText(const std::string& c, const std::string& t) override { text[c] = t; log.push_back("text " + c); }
+    void SetToolTip(const std::string& c, const std::string& t) override { toolTip[c] = t; log.push_back("tooltip " + c); }
+    void SetChecked(const std::string& c, bool on) override { checked[c] = on; log.push_back("checked " + c); }
     int ActiveChildTag() const override { return activeTag; }
 
     // Enabled state of a control; `fallback` when nothing set it.
@@ -27,8 +29,8 @@ public:
     bool WasSet(const std::string& c) const { return enabled.count(c) != 0; }
 
     int activeTag = -1;
-    std::map<std::string, bool> enabled, visible;
-    std::map<std::string, std::string> caption, text;
+    std::map<std::string, bool> enabled, visible, checked;
+    std::map<std::string, std::string> caption, text, toolTip;
     std::map<std::string, int> face;
     std::vector<std::string> log;
 };
