@@ -42,4 +42,7 @@ void EnableInsertTools() {
 void SwitchEditorMode(int mode) {
     if (Hooks().SwitchEditorMode) Hooks().SwitchEditorMode(mode);
 }
+void UpdateViewButtons() {
+    if (Hooks().UpdateViewButtons) Hooks().UpdateViewButtons();
+}
 }  // namespace hooks

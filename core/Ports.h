@@ -40,6 +40,8 @@ struct WindowHooks {
     std::function<void(int mode)> SwitchEditorMode;
     std::function<void()> CreatePrintEngine;
     std::function<void()> CreateCursorClipper;
+    // The view buttons of the main window follow the active wave's points.
+    std::function<void()> UpdateViewButtons;
 };
 
 WindowHooks& Hooks();
@@ -49,4 +51,5 @@ void RedrawAnalogWave(int slot, bool fullRedraw);
 void RefreshAnalogToolbar();
 void EnableInsertTools();
 void SwitchEditorMode(int mode);
+void UpdateViewButtons();
 }  // namespace hooks
