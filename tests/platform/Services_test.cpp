@@ -1,0 +1,100 @@
+// The seams of the platform layer: message boxes, file dialogs, settings and
+// the clock.
+#include "platform/Clock.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/QtDialogs.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <filesystem>
+#include <stdlib.h>
+
+using namespace platform;
+
+TEST(MessageSeam, ResponderSeesTheBoxAndAnswers) {
+    MessageRequest seen;
+    auto previous = SetMessageResponder([&](const MessageRequest& r) {
+        seen = r;
+        return MsgAnswer::No;
+    });
+    EXPECT_EQ(ShowMessage("Save?", "Quillon", MsgButtons::YesNoCancel, MsgIcon::Question), MsgAnswer::No);
+    EXPECT_EQ(seen.text, "Save?");
+    EXPECT_EQ(seen.buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(seen.icon, MsgIcon::Question);
+    SetMessageResponder(previous);
+}
+
+TEST(FileDialogSeam, CancelAndChoice) {
+    auto previous = SetFileDialogResponder([](const FileDialogRequest& r) -> std::optional<FileDialogResult> {
+        if (r.title == "cancel") return std::nullopt;
+        return FileDialogResult{r.initialFolder + "/" + r.fileName, 2};
+    });
+    EXPECT_FALSE(AskForFile({false, "cancel", "", "/tmp", "", 1}));
+    auto chosen = AskForFile({true, "Save", "Text|*.txt|CSV|*.csv", "/tmp", "a.csv", 1});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->path, "/tmp/a.csv");
+    EXPECT_EQ(chosen->filterIndex, 2);
+    SetFileDialogResponder(previous);
+}
+
+TEST(FileDialogSeam, FilterPairsBecomeQtFilters) {
+    EXPECT_EQ(QtFilterFromPairs("Text (*.txt)|*.txt|CSV|*.csv").toStdString(),
+              "Text (*.txt);;CSV (*.csv)");
+    EXPECT_EQ(QtFilterFromPairs("波形文件 (*.wfm)|*.wfm").toStdString(), "波形文件 (*.wfm)");
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        SetSettingsFolder(folder_);
+    }
+    void TearDown() override {
+        SetSettingsFolder("");
+        std::filesystem::remove_all(folder_);
+    }
+    std::string folder_;
+};
+
+TEST_F(SettingsTest, RoundTripAndDefaults) {
+    EXPECT_EQ(GetSetting("Quillon", "Quillon_Smooth", "Width", "5"), "5");
+    SaveSetting("Quillon", "Quillon_Smooth", "Width", "17");
+    SaveSetting("NornCArb", "RS232", "Port", "COM3");
+    EXPECT_EQ(GetSetting("Quillon", "Quillon_Smooth", "Width", "5"), "17");
+    EXPECT_EQ(GetSetting("NornCArb", "RS232", "Port"), "COM3");
+    EXPECT_EQ(GetSetting("Quillon", "RS232", "Port", "none"), "none") << "applications are apart";
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/Quillon.ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/NornCArb.ini"));
+    SaveSetting("Quillon", "Quillon_Language", "Language", "中文");
+    EXPECT_EQ(GetSetting("Quillon", "Quillon_Language", "Language"), "中文");
+}
+
+TEST_F(SettingsTest, UnreadableValuesFallBackToTheDefault) {
+    SaveSetting("Quillon", "S", "Int", "12x");
+    SaveSetting("Quillon", "S", "Good", " 42 ");
+    SaveSetting("Quillon", "S", "Real", "nan");
+    SaveSetting("Quillon", "S", "Real2", "2.5");
+    EXPECT_EQ(GetSettingInt("Quillon", "S", "Int", 7), 7);
+    EXPECT_EQ(GetSettingInt("Quillon", "S", "Good", 7), 42);
+    EXPECT_EQ(GetSettingInt("Quillon", "S", "Missing", -3), -3);
+    EXPECT_EQ(GetSettingDouble("Quillon", "S", "Real", 1.0), 1.0);
+    EXPECT_EQ(GetSettingDouble("Quillon", "S", "Real2", 1.0), 2.5);
+}
+
+TEST(Clock, InstantSleepsAreCountedAndAdvanceTheTicks) {
+    SetInstantSleep(true);
+    ResetSleptMilliseconds();
+    auto before = TickCount();
+    Sleep(5000);
+    Sleep(250);
+    Sleep(-3);
+    EXPECT_EQ(SleptMilliseconds(), 5250);
+    EXPECT_GE(TickCount() - before, 5250);
+    SetInstantSleep(false);
+}
