@@ -45,4 +45,21 @@ void SwitchEditorMode(int mode) {
 void UpdateViewButtons() {
     if (Hooks().UpdateViewButtons) Hooks().UpdateViewButtons();
 }
+bool LinkConnected() { return Hooks().LinkConnected ? Hooks().LinkConnected() : false; }
+void UpdateInfoPanel(int slot) {
+    if (Hooks().UpdateInfoPanel) Hooks().UpdateInfoPanel(slot);
+}
+std::vector<int> OpenDigitSlots() {
+    return Hooks().OpenDigitSlots ? Hooks().OpenDigitSlots() : std::vector<int>{};
+}
+int DigitRowCount(int digitSlot) {
+    return Hooks().DigitRowCount ? Hooks().DigitRowCount(digitSlot) : 0;
+}
+void RefreshDigitStatusBar(int digitSlot) {
+    if (Hooks().RefreshDigitStatusBar) Hooks().RefreshDigitStatusBar(digitSlot);
+}
+void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
+                         const std::string& valueHeader) {
+    if (Hooks().SetDigitListHeaders) Hooks().SetDigitListHeaders(digitSlot, nameHeader, valueHeader);
+}
 }  // namespace hooks

@@ -5,6 +5,7 @@
 // installs its Qt implementation; tests install fakes.
 #include <functional>
 #include <string>
+#include <vector>
 
 // The main window's controls, addressed by their names; elements of control
 // arrays are named "Name(i)".
@@ -42,6 +43,17 @@ struct WindowHooks {
     std::function<void()> CreateCursorClipper;
     // The view buttons of the main window follow the active wave's points.
     std::function<void()> UpdateViewButtons;
+    // What the language switch reads and refreshes outside the main window:
+    // the link state, the status panel of the active analog window (its
+    // slot), and the open digital windows (by digital slot 0..9).
+    std::function<bool()> LinkConnected;
+    std::function<void(int slot)> UpdateInfoPanel;
+    std::function<std::vector<int>()> OpenDigitSlots;
+    std::function<int(int digitSlot)> DigitRowCount;
+    std::function<void(int digitSlot)> RefreshDigitStatusBar;
+    std::function<void(int digitSlot, const std::string& nameHeader,
+                       const std::string& valueHeader)>
+        SetDigitListHeaders;
 };
 
 WindowHooks& Hooks();
@@ -52,4 +64,11 @@ void RefreshAnalogToolbar();
 void EnableInsertTools();
 void SwitchEditorMode(int mode);
 void UpdateViewButtons();
+bool LinkConnected();                   // false until the link side installs it
+void UpdateInfoPanel(int slot);
+std::vector<int> OpenDigitSlots();      // none until the digital side installs it
+int DigitRowCount(int digitSlot);       // 0 until the digital side installs it
+void RefreshDigitStatusBar(int digitSlot);
+void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
+                         const std::string& valueHeader);
 }  // namespace hooks
