@@ -54,6 +54,20 @@ struct WindowHooks {
     std::function<void(int digitSlot, const std::string& nameHeader,
                        const std::string& valueHeader)>
         SetDigitListHeaders;
+    // The analog window of a slot, built by the analog Open in this order:
+    // CreateAnalogWindow makes the slot's window on first use and gives it
+    // its tag (the slot) and the caption (also on its caption strip's
+    // label); then LayoutAnalogWindow (previous slot -1 when none), the
+    // drawing buffers, ShowAnalogWindow (modeless), the tool-set switch or
+    // toolbar refresh, the full redraw and SetLastActiveTag.
+    std::function<void(int slot, const std::string& caption)> CreateAnalogWindow;
+    std::function<void(int slot, int previousSlot, bool maximized)> LayoutAnalogWindow;
+    std::function<void(int slot)> CreateWaveBuffers;
+    std::function<void(int slot)> ShowAnalogWindow;
+    std::function<void(int tag)> SetLastActiveTag;
+    // A saved wave's window shows its new path: caption, caption strip and
+    // caption buttons repainted.
+    std::function<void(int slot, const std::string& caption)> SetAnalogWindowCaption;
 };
 
 WindowHooks& Hooks();
