@@ -62,4 +62,17 @@ void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
                          const std::string& valueHeader) {
     if (Hooks().SetDigitListHeaders) Hooks().SetDigitListHeaders(digitSlot, nameHeader, valueHeader);
 }
+void AnalogPlotSize(int slot, int& width, int& height) {
+    width = height = 0;
+    if (Hooks().AnalogPlotSize) Hooks().AnalogPlotSize(slot, width, height);
+}
+bool SaveAnalogWave(int slot) {
+    return Hooks().SaveAnalogWave ? Hooks().SaveAnalogWave(slot) : false;
+}
+bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp) {
+    return Hooks().ImportScopeWaveFile ? Hooks().ImportScopeWaveFile(levels, period, vpp) : false;
+}
+void UpdateDigitToolbar() {
+    if (Hooks().UpdateDigitToolbar) Hooks().UpdateDigitToolbar();
+}
 }  // namespace hooks

@@ -68,6 +68,18 @@ struct WindowHooks {
     // A saved wave's window shows its new path: caption, caption strip and
     // caption buttons repainted.
     std::function<void(int slot, const std::string& caption)> SetAnalogWindowCaption;
+    // The other side of the window creators and of the close question: the
+    // buffers' release, the plot picture of the slot's window in pixels
+    // (0 x 0 without one), the save of a wave (true only when the file was
+    // written), the oscilloscope import (asks for a file; the levels, index i
+    // being point i, the period and the amplitude; false when cancelled or
+    // unusable, the reader reporting its own errors) and the digital toolbar.
+    std::function<void(int slot)> ReleaseWaveBuffers;
+    std::function<void(int slot, int& width, int& height)> AnalogPlotSize;
+    std::function<bool(int slot)> SaveAnalogWave;
+    std::function<bool(std::vector<double>& levels, double& period, double& vpp)>
+        ImportScopeWaveFile;
+    std::function<void()> UpdateDigitToolbar;
 };
 
 WindowHooks& Hooks();
@@ -85,4 +97,8 @@ int DigitRowCount(int digitSlot);       // 0 until the digital side installs it
 void RefreshDigitStatusBar(int digitSlot);
 void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
                          const std::string& valueHeader);
+void AnalogPlotSize(int slot, int& width, int& height);  // 0 x 0 until installed
+bool SaveAnalogWave(int slot);                           // false until installed
+bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
+void UpdateDigitToolbar();
 }  // namespace hooks
