@@ -1,0 +1,329 @@
+#include "files/AnalogFileCommands.h"
+
+#include "core/EditAvailability.h"
+#include "core/Globals.h"
+#include "core/Ports.h"
+#include "files/AnalogFiles.h"
+#include "files/FileFolders.h"
+#include "files/SafeSave.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+
+bool English() { return LanguageIndex != LanguageChinese; }
+
+const char* FileFilter() {
+    return English() ? "Text Files (.txt)|*.txt|Microsoft Excel Files (*.csv)|*.csv|Arb "
+                       "Waveform(*.qwf)|*.qwf"
+                     : "文本文件(.txt)|*.txt|CSV文件(*.csv)|*.csv|任意波形文件(*.qwf)|*.qwf";
+}
+
+// The part of a path after its last folder separator.
+std::string NameOfPath(const std::string& path) {
+    const std::size_t at = path.find_last_of('/');
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+void Tell(const std::string& text) { platform::ShowMessage(text); }
+
+void TellNothingToSave() {
+    Tell(English() ? "The waveform has no points: there is nothing to save."
+                   : "波形没有数据点，没有可保存的内容。");
+}
+
+void TellUnknownKind(const std::string& path) {
+    Tell(English() ? "\"" + NameOfPath(path) +
+                         "\": the file name must end in txt, csv or qwf."
+                   : "“" + NameOfPath(path) + "”：文件名必须以 txt、csv 或 qwf 结尾。");
+}
+
+void TellSaveFailed(const std::string& path, const std::string& reason) {
+    std::string text = English() ? "The file could not be saved: " + path
+                                 : "文件无法保存：" + path;
+    if (!reason.empty()) text += "\n" + reason;
+    text += English() ? "\nThe file on disk was not changed." : "\n磁盘上的文件未被改动。";
+    Tell(text);
+}
+
+// The file dialog of Save and Save As; nothing when cancelled.
+std::optional<std::string> AskSavePath(bool saveAs) {
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.title = saveAs ? (English() ? "Save as File" : "另存文件")
+                           : (English() ? "Save File" : "保存文件");
+    request.filter = FileFilter();
+    request.initialFolder = FileDialogStartFolder();
+    request.fileName.clear();
+    auto chosen = platform::AskForFile(request);
+    if (!chosen || chosen->path.empty()) return std::nullopt;
+    return chosen->path;
+}
+
+// Asked before an existing file is replaced; true to go on.
+bool MayReplace(const std::string& path) {
+    if (!FileExists(path)) return true;
+    const MsgAnswer answer = platform::ShowMessage(
+        English() ? "This file is existed,overwrite?" : "该文件已存在要覆盖吗",
+        English() ? "Save as file！" : "将文件另存为！", MsgButtons::OkCancel);
+    return answer == MsgAnswer::Ok;
+}
+
+// Chooses a path for a save: the dialog, then the kind and the overwrite
+// question. Nothing when the save is not to go on.
+std::optional<std::string> ChooseSavePath(bool saveAs) {
+    auto path = AskSavePath(saveAs);
+    if (!path) return std::nullopt;
+    if (AnalogFileKindOf(*path) == AnalogFileKind::None) {
+        TellUnknownKind(*path);
+        return std::nullopt;
+    }
+    if (!MayReplace(*path)) return std::nullopt;
+    return path;
+}
+
+bool HasPointsToSave(const AnalogWaveRecord& w) { return w.DataDots > 0 && !w.Points.empty(); }
+
+}  // namespace
+
+bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
+                         std::string& reason) {
+    const AnalogFileKind kind = AnalogFileKindOf(path);
+    switch (kind) {
+        case AnalogFileKind::Text:
+            return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogTextFile(wave, s); },
+                                  reason);
+        case AnalogFileKind::Csv:
+            return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogCsvFile(wave, s); },
+                                  reason);
+        case AnalogFileKind::Arb: {
+            // The words are made first: when the library cannot make them it
+            // has told the user, and no file is touched.
+            std::vector<std::int16_t> words = BuildArbWords(wave);
+            if (words.empty()) {
+                reason.clear();
+                return false;
+            }
+            return SaveFileSafely(
+                path,
+                [&](ByteSink& s) {
+                    std::vector<char> bytes(words.size() * 2);
+                    for (std::size_t i = 0; i < words.size(); ++i) {
+                        const auto u = static_cast<std::uint16_t>(words[i]);
+                        bytes[2 * i] = static_cast<char>(u & 0xFF);
+                        bytes[2 * i + 1] = static_cast<char>(u >> 8);
+                    }
+                    return s.Write(bytes.data(), bytes.size());
+                },
+                reason);
+        }
+        case AnalogFileKind::None: break;
+    }
+    reason = "unknown file kind";
+    return false;
+}
+
+bool SaveAnalogWave(int slot) {
+    if (slot < 0 || slot >= MaxAnalogWindows) return false;
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    if (!HasPointsToSave(w)) {
+        TellNothingToSave();
+        return false;
+    }
+    std::string path = w.FilePath;
+    if (path.empty()) {
+        auto chosen = ChooseSavePath(false);
+        if (!chosen) return false;
+        path = std::move(*chosen);
+    } else if (AnalogFileKindOf(path) == AnalogFileKind::None) {
+        TellUnknownKind(path);
+        return false;
+    }
+
+    std::string reason;
+    bool written = false;
+    try {
+        written = WriteAnalogWaveFile(w, path, reason);
+    } catch (const std::bad_alloc&) {
+        reason = English() ? "Not enough memory." : "内存不足。";
+    }
+    if (!written) {
+        if (!reason.empty()) TellSaveFailed(path, reason);
+        return false;
+    }
+
+    w.FilePath = path;
+    w.WaveName = NameOfPath(path);
+    w.Modified = false;
+    if (Hooks().SetAnalogWindowCaption) Hooks().SetAnalogWindowCaption(slot, path);
+    return true;
+}
+
+bool SaveAnalogWaveAs() {
+    const int slot = ActiveAnalogSlot();
+    if (slot < 0) return false;
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    if (!HasPointsToSave(w)) {
+        TellNothingToSave();
+        return false;
+    }
+    auto path = ChooseSavePath(true);
+    if (!path) return false;
+    std::string reason;
+    bool written = false;
+    try {
+        written = WriteAnalogWaveFile(w, *path, reason);
+    } catch (const std::bad_alloc&) {
+        reason = English() ? "Not enough memory." : "内存不足。";
+    }
+    if (!written && !reason.empty()) TellSaveFailed(*path, reason);
+    return written;
+}
+
+namespace {
+
+// Puts a flag back when the scope ends, unless told to keep the new value.
+class FlagRestorer {
+public:
+    explicit FlagRestorer(bool& flag) : flag_(flag), saved_(flag) {}
+    ~FlagRestorer() {
+        if (!keep_) flag_ = saved_;
+    }
+    void Keep() { keep_ = true; }
+
+private:
+    bool& flag_;
+    bool saved_;
+    bool keep_ = false;
+};
+
+// Fills the slot's record from a file that was read and accepted, then has
+// the window side build, lay out, show and draw its window.
+void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
+                       AnalogFileData&& data) {
+    // Everything that can run out of memory comes before any change.
+    std::vector<WavePoint> backup(data.Points.size(), WavePoint{});
+
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    w.MaxDots = data.MaxDots;
+    w.DataDots = data.DataDots;
+    w.Vpp = data.Vpp;
+    w.Period = data.Period;
+    w.Quantization = data.Quantization;
+    w.LastIndex = data.LastIndex;
+    w.SegmentCount = data.SegmentCount;
+    w.Points = std::move(data.Points);
+    w.BackupPoints = std::move(backup);
+    w.Segments = std::move(data.Segments);
+    w.OpenPath = path;
+    w.FilePath = path;
+
+    if (w.DataDots < w.MaxDots)
+        hooks::EnableInsertTools();
+    else
+        DisableInsertCommands();
+
+    w.ViewStart = 0;
+    w.ViewEnd = w.MaxDots - 1;
+    w.ViewTop = 1.0;
+    w.ViewBottom = -1.0;
+    w.WaveName = NameOfPath(path);
+    for (int i = 0; i <= 6; ++i) {
+        Ui().SetEnabled(Indexed("VAresBtn", i), false);
+        Ui().SetEnabled(Indexed("mVAresBtn", i), true);
+    }
+    hooks::UpdateViewButtons();
+
+    AnalogSlotUsed[static_cast<std::size_t>(slot)] = true;
+    ++AnalogWindowCount;
+    const WindowHooks& h = Hooks();
+    if (h.CreateAnalogWindow) h.CreateAnalogWindow(slot, path);
+    if (h.LayoutAnalogWindow) h.LayoutAnalogWindow(slot, previousSlot, ChildMaximized);
+    w.Modified = false;
+    if (h.CreateWaveBuffers) h.CreateWaveBuffers(slot);
+    if (h.ShowAnalogWindow) h.ShowAnalogWindow(slot);
+    ResetAnalogWaveRecord(slot);
+    if (EditorMode == 1)
+        hooks::SwitchEditorMode(0);
+    else
+        hooks::RefreshAnalogToolbar();
+    hooks::RedrawAnalogWave(slot, true);
+}
+
+}  // namespace
+
+void OpenAnalogWave() {
+    // The language of every message of this run is the one at its start.
+    const bool english = English();
+    const auto freeSlot = FindFreeAnalogSlot();
+    if (!freeSlot) {
+        Tell(english ? "Exceed maximum file numbers limit" : "波形文件数目达到上限");
+        return;
+    }
+
+    platform::FileDialogRequest request;
+    request.save = false;
+    request.title = english ? "Open File" : "打开文件";
+    request.filter = FileFilter();
+    request.initialFolder = FileDialogStartFolder();
+    request.fileName.clear();
+    const auto chosen = platform::AskForFile(request);
+
+    // No analog window reacts to resizing while one is being built; every
+    // way out that builds none puts the flag back.
+    FlagRestorer ready(AnalogWindowReady);
+    AnalogWindowReady = false;
+
+    const int activeTag = Ui().ActiveChildTag();
+    const int previousSlot = activeTag < 0 ? -1 : (EditorMode != 0 ? activeTag - 10 : activeTag);
+    const int slot = *freeSlot;
+
+    if (!chosen || chosen->path.empty()) return;
+    const std::string path = chosen->path;
+    const AnalogFileKind kind = AnalogFileKindOf(path);
+    if (kind == AnalogFileKind::None) {
+        TellUnknownKind(path);
+        return;
+    }
+
+    AnalogReadResult read;
+    try {
+        read = ReadAnalogFile(path, kind);
+    } catch (const std::bad_alloc&) {
+        read = AnalogReadResult{};
+        read.Status = ReadStatus::Unreadable;
+        read.Error = english ? "Not enough memory." : "内存不足。";
+    }
+    if (read.Status == ReadStatus::Unreadable) {
+        std::string text = english ? "The file cannot be read: " + path : "无法读取文件：" + path;
+        if (!read.Error.empty()) text += "\n" + read.Error;
+        Tell(text);
+        return;
+    }
+    if (read.Status != ReadStatus::Ok) {
+        std::string text = english ? "The file format is invalid！" : "文件格式不正确！";
+        if (read.Line > 0)
+            text += english ? "\nLine " + std::to_string(read.Line)
+                            : "\n第 " + std::to_string(read.Line) + " 行";
+        Tell(text);
+        return;
+    }
+
+    const bool segmentsReset = read.Data.SegmentsReset;
+    BuildOpenedWindow(slot, previousSlot, path, std::move(read.Data));
+    ready.Keep();
+    AnalogWindowReady = true;
+    if (Hooks().SetLastActiveTag) Hooks().SetLastActiveTag(slot);
+
+    if (segmentsReset)
+        Tell(english ? "The segment table of this file is damaged: the wave was opened with one "
+                       "free segment over all its points."
+                     : "该文件的分段表已损坏：波形已按覆盖全部数据点的一个自由分段打开。");
+}

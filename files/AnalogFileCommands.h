@@ -1,0 +1,24 @@
+#pragma once
+// The Save, Save As and Open commands of analog waveforms.
+#include "core/AnalogWave.h"
+
+#include <string>
+
+// Saves the document of an analog slot to its own file, asking for a name
+// (and before replacing an existing file) when it has none. True when the
+// file was written; the document is then named after the file and no longer
+// marked modified. A failure is told to the user and changes nothing.
+bool SaveAnalogWave(int slot);
+
+// Writes a copy of the active analog document to a newly chosen file; the
+// document itself keeps its file, name and modified mark. True when written.
+bool SaveAnalogWaveAs();
+
+// Asks for an analog waveform file, reads it and, only when the whole file
+// is valid, opens it in a new analog window in the first free slot.
+void OpenAnalogWave();
+
+// Writes a document as a file of the kind its name ends in, through a
+// temporary file; false with the reason (empty when already told) otherwise.
+bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
+                         std::string& reason);

@@ -1,0 +1,757 @@
+#include "files/AnalogFiles.h"
+
+#include "core/Globals.h"
+#include "core/NumberText.h"
+#include "corvex/CorvexBinding.h"
+#include "files/LineReader.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char* const AnalogTextIdentity =
+    "Ostrand Technologies,Inc. Save analog waveform to text files.";
+const char* const AnalogCsvIdentity =
+    "Ostrand Technologies,Inc. Save analog waveform to excel files.";
+
+AnalogFileKind AnalogFileKindOf(std::string_view path) {
+    if (path.size() < 3) return AnalogFileKind::None;
+    std::string_view end = path.substr(path.size() - 3);
+    if (end == "txt") return AnalogFileKind::Text;
+    if (end == "csv") return AnalogFileKind::Csv;
+    if (end == "qwf") return AnalogFileKind::Arb;
+    return AnalogFileKind::None;
+}
+
+// ---------------------------------------------------------------------------
+// Number texts
+// ---------------------------------------------------------------------------
+namespace {
+
+constexpr std::size_t NumberRoom = 48;  // enough for any number text below
+
+inline void LocaliseNumber(char* first, char* last) {
+    const char sep = DecimalSeparator;
+    for (char* q = first; q < last; ++q) {
+        if (*q == '.') *q = sep;
+        else if (*q == 'e') *q = 'E';
+    }
+}
+
+char* PutGeneral(char* out, double v) {
+    if (v == 0.0) {
+        *out = '0';
+        return out + 1;
+    }
+    auto r = std::to_chars(out, out + NumberRoom, v, std::chars_format::general, 15);
+    LocaliseNumber(out, r.ptr);
+    return r.ptr;
+}
+
+char* PutGeneral(char* out, float v) {
+    if (v == 0.0f) {
+        *out = '0';
+        return out + 1;
+    }
+    auto r = std::to_chars(out, out + NumberRoom, v, std::chars_format::general, 7);
+    LocaliseNumber(out, r.ptr);
+    return r.ptr;
+}
+
+char* PutInteger(char* out, long long v) { return std::to_chars(out, out + NumberRoom, v).ptr; }
+
+// "0.00E-00": d<sep>ddE[-]xx.
+char* PutExponent(char* out, double v) {
+    if (v == 0.0) v = 0.0;  // no minus sign for a negative zero
+    char tmp[NumberRoom];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific, 2);
+    const char* e = std::find(tmp, r.ptr, 'e');
+    for (const char* q = tmp; q < e; ++q) *out++ = (*q == '.') ? DecimalSeparator : *q;
+    if (e == r.ptr) return out;  // not finite: written as it is
+    *out++ = 'E';
+    const char* q = e + 1;
+    if (*q == '-') *out++ = '-';
+    if (*q == '-' || *q == '+') ++q;
+    while (q < r.ptr) *out++ = *q++;
+    return out;
+}
+
+// Buffered writing of lines into a sink; no allocation per line.
+class LineWriter {
+public:
+    explicit LineWriter(ByteSink& sink) : sink_(sink), buffer_(1 << 20) {}
+
+    bool Ok() const { return ok_; }
+
+    bool Finish() {
+        Flush();
+        return ok_;
+    }
+
+    void Text(std::string_view text) {
+        char* p = Room(text.size() + 2);
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+        EndLine(p);
+    }
+
+    // Print forms: a blank before a number that is not negative, a blank after.
+    void Integer(long long v) {
+        char* p = Room(NumberRoom + 4);
+        if (v >= 0) *p++ = ' ';
+        p = PutInteger(p, v);
+        *p++ = ' ';
+        EndLine(p);
+    }
+    void Real(double v) {
+        char* p = Room(NumberRoom + 4);
+        if (!(v < 0)) *p++ = ' ';
+        p = PutGeneral(p, v);
+        *p++ = ' ';
+        EndLine(p);
+    }
+    void Single(float v) {
+        char* p = Room(NumberRoom + 4);
+        if (!(v < 0)) *p++ = ' ';
+        p = PutGeneral(p, v);
+        *p++ = ' ';
+        EndLine(p);
+    }
+
+    // Raw access for lines built from several pieces.
+    char* Room(std::size_t size) {
+        if (used_ + size > buffer_.size()) {
+            Flush();
+            if (size > buffer_.size()) buffer_.resize(size);
+        }
+        return buffer_.data() + used_;
+    }
+    void EndLine(char* p) {
+        *p++ = '\r';
+        *p++ = '\n';
+        used_ = static_cast<std::size_t>(p - buffer_.data());
+    }
+
+private:
+    void Flush() {
+        if (used_ > 0 && ok_) ok_ = sink_.Write(buffer_.data(), used_);
+        used_ = 0;
+    }
+
+    ByteSink& sink_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+};
+
+void WriteSegment(LineWriter& out, const SegmentRecord& s) {
+    out.Integer(s.Kind == SegmentFree ? 1 : 0);
+    out.Integer(s.StartIndex);
+    out.Integer(s.FirstIndex);
+    out.Integer(s.EndIndex);
+    out.Integer(s.WaveType);
+    out.Integer(s.Length);
+    out.Single(s.Amplitude);
+    out.Single(s.Offset);
+    out.Integer(s.Cycles);
+    out.Single(s.Phase);
+    out.Integer(s.Duty);
+    out.Integer(s.PulseWidth);
+    out.Integer(s.PulseSlope);
+    out.Integer(s.Symmetry);
+    out.Integer(s.OverZero);
+    out.Single(s.Damp);
+}
+
+std::size_t PointsToWrite(const AnalogWaveRecord& w) {
+    if (w.DataDots <= 0) return 0;
+    return std::min(static_cast<std::size_t>(w.DataDots), w.Points.size());
+}
+
+std::size_t SegmentsToWrite(const AnalogWaveRecord& w) {
+    if (w.SegmentCount <= 0) return 0;
+    return std::min(static_cast<std::size_t>(w.SegmentCount), w.Segments.size());
+}
+
+}  // namespace
+
+std::string GeneralText(double value) {
+    char buf[NumberRoom];
+    return std::string(buf, PutGeneral(buf, value));
+}
+
+std::string GeneralText(float value) {
+    char buf[NumberRoom];
+    return std::string(buf, PutGeneral(buf, value));
+}
+
+std::string ExponentText(double value) {
+    char buf[NumberRoom];
+    return std::string(buf, PutExponent(buf, value));
+}
+
+// ---------------------------------------------------------------------------
+// Range tests
+// ---------------------------------------------------------------------------
+bool IsMaxDotsInRange(std::int32_t n) { return n >= MinPoints && n <= MaxPoints; }
+bool IsVppInRange(double v) { return v >= MinVpp && v <= MaxVpp; }
+bool IsPeriodInRange(double p) { return p >= MinPeriod && p <= MaxPeriod; }
+bool IsQuantifyInRange(std::int32_t q) { return q >= MinQuantBits && q <= MaxQuantBits; }
+
+// ---------------------------------------------------------------------------
+// Writers
+// ---------------------------------------------------------------------------
+bool WriteAnalogTextFile(const AnalogWaveRecord& w, ByteSink& sink) {
+    LineWriter out(sink);
+    out.Text(AnalogTextIdentity);
+    out.Integer(w.MaxDots);
+    out.Integer(w.DataDots);
+    out.Real(w.Vpp);
+    out.Real(w.Period);
+    out.Integer(w.Quantization);
+    out.Integer(w.LastIndex);
+    out.Integer(w.SegmentCount);
+    const std::size_t d = PointsToWrite(w);
+    for (std::size_t i = 0; i < d && out.Ok(); ++i) {
+        out.Real(w.Points[i].X);
+        out.Real(w.Points[i].Y);
+    }
+    const std::size_t k = SegmentsToWrite(w);
+    for (std::size_t j = 0; j < k; ++j) WriteSegment(out, w.Segments[j]);
+    return out.Finish();
+}
+
+bool WriteAnalogCsvFile(const AnalogWaveRecord& w, ByteSink& sink) {
+    // Under a decimal-comma locale the numbers that hold a comma are quoted.
+    const bool quote = DecimalSeparator == ',';
+    LineWriter out(sink);
+    out.Text(AnalogCsvIdentity);
+
+    char* p = out.Room(512);
+    auto put = [&p](std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    };
+    if (quote) *p++ = '"';
+    put("Vpp[V]:");
+    p = PutExponent(p, w.Vpp);
+    if (quote) *p++ = '"';
+    *p++ = ',';
+    if (quote) *p++ = '"';
+    put("Period[S]:");
+    p = PutExponent(p, w.Period);
+    if (quote) *p++ = '"';
+    put(",Quantify:");
+    p = PutInteger(p, w.Quantization);
+    put(",Data Dots:");
+    p = PutInteger(p, w.DataDots);
+    put(",Max Dots:");
+    p = PutInteger(p, w.MaxDots);
+    put(",End:");
+    p = PutInteger(p, w.LastIndex);
+    put(",Wave:");
+    p = PutInteger(p, w.SegmentCount);
+    out.EndLine(p);
+    out.Text("");
+    out.Text("X,Y[V]");
+
+    const std::size_t d = PointsToWrite(w);
+    const double vpp = w.Vpp;
+    for (std::size_t i = 0; i < d && out.Ok(); ++i) {
+        char* q = out.Room(2 * NumberRoom + 8);
+        q = PutInteger(q, static_cast<long long>(i) + 1);
+        *q++ = ',';
+        if (quote) *q++ = '"';
+        q = PutExponent(q, w.Points[i].Y * vpp / 2);
+        if (quote) *q++ = '"';
+        out.EndLine(q);
+    }
+    const std::size_t k = SegmentsToWrite(w);
+    for (std::size_t j = 0; j < k; ++j) WriteSegment(out, w.Segments[j]);
+    return out.Finish();
+}
+
+std::int32_t ArbWordCount(std::int32_t dataDots) {
+    if (dataDots <= 4096) return 4096;
+    if (dataDots <= 524288) return 524288;
+    if (dataDots <= MaxPoints) return MaxPoints;
+    // More points than the selected instrument takes (its type was changed
+    // while the wave was open): the size of the largest model keeps them all.
+    return std::max<std::int32_t>(dataDots, 1048576);
+}
+
+std::uint16_t ArbLevelCode(double level) {
+    if (!(level >= -1.0)) level = -1.0;  // also NaN
+    if (level > 1.0) level = 1.0;
+    return static_cast<std::uint16_t>(std::nearbyint((level + 1.0) / 2.0 * 16383.0));
+}
+
+std::vector<std::int16_t> BuildArbWords(const AnalogWaveRecord& w) {
+    const std::size_t d = PointsToWrite(w);
+    if (d == 0) return {};
+    const auto dots = static_cast<std::int32_t>(d);
+    const std::int32_t count = ArbWordCount(dots);
+    std::vector<std::int16_t> words(static_cast<std::size_t>(count), 0);
+    std::vector<std::int16_t> nodes(static_cast<std::size_t>(count), 0);
+    for (std::size_t i = 0; i < d; ++i)
+        words[i] = static_cast<std::int16_t>(ArbLevelCode(w.Points[i].Y) | 0x8000u);
+    if (!CorvexArbWords(words.data(), nodes.data(), dots - 1, 1, dots)) return {};
+    return words;
+}
+
+bool WriteArbWaveFile(const AnalogWaveRecord& w, ByteSink& sink) {
+    std::vector<std::int16_t> words = BuildArbWords(w);
+    if (words.empty()) return false;
+    std::vector<char> bytes(std::min<std::size_t>(words.size(), 1 << 18) * 2);
+    std::size_t at = 0;
+    while (at < words.size()) {
+        const std::size_t n = std::min(words.size() - at, bytes.size() / 2);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto u = static_cast<std::uint16_t>(words[at + i]);
+            bytes[2 * i] = static_cast<char>(u & 0xFF);
+            bytes[2 * i + 1] = static_cast<char>(u >> 8);
+        }
+        if (!sink.Write(bytes.data(), 2 * n)) return false;
+        at += n;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+// ---------------------------------------------------------------------------
+namespace {
+
+inline std::string_view Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number with `separator` as its decimal point and an optional E
+// exponent, blanks around it allowed; nothing else may be on the text.
+bool ParseDecimal(std::string_view text, char separator, double& out) {
+    std::string_view t = Trim(text);
+    char c[72];
+    std::size_t n = 0, i = 0;
+    if (t.size() >= sizeof c - 1) {
+        // Unusually long: the general reader handles it.
+        if (separator != DecimalSeparator) return false;
+        auto v = TextToNumber(t);
+        if (!v || t == "-" || t == "." || t == "-." || t == "," || t == "-,") return false;
+        out = *v;
+        return std::isfinite(out);
+    }
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') c[n++] = '-';
+        ++i;
+    }
+    int digits = 0;
+    while (i < t.size() && IsDigit(t[i])) {
+        c[n++] = t[i++];
+        ++digits;
+    }
+    if (i < t.size() && t[i] == separator) {
+        c[n++] = '.';
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) {
+            c[n++] = t[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        c[n++] = 'e';
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) c[n++] = t[i++];
+        int expDigits = 0;
+        while (i < t.size() && IsDigit(t[i])) {
+            c[n++] = t[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0) return false;
+    }
+    if (i != t.size()) return false;
+    auto r = std::from_chars(c, c + n, out);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero; too large is no usable value.
+        const char* e = std::find(c, c + n, 'e');
+        if (e + 1 < c + n && e[1] == '-') {
+            out = 0.0;
+            return true;
+        }
+        return false;
+    }
+    return r.ec == std::errc() && r.ptr == c + n && std::isfinite(out);
+}
+
+// A real value written in the user's locale.
+inline bool ParseReal(std::string_view text, double& out) {
+    return ParseDecimal(text, DecimalSeparator, out);
+}
+
+// A real rounded to the nearest whole number (halves to even) that must fit
+// lo..hi.
+inline bool RoundInto(double v, long long lo, long long hi, long long& out) {
+    const double r = std::nearbyint(v);
+    if (!(r >= static_cast<double>(lo) && r <= static_cast<double>(hi))) return false;
+    out = static_cast<long long>(r);
+    return true;
+}
+
+// A whole number: digits, or a decimal number with "." in every locale,
+// rounded to the nearest (halves to even).
+bool ParseWhole(std::string_view text, long long lo, long long hi, long long& out) {
+    std::string_view t = Trim(text);
+    // Fast path: plain digits with an optional sign.
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (i < t.size() && t.size() - i <= 12) {
+        long long v = 0;
+        std::size_t j = i;
+        while (j < t.size() && IsDigit(t[j])) v = v * 10 + (t[j++] - '0');
+        if (j == t.size()) {
+            if (negative) v = -v;
+            if (v < lo || v > hi) return false;
+            out = v;
+            return true;
+        }
+    }
+    double d = 0.0;
+    if (!ParseDecimal(t, '.', d)) return false;
+    return RoundInto(d, lo, hi, out);
+}
+
+template <class Int>
+bool WholeInto(std::string_view text, Int& field) {
+    long long v = 0;
+    if (!ParseWhole(text, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), v))
+        return false;
+    field = static_cast<Int>(v);
+    return true;
+}
+
+template <class Int>
+bool RealIntoInteger(std::string_view text, Int& field) {
+    double d = 0.0;
+    long long v = 0;
+    if (!ParseReal(text, d)) return false;
+    if (!RoundInto(d, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), v))
+        return false;
+    field = static_cast<Int>(v);
+    return true;
+}
+
+bool RealIntoSingle(std::string_view text, float& field) {
+    double d = 0.0;
+    if (!ParseReal(text, d)) return false;
+    const auto f = static_cast<float>(d);
+    if (!std::isfinite(f)) return false;
+    field = f;
+    return true;
+}
+
+SegmentRecord ZeroSegment() {
+    SegmentRecord s;
+    s.Kind = 0;
+    return s;
+}
+
+// One segment block of 16 lines; false when a line is missing or holds no
+// usable value, or the length is not above 0.
+bool ReadSegment(LineReader& in, SegmentRecord& s) {
+    std::string_view line;
+    std::int32_t kind = 0;
+    if (!in.Next(line) || !WholeInto(line, kind)) return false;
+    s.Kind = static_cast<std::int16_t>(kind == 1 ? SegmentFree : SegmentStandard);
+    if (!in.Next(line) || !WholeInto(line, s.StartIndex)) return false;
+    if (!in.Next(line) || !WholeInto(line, s.FirstIndex)) return false;
+    if (!in.Next(line) || !WholeInto(line, s.EndIndex)) return false;
+    if (!in.Next(line) || !WholeInto(line, s.WaveType)) return false;
+    if (!in.Next(line) || !WholeInto(line, s.Length)) return false;
+    if (s.Length <= 0) return false;
+    return in.Next(line) && RealIntoSingle(line, s.Amplitude) &&        //
+           in.Next(line) && RealIntoSingle(line, s.Offset) &&           //
+           in.Next(line) && RealIntoInteger(line, s.Cycles) &&          //
+           in.Next(line) && RealIntoSingle(line, s.Phase) &&            //
+           in.Next(line) && RealIntoInteger(line, s.Duty) &&            //
+           in.Next(line) && RealIntoInteger(line, s.PulseWidth) &&      //
+           in.Next(line) && RealIntoInteger(line, s.PulseSlope) &&      //
+           in.Next(line) && RealIntoInteger(line, s.Symmetry) &&        //
+           in.Next(line) && RealIntoInteger(line, s.OverZero) &&        //
+           in.Next(line) && RealIntoSingle(line, s.Damp);
+}
+
+// The segment table after the points; a damaged table is replaced by one
+// free segment over the points.
+void ReadSegmentTable(LineReader& in, AnalogFileData& d) {
+    bool sound = d.SegmentCount > 0 && d.SegmentCount <= d.DataDots;
+    if (sound) {
+        d.Segments.assign(static_cast<std::size_t>(d.SegmentCount) + 1, ZeroSegment());
+        for (std::int32_t s = 0; s < d.SegmentCount && sound; ++s)
+            sound = ReadSegment(in, d.Segments[static_cast<std::size_t>(s)]);
+        sound = sound && SegmentTableIsSound(d.Segments, d.SegmentCount, d.DataDots);
+    }
+    if (!sound) {
+        d.Segments = SingleFreeSegment(d.DataDots);
+        d.SegmentCount = 1;
+        d.SegmentsReset = true;
+    }
+}
+
+AnalogReadResult Refuse(AnalogReadResult& r, int line) {
+    r.Status = ReadStatus::Invalid;
+    r.Line = line;
+    r.Data = AnalogFileData{};
+    return std::move(r);
+}
+
+AnalogReadResult CannotRead(AnalogReadResult& r, int error) {
+    r.Status = ReadStatus::Unreadable;
+    r.Error = std::strerror(error);
+    r.Data = AnalogFileData{};
+    return std::move(r);
+}
+
+// Refuses at the line the reader is on, unless the file could not be read.
+AnalogReadResult Refuse(AnalogReadResult& r, const LineReader& in) {
+    if (in.IoError() != 0) return CannotRead(r, in.IoError());
+    return Refuse(r, in.LineNumber());
+}
+
+}  // namespace
+
+bool SegmentTableIsSound(const std::vector<SegmentRecord>& segs, std::int32_t count,
+                         std::int32_t dataDots) {
+    if (count < 1 || static_cast<std::size_t>(count) > segs.size()) return false;
+    std::int64_t next = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const SegmentRecord& s = segs[static_cast<std::size_t>(i)];
+        if (s.Length <= 0 || s.StartIndex != next || s.FirstIndex != s.StartIndex) return false;
+        if (static_cast<std::int64_t>(s.EndIndex) != static_cast<std::int64_t>(s.StartIndex) + s.Length - 1)
+            return false;
+        if (s.WaveType < WaveSine || s.WaveType > WaveNone) return false;
+        next = static_cast<std::int64_t>(s.EndIndex) + 1;
+    }
+    return next == dataDots;
+}
+
+std::vector<SegmentRecord> SingleFreeSegment(std::int32_t dataDots) {
+    std::vector<SegmentRecord> segs(2, ZeroSegment());
+    SegmentRecord& s = segs[0];
+    s.Kind = SegmentFree;
+    s.StartIndex = 0;
+    s.FirstIndex = 0;
+    s.EndIndex = dataDots - 1;
+    s.Length = dataDots;
+    return segs;
+}
+
+AnalogReadResult ReadAnalogTextFile(const std::string& path) {
+    AnalogReadResult r;
+    LineReader in;
+    if (!in.Open(path)) return CannotRead(r, in.Error());
+    AnalogFileData& d = r.Data;
+    std::string_view line;
+
+    if (!in.Next(line) || line != AnalogTextIdentity) return Refuse(r, in);
+    if (!in.Next(line) || !WholeInto(line, d.MaxDots) || !IsMaxDotsInRange(d.MaxDots))
+        return Refuse(r, in);
+    if (!in.Next(line) || !WholeInto(line, d.DataDots) || d.DataDots <= 0 || d.DataDots > d.MaxDots)
+        return Refuse(r, in);
+    if (!in.Next(line) || !ParseReal(line, d.Vpp) || !IsVppInRange(d.Vpp))
+        return Refuse(r, in);
+    if (!in.Next(line) || !ParseReal(line, d.Period) || !IsPeriodInRange(d.Period))
+        return Refuse(r, in);
+    std::int32_t quant = 0;
+    if (!in.Next(line) || !WholeInto(line, quant) || !IsQuantifyInRange(quant))
+        return Refuse(r, in);
+    d.Quantization = static_cast<std::int16_t>(quant);
+    // The last index follows from the points; the file's value is not needed.
+    if (!in.Next(line) || !WholeInto(line, d.LastIndex)) return Refuse(r, in);
+    d.LastIndex = d.DataDots - 1;
+    if (!in.Next(line) || !WholeInto(line, d.SegmentCount)) return Refuse(r, in);
+
+    d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
+    for (std::int32_t i = 0; i < d.DataDots; ++i) {
+        WavePoint& p = d.Points[static_cast<std::size_t>(i)];
+        if (!in.Next(line) || !ParseReal(line, p.X)) return Refuse(r, in);
+        if (!in.Next(line) || !ParseReal(line, p.Y)) return Refuse(r, in);
+    }
+    ReadSegmentTable(in, d);
+    if (in.IoError() != 0) return CannotRead(r, in.IoError());
+    r.Status = ReadStatus::Ok;
+    return r;
+}
+
+AnalogReadResult ReadAnalogCsvFile(const std::string& path) {
+    AnalogReadResult r;
+    LineReader in;
+    if (!in.Open(path)) return CannotRead(r, in.Error());
+    AnalogFileData& d = r.Data;
+    std::string_view line;
+
+    if (!in.Next(line) || line != AnalogCsvIdentity) return Refuse(r, in);
+    if (!in.Next(line)) return Refuse(r, in);
+    const int propertyLine = in.LineNumber();
+
+    // The seven items of the property line, taken by position.
+    std::string_view items[7];
+    std::string_view rest = line;
+    for (int k = 0; k < 6; ++k) {
+        const std::size_t c = rest.find(':');
+        if (c == std::string_view::npos) return Refuse(r, propertyLine);
+        const std::size_t q = rest.find('"', c);
+        if (q != std::string_view::npos) {
+            // A quoted item: its closing quote ends the value; the quote and
+            // the comma after it are dropped.
+            items[k] = rest.substr(c + 1, q - c - 1);
+            rest.remove_prefix(std::min(q + 2, rest.size()));
+        } else {
+            const std::size_t e = rest.find(',');
+            if (e == std::string_view::npos || e < c) return Refuse(r, propertyLine);
+            items[k] = rest.substr(c + 1, e - c - 1);
+            rest.remove_prefix(e + 1);
+        }
+    }
+    const std::size_t c = rest.find(':');
+    if (c == std::string_view::npos) return Refuse(r, propertyLine);
+    items[6] = rest.substr(c + 1);
+
+    std::int32_t quant = 0;
+    if (!ParseReal(items[0], d.Vpp) || !IsVppInRange(d.Vpp) ||              //
+        !ParseReal(items[1], d.Period) || !IsPeriodInRange(d.Period) ||     //
+        !WholeInto(items[2], quant) || !IsQuantifyInRange(quant) ||         //
+        !WholeInto(items[3], d.DataDots) || d.DataDots <= 0 ||              //
+        !WholeInto(items[4], d.MaxDots) || d.MaxDots <= 0 ||                //
+        d.MaxDots > MaxPoints || d.DataDots > d.MaxDots ||                  //
+        !WholeInto(items[5], d.LastIndex) || !WholeInto(items[6], d.SegmentCount))
+        return Refuse(r, propertyLine);
+    d.Quantization = static_cast<std::int16_t>(quant);
+    d.LastIndex = d.DataDots - 1;
+
+    // The empty line and the column heading.
+    if (!in.Next(line) || !in.Next(line)) return Refuse(r, in);
+
+    d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
+    const double vpp = d.Vpp;
+    for (std::int32_t i = 0; i < d.DataDots; ++i) {
+        if (!in.Next(line)) return Refuse(r, in);
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) return Refuse(r, in);
+        std::string_view volts = line.substr(comma + 1);
+        if (volts.find('"') != std::string_view::npos) {
+            if (volts.size() < 2) return Refuse(r, in);
+            volts = volts.substr(1, volts.size() - 2);
+        }
+        double v = 0.0;
+        if (!ParseReal(volts, v)) return Refuse(r, in);
+        WavePoint& p = d.Points[static_cast<std::size_t>(i)];
+        p.X = i;
+        p.Y = 2 * v / vpp;
+        if (!std::isfinite(p.Y)) return Refuse(r, in);
+    }
+    ReadSegmentTable(in, d);
+    if (in.IoError() != 0) return CannotRead(r, in.IoError());
+    r.Status = ReadStatus::Ok;
+    return r;
+}
+
+namespace {
+// A property default stored by the property dialog; a value that is no
+// number or lies outside the instrument's range gives the default.
+double PropertyDefault(const char* key, double fallback, bool (*inRange)(double)) {
+    std::string text = platform::GetSetting("Quillon", "Quillon_Property", key, "");
+    double v = 0.0;
+    if (text.empty() || !ParseReal(text, v) || !inRange(v)) return fallback;
+    return v;
+}
+
+bool QuantInRange(double v) {
+    long long q = 0;
+    return RoundInto(v, MinQuantBits, MaxQuantBits, q);
+}
+}  // namespace
+
+AnalogReadResult ReadArbWaveFile(const std::string& path) {
+    AnalogReadResult r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return CannotRead(r, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return CannotRead(r, errno);
+    if (S_ISDIR(st.st_mode)) return CannotRead(r, EISDIR);
+
+    // Words up to the first zero word, at most the instrument's maximum: only
+    // that many bytes are read, whatever the file's size.
+    const std::int32_t cap = MaxPoints > 0 ? MaxPoints : 1048576;
+    const std::size_t wanted =
+        std::min<std::size_t>(static_cast<std::size_t>(st.st_size), 2 * static_cast<std::size_t>(cap));
+    std::vector<unsigned char> bytes(wanted);
+    std::size_t have = 0;
+    while (have < wanted) {
+        const ssize_t got = ::read(fd, bytes.data() + have, wanted - have);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return CannotRead(r, errno);
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    // A last odd byte is the low byte of a word whose high byte is 0.
+    std::vector<std::uint16_t> codes;
+    codes.reserve((have + 1) / 2);
+    for (std::size_t i = 0; i < have; i += 2) {
+        const unsigned high = i + 1 < have ? bytes[i + 1] : 0u;
+        const auto word = static_cast<std::uint16_t>(bytes[i] | (high << 8));
+        if (word == 0) break;
+        codes.push_back(word);
+    }
+    if (codes.empty()) return Refuse(r, 0);
+
+    AnalogFileData& d = r.Data;
+    const auto dots = static_cast<std::int32_t>(codes.size());
+    d.Vpp = PropertyDefault("Ampltude", 2.0, IsVppInRange);
+    d.Period = PropertyDefault("Period", 0.00001, IsPeriodInRange);
+    d.Quantization = static_cast<std::int16_t>(
+        std::nearbyint(PropertyDefault("Quanit", 12.0, QuantInRange)));
+    d.MaxDots = dots;
+    d.DataDots = dots;
+    d.LastIndex = dots - 1;
+    d.SegmentCount = 1;
+    d.Segments = SingleFreeSegment(dots);
+    d.Points.assign(static_cast<std::size_t>(dots) + 1, WavePoint{});
+    for (std::int32_t i = 0; i < dots; ++i) {
+        WavePoint& p = d.Points[static_cast<std::size_t>(i)];
+        p.X = i;
+        p.Y = static_cast<double>(codes[static_cast<std::size_t>(i)] & 0x3FFF) / 16383.0 * 2.0 - 1.0;
+    }
+    r.Status = ReadStatus::Ok;
+    return r;
+}
+
+AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind) {
+    switch (kind) {
+        case AnalogFileKind::Text: return ReadAnalogTextFile(path);
+        case AnalogFileKind::Csv: return ReadAnalogCsvFile(path);
+        case AnalogFileKind::Arb: return ReadArbWaveFile(path);
+        case AnalogFileKind::None: break;
+    }
+    AnalogReadResult r;
+    r.Status = ReadStatus::Invalid;
+    return r;
+}

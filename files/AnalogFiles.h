@@ -1,0 +1,109 @@
+#pragma once
+// The three analog waveform file kinds: the text file (".txt"), the CSV file
+// (".csv") and the binary arbitrary-waveform file (".qwf"). Writers produce
+// the bytes of a document; readers parse a file into a separate
+// AnalogFileData and never touch the program's documents.
+#include "core/AnalogWave.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class AnalogFileKind { None, Text, Csv, Arb };
+
+// The kind named by the last three characters of a file name, compared
+// case-sensitively with "txt", "csv" and "qwf".
+AnalogFileKind AnalogFileKindOf(std::string_view path);
+
+// The identity lines (first line of each text kind).
+extern const char* const AnalogTextIdentity;
+extern const char* const AnalogCsvIdentity;
+
+// ---- Number texts of the text kinds ----
+// General decimal text with the locale's separator (DecimalSeparator): 15
+// significant digits for a double, 7 for a float, no trailing zeros, E
+// notation for very small or large magnitudes.
+std::string GeneralText(double value);
+std::string GeneralText(float value);
+// The "0.00E-00" form: three significant digits, E and a two-digit exponent
+// with a minus sign only when negative (2 -> "2.00E00", 0.00001 -> "1.00E-05").
+std::string ExponentText(double value);
+
+// ---- Range tests of the readers (limits of the selected instrument) ----
+bool IsMaxDotsInRange(std::int32_t n);
+bool IsVppInRange(double volts);
+bool IsPeriodInRange(double seconds);
+bool IsQuantifyInRange(std::int32_t bits);
+
+// ---- Writers ----
+// Receives the bytes of a file in order; returns false once a write failed.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual bool Write(const char* data, std::size_t size) = 0;
+};
+
+class StringSink final : public ByteSink {
+public:
+    bool Write(const char* data, std::size_t size) override {
+        bytes.append(data, size);
+        return true;
+    }
+    std::string bytes;
+};
+
+// The text and CSV files of a document (the record is only read). Counts
+// above the record's arrays are limited to them. False when the sink failed.
+bool WriteAnalogTextFile(const AnalogWaveRecord& wave, ByteSink& sink);
+bool WriteAnalogCsvFile(const AnalogWaveRecord& wave, ByteSink& sink);
+
+// The word count of a binary file for `dataDots` points (4096, 524288 or
+// MaxPoints; 1048576 when the wave is larger than the selected instrument).
+std::int32_t ArbWordCount(std::int32_t dataDots);
+// The 14-bit level code of a normalised level (clamped to -1..+1, NaN as -1).
+std::uint16_t ArbLevelCode(double level);
+// The words of the binary file (built by the Corvex library), zero-filled to
+// ArbWordCount. Empty when the wave has no point or the library failed.
+std::vector<std::int16_t> BuildArbWords(const AnalogWaveRecord& wave);
+bool WriteArbWaveFile(const AnalogWaveRecord& wave, ByteSink& sink);
+
+// ---- Readers ----
+// What a file gives a document.
+struct AnalogFileData {
+    std::int32_t MaxDots = 0;
+    std::int32_t DataDots = 0;
+    double Vpp = 0.0;
+    double Period = 0.0;
+    std::int16_t Quantization = 0;
+    std::int32_t LastIndex = 0;
+    std::int32_t SegmentCount = 0;
+    std::vector<WavePoint> Points;        // MaxDots + 1 entries
+    std::vector<SegmentRecord> Segments;  // SegmentCount + 1 entries
+    // The file's segment table was damaged and was replaced by one free
+    // segment over all points.
+    bool SegmentsReset = false;
+};
+
+enum class ReadStatus { Ok, Invalid, Unreadable };
+
+struct AnalogReadResult {
+    ReadStatus Status = ReadStatus::Invalid;
+    int Line = 0;       // the line at fault of a text kind (1-based), 0 when none
+    std::string Error;  // system reason when the file could not be read
+    AnalogFileData Data;
+};
+
+AnalogReadResult ReadAnalogTextFile(const std::string& path);
+AnalogReadResult ReadAnalogCsvFile(const std::string& path);
+// Amplitude, period and quantisation come from the stored property defaults.
+AnalogReadResult ReadArbWaveFile(const std::string& path);
+AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind);
+
+// Tests whether a segment table tiles points 0..dataDots-1 with lengths that
+// match their bounds and wave types of the known kinds.
+bool SegmentTableIsSound(const std::vector<SegmentRecord>& segments, std::int32_t count,
+                         std::int32_t dataDots);
+// One free segment over points 0..dataDots-1 (plus the spare entry).
+std::vector<SegmentRecord> SingleFreeSegment(std::int32_t dataDots);
