@@ -1,0 +1,214 @@
+// Bit operations on runs of digital sample words (bit k = channel k), all in
+// unsigned 32-bit arithmetic. The masks 0xFFFF - 2^b that clear a channel bit
+// also clear bits 16..31 of every word they touch, as the editor expects.
+#include "corvex/Numeric.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace corvex {
+namespace {
+
+inline bool ValidBit(int64_t b) { return b >= 0 && b <= 31; }
+inline uint32_t Bit(int64_t b) { return uint32_t{1} << b; }
+inline uint32_t ClearMask(int64_t b) { return 0xFFFFu - Bit(b); }  // wraps for b >= 16
+inline bool Run(const void* p, int32_t count) { return count >= 0 && (count == 0 || p); }
+
+// Bits lo..hi (1-based, inclusive) of a 32-bit word.
+inline uint32_t Field(int32_t lo, int32_t hi) {
+    return static_cast<uint32_t>((uint64_t{1} << hi) - (uint64_t{1} << (lo - 1)));
+}
+
+// A real value cut toward zero and reduced to its low 32 bits.
+inline uint32_t Cut32(double x) {
+    const double r = std::fmod(std::trunc(x), 4294967296.0);
+    return static_cast<uint32_t>(static_cast<int64_t>(r));
+}
+
+}  // namespace
+
+bool RepeatPaste(uint32_t* words, int32_t count, int32_t channel, const uint32_t* source) {
+    if (!Run(words, count) || !Run(source, count) || channel < 1 || channel > 32) return false;
+    for (int32_t i = 0; i < count; ++i) words[i] |= source[i] << (channel - 1);
+    return true;
+}
+
+bool StallChannel(const uint32_t* source, int32_t count, int32_t channel, uint32_t mask,
+                  uint32_t* destination) {
+    if (!Run(source, count) || !Run(destination, count) || channel < 1 || channel > 32)
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        destination[i] =
+            static_cast<uint32_t>(static_cast<int32_t>(source[i] & mask) >> (channel - 1));
+    return true;
+}
+
+bool DealValue(uint32_t* words, int32_t count, int32_t bit, uint32_t mask, int32_t level) {
+    if (!Run(words, count) || !ValidBit(bit)) return false;
+    const uint32_t set = static_cast<uint32_t>(level) << bit;
+    for (int32_t i = 0; i < count; ++i) words[i] = (words[i] & mask) | set;
+    return true;
+}
+
+bool DealInv(uint32_t* words, int32_t count, int32_t bitA, int32_t bitB) {
+    if (!Run(words, count) || !ValidBit(bitA) || !ValidBit(bitB)) return false;
+    const uint32_t m = bitA == bitB ? Bit(bitA) : Bit(bitA) + Bit(bitB);
+    for (int32_t i = 0; i < count; ++i) words[i] ^= m;
+    return true;
+}
+
+bool DealClock(uint32_t* words, int32_t count, int32_t bitA, int32_t bitB) {
+    if (!Run(words, count) || !ValidBit(bitA) || !ValidBit(bitB)) return false;
+    const uint32_t m = bitA == bitB ? Bit(bitA) : Bit(bitA) + Bit(bitB);
+    const uint32_t low = 0xFFFFu - m;
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        words[i] &= low;
+        words[i + 1] |= m;
+    }
+    if (i < count) words[i] &= low;
+    return true;
+}
+
+bool DownValue(uint32_t* words, int32_t count, int32_t a, int32_t b, int32_t c, int32_t d) {
+    if (!Run(words, count) || b < 1 || b > a || a > 32 || d < 1 || d > c || c > 32) return false;
+    const uint32_t upper = Field(d, c);
+    const uint32_t lower = Field(b, a);
+    const uint32_t keep = (0x3FFFFu - upper) & (0x3FFFFu - lower);
+    const int down = a - b + 1;
+    const int up = c - d + 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint64_t w = words[i];
+        words[i] = static_cast<uint32_t>((w & keep) | ((w & upper) >> down) | ((w & lower) << up));
+    }
+    return true;
+}
+
+bool Counting(uint32_t* words, int32_t count, int32_t start, int32_t maximum,
+              int32_t increment, int32_t hold, const int32_t* bits, int32_t bitCount) {
+    if (!Run(words, count) || !Run(bits, bitCount)) return false;
+    int32_t v = start;
+    uint32_t h = static_cast<uint32_t>(hold);
+    for (int32_t i = 0; i < count; ++i) {
+        if (v > maximum) v = 0;
+        const uint32_t uv = static_cast<uint32_t>(v);
+        uint32_t w = words[i];
+        // The last listed bit takes bit 0 of the value; the first listed bit
+        // is the most significant.
+        for (int32_t p = 0; p < bitCount; ++p) {
+            const int32_t b = bits[bitCount - 1 - p];
+            if (!ValidBit(b)) continue;
+            const uint32_t valueBit = p < 32 ? (uv >> p) & 1u : uv >> 31;
+            w = (w & ClearMask(b)) | (valueBit << b);
+        }
+        words[i] = w;
+        if (--h == 0) {
+            v = static_cast<int32_t>(uv + static_cast<uint32_t>(increment));
+            h = static_cast<uint32_t>(hold);
+        }
+    }
+    return true;
+}
+
+bool EvaluateArray(uint32_t* destination, int32_t count, const uint32_t* source) {
+    if (!Run(destination, count) || !Run(source, count)) return false;
+    for (int32_t i = 0; i < count; ++i) destination[i] = source[i];
+    return true;
+}
+
+bool SortValueRefresh(const uint32_t* words, int32_t count, uint32_t* destination,
+                      uint32_t mask, double factor) {
+    if (!Run(words, count) || !Run(destination, count) || !std::isfinite(factor)) return false;
+    for (int32_t i = 0; i < count; ++i)
+        destination[i] |= Cut32(static_cast<double>(words[i] & mask) * factor);
+    return true;
+}
+
+bool CopyPasteData(const uint32_t* source, uint32_t* destination, int32_t count,
+                   const int16_t* sourceBits, const int16_t* destinationBits, int16_t bitCount) {
+    if (!Run(source, count) || !Run(destination, count) || !Run(sourceBits, bitCount) ||
+        !Run(destinationBits, bitCount))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t w = destination[i];
+        const uint32_t s = source[i];
+        for (int32_t j = 0; j < bitCount; ++j) {
+            const int32_t sb = sourceBits[j], db = destinationBits[j];
+            if (!ValidBit(sb) || !ValidBit(db)) continue;
+            w = (w & ClearMask(db)) | (((s >> sb) & 1u) << db);
+        }
+        destination[i] = w;
+    }
+    return true;
+}
+
+bool GetBusDifPos(const uint32_t* words, int32_t rowLength, int32_t firstDot, int32_t lastDot,
+                  int32_t value, double* runEnd, int32_t* position, int32_t memberCount,
+                  const uint8_t* memberBits) {
+    if (!runEnd || !position || firstDot < 0 || lastDot == INT32_MAX || rowLength < 0 ||
+        (rowLength > 0 && !words) || !Run(memberBits, memberCount))
+        return false;
+    const uint32_t wanted = static_cast<uint32_t>(value);
+    int64_t pos = firstDot;
+    bool matched = false;
+    for (; pos <= lastDot; ++pos) {
+        const uint32_t w = pos < rowLength ? words[pos] : 0u;
+        uint32_t bus = 0;
+        for (int32_t j = 0; j < memberCount; ++j) {
+            const int weight = memberCount - 1 - j;  // member 0 is the most significant
+            if (!ValidBit(memberBits[j]) || weight > 31) continue;
+            bus += ((w >> memberBits[j]) & 1u) << weight;
+        }
+        if (bus != wanted) break;
+        matched = true;
+    }
+    if (matched) *runEnd = static_cast<double>(pos);
+    *position = static_cast<int32_t>(pos);
+    return true;
+}
+
+bool GetLinkOnePixel(const uint32_t* words, double firstDot, double lastDot, int16_t bit,
+                     int32_t dotCount, uint8_t* flag) {
+    if (!flag || !std::isfinite(firstDot) || !std::isfinite(lastDot) || firstDot < 0 ||
+        !ValidBit(bit))
+        return false;
+    if (static_cast<double>(dotCount) < firstDot) {
+        *flag = 0;
+        return true;
+    }
+    const int64_t s = static_cast<int64_t>(std::trunc(firstDot));
+    const int64_t e = static_cast<double>(dotCount) - 1 < lastDot
+                          ? int64_t{dotCount} - 1
+                          : static_cast<int64_t>(std::trunc(lastDot < -1 ? -1.0 : lastDot));
+    if (e >= s && !words) return false;
+    bool seenSet = false, seenClear = false;
+    const uint32_t m = Bit(bit);
+    for (int64_t i = s; i <= e; ++i) {
+        if (words[i] & m)
+            seenSet = true;
+        else
+            seenClear = true;
+        if (seenSet && seenClear) {
+            *flag = 1;
+            return true;
+        }
+    }
+    *flag = 0;
+    return true;
+}
+
+bool ClearChannelValue(uint32_t* words, int32_t count, int32_t lineCount, const uint8_t* lines) {
+    if (!Run(words, count) || !Run(lines, lineCount)) return false;
+    uint32_t keep = 0xFFFFFFFFu;
+    bool any = false;
+    for (int32_t k = 0; k < lineCount; ++k) {
+        if (!ValidBit(lines[k])) continue;
+        keep &= ClearMask(lines[k]);
+        any = true;
+    }
+    if (!any) return true;
+    for (int32_t i = 0; i < count; ++i) words[i] &= keep;
+    return true;
+}
+
+}  // namespace corvex

@@ -1,0 +1,331 @@
+// Radix-2 decimation-in-frequency FFT with a cached twiddle table, and the FIR
+// low-pass filter built on it.
+//
+// The twiddle factors come from one recurrence (w^k = w^(k-1) * w), which
+// fixes the rounding of every factor. Stage s of the transform reads factor
+// number stride*j for j = 0 .. L-1; the table keeps a copy of those factors
+// for each stage, in that order, so every butterfly loop runs over data and
+// factors sequentially. Stages whose blocks exceed the cache run two at a
+// time over the whole array; the rest run block by block. Reordering the
+// butterflies this way performs exactly the same operations on the same
+// values, so the results are those of the plain stage-by-stage loop.
+#include "corvex/Numeric.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace corvex {
+namespace {
+
+// The twiddle table, kept between calls and rebuilt when the size changes.
+struct TwiddleCache {
+    int m = 0;                 // exponent of the size the table was built for
+    int64_t n = 1;             // that size
+    Complex* staged = nullptr; // per stage s: n >> (s+1) factors (entry 0 unused)
+    int64_t offset[32] = {};
+};
+TwiddleCache g_twiddles;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+using ComplexBuffer = std::unique_ptr<Complex[], FreeDeleter>;
+
+ComplexBuffer ZeroedBuffer(int64_t n) {
+    return ComplexBuffer(static_cast<Complex*>(std::calloc(static_cast<size_t>(n), sizeof(Complex))));
+}
+
+inline Complex Mul(Complex x, Complex y) {
+    return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+
+bool EnsureTwiddles(int m) {
+    if (g_twiddles.m == m && g_twiddles.staged) return true;
+    std::free(g_twiddles.staged);
+    g_twiddles = TwiddleCache{};
+
+    const int64_t n = int64_t{1} << m;
+    const int64_t half = n / 2;
+    ComplexBuffer table(static_cast<Complex*>(std::malloc(sizeof(Complex) * static_cast<size_t>(half))));
+    ComplexBuffer staged(static_cast<Complex*>(std::malloc(sizeof(Complex) * static_cast<size_t>(n))));
+    if (!table || !staged) return false;
+
+    const double theta = 4 * std::atan(1.0) / static_cast<double>(half);
+    const Complex w1{std::cos(theta), -std::sin(theta)};
+    if (half >= 2) table[0] = w1;
+    for (int64_t j = 1; j <= half - 2; ++j) table[j] = Mul(table[j - 1], w1);
+
+    TwiddleCache built;
+    int64_t at = 0;
+    for (int s = 0; s < m; ++s) {
+        const int64_t L = n >> (s + 1);
+        built.offset[s] = at;
+        staged[at] = Complex{1.0, 0.0};
+        for (int64_t j = 1; j < L; ++j) staged[at + j] = table[(j << s) - 1];
+        at += L;
+    }
+    built.m = m;
+    built.n = n;
+    built.staged = staged.release();
+    g_twiddles = built;
+    return true;
+}
+
+#if defined(__SSE2__)
+using Vec = __m128d;
+inline Vec Load(const Complex* p) { return _mm_loadu_pd(&p->re); }
+inline void Store(Complex* p, Vec v) { _mm_storeu_pd(&p->re, v); }
+inline Vec Add(Vec a, Vec b) { return _mm_add_pd(a, b); }
+inline Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
+// (t.re*w.re - t.im*w.im, t.im*w.re + t.re*w.im)
+inline Vec MulV(Vec t, Vec w) {
+    const Vec wr = _mm_unpacklo_pd(w, w);
+    const Vec wi = _mm_unpackhi_pd(w, w);
+    const Vec t1 = _mm_mul_pd(t, wr);
+    const Vec t2 = _mm_mul_pd(_mm_shuffle_pd(t, t, 1), wi);
+    const Vec sign = _mm_set_pd(0.0, -0.0);
+    return _mm_add_pd(t1, _mm_xor_pd(t2, sign));
+}
+#else
+using Vec = Complex;
+inline Vec Load(const Complex* p) { return *p; }
+inline void Store(Complex* p, Vec v) { *p = v; }
+inline Vec Add(Vec a, Vec b) { return {a.re + b.re, a.im + b.im}; }
+inline Vec Sub(Vec a, Vec b) { return {a.re - b.re, a.im - b.im}; }
+inline Vec MulV(Vec t, Vec w) { return Mul(t, w); }
+#endif
+
+// One stage of half-size L over d[0 .. len-1] (blocks of 2L).
+void Pass2(Complex* d, int64_t len, int64_t L, const Complex* tw) {
+    for (int64_t base = 0; base < len; base += 2 * L) {
+        Complex* p = d + base;
+        Complex* q = p + L;
+        {
+            const Vec a = Load(p), b = Load(q);
+            Store(p, Add(a, b));
+            Store(q, Sub(a, b));
+        }
+        for (int64_t j = 1; j < L; ++j) {
+            const Vec a = Load(p + j), b = Load(q + j);
+            Store(p + j, Add(a, b));
+            Store(q + j, MulV(Sub(a, b), Load(tw + j)));
+        }
+    }
+}
+
+// Two stages at once: half-size L with factors tw1, then L/2 with tw2.
+void Pass4(Complex* d, int64_t len, int64_t L, const Complex* tw1, const Complex* tw2) {
+    const int64_t Q = L / 2;
+    for (int64_t base = 0; base < len; base += 2 * L) {
+        Complex* p0 = d + base;
+        Complex* p1 = p0 + Q;
+        Complex* p2 = p0 + L;
+        Complex* p3 = p2 + Q;
+        {
+            const Vec d0 = Load(p0), d1 = Load(p1), d2 = Load(p2), d3 = Load(p3);
+            const Vec x0 = Add(d0, d2), x2 = Sub(d0, d2);
+            const Vec x1 = Add(d1, d3), x3 = MulV(Sub(d1, d3), Load(tw1 + Q));
+            Store(p0, Add(x0, x1));
+            Store(p1, Sub(x0, x1));
+            Store(p2, Add(x2, x3));
+            Store(p3, Sub(x2, x3));
+        }
+        for (int64_t j = 1; j < Q; ++j) {
+            const Vec d0 = Load(p0 + j), d1 = Load(p1 + j), d2 = Load(p2 + j), d3 = Load(p3 + j);
+            const Vec x0 = Add(d0, d2), x2 = MulV(Sub(d0, d2), Load(tw1 + j));
+            const Vec x1 = Add(d1, d3), x3 = MulV(Sub(d1, d3), Load(tw1 + j + Q));
+            const Vec w = Load(tw2 + j);
+            Store(p0 + j, Add(x0, x1));
+            Store(p1 + j, MulV(Sub(x0, x1), w));
+            Store(p2 + j, Add(x2, x3));
+            Store(p3 + j, MulV(Sub(x2, x3), w));
+        }
+    }
+}
+
+constexpr int64_t kCacheBlock = int64_t{1} << 13;  // complex values per in-cache block
+
+// Stages s .. m-1 over d[0 .. len-1].
+void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
+    while (s < m) {
+        const int64_t L = n >> (s + 1);
+        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s];
+        if (s + 1 < m) {
+            Pass4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
+            s += 2;
+        } else {
+            Pass2(d, len, L, tw);
+            s += 1;
+        }
+    }
+}
+
+// The transform without the final reordering: the result is in bit-reversed
+// order. The twiddle table for 2^m must be in place.
+void FftBitReversed(Complex* d, int m) {
+    const int64_t n = int64_t{1} << m;
+    int s = 0;
+    while (s < m && (n >> s) > kCacheBlock) {
+        const int64_t L = n >> (s + 1);
+        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s];
+        if (s + 1 < m && (n >> (s + 1)) > kCacheBlock) {
+            Pass4(d, n, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
+            s += 2;
+        } else {
+            Pass2(d, n, L, tw);
+            s += 1;
+        }
+    }
+    const int64_t block = n >> s;
+    for (int64_t base = 0; base < n; base += block) RunStages(d + base, block, s, m, n);
+}
+
+void BitReverse(Complex* d, int64_t n) {
+    int64_t j = 0;
+    for (int64_t i = 1; i <= n - 2; ++i) {
+        int64_t k = n / 2;
+        while (k <= j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+        if (i < j) {
+            const Complex t = d[i];
+            d[i] = d[j];
+            d[j] = t;
+        }
+    }
+}
+
+int Exponent(int32_t n) {
+    if (n < 2 || (n & (n - 1)) != 0) return -1;
+    int m = 0;
+    while ((int32_t{1} << m) != n) ++m;
+    return m;
+}
+
+constexpr std::array<uint8_t, 256> MakeReversedBytes() {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        int r = 0;
+        for (int k = 0; k < 8; ++k)
+            if (b & (1 << k)) r |= 1 << (7 - k);
+        t[b] = static_cast<uint8_t>(r);
+    }
+    return t;
+}
+constexpr std::array<uint8_t, 256> g_reversedByte = MakeReversedBytes();
+
+inline uint32_t Reverse(uint32_t x, int m) {
+    const uint32_t r = (uint32_t{g_reversedByte[x & 0xFF]} << 24) |
+                       (uint32_t{g_reversedByte[(x >> 8) & 0xFF]} << 16) |
+                       (uint32_t{g_reversedByte[(x >> 16) & 0xFF]} << 8) |
+                       uint32_t{g_reversedByte[x >> 24]};
+    return r >> (32 - m);
+}
+
+}  // namespace
+
+int FftInPlace(Complex* data, int32_t n) {
+    const int m = Exponent(n);
+    if (!data || m < 0 || !EnsureTwiddles(m)) return -1;
+    FftBitReversed(data, m);
+    BitReverse(data, n);
+    return 0;
+}
+
+int InverseFft(Complex* source, Complex* destination, int32_t n) {
+    if (!source || !destination || Exponent(n) < 0) return -1;
+    for (int32_t k = 0; k < n; ++k) source[k].im = -source[k].im;
+    if (FftInPlace(source, n) != 0) {
+        for (int32_t k = 0; k < n; ++k) source[k].im = -source[k].im;
+        return -1;
+    }
+    const double dn = n;
+    for (int32_t k = 0; k < n; ++k)
+        destination[k] = Complex{source[k].re / dn, -(source[k].im / dn)};
+    return 0;
+}
+
+bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t fftSize) {
+    if (!points || count < 1 || taps <= 1 || !(fc > 0) || !(fc < 1)) return false;
+    const int64_t L = int64_t{taps} + (taps % 2 == 0 ? 1 : 0);
+    const int64_t M = (L - 1) / 2;
+    const int m = Exponent(fftSize);
+    const int64_t N = fftSize;
+    if (M > count || m < 0 || N < count + L - 1) return false;
+
+    // Windowed-sinc coefficients, normalised to a sum of 1.
+    std::unique_ptr<double[]> h(new (std::nothrow) double[static_cast<size_t>(L)]);
+    if (!h) return false;
+    h[M] = fc;
+    for (int64_t i = 1; i <= M; ++i) {
+        const double t = static_cast<double>(i) * 3.1415926535;
+        h[M + i] = h[M - i] = std::sin(fc * t) / t;
+    }
+    const double w = 6.283185307 / static_cast<double>(L - 1);
+    double sum = 0;
+    for (int64_t i = 0; i < L; ++i) {
+        h[i] = (0.5 - 0.5 * std::cos(static_cast<double>(i) * w)) * h[i];
+        sum += h[i];
+    }
+    const double norm = std::fabs(sum);
+    if (!(norm > 0) || !std::isfinite(norm)) return false;
+
+    ComplexBuffer X = ZeroedBuffer(N);
+    ComplexBuffer H = ZeroedBuffer(N);
+    if (!X || !H || !EnsureTwiddles(m)) return false;
+    for (int64_t i = 0; i < L; ++i) H[i].re = h[i] / norm;
+    h.reset();
+
+    // The wave extended circularly by M points at each end.
+    for (int64_t i = 0; i < M; ++i) X[i].re = points[count - M + i].Y;
+    for (int64_t t = 0; t < count; ++t) X[M + t].re = points[t].Y;
+    for (int64_t i = 0; i < M; ++i) X[M + count + i].re = points[i].Y;
+
+    FftBitReversed(X.get(), m);
+    FftBitReversed(H.get(), m);
+
+    // Product of the spectra, conjugated for the inverse transform and put
+    // back into natural order (both spectra are in bit-reversed order).
+    const uint64_t top = static_cast<uint64_t>(N) >> 1;
+    uint64_t rk = 0;
+    for (uint64_t k = 0; k < static_cast<uint64_t>(N); ++k) {
+        if (k > 0) {  // rk = bit reversal of k, advanced by a reversed increment
+            uint64_t bit = top;
+            while (rk & bit) {
+                rk ^= bit;
+                bit >>= 1;
+            }
+            rk |= bit;
+        }
+        if (rk < k) continue;
+        const Complex xk = X[k], hk = H[k];
+        const Complex pk{xk.re * hk.re - xk.im * hk.im, xk.im * hk.re + xk.re * hk.im};
+        if (rk == k) {
+            H[k] = Complex{pk.re, -pk.im};
+        } else {
+            const Complex xr = X[rk], hr = H[rk];
+            const Complex pr{xr.re * hr.re - xr.im * hr.im, xr.im * hr.re + xr.re * hr.im};
+            H[k] = Complex{pr.re, -pr.im};
+            H[rk] = Complex{pk.re, -pk.im};
+        }
+    }
+    X.reset();
+    FftBitReversed(H.get(), m);
+
+    const double dn = static_cast<double>(N);
+    for (int64_t t = 0; t < count; ++t)
+        points[t].Y = H[Reverse(static_cast<uint32_t>(t + L - 1), m)].re / dn;
+    return true;
+}
+
+}  // namespace corvex

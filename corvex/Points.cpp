@@ -1,0 +1,152 @@
+// Extremes, display decimation and resampling of runs of points.
+#include "corvex/Numeric.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace corvex {
+namespace {
+
+// A pixel coordinate from a real value, cut toward zero; values beyond the
+// 32-bit range are held at its ends. False for NaN.
+inline bool ToPixel(double v, int32_t& out) {
+    if (v != v) return false;
+    if (v < -2147483648.0) v = -2147483648.0;
+    if (v > 2147483647.0) v = 2147483647.0;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+// The resampling shared by resizewv and clipboardet. Source point i moves to
+// position base(i) + trunc(i / (count-1) * added + 0.5); every interval of
+// width d then yields d points stepping linearly from its left level toward
+// its right one. At most `room` points are written.
+template <typename XOf>
+int64_t Interpolate(Point* points, const Point* scratch, int32_t count, int64_t room,
+                    XOf xOf) {
+    int64_t j = 0;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        const double d = scratch[i + 1].X - scratch[i].X;
+        if (!(d >= 1)) continue;
+        const double y0 = scratch[i].Y;
+        const double slope = (scratch[i + 1].Y - y0) / d;
+        int64_t steps = room - 1 - j;  // the last place is kept for the final point
+        if (d < static_cast<double>(steps)) steps = static_cast<int64_t>(d);
+        for (int64_t q = 1; q <= steps; ++q, ++j) {
+            points[j].Y = y0 + slope * static_cast<double>(q - 1);
+            points[j].X = xOf(j);
+        }
+    }
+    return j;
+}
+
+}  // namespace
+
+bool MaxMin(const Point* points, int32_t count, double* maxPosition, double* minPosition) {
+    if (!maxPosition || !minPosition || count < 0 || (count > 0 && !points)) return false;
+    int32_t maxAt = 0, minAt = 0;
+    if (count > 0) {
+        double mx = points[0].Y, mn = mx;
+        for (int32_t i = 1; i < count; ++i) {
+            const double y = points[i].Y;
+            if (y > mx) {
+                mx = y;
+                maxAt = i;
+            } else if (y < mn) {
+                mn = y;
+                minAt = i;
+            }
+        }
+    }
+    *maxPosition = maxAt;
+    *minPosition = minAt;
+    return true;
+}
+
+bool Dot(const Point* points, Pixel* pixels, int32_t first, int32_t last, int32_t viewStart,
+         int32_t viewEnd, double top, double bottom, int32_t* pixelCount, int16_t width,
+         int16_t height) {
+    if (!pixelCount) return false;
+    *pixelCount = 0;
+    const int64_t span = int64_t{viewEnd} - viewStart;
+    if (!points || !pixels || first < 0 || last < first || span == 0 || !std::isfinite(top) ||
+        !std::isfinite(bottom) || top == bottom)
+        return false;
+    const double sx = width * (1 / static_cast<double>(span));
+    const double sy = (height - 1) * (1 / (top - bottom));
+    const double origin = first;
+
+    int32_t n = 0;
+    bool running = false;  // the previous point gave the last entry
+    int32_t lastX = 0, lastY = 0;
+    for (int64_t j = first; j <= last; ++j) {
+        int32_t px, py;
+        if (!ToPixel((points[j].X - origin) * sx, px) || !ToPixel((top - points[j].Y) * sy, py)) {
+            running = false;  // a point without a level is not plotted
+            continue;
+        }
+        if (running && px == lastX && py == lastY) continue;
+        pixels[n++] = Pixel{px, py};
+        lastX = px;
+        lastY = py;
+        running = true;
+    }
+    *pixelCount = n;
+    return true;
+}
+
+bool Resize(Point* points, Point* scratch, int32_t count, int32_t added, int32_t levelPercent,
+            int32_t firstX) {
+    const int64_t total = int64_t{count} + added;
+    if (!points || !scratch || count < 1 || total < 1) return false;
+    const int64_t room = added < 0 ? total + 1 : total;
+    if (firstX + room - 1 > INT32_MAX) return false;
+    const double scale = levelPercent / 100.0;
+    if (count == 1) {  // no interval to stretch: copies of the one level
+        scratch[0] = Point{points[0].X, scale * points[0].Y};
+        const double y = scratch[0].Y;
+        for (int64_t j = 0; j < room; ++j) points[j] = Point{static_cast<double>(firstX + j), y};
+        return true;
+    }
+    const double r = 1 / static_cast<double>(count - 1);
+    for (int32_t i = 0; i < count; ++i) {
+        scratch[i].X = points[i].X + std::trunc(i * r * added + 0.5);
+        scratch[i].Y = scale * points[i].Y;
+    }
+    const int64_t j = Interpolate(points, scratch, count, room,
+                                  [firstX](int64_t k) { return static_cast<double>(firstX + k); });
+    points[j].X = static_cast<double>(firstX + j);
+    points[j].Y = scratch[count - 1].Y;
+    return true;
+}
+
+bool ClipboardResample(Point* points, Point* scratch, int32_t count, int32_t added) {
+    const int64_t total = int64_t{count} + added;
+    if (!points || !scratch || count < 1 || total < 1) return false;
+    if (count == 1) {
+        scratch[0] = points[0];
+        scratch[0].X = 0;
+        const double y = scratch[0].Y;
+        for (int64_t j = 0; j < total; ++j) points[j] = Point{static_cast<double>(j), y};
+        return true;
+    }
+    const double r = 1 / static_cast<double>(count - 1);
+    for (int32_t i = 0; i < count; ++i) {
+        scratch[i].X = i + std::trunc(i * r * added + 0.5);
+        scratch[i].Y = points[i].Y;
+    }
+    // Interpolation may fill every place here; the final point is written
+    // only when it stopped short of it.
+    const int64_t j = Interpolate(points, scratch, count, total + 1,
+                                  [](int64_t k) { return static_cast<double>(k); });
+    if (j <= total - 1) {
+        points[total - 1].X = static_cast<double>(total - 1);
+        points[total - 1].Y = scratch[count - 1].Y;
+    }
+    return true;
+}
+
+// Declared by the editor and never called; it computes nothing.
+bool Smooth(Point*, int32_t, int32_t, int32_t, double*) { return true; }
+
+}  // namespace corvex
