@@ -1,0 +1,44 @@
+#pragma once
+// The redraw of an analog wave window: brings the frame and plot pictures of
+// a slot up to date with its document, in layers through the window's
+// off-screen buffers (grid cache, grid with limit lines, finished plot), in
+// screen colours or, while the document is printed, in print colours.
+#include "analog_view/CurvePlot.h"
+#include "analog_view/GridLayout.h"
+#include "analog_view/Overlays.h"
+#include "analog_view/ViewTarget.h"
+
+#include <vector>
+
+namespace analog_view {
+
+// Redraws the window of `slot`. fullRedraw true recomputes grid, labels and
+// the grid cache; false reuses them. When expand to suit refits the view, the
+// redraw becomes full and fullRedraw is set to true in the caller's variable
+// (a caller that must not see that change passes a copy). Nothing happens for
+// a slot outside 0..10 or one without a registered target.
+//
+// On screen the plot picture ends with the complete view and the selection
+// band, the plot buffer with the same picture without the band, the grid
+// buffer with the grid of the last full redraw, the limit buffer with grid
+// and limit lines (when a kind is shown), the frame picture with the labels
+// of the last full redraw and the current scroll thumbs; the target is asked
+// to repaint. While the record's Printing is set the redraw is always full,
+// in black on white, without band, thumbs or repaint, and the finished plot is
+// copied into the frame picture at the plot margins.
+void RedrawAnalogWave(int slot, bool& fullRedraw);
+
+// Installs the window-side hooks of the document code that this folder
+// serves: RedrawAnalogWave, CreateWaveBuffers and ReleaseWaveBuffers, the plot
+// size of a slot's registered target (0 x 0 without one), and the targets'
+// picture sizes as the source of the buffer sizes.
+void InstallAnalogViewHooks();
+
+// Working storage of a slot's redraws.
+struct ViewScratch {
+    CurveScratch curve;
+    std::vector<int> marks;
+};
+ViewScratch& ScratchOf(int slot);
+
+}  // namespace analog_view

@@ -1,0 +1,76 @@
+#include "core/WaveBuffers.h"
+
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
+
+#include <new>
+
+namespace {
+
+WavePictureSizeSource& SizeSource() {
+    static WavePictureSizeSource source;
+    return source;
+}
+
+// Pictures beyond this many pixels are refused rather than attempted.
+constexpr long long MaxBufferPixels = 64LL * 1024 * 1024;
+
+SurfacePtr MakeBuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (static_cast<long long>(width) * height > MaxBufferPixels) return nullptr;
+    try {
+        auto surface = std::make_shared<platform::Surface>(width, height, 0);
+        if (surface->image().isNull() || surface->width() != width ||
+            surface->height() != height)
+            return nullptr;
+        return surface;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void SetWavePictureSizeSource(WavePictureSizeSource source) { SizeSource() = std::move(source); }
+
+WavePictureSizes WavePictureSizesOf(int slot) {
+    if (SizeSource()) {
+        if (auto sizes = SizeSource()(slot)) return *sizes;
+    }
+    WavePictureSizes s;
+    if (slot < 0 || slot >= AnalogSlotCount) return s;
+    const AnalogWaveRecord& w = AnalogWaves[slot];
+    s.plotWidth = w.PlotWidth;
+    s.plotHeight = w.PlotHeight;
+    s.frameWidth = w.PlotWidth + PlotMarginLeft + PlotMarginRight;
+    s.frameHeight = w.PlotHeight + PlotMarginTop + PlotMarginBottom;
+    return s;
+}
+
+void CreateWaveBuffers(int slot) {
+    if (slot < 0 || slot >= AnalogSlotCount) return;
+    CreateWaveBuffers(slot, WavePictureSizesOf(slot));
+}
+
+void CreateWaveBuffers(int slot, const WavePictureSizes& sizes) {
+    if (slot < 0 || slot >= AnalogSlotCount) return;
+    ReleaseWaveBuffers(slot);
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    w.GridBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    w.PlotBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    w.LimitBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    w.OverlayBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    w.VThumbBuffer = MakeBuffer(sizes.frameWidth, sizes.frameHeight);
+    w.HThumbBuffer = MakeBuffer(sizes.frameWidth, sizes.frameHeight);
+}
+
+void ReleaseWaveBuffers(int slot) {
+    if (slot < 0 || slot >= AnalogSlotCount) return;
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    w.OverlayBuffer.reset();
+    w.GridBuffer.reset();
+    w.PlotBuffer.reset();
+    w.LimitBuffer.reset();
+    w.VThumbBuffer.reset();
+    w.HThumbBuffer.reset();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The six off-screen drawing buffers of an analog window: overlay, grid, plot
+// and limit buffers of the plot picture's size, and the two scroll-thumb
+// buffers of the frame picture's size, black when made. Absent buffers are
+// null; the drawing code skips them.
+#include <functional>
+#include <optional>
+
+struct WavePictureSizes {
+    int plotWidth = 0, plotHeight = 0;    // WavePic
+    int frameWidth = 0, frameHeight = 0;  // WaveBackPic
+};
+
+// Where the sizes of a slot's pictures come from: the window side installs a
+// source (null removes it). Without one, or when it knows no pictures for the
+// slot, the record's PlotWidth and PlotHeight give the plot, and the frame is
+// the plot plus the plot margins.
+using WavePictureSizeSource = std::function<std::optional<WavePictureSizes>(int slot)>;
+void SetWavePictureSizeSource(WavePictureSizeSource source);
+WavePictureSizes WavePictureSizesOf(int slot);
+
+// Makes the slot's six buffers at the current picture sizes. A buffer that
+// cannot be made (no pixels, or no memory for them) stays null; the others are
+// still made. Buffers the slot still holds are released first. A slot outside
+// 0..10 is ignored.
+void CreateWaveBuffers(int slot);
+void CreateWaveBuffers(int slot, const WavePictureSizes& sizes);
+
+// Frees every buffer of the slot that exists; absent ones are skipped.
+void ReleaseWaveBuffers(int slot);
