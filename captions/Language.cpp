@@ -9,6 +9,7 @@
 #include "core/Ports.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ constexpr int DigitSlotLimit = 10;
 
 // Re-shows the status message of the active window in the new language.
 // Returns true when some waveform window is open.
-bool RefreshStatusPanel(bool anyDigitWindow) {
-    if (AnalogWindowCount <= 0 && !anyDigitWindow) {
+bool RefreshStatusPanel(const std::vector<int>& digitSlots) {
+    if (AnalogWindowCount <= 0 && digitSlots.empty()) {
         if (EditorMode != 0)
             ShowDigitalStatusMessage(50);
         else
@@ -32,7 +33,9 @@ bool RefreshStatusPanel(bool anyDigitWindow) {
     if (tag >= 0 && tag < MaxAnalogWindows) {
         if (AnalogSlotUsed[tag]) hooks::UpdateInfoPanel(tag);
     } else if (tag >= DigitTagBase && tag < DigitTagBase + DigitSlotLimit) {
-        hooks::RefreshDigitStatusBar(tag - DigitTagBase);
+        const int slot = tag - DigitTagBase;
+        if (std::find(digitSlots.begin(), digitSlots.end(), slot) != digitSlots.end())
+            hooks::RefreshDigitStatusBar(slot);
     }
     return true;
 }
@@ -55,7 +58,7 @@ void ApplyMainWindowLanguage(int language) {
             ApplyCaptionTable(table, language, state);
     }
     const std::vector<int> digitSlots = hooks::OpenDigitSlots();
-    if (!RefreshStatusPanel(!digitSlots.empty())) return;
+    if (!RefreshStatusPanel(digitSlots)) return;
     if (!digitSlots.empty()) ApplyDigitListHeaders(digitSlots, language);
 }
 

@@ -298,9 +298,15 @@ TEST_F(LanguageTest, StatusRefreshIgnoresATagThatNamesNoOpenWindow) {
         EditorMode = tag >= 10 ? 1 : 0;
         ApplyMainWindowLanguage(LanguageEnglish);
     }
+    // A digital tag whose slot holds no open window.
+    digitSlots = {2};
+    ui->activeTag = 13;
+    EditorMode = 1;
+    ApplyMainWindowLanguage(LanguageEnglish);
     EXPECT_TRUE(infoPanelSlots.empty());
     EXPECT_TRUE(digitStatusSlots.empty());
     EXPECT_EQ(ui->caption.count("lblIdleMessage"), 0u);
+    digitSlots.clear();
 
     // The kind comes from the tag, not from the tool set.
     EditorMode = 1;
