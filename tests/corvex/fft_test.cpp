@@ -1,0 +1,251 @@
+#include "corvex/Numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using corvex::Complex;
+using corvex::Point;
+
+namespace {
+
+Complex Mul(Complex x, Complex y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+
+// The transform exactly as the stage loops state it: one recurrence-built
+// table read at stride, j outer and blocks inner, then the bit reversal.
+void PlainFft(std::vector<Complex>& d) {
+    const int n = static_cast<int>(d.size());
+    int m = 0;
+    while ((1 << m) < n) ++m;
+    std::vector<Complex> table(n / 2 > 1 ? n / 2 - 1 : 1);
+    const double theta = 4 * std::atan(1.0) / (n / 2);
+    const Complex w1{std::cos(theta), -std::sin(theta)};
+    table[0] = w1;
+    for (int j = 1; j <= n / 2 - 2; ++j) table[j] = Mul(table[j - 1], w1);
+    int L = n, stride = 1;
+    for (int s = 0; s < m; ++s) {
+        L /= 2;
+        for (int i = 0; i < n; i += 2 * L) {
+            const Complex a = d[i], b = d[i + L];
+            d[i] = {a.re + b.re, a.im + b.im};
+            d[i + L] = {a.re - b.re, a.im - b.im};
+        }
+        for (int j = 1; j < L; ++j) {
+            const Complex w = table[stride * j - 1];
+            for (int i = j; i < n; i += 2 * L) {
+                const Complex a = d[i], b = d[i + L];
+                d[i] = {a.re + b.re, a.im + b.im};
+                d[i + L] = Mul({a.re - b.re, a.im - b.im}, w);
+            }
+        }
+        stride *= 2;
+    }
+    int j = 0;
+    for (int i = 1; i <= n - 2; ++i) {
+        int k = n / 2;
+        while (k <= j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+        if (i < j) std::swap(d[i], d[j]);
+    }
+}
+
+// The filter step by step with three arrays and the plain transform.
+std::vector<double> PlainFir(const std::vector<double>& y, int taps, double fc, int N) {
+    const int count = static_cast<int>(y.size());
+    const int L = taps + (taps % 2 == 0);
+    const int M = (L - 1) / 2;
+    std::vector<double> h(L);
+    h[M] = fc;
+    for (int i = 1; i <= M; ++i) {
+        const double t = i * 3.1415926535;
+        h[M + i] = h[M - i] = std::sin(fc * t) / t;
+    }
+    const double w = 6.283185307 / (L - 1);
+    double sum = 0;
+    for (int i = 0; i < L; ++i) {
+        h[i] = (0.5 - 0.5 * std::cos(i * w)) * h[i];
+        sum += h[i];
+    }
+    for (double& v : h) v = v / std::fabs(sum);
+    std::vector<Complex> H(N, Complex{0, 0}), X(N, Complex{0, 0}), P(N);
+    for (int i = 0; i < L; ++i) H[i].re = h[i];
+    for (int i = 0; i < M; ++i) X[i].re = y[count - M + i];
+    for (int t = 0; t < count; ++t) X[M + t].re = y[t];
+    for (int i = 0; i < M; ++i) X[M + count + i].re = y[i];
+    PlainFft(X);
+    PlainFft(H);
+    for (int k = 0; k < N; ++k)
+        P[k] = {X[k].re * H[k].re - X[k].im * H[k].im, X[k].im * H[k].re + X[k].re * H[k].im};
+    for (Complex& c : P) c.im = -c.im;
+    PlainFft(P);
+    std::vector<double> out(count);
+    for (int t = 0; t < count; ++t) out[t] = P[t + L - 1].re / N;
+    return out;
+}
+
+std::vector<Complex> RandomSignal(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    std::vector<Complex> v(n);
+    for (Complex& c : v) c = {dist(gen), dist(gen)};
+    return v;
+}
+
+std::vector<Point> Wave(const std::vector<double>& y) {
+    std::vector<Point> p(y.size());
+    for (size_t i = 0; i < y.size(); ++i) p[i] = {double(i), y[i]};
+    return p;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(Fft, SmallExamples) {
+    std::vector<Complex> impulse = {{1, 0}, {0, 0}, {0, 0}, {0, 0}};
+    ASSERT_EQ(corvex::FftInPlace(impulse.data(), 4), 0);
+    for (const Complex& c : impulse) {
+        EXPECT_EQ(c.re, 1);
+        EXPECT_EQ(c.im, 0);
+    }
+    std::vector<Complex> ones(4, Complex{1, 0});
+    ASSERT_EQ(corvex::FftInPlace(ones.data(), 4), 0);
+    EXPECT_EQ(ones[0].re, 4);
+    for (int k = 1; k < 4; ++k) EXPECT_NEAR(std::hypot(ones[k].re, ones[k].im), 0, 1e-15);
+}
+
+TEST(Fft, RefusesSizesThatAreNotPowersOfTwo) {
+    for (int n : {1, 3, 6, 0, -4, 12}) {
+        std::vector<Complex> d(std::max(n, 1), Complex{2, 3});
+        EXPECT_EQ(corvex::FftInPlace(d.data(), n), -1) << n;
+        for (const Complex& c : d) EXPECT_TRUE(c.re == 2 && c.im == 3);
+    }
+    EXPECT_EQ(corvex::FftInPlace(nullptr, 8), -1);
+}
+
+TEST(Fft, MatchesNaiveDftAndInverts) {
+    for (int n : {2, 8, 64, 512}) {
+        const std::vector<Complex> x = RandomSignal(n, n);
+        std::vector<Complex> f = x;
+        ASSERT_EQ(corvex::FftInPlace(f.data(), n), 0);
+        for (int k = 0; k < n; ++k) {
+            long double re = 0, im = 0;
+            for (int t = 0; t < n; ++t) {
+                const long double a = -2 * 3.14159265358979323846L * t * k / n;
+                re += x[t].re * std::cos(a) - x[t].im * std::sin(a);
+                im += x[t].re * std::sin(a) + x[t].im * std::cos(a);
+            }
+            EXPECT_NEAR(f[k].re, double(re), 1e-9 * n) << n << " " << k;
+            EXPECT_NEAR(f[k].im, double(im), 1e-9 * n) << n << " " << k;
+        }
+        std::vector<Complex> back(n);
+        ASSERT_EQ(corvex::InverseFft(f.data(), back.data(), n), 0);
+        for (int t = 0; t < n; ++t) {
+            EXPECT_NEAR(back[t].re, x[t].re, 1e-12);
+            EXPECT_NEAR(back[t].im, x[t].im, 1e-12);
+        }
+    }
+}
+
+TEST(Fft, BitIdenticalToThePlainStageLoops) {
+    // Sizes on both sides of the cache blocking, odd and even stage counts;
+    // alternating sizes rebuild the twiddle table.
+    for (int m : {1, 2, 3, 5, 10, 13, 14, 15, 16, 17, 4, 16}) {
+        const int n = 1 << m;
+        std::vector<Complex> fast = RandomSignal(n, 100 + m);
+        std::vector<Complex> plain = fast;
+        ASSERT_EQ(corvex::FftInPlace(fast.data(), n), 0);
+        PlainFft(plain);
+        for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(SameBits(fast[k].re, plain[k].re) && SameBits(fast[k].im, plain[k].im))
+                << "n=" << n << " k=" << k;
+        }
+    }
+}
+
+TEST(Fir, BitIdenticalToThePlainFilterAndCloseToCircularConvolution) {
+    struct Case { int count, taps; double fc; int N; };
+    for (Case c : {Case{10, 3, 0.5, 16}, Case{100, 21, 0.2, 512}, Case{1000, 101, 0.05, 4096},
+                   Case{5000, 1999, 0.01, 16384}, Case{20000, 4001, 0.3, 65536}}) {
+        std::mt19937 gen(c.count);
+        std::uniform_real_distribution<double> dist(-1, 1);
+        std::vector<double> y(c.count);
+        for (double& v : y) v = dist(gen);
+        std::vector<Point> p = Wave(y);
+        ASSERT_TRUE(corvex::FirLowPass(p.data(), c.count, c.taps, c.fc, c.N));
+        const std::vector<double> plain = PlainFir(y, c.taps, c.fc, c.N);
+        for (int t = 0; t < c.count; ++t) {
+            ASSERT_TRUE(SameBits(p[t].Y, plain[t])) << c.count << " t=" << t;
+            ASSERT_EQ(p[t].X, t);
+        }
+        if (c.count * static_cast<double>(c.taps) > 3e7) continue;
+        // Direct circular convolution with the same coefficients.
+        const int L = c.taps | 1, M = (L - 1) / 2;
+        std::vector<double> h(L);
+        h[M] = c.fc;
+        for (int i = 1; i <= M; ++i) {
+            const double t = i * 3.1415926535;
+            h[M + i] = h[M - i] = std::sin(c.fc * t) / t;
+        }
+        double sum = 0;
+        for (int i = 0; i < L; ++i) {
+            h[i] *= 0.5 - 0.5 * std::cos(i * (6.283185307 / (L - 1)));
+            sum += h[i];
+        }
+        for (int t = 0; t < c.count; ++t) {
+            double acc = 0;
+            for (int d = -M; d <= M; ++d) acc += h[M + d] / sum * y[((t - d) % c.count + c.count) % c.count];
+            ASSERT_NEAR(p[t].Y, acc, 1e-10) << c.count << " t=" << t;
+        }
+    }
+}
+
+TEST(Fir, FilterProperties) {
+    // A flat wave keeps its level; even taps act as the next odd count.
+    std::vector<Point> flat = Wave(std::vector<double>(300, 0.3));
+    ASSERT_TRUE(corvex::FirLowPass(flat.data(), 300, 41, 0.1, 1024));
+    for (const Point& q : flat) EXPECT_NEAR(q.Y, 0.3, 1e-12);
+
+    std::vector<double> spike(401, 0.0);
+    spike[200] = 1;
+    std::vector<Point> a = Wave(spike), b = Wave(spike);
+    ASSERT_TRUE(corvex::FirLowPass(a.data(), 401, 20, 0.1, 1024));
+    ASSERT_TRUE(corvex::FirLowPass(b.data(), 401, 21, 0.1, 1024));
+    for (int t = 0; t < 401; ++t) EXPECT_EQ(a[t].Y, b[t].Y);
+    // A symmetric bump centred on the raised point (to the window's constant
+    // 6.283185307, which is not quite 2 pi).
+    EXPECT_GT(a[200].Y, a[199].Y);
+    for (int d = 1; d <= 15; ++d) EXPECT_NEAR(a[200 - d].Y, a[200 + d].Y, 1e-10);
+
+    // The ends wrap: a ramp's ends are pulled toward 0.
+    std::vector<double> ramp(200);
+    for (int i = 0; i < 200; ++i) ramp[i] = -1 + 2.0 * i / 199;
+    std::vector<Point> r = Wave(ramp);
+    ASSERT_TRUE(corvex::FirLowPass(r.data(), 200, 31, 0.1, 512));
+    EXPECT_GT(r[0].Y, -0.9);
+    EXPECT_LT(r[199].Y, 0.9);
+}
+
+TEST(Fir, InvalidArgumentsLeaveThePointsUnchanged) {
+    std::vector<double> y(100);
+    for (int i = 0; i < 100; ++i) y[i] = std::sin(i * 0.3);
+    struct Case { int count, taps; double fc; int N; };
+    for (Case c : {Case{100, 11, 1.0, 256}, Case{100, 11, 1.5, 256}, Case{100, 11, 0.0, 256},
+                   Case{100, 11, -0.2, 256}, Case{100, 11, NAN, 256}, Case{100, 11, INFINITY, 256},
+                   Case{100, 1, 0.2, 256}, Case{100, 0, 0.2, 256}, Case{100, 11, 0.2, 100},
+                   Case{100, 11, 0.2, 64},      // too small for count + taps - 1
+                   Case{100, 301, 0.2, 1024},   // more delay than points
+                   Case{0, 11, 0.2, 256}, Case{-5, 11, 0.2, 256}}) {
+        std::vector<Point> p = Wave(y);
+        EXPECT_FALSE(corvex::FirLowPass(p.data(), c.count, c.taps, c.fc, c.N))
+            << c.count << " " << c.taps << " " << c.fc << " " << c.N;
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i].Y, y[i]);
+    }
+    EXPECT_FALSE(corvex::FirLowPass(nullptr, 100, 11, 0.2, 256));
+}
