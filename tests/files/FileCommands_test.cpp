@@ -1,0 +1,417 @@
+// The Save, Save As and Open commands: dialogs, questions, slots, the order in
+// which an opened window is built, and failed saves.
+#include "files/AnalogFileCommands.h"
+#include "files/SafeSave.h"
+#include "tests/files/FileFixture.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MsgAnswer;
+
+class Commands : public FileTest {
+protected:
+    // An open, modified document in `slot` without a file of its own.
+    AnalogWaveRecord& PutWave(int slot, int dots = 20) {
+        AnalogWaves[slot] = MakeWave(64, dots);
+        AnalogWaves[slot].Modified = true;
+        AnalogWaves[slot].WaveName = "Untitled";
+        AnalogSlotUsed[slot] = true;
+        ++AnalogWindowCount;
+        return AnalogWaves[slot];
+    }
+
+    std::string SavedText(int slot) {
+        StringSink sink;
+        WriteAnalogTextFile(AnalogWaves[slot], sink);
+        return sink.bytes;
+    }
+
+    static std::vector<std::string> FolderEntries(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// ---- Save ----
+
+TEST_F(Commands, FirstSaveAsksThenSecondSaveWritesStraightAway) {
+    AnalogWaveRecord& w = PutWave(2);
+    AnswerDialog(PathOf("wave.txt"));
+    EXPECT_TRUE(SaveAnalogWave(2));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].title, "Save File");
+    EXPECT_EQ(dialogs[0].filter,
+              "Text Files (.txt)|*.txt|Microsoft Excel Files (*.csv)|*.csv|Arb Waveform(*.qwf)|*.qwf");
+    EXPECT_EQ(dialogs[0].initialFolder, TempFolder() + "/program/temp");
+    EXPECT_TRUE(fs::is_directory(TempFolder() + "/program/temp"));
+    EXPECT_EQ(dialogs[0].fileName, "");
+    EXPECT_EQ(ReadBytes(PathOf("wave.txt")), SavedText(2));
+    EXPECT_EQ(w.FilePath, PathOf("wave.txt"));
+    EXPECT_EQ(w.WaveName, "wave.txt");
+    EXPECT_FALSE(w.Modified);
+    EXPECT_EQ(hookLog, std::vector<std::string>{"caption 2 " + PathOf("wave.txt")});
+
+    // Second save: the file exists, yet no dialog and no question.
+    w.Points[0].Y = 0.75;
+    w.Modified = true;
+    EXPECT_TRUE(SaveAnalogWave(2));
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(ReadBytes(PathOf("wave.txt")), SavedText(2));
+    EXPECT_FALSE(w.Modified);
+    // No temporary file is left beside it.
+    EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"program", "wave.txt"}));
+}
+
+TEST_F(Commands, EachKindIsWrittenByTheNamesEnding) {
+    for (const char* name : {"w.txt", "w.csv", "w.qwf"}) {
+        AnalogWaveRecord& w = PutWave(0);
+        AnswerDialog(PathOf(name));
+        ASSERT_TRUE(SaveAnalogWave(0)) << name;
+        AnalogReadResult r = ReadAnalogFile(PathOf(name), AnalogFileKindOf(name));
+        ASSERT_EQ(r.Status, ReadStatus::Ok) << name;
+        EXPECT_EQ(r.Data.DataDots, w.DataDots) << name;
+    }
+    EXPECT_EQ(fs::file_size(PathOf("w.qwf")), 8192u);
+}
+
+TEST_F(Commands, SaveCancelledOrRefusedChangesNothing) {
+    AnalogWaveRecord& w = PutWave(1);
+    AnswerDialog(std::nullopt);
+    EXPECT_FALSE(SaveAnalogWave(1));
+    AnswerDialog("");
+    EXPECT_FALSE(SaveAnalogWave(1));
+
+    // An existing file and Cancel to the question: nothing written.
+    WriteBytes(PathOf("old.csv"), "old");
+    AnswerDialog(PathOf("old.csv"));
+    messages->Expect(MsgAnswer::Cancel);
+    EXPECT_FALSE(SaveAnalogWave(1));
+    EXPECT_EQ(messages->shown.back().text, "This file is existed,overwrite?");
+    EXPECT_EQ(messages->shown.back().title, "Save as file！");
+    EXPECT_EQ(messages->shown.back().buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(ReadBytes(PathOf("old.csv")), "old");
+
+    // Endings that are none of the three kinds, case included.
+    for (const char* name : {"w.TXT", "w.Csv", "w"}) {
+        AnswerDialog(PathOf(name));
+        messages->Expect(MsgAnswer::Ok);
+        EXPECT_FALSE(SaveAnalogWave(1)) << name;
+        EXPECT_NE(messages->LastText().find("must end in txt, csv or qwf"), std::string::npos);
+        EXPECT_FALSE(fs::exists(PathOf(name)));
+    }
+    EXPECT_TRUE(w.FilePath.empty());
+    EXPECT_EQ(w.WaveName, "Untitled");
+    EXPECT_TRUE(w.Modified);
+    EXPECT_TRUE(hookLog.empty());
+}
+
+TEST_F(Commands, OverwriteAcceptedReplacesTheFileWhole) {
+    PutWave(0, 3);
+    WriteBytes(PathOf("big.qwf"), std::string(100000, 'x'));
+    AnswerDialog(PathOf("big.qwf"));
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_TRUE(SaveAnalogWave(0));
+    EXPECT_EQ(fs::file_size(PathOf("big.qwf")), 8192u);
+}
+
+TEST_F(Commands, QuestionAndTitlesInChinese) {
+    LanguageIndex = LanguageChinese;
+    PutWave(0);
+    WriteBytes(PathOf("old.txt"), "old");
+    AnswerDialog(PathOf("old.txt"));
+    messages->Expect(MsgAnswer::Cancel);
+    EXPECT_FALSE(SaveAnalogWave(0));
+    EXPECT_EQ(dialogs.back().title, "保存文件");
+    EXPECT_EQ(dialogs.back().filter, "文本文件(.txt)|*.txt|CSV文件(*.csv)|*.csv|任意波形文件(*.qwf)|*.qwf");
+    EXPECT_EQ(messages->shown.back().text, "该文件已存在要覆盖吗");
+    EXPECT_EQ(messages->shown.back().title, "将文件另存为！");
+}
+
+TEST_F(Commands, WaveWithoutPointsIsNotSaved) {
+    AnalogWaveRecord& w = PutWave(0, 0);
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(SaveAnalogWave(0));
+    EXPECT_NE(messages->LastText().find("nothing to save"), std::string::npos);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(w.Modified);
+}
+
+TEST_F(Commands, FileExistsTellsFilesOnly) {
+    EXPECT_FALSE(FileExists(PathOf("none.txt")));
+    EXPECT_FALSE(FileExists(TempFolder()));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(PathOf("no/such/folder/x.txt")));
+    WriteBytes(PathOf("some.txt"), "x");
+    EXPECT_TRUE(FileExists(PathOf("some.txt")));
+}
+
+// ---- Failed saves keep the old file and the modified mark ----
+
+class FailedSave : public Commands {
+protected:
+    void ExpectOldFileKept(AnalogWaveRecord& w, const std::string& path, const std::string& old) {
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_TRUE(w.Modified);
+        EXPECT_NE(messages->LastText().find("could not be saved"), std::string::npos)
+            << messages->LastText();
+        EXPECT_TRUE(hookLog.empty());
+    }
+};
+
+TEST_F(FailedSave, ReadOnlyFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    const std::string folder = PathOf("locked");
+    fs::create_directories(folder);
+    WriteBytes(folder + "/w.txt", "old contents");
+    AnalogWaveRecord& w = PutWave(0);
+    w.FilePath = folder + "/w.txt";
+    chmod(folder.c_str(), 0555);
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(SaveAnalogWave(0));
+    chmod(folder.c_str(), 0755);
+    ExpectOldFileKept(w, folder + "/w.txt", "old contents");
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"w.txt"});
+}
+
+TEST_F(FailedSave, DiskFullDuringTheWrite) {
+    // A file size limit makes the write fail part way, as a full disk would.
+    WriteBytes(PathOf("w.csv"), "old contents");
+    AnalogWaveRecord& w = PutWave(0, 60);
+    w.FilePath = PathOf("w.csv");
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &small);
+    messages->Expect(MsgAnswer::Ok);
+    const bool saved_ok = SaveAnalogWave(0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved_ok);
+    ExpectOldFileKept(w, PathOf("w.csv"), "old contents");
+    EXPECT_EQ(w.FilePath, PathOf("w.csv"));
+    EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"program", "w.csv"}));
+}
+
+TEST_F(FailedSave, FirstSaveIntoMissingFolderLeavesTheDocumentWithoutAFile) {
+    AnalogWaveRecord& w = PutWave(0);
+    AnswerDialog(PathOf("gone/w.txt"));
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(SaveAnalogWave(0));
+    EXPECT_TRUE(w.FilePath.empty());
+    EXPECT_EQ(w.WaveName, "Untitled");
+    EXPECT_TRUE(w.Modified);
+}
+
+TEST_F(Commands, SavePreservesTheModeOfTheReplacedFile) {
+    AnalogWaveRecord& w = PutWave(0);
+    WriteBytes(PathOf("m.txt"), "old");
+    chmod(PathOf("m.txt").c_str(), 0640);
+    w.FilePath = PathOf("m.txt");
+    EXPECT_TRUE(SaveAnalogWave(0));
+    struct stat st {};
+    stat(PathOf("m.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// ---- Save As ----
+
+TEST_F(Commands, SaveAsWritesACopyAndLeavesTheDocumentAsItWas) {
+    AnalogWaveRecord& w = PutWave(4);
+    w.FilePath = PathOf("own.txt");
+    w.WaveName = "own.txt";
+    ui->activeTag = 4;
+    AnswerDialog(PathOf("copy.csv"));
+    EXPECT_TRUE(SaveAnalogWaveAs());
+    EXPECT_EQ(dialogs.back().title, "Save as File");
+    EXPECT_EQ(dialogs.back().initialFolder, TempFolder() + "/program/temp");
+    EXPECT_TRUE(FileExists(PathOf("copy.csv")));
+    EXPECT_EQ(w.FilePath, PathOf("own.txt"));
+    EXPECT_EQ(w.WaveName, "own.txt");
+    EXPECT_TRUE(w.Modified);
+    EXPECT_TRUE(hookLog.empty());
+
+    // Onto its own file, after the question: still nothing changes.
+    WriteBytes(PathOf("own.txt"), "old");
+    AnswerDialog(PathOf("own.txt"));
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_TRUE(SaveAnalogWaveAs());
+    EXPECT_TRUE(w.Modified);
+    EXPECT_EQ(ReadBytes(PathOf("own.txt")), SavedText(4));
+
+    // Cancel to the question writes nothing.
+    WriteBytes(PathOf("own.txt"), "old");
+    AnswerDialog(PathOf("own.txt"));
+    messages->Expect(MsgAnswer::Cancel);
+    EXPECT_FALSE(SaveAnalogWaveAs());
+    EXPECT_EQ(ReadBytes(PathOf("own.txt")), "old");
+}
+
+TEST_F(Commands, SaveAsWithoutAnAnalogWindowDoesNothing) {
+    ui->activeTag = 12;  // a digital window
+    EXPECT_FALSE(SaveAnalogWaveAs());
+    EXPECT_TRUE(dialogs.empty());
+}
+
+// ---- Dialog folders ----
+
+TEST_F(Commands, StartFolderFallsBackToTheUserDataFolder) {
+    // The program's folder cannot hold "temp": it is a file here.
+    WriteBytes(PathOf("blocked"), "x");
+    SetFileFolders(PathOf("blocked"), PathOf("data"));
+    EXPECT_EQ(FileDialogStartFolder(), PathOf("data") + "/temp");
+    EXPECT_TRUE(fs::is_directory(PathOf("data") + "/temp"));
+}
+
+// ---- Open ----
+
+class OpenCommand : public Commands {
+protected:
+    std::string WriteValidText(const std::string& name) {
+        AnalogWaveRecord w = MakeWave(16, 10);
+        StringSink sink;
+        WriteAnalogTextFile(w, sink);
+        WriteBytes(PathOf(name), sink.bytes);
+        return PathOf(name);
+    }
+};
+
+TEST_F(OpenCommand, BuildsTheWindowInOrderInTheLowestFreeSlot) {
+    PutWave(0);
+    PutWave(2);
+    ui->activeTag = 2;
+    AnalogWindowCount = 2;
+    AnalogWindowReady = true;
+    const std::string path = WriteValidText("open me.txt");
+    AnswerDialog(path);
+    OpenAnalogWave();
+
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].title, "Open File");
+    EXPECT_EQ(dialogs[0].initialFolder, TempFolder() + "/program/temp");
+    // The wave has free room: the insert tools are offered before the window
+    // is built (and again by the edit-state reset).
+    ASSERT_FALSE(hookLog.empty());
+    EXPECT_EQ(hookLog.front(), "inserttools");
+    std::erase(hookLog, "inserttools");
+    const std::vector<std::string> expected = {
+        "viewbuttons", "create 1 " + path, "layout 1 2 normal", "buffers 1", "show 1",
+        "toolbar", "redraw 1 full", "last 1"};
+    EXPECT_EQ(hookLog, expected);
+    EXPECT_TRUE(AnalogSlotUsed[1]);
+    EXPECT_EQ(AnalogWindowCount, 3);
+    EXPECT_TRUE(AnalogWindowReady);
+    const AnalogWaveRecord& w = AnalogWaves[1];
+    EXPECT_EQ(w.FilePath, path);
+    EXPECT_EQ(w.OpenPath, path);
+    EXPECT_EQ(w.WaveName, "open me.txt");
+    EXPECT_FALSE(w.Modified);
+    EXPECT_EQ(w.MaxDots, 16);
+    EXPECT_EQ(w.DataDots, 10);
+    EXPECT_EQ(w.Points.size(), 17u);
+    EXPECT_EQ(w.BackupPoints.size(), 17u);
+    EXPECT_EQ(w.ViewStart, 0);
+    EXPECT_EQ(w.ViewEnd, 15);
+    EXPECT_EQ(w.ViewTop, 1.0);
+    EXPECT_EQ(w.ViewBottom, -1.0);
+    EXPECT_TRUE(w.SelectMode);
+    EXPECT_TRUE(w.ShowGrid);
+    for (int i = 0; i <= 6; ++i) {
+        EXPECT_FALSE(ui->IsEnabled(Indexed("VAresBtn", i), true));
+        EXPECT_TRUE(ui->IsEnabled(Indexed("mVAresBtn", i)));
+    }
+}
+
+TEST_F(OpenCommand, FromTheDigitalToolSetSwitchesAndOpensMaximized) {
+    EditorMode = 1;
+    ChildMaximized = true;
+    ui->activeTag = 13;
+    const std::string path = WriteValidText("d.txt");
+    AnswerDialog(path);
+    OpenAnalogWave();
+    const std::vector<std::string> expected = {
+        "inserttools", "viewbuttons", "create 0 " + path, "layout 0 3 max", "buffers 0",
+        "show 0", "mode 0", "redraw 0 full", "last 0"};
+    EXPECT_EQ(hookLog, expected);
+}
+
+TEST_F(OpenCommand, NoWindowOpenGivesNoPreviousWindow) {
+    const std::string path = WriteValidText("n.txt");
+    AnswerDialog(path);
+    OpenAnalogWave();
+    EXPECT_NE(std::find(hookLog.begin(), hookLog.end(), "layout 0 -1 normal"), hookLog.end());
+}
+
+TEST_F(OpenCommand, CancelOrUnknownEndingChangesNothing) {
+    AnalogWindowReady = true;
+    AnswerDialog(std::nullopt);
+    OpenAnalogWave();
+    AnswerDialog("");
+    OpenAnalogWave();
+    EXPECT_TRUE(messages->shown.empty());
+
+    const std::string path = WriteValidText("w.TXT");
+    AnswerDialog(path);
+    messages->Expect(MsgAnswer::Ok);
+    OpenAnalogWave();
+    EXPECT_NE(messages->LastText().find("must end in txt, csv or qwf"), std::string::npos);
+
+    EXPECT_TRUE(hookLog.empty());
+    EXPECT_TRUE(AnalogWindowReady);
+    EXPECT_EQ(AnalogWindowCount, 0);
+    EXPECT_FALSE(AnalogSlotUsed[0]);
+    EXPECT_TRUE(AnalogWaves[0].FilePath.empty());
+
+    // A flag that was off stays off.
+    AnalogWindowReady = false;
+    AnswerDialog(std::nullopt);
+    OpenAnalogWave();
+    EXPECT_FALSE(AnalogWindowReady);
+}
+
+TEST_F(OpenCommand, NameEndingInTxtWithoutADotIsAText) {
+    const std::string path = WriteValidText("mytxt");
+    AnswerDialog(path);
+    OpenAnalogWave();
+    EXPECT_TRUE(AnalogSlotUsed[0]);
+    EXPECT_EQ(AnalogWaves[0].WaveName, "mytxt");
+}
+
+TEST_F(OpenCommand, TenWindowsRefuseBeforeAnyDialogAndNineTakeTheLastSlot) {
+    for (int s = 0; s < 10; ++s) PutWave(s);
+    messages->Expect(MsgAnswer::Ok);
+    OpenAnalogWave();
+    EXPECT_EQ(messages->LastText(), "Exceed maximum file numbers limit");
+    EXPECT_TRUE(dialogs.empty());
+
+    AnalogSlotUsed[7] = false;
+    --AnalogWindowCount;
+    AnswerDialog(WriteValidText("last.txt"));
+    OpenAnalogWave();
+    EXPECT_TRUE(AnalogSlotUsed[7]);
+    EXPECT_EQ(AnalogWindowCount, 10);
+}
+
+TEST_F(OpenCommand, OpenedWaveSavesBackToItsFileWithoutADialog) {
+    const std::string path = WriteValidText("back.txt");
+    AnswerDialog(path);
+    OpenAnalogWave();
+    AnalogWaves[0].Points[3].Y = -0.5;
+    AnalogWaves[0].Modified = true;
+    EXPECT_TRUE(SaveAnalogWave(0));
+    EXPECT_EQ(ReadBytes(path), SavedText(0));
+}
+
+}  // namespace

@@ -1,0 +1,406 @@
+// Reading the three kinds through the Open command: what is accepted, what is
+// refused with nothing in the program changed, and the segment-table repair.
+#include "files/AnalogFileCommands.h"
+#include "platform/Settings.h"
+#include "tests/files/FileFixture.h"
+
+namespace {
+
+std::vector<std::string> ValidTextLines() {
+    std::vector<std::string> l = {"Ostrand Technologies,Inc. Save analog waveform to text files.",
+                                  " 8 ", " 3 ", " 2 ", " 1E-05 ", " 12 ", " 2 ", " 1 ",
+                                  " 0 ", " 0.5 ", " 1 ", "-1 ", " 2 ", " 0.25 ",
+                                  " 1 ", " 0 ", " 0 ", " 2 ", " 0 ", " 3 "};
+    for (int i = 0; i < 10; ++i) l.push_back(" 0 ");
+    return l;
+}
+
+std::vector<std::string> ValidCsvLines() {
+    std::vector<std::string> l = {
+        "Ostrand Technologies,Inc. Save analog waveform to excel files.",
+        "Vpp[V]:2.00E00,Period[S]:1.00E-05,Quantify:12,Data Dots:3,Max Dots:8,End:2,Wave:1",
+        "", "X,Y[V]", "1,5.00E-01", "2,-1.00E00", "3,2.50E-01",
+        " 1 ", " 0 ", " 0 ", " 2 ", " 0 ", " 3 "};
+    for (int i = 0; i < 10; ++i) l.push_back(" 0 ");
+    return l;
+}
+
+std::vector<std::string> Replace(std::vector<std::string> lines, size_t index, std::string text) {
+    lines[index] = std::move(text);
+    return lines;
+}
+
+std::vector<std::string> Cut(std::vector<std::string> lines, size_t keep) {
+    lines.resize(keep);
+    return lines;
+}
+
+class OpenFiles : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        // Markers that must survive a refused Open.
+        AnalogWindowReady = true;
+        AnalogWaves[0].WaveName = "untouched";
+        AnalogWaves[0].FilePath = "untouched";
+        AnalogWaves[0].MaxDots = 77;
+    }
+
+    void Open(const std::string& path) {
+        AnalogWindowReady = true;
+        AnswerDialog(path);
+        OpenAnalogWave();
+    }
+
+    // The file is refused with the format message (naming `line` when it is
+    // above 0) and nothing in the program changed.
+    void ExpectRefused(const std::string& path, int line, const std::string& what) {
+        SCOPED_TRACE(what);
+        messages->Expect(platform::MsgAnswer::Ok);
+        Open(path);
+        ASSERT_FALSE(messages->shown.empty());
+        const std::string text = messages->shown.back().text;
+        EXPECT_EQ(text.rfind("The file format is invalid！", 0), 0u) << text;
+        if (line > 0) {
+            EXPECT_NE(text.find("Line " + std::to_string(line)), std::string::npos) << text;
+        }
+        EXPECT_EQ(messages->shown.back().buttons, platform::MsgButtons::Ok);
+        ExpectNothingChanged();
+    }
+
+    void ExpectNothingChanged() {
+        EXPECT_TRUE(hookLog.empty()) << hookLog.front();
+        EXPECT_EQ(AnalogWindowCount, 0);
+        for (bool used : AnalogSlotUsed) EXPECT_FALSE(used);
+        EXPECT_TRUE(AnalogWindowReady);
+        EXPECT_EQ(AnalogWaves[0].WaveName, "untouched");
+        EXPECT_EQ(AnalogWaves[0].FilePath, "untouched");
+        EXPECT_EQ(AnalogWaves[0].MaxDots, 77);
+        EXPECT_TRUE(AnalogWaves[0].Points.empty());
+        EXPECT_TRUE(ui->enabled.empty());
+    }
+
+    // Opens a file that must be accepted; returns its slot's record.
+    const AnalogWaveRecord& ExpectOpened(const std::string& path) {
+        Open(path);
+        EXPECT_TRUE(AnalogSlotUsed[0]) << path;
+        EXPECT_TRUE(AnalogWindowReady);
+        return AnalogWaves[0];
+    }
+
+    void Forget() {
+        ResetAnalogDocuments();
+        hookLog.clear();
+        ui->enabled.clear();
+    }
+};
+
+struct BadFile {
+    const char* what;
+    std::vector<std::string> lines;
+    int line;  // the line named in the message
+};
+
+TEST_F(OpenFiles, MalformedTextFilesAreRefusedWholly) {
+    const std::vector<std::string> v = ValidTextLines();
+    const BadFile cases[] = {
+        {"identity with a trailing blank", Replace(v, 0, v[0] + " "), 1},
+        {"empty file", {}, 1},
+        {"length below MinPoints", Replace(v, 1, " 7 "), 2},
+        {"length above MaxPoints", Replace(v, 1, " 4097 "), 2},
+        {"length not a number", Replace(v, 1, "abc"), 2},
+        {"length empty", Replace(v, 1, ""), 2},
+        {"length beyond 32 bits", Replace(v, 1, " 99999999999 "), 2},
+        {"no data points", Replace(v, 2, " 0 "), 3},
+        {"more data points than the length", Replace(v, 2, " 9 "), 3},
+        {"amplitude too small", Replace(v, 3, " 0.001 "), 4},
+        {"amplitude too large", Replace(v, 3, " 20.5 "), 4},
+        {"amplitude with trailing text", Replace(v, 3, " 2.5x "), 4},
+        {"period too short", Replace(v, 4, " 1E-07 "), 5},
+        {"period too long", Replace(v, 4, " 1000001 "), 5},
+        {"quantisation 1", Replace(v, 5, " 1 "), 6},
+        {"quantisation 33", Replace(v, 5, " 33 "), 6},
+        {"level not a number", Replace(v, 9, "nan"), 10},
+        {"level overflows", Replace(v, 9, " 1E999 "), 10},
+        {"level with a decimal comma under a point locale", Replace(v, 9, " 0,5 "), 10},
+        {"file ends within the points", Cut(v, 11), 12},
+        {"file ends after the header", Cut(v, 8), 9},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(PathOf("bad.txt"), Lines(c.lines));
+        ExpectRefused(PathOf("bad.txt"), c.line, c.what);
+    }
+}
+
+TEST_F(OpenFiles, MalformedCsvFilesAreRefusedWholly) {
+    const std::vector<std::string> v = ValidCsvLines();
+    const std::string props = v[1];
+    auto prop = [&](const std::string& from, const std::string& to) {
+        std::string p = props;
+        p.replace(p.find(from), from.size(), to);
+        return Replace(v, 1, p);
+    };
+    const BadFile cases[] = {
+        {"text identity", Replace(v, 0, ValidTextLines()[0]), 1},
+        {"no property line", Cut(v, 1), 2},
+        {"property item without a colon", prop("Vpp[V]:", "Vpp[V]"), 2},
+        {"amplitude out of range", prop("2.00E00", "2.50E01"), 2},
+        {"quantisation out of range", prop("Quantify:12", "Quantify:33"), 2},
+        {"no data points", prop("Data Dots:3", "Data Dots:0"), 2},
+        {"length 0", prop("Max Dots:8", "Max Dots:0"), 2},
+        {"length above MaxPoints", prop("Max Dots:8", "Max Dots:5000"), 2},
+        {"more data points than the length", prop("Data Dots:3", "Data Dots:9"), 2},
+        {"decimal-comma items under a point locale",
+         prop("Vpp[V]:2.00E00,Period[S]:1.00E-05", "\"Vpp[V]:2,00E00\",\"Period[S]:1,00E-05\""), 2},
+        {"unquoted decimal commas", prop("2.00E00", "2,00E00"), 2},
+        {"no column line", Cut(v, 3), 4},
+        {"point line without a comma", Replace(v, 5, "2;-1.00E00"), 6},
+        {"point value not a number", Replace(v, 5, "2,abc"), 6},
+        {"point value missing", Replace(v, 5, "2,"), 6},
+        {"file ends within the points", Cut(v, 6), 7},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(PathOf("bad.csv"), Lines(c.lines));
+        ExpectRefused(PathOf("bad.csv"), c.line, c.what);
+    }
+}
+
+TEST_F(OpenFiles, EmptyOrZeroLedBinaryFilesAreRefused) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"first word zero", std::string("\0\0\x01\x80", 4)},
+        {"one zero byte", std::string("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(PathOf("bad.qwf"), c.second);
+        ExpectRefused(PathOf("bad.qwf"), 0, c.first);
+    }
+}
+
+TEST_F(OpenFiles, MissingFileIsReportedAsUnreadable) {
+    messages->Expect(platform::MsgAnswer::Ok);
+    Open(PathOf("nowhere.txt"));
+    EXPECT_EQ(messages->LastText().rfind("The file cannot be read: " + PathOf("nowhere.txt"), 0), 0u);
+    ExpectNothingChanged();
+}
+
+TEST_F(OpenFiles, RefusalMessageInChinese) {
+    LanguageIndex = LanguageChinese;
+    WriteBytes(PathOf("bad.txt"), Lines(Replace(ValidTextLines(), 3, " 25 ")));
+    messages->Expect(platform::MsgAnswer::Ok);
+    Open(PathOf("bad.txt"));
+    EXPECT_EQ(messages->LastText(), "文件格式不正确！\n第 4 行");
+    ExpectNothingChanged();
+}
+
+TEST_F(OpenFiles, RangeLimitsAreInclusiveAndFollowTheInstrument) {
+    const std::vector<std::string> v = ValidTextLines();
+    const std::vector<std::pair<size_t, std::string>> accepted = {
+        {1, " 8 "}, {1, " 4096 "}, {3, " " + GeneralText(MinVpp) + " "}, {3, " 20 "},
+        {4, " " + GeneralText(MinPeriod) + " "}, {4, " 1000000 "}, {5, " 2 "}, {5, " 32 "}};
+    for (const auto& [index, text] : accepted) {
+        WriteBytes(PathOf("ok.txt"), Lines(Replace(v, index, text)));
+        ExpectOpened(PathOf("ok.txt"));
+        Forget();
+    }
+    // 4097 points: refused for NornA, opened once NornB is selected.
+    WriteBytes(PathOf("long.txt"), Lines(Replace(v, 1, " 4097 ")));
+    messages->Expect(platform::MsgAnswer::Ok);
+    Open(PathOf("long.txt"));
+    EXPECT_FALSE(AnalogSlotUsed[0]);
+    UseInstrument(InstrumentNornB);
+    EXPECT_EQ(ExpectOpened(PathOf("long.txt")).MaxDots, 4097);
+
+    EXPECT_TRUE(IsQuantifyInRange(2));
+    EXPECT_FALSE(IsQuantifyInRange(1));
+    EXPECT_FALSE(IsVppInRange(std::nan("")));
+    EXPECT_FALSE(IsMaxDotsInRange(-8));
+}
+
+TEST_F(OpenFiles, CsvLengthOfFiveOpensAndQuotedItemsReadTheSame) {
+    std::vector<std::string> v = ValidCsvLines();
+    std::string props = v[1];
+    props.replace(props.find("Max Dots:8"), 10, "Max Dots:5");
+    WriteBytes(PathOf("five.csv"), Lines(Replace(v, 1, props)));
+    const AnalogWaveRecord& w = ExpectOpened(PathOf("five.csv"));
+    EXPECT_EQ(w.MaxDots, 5);
+    EXPECT_EQ(w.Points.size(), 6u);
+    EXPECT_EQ(w.Points[1].Y, -1.0);
+    EXPECT_EQ(w.Points[2].Y, 0.25);
+    Forget();
+
+    // The same wave as a text file is refused (below MinPoints).
+    std::vector<std::string> t = ValidTextLines();
+    WriteBytes(PathOf("five.txt"), Lines(Replace(t, 1, " 5 ")));
+    messages->Expect(platform::MsgAnswer::Ok);
+    Open(PathOf("five.txt"));
+    EXPECT_FALSE(AnalogSlotUsed[0]);
+
+    std::string quoted = "\"Vpp[V]:2.00E00\",\"Period[S]:1.00E-05\",Quantify:12,Data Dots:3,"
+                         "Max Dots:8,End:2,Wave:1";
+    WriteBytes(PathOf("quoted.csv"), Lines(Replace(v, 1, quoted)));
+    const AnalogWaveRecord& q = ExpectOpened(PathOf("quoted.csv"));
+    EXPECT_EQ(q.Vpp, 2.0);
+    EXPECT_EQ(q.Period, 0.00001);
+    EXPECT_EQ(q.Quantization, 12);
+    EXPECT_EQ(q.DataDots, 3);
+    EXPECT_EQ(q.MaxDots, 8);
+}
+
+TEST_F(OpenFiles, CommaLocaleCsvWithQuotesOpens) {
+    DecimalSeparator = ',';
+    std::vector<std::string> v = ValidCsvLines();
+    v[1] = "\"Vpp[V]:2,00E00\",\"Period[S]:1,00E-05\",Quantify:12,Data Dots:3,Max Dots:8,End:2,Wave:1";
+    v[4] = "1,\"5,00E-01\"";
+    v[5] = "2,\"-1,00E00\"";
+    v[6] = "3,\"2,50E-01\"";
+    WriteBytes(PathOf("comma.csv"), Lines(v));
+    const AnalogWaveRecord& w = ExpectOpened(PathOf("comma.csv"));
+    EXPECT_EQ(w.Vpp, 2.0);
+    EXPECT_EQ(w.Points[0].Y, 0.5);
+    EXPECT_EQ(w.Points[1].Y, -1.0);
+}
+
+TEST_F(OpenFiles, BrokenSegmentTablesAreResetOverValidPoints) {
+    const std::vector<std::string> t = ValidTextLines();
+    const std::vector<std::string> c = ValidCsvLines();
+    const std::pair<const char*, std::vector<std::string>> textCases[] = {
+        {"segment length 0", Replace(t, 19, " 0 ")},
+        {"no segments", Replace(t, 7, " 0 ")},
+        {"more segments than points", Replace(t, 7, " 5 ")},
+        {"file ends within the segment", Cut(t, 20)},
+        {"segments that do not tile the points", Replace(t, 17, " 1 ")},
+        {"unknown wave type", Replace(t, 18, " 12 ")},
+        {"duty beyond 16 bits", Replace(t, 24, " 70000 ")},
+        {"parameter not a number", Replace(t, 21, "x")},
+    };
+    const std::pair<const char*, std::vector<std::string>> csvCases[] = {
+        {"segment length 0", Replace(c, 12, " 0 ")},
+        {"no segments", [&] {
+             auto v = c;
+             v[1].replace(v[1].find("Wave:1"), 6, "Wave:0");
+             return v;
+         }()},
+        {"file ends within the segment", Cut(c, 10)},
+    };
+    auto check = [&](const char* what, const std::vector<std::string>& lines, const char* name) {
+        SCOPED_TRACE(what);
+        WriteBytes(PathOf(name), Lines(lines));
+        messages->Expect(platform::MsgAnswer::Ok);
+        const AnalogWaveRecord& w = ExpectOpened(PathOf(name));
+        EXPECT_NE(messages->LastText().find("segment"), std::string::npos);
+        EXPECT_EQ(w.DataDots, 3);
+        EXPECT_EQ(w.Points[1].Y, -1.0);
+        ASSERT_EQ(w.SegmentCount, 1);
+        ASSERT_EQ(w.Segments.size(), 2u);
+        EXPECT_EQ(w.Segments[0].Kind, SegmentFree);
+        EXPECT_EQ(w.Segments[0].StartIndex, 0);
+        EXPECT_EQ(w.Segments[0].EndIndex, 2);
+        EXPECT_EQ(w.Segments[0].Length, 3);
+        EXPECT_EQ(hookLog.back(), "last 0");  // the window was built before the message
+        Forget();
+    };
+    for (const auto& [what, lines] : textCases) check(what, lines, "seg.txt");
+    for (const auto& [what, lines] : csvCases) check(what, lines, "seg.csv");
+}
+
+TEST_F(OpenFiles, ValidSegmentTableIsKeptAndLastIndexFollowsThePoints) {
+    std::vector<std::string> t = ValidTextLines();
+    t[6] = " 40 ";  // a wrong last index
+    // Two segments: free 0..1 and a sine over point 2.
+    t[7] = " 2 ";
+    t[17] = " 1 ";
+    t[19] = " 2 ";
+    std::vector<std::string> second = {" 0 ", " 2 ", " 2 ", " 2 ", " 0 ", " 1 ", " 1.5 ", "-0.25 ",
+                                       " 3 ", " 45 ", " 50 ", " 1 ", " 1 ", " 50 ", " 0 ", " 0.5 "};
+    t.insert(t.end(), second.begin(), second.end());
+    t.push_back("anything after the segments is not read");
+    WriteBytes(PathOf("two.txt"), Lines(t));
+    const AnalogWaveRecord& w = ExpectOpened(PathOf("two.txt"));
+    EXPECT_EQ(w.LastIndex, 2);
+    ASSERT_EQ(w.SegmentCount, 2);
+    EXPECT_EQ(w.Segments[1].Kind, SegmentStandard);
+    EXPECT_EQ(w.Segments[1].Amplitude, 1.5f);
+    EXPECT_EQ(w.Segments[1].Offset, -0.25f);
+    EXPECT_EQ(w.Segments[1].Cycles, 3);
+    EXPECT_EQ(w.Segments[1].Phase, 45.0f);
+    EXPECT_EQ(w.Segments[1].Damp, 0.5f);
+}
+
+std::string Words(std::initializer_list<uint16_t> words) {
+    std::string s;
+    for (uint16_t w : words) {
+        s += static_cast<char>(w & 0xFF);
+        s += static_cast<char>(w >> 8);
+    }
+    return s;
+}
+
+TEST_F(OpenFiles, BinaryFileEndsAtTheFirstZeroWordAndMarksAreNoEnd) {
+    WriteBytes(PathOf("marks.qwf"), Words({0x8000, 0x4000, 0x3FFF, 0x7FFF, 0xFFFF, 0, 0x1234}));
+    const AnalogWaveRecord& w = ExpectOpened(PathOf("marks.qwf"));
+    ASSERT_EQ(w.DataDots, 5);
+    EXPECT_EQ(w.MaxDots, 5);
+    EXPECT_EQ(w.LastIndex, 4);
+    const double expected[] = {-1, -1, 1, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.Points[i].Y, expected[i]) << i;
+        EXPECT_EQ(w.Points[i].X, i);
+    }
+    // The stored property defaults were never written.
+    EXPECT_EQ(w.Vpp, 2.0);
+    EXPECT_EQ(w.Period, 0.00001);
+    EXPECT_EQ(w.Quantization, 12);
+    EXPECT_FALSE(ui->IsEnabled("WaveAresBtn(0)", true));  // full: nothing to insert
+}
+
+TEST_F(OpenFiles, BinarySizesAndCaps) {
+    // 4096 words whose last 96 are zero give 4000 points.
+    std::string bytes = std::string(2 * 4096, '\0');
+    for (int i = 0; i < 4000; ++i) bytes[2 * i + 1] = static_cast<char>(0x80);
+    WriteBytes(PathOf("a.qwf"), bytes);
+    EXPECT_EQ(ExpectOpened(PathOf("a.qwf")).DataDots, 4000);
+    EXPECT_EQ(AnalogWaves[0].Segments[0].Length, 4000);
+    EXPECT_EQ(AnalogWaves[0].ViewEnd, 3999);
+    Forget();
+    // No zero word: every word; more than MaxPoints: MaxPoints.
+    WriteBytes(PathOf("b.qwf"), std::string(2 * 100, '\x11'));
+    EXPECT_EQ(ExpectOpened(PathOf("b.qwf")).DataDots, 100);
+    Forget();
+    WriteBytes(PathOf("c.qwf"), std::string(2 * 5000, '\x11'));
+    EXPECT_EQ(ExpectOpened(PathOf("c.qwf")).DataDots, 4096);
+    Forget();
+    // A last odd byte is the low byte of a word.
+    WriteBytes(PathOf("d.qwf"), Words({0x8001, 0x8002}) + "\x05");
+    EXPECT_EQ(ExpectOpened(PathOf("d.qwf")).DataDots, 3);
+}
+
+TEST_F(OpenFiles, BinaryTakesTheStoredPropertyDefaults) {
+    DecimalSeparator = ',';
+    platform::SaveSetting("Quillon", "Quillon_Property", "Ampltude", "5,5");
+    platform::SaveSetting("Quillon", "Quillon_Property", "Period", "0,001");
+    platform::SaveSetting("Quillon", "Quillon_Property", "Quanit", "14");
+    WriteBytes(PathOf("p.qwf"), Words({0x8001, 0xC002}));
+    const AnalogWaveRecord& w = ExpectOpened(PathOf("p.qwf"));
+    EXPECT_EQ(w.Vpp, 5.5);
+    EXPECT_EQ(w.Period, 0.001);
+    EXPECT_EQ(w.Quantization, 14);
+    Forget();
+    // A stored value that is no number, or out of range, gives the default.
+    platform::SaveSetting("Quillon", "Quillon_Property", "Ampltude", "loud");
+    platform::SaveSetting("Quillon", "Quillon_Property", "Quanit", "40");
+    const AnalogWaveRecord& d = ExpectOpened(PathOf("p.qwf"));
+    EXPECT_EQ(d.Vpp, 2.0);
+    EXPECT_EQ(d.Quantization, 12);
+}
+
+TEST_F(OpenFiles, RefusedFileIsNotHeldOpen) {
+    WriteBytes(PathOf("again.txt"), Lines(Replace(ValidTextLines(), 1, " 7 ")));
+    messages->Expect(platform::MsgAnswer::Ok);
+    Open(PathOf("again.txt"));
+    // The same file, rewritten at once, opens.
+    WriteBytes(PathOf("again.txt"), Lines(ValidTextLines()));
+    EXPECT_EQ(ExpectOpened(PathOf("again.txt")).MaxDots, 8);
+}
+
+}  // namespace
