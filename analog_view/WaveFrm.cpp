@@ -1,0 +1,520 @@
+#include "analog_view/WaveFrm.h"
+
+#include "analog_view/DrawAnalogWave.h"
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/Ports.h"
+#include "core/WaveBuffers.h"
+#include "platform/MessageBox.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace analog_view {
+
+namespace {
+constexpr int Twips = layout::ChildTwipsPerPixel;
+
+int ToPixels(int twips) { return static_cast<int>(std::lrint(twips / static_cast<double>(Twips))); }
+
+QPointer<QMdiArea> windowArea;
+
+// The four caption-button faces, 18 x 18, black on white.
+QImage FaceImage(int face) {
+    QImage img(18, 18, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    auto outline = [&](int x, int y, int w, int h) {
+        p.setBrush(Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(x, y, w - 1, h - 1);
+        p.fillRect(x, y, w, 2, Qt::black);  // the thick top edge
+    };
+    switch (face) {
+    case 1:  // close: a cross
+        for (int i = 0; i < 8; ++i) {
+            p.fillRect(5 + i, 5 + i, 2, 1, Qt::black);
+            p.fillRect(11 - i, 5 + i, 2, 1, Qt::black);
+        }
+        break;
+    case 2:  // maximize: a window outline with a thick top edge
+        outline(4, 4, 10, 9);
+        break;
+    case 3:  // minimize: a short thick bar
+        p.fillRect(5, 11, 6, 2, Qt::black);
+        break;
+    default:  // restore: two overlapping window outlines
+        outline(6, 3, 8, 7);
+        outline(4, 6, 8, 7);
+        break;
+    }
+    return img;
+}
+
+// The pictures of the caption strip's own buttons (16 x 16, on a grey face).
+QIcon StripIcon(int face) {
+    QImage img = FaceImage(face).copy(1, 1, 16, 16);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == qRgb(255, 255, 255)) img.setPixel(x, y, qRgb(212, 208, 200));
+    return QIcon(QPixmap::fromImage(img));
+}
+
+class CaptionStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        if (onDoubleClick) onDoubleClick();
+    }
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// PictureBox
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent), surface_(std::make_unique<platform::Surface>(1, 1, 0)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void PictureBox::SetBackColour(platform::Rgb colour) {
+    back_ = colour;
+    surface_->fill(colour);
+    update();
+}
+
+platform::Surface& PictureBox::Image() {
+    Sync();
+    return *surface_;
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) { Sync(); }
+
+void PictureBox::Sync() {
+    // The image follows the box's size at once, also while the box is
+    // hidden (its resize event then comes only when it is shown).
+    const int w = std::max(1, width()), h = std::max(1, height());
+    if (surface_->width() == w && surface_->height() == h) return;
+    auto fresh = std::make_unique<platform::Surface>(w, h, back_);
+    fresh->copyFrom(*surface_, 0, 0, surface_->width(), surface_->height(), 0, 0);
+    surface_ = std::move(fresh);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, Image().image());
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit DoubleClicked();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+}  // namespace analog_view
+
+// ---------------------------------------------------------------------------
+// WaveFrm
+
+using analog_view::AnalogViewTargetOf;
+using analog_view::SetAnalogViewTarget;
+using analog_view::PictureBox;
+using analog_view::ToPixels;
+using analog_view::FaceImage;
+using analog_view::StripIcon;
+using analog_view::CaptionStrip;
+using analog_view::Twips;
+
+WaveFrm::WaveFrm(QWidget* parent) : shell::ChildWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    QWidget* client = Client();
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    client->setPalette(pal);
+
+    for (int i = 0; i < 4; ++i) ImageList1[i] = FaceImage(i + 1);
+
+    auto* strip = new CaptionStrip(client);
+    strip->onDoubleClick = [this] { CoTitlePic_DblClick(); };
+    CoTitlePic = strip;
+    CoTitlePic->setObjectName("CoTitlePic");
+    CoTitlePic->setAutoFillBackground(true);
+    QPalette sp = CoTitlePic->palette();
+    sp.setColor(QPalette::Window, QColor(10, 36, 106));  // the active caption's colour
+    CoTitlePic->setPalette(sp);
+    CoTitlePic->hide();
+
+    Titlelbl = new QLabel(CoTitlePic);
+    Titlelbl->setObjectName("Titlelbl");
+    QPalette lp = Titlelbl->palette();
+    lp.setColor(QPalette::WindowText, Qt::white);
+    Titlelbl->setPalette(lp);
+    Titlelbl->move(0, 0);
+
+    auto makeButton = [this](const char* name, int face) {
+        auto* b = new QToolButton(CoTitlePic);
+        b->setObjectName(name);
+        b->setFixedSize(16, 16);
+        b->setIcon(StripIcon(face));
+        b->setIconSize(QSize(16, 16));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    ExtBtn = makeButton("ExtBtn", 1);
+    MaxBtn = makeButton("MaxBtn", 4);
+    MinBtn = makeButton("MinBtn", 3);
+    connect(ExtBtn, &QToolButton::clicked, this, [this] { ExtBtn_Click(); });
+    connect(MaxBtn, &QToolButton::clicked, this, [this] { MaxBtn_Click(); });
+    connect(MinBtn, &QToolButton::clicked, this, [this] { MinBtn_Click(); });
+
+    WaveBackPic = new PictureBox(client);
+    WaveBackPic->setObjectName("WaveBackPic");
+    WavePic = new PictureBox(WaveBackPic);
+    WavePic->setObjectName("WavePic");
+    CoTitlePic->raise();
+
+    connect(&ucCaptionButton1, &shell::ucCaptionButton::ButtonClick, this,
+            [this](shell::ChildWindow* w, int index) { ucCaptionButton1_ButtonClick(w, index); });
+
+    // Form_Load: the program's child window procedure.
+    shell::SubclassChildWindow(this);
+}
+
+WaveFrm::~WaveFrm() {
+    const int slot = Slot();
+    if (slot >= 0) {
+        if (AnalogViewTargetOf(slot) == this) SetAnalogViewTarget(slot, nullptr);
+        if (AnalogWindowForms[slot] == this) AnalogWindowForms[slot] = nullptr;
+    }
+}
+
+int WaveFrm::Slot() const {
+    const int t = ChildWindow::Tag();
+    return (t >= 0 && t < MaxAnalogWindows) ? t : -1;
+}
+
+// ---- Close ----
+
+bool WaveFrm::Form_QueryUnload() {
+    const int slot = Slot();
+    if (slot < 0 || !AnalogWaves[slot].Modified) return true;
+    const std::string& name = AnalogWaves[slot].WaveName;
+    const std::string question = LanguageIndex == LanguageChinese
+                                     ? "是否保存对 " + name + " 的更改？"
+                                     : "Save changes to " + name + " ?";
+    switch (platform::ShowMessage(question, "Quillon", platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgAnswer::Yes:
+        // The window closes only when the wave was written; a cancelled
+        // save dialog or a failed write keeps it open with its changes.
+        return hooks::SaveAnalogWave(slot);
+    case platform::MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WaveFrm::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    shell::RestoreChildWindowProc(this);
+    const int slot = Slot();
+    if (slot < 0) return;
+    AnalogSlotUsed[slot] = false;
+    AnalogWindowCount = std::max(0, AnalogWindowCount - 1);
+    ReleaseWaveBuffers(slot);
+    if (AnalogViewTargetOf(slot) == this) SetAnalogViewTarget(slot, nullptr);
+    if (AnalogWindowForms[slot] == this) AnalogWindowForms[slot] = nullptr;
+    if (AnalogWindowCount == 0) {
+        ShowAnalogStatusMessage(26);
+        hooks::RefreshAnalogToolbar();
+    }
+}
+
+void WaveFrm::closeEvent(QCloseEvent* event) {
+    if (!unloaded_ && !Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    ChildWindow::closeEvent(event);
+}
+
+// ---- Caption buttons and the caption strip ----
+
+void WaveFrm::SetCaptionButtonFace(int button, int face) {
+    if (face < 1 || face > 4) return;
+    ucCaptionButton1.SetCaption_ButtonBitmap(this, button, &ImageList1[face - 1]);
+}
+
+void WaveFrm::RestoreNormalFaces(int minimizeFace) {
+    SetCaptionButtonFace(3, minimizeFace);
+    SetCaptionButtonFace(2, 2);
+}
+
+void WaveFrm::ucCaptionButton1_ButtonClick(shell::ChildWindow* window, int index) {
+    auto* target = qobject_cast<WaveFrm*>(window);
+    if (!target) return;
+    switch (index) {
+    case 1: {
+        // Closed once the click has been handled, never inside it.
+        QPointer<WaveFrm> self(target);
+        QMetaObject::invokeMethod(
+            target, [self] { if (self) self->close(); }, Qt::QueuedConnection);
+        break;
+    }
+    case 2:
+        ChildMaximized = true;
+        target->ChildWindow::SetWindowState(Maximized);
+        target->RedrawTitle(ChildMaximized);
+        break;
+    case 3:
+        ChildMaximized = false;
+        if (target->WindowState() == Minimized) {
+            target->RestoreNormalFaces(3);
+            target->ChildWindow::SetWindowState(Normal);
+        } else {
+            target->RestoreNormalFaces(4);
+            target->ChildWindow::SetWindowState(Minimized);
+        }
+        target->RedrawTitle(ChildMaximized);
+        break;
+    default:
+        break;
+    }
+}
+
+void WaveFrm::ExtBtn_Click() {
+    QPointer<WaveFrm> self(this);
+    QMetaObject::invokeMethod(this, [self] { if (self) self->close(); }, Qt::QueuedConnection);
+}
+
+void WaveFrm::MaxBtn_Click() {
+    ChildMaximized = false;
+    RestoreNormalFaces(3);
+    ChildWindow::SetWindowState(Normal);
+    RedrawTitle(ChildMaximized);
+}
+
+void WaveFrm::CoTitlePic_DblClick() { MaxBtn_Click(); }
+
+void WaveFrm::MinBtn_Click() {
+    ChildMaximized = false;
+    RestoreNormalFaces(4);
+    ChildWindow::SetWindowState(Minimized);
+    RedrawTitle(ChildMaximized);
+}
+
+void WaveFrm::PlaceStripButtons() {
+    const int w = WindowWidth();
+    for (auto b : {AnalogWindowView::ExtBtn, AnalogWindowView::MaxBtn, AnalogWindowView::MinBtn})
+        PlaceStripButton(b, layout::StripButtonLeft(b, w), layout::StripButtonTop);
+}
+
+void WaveFrm::RedrawTitle(bool maximized) {
+    CoTitlePic->setVisible(maximized);
+    if (!maximized) return;
+    SetStripHeight(layout::CaptionStripHeight);
+    PlaceStripButtons();
+}
+
+void WaveFrm::ShowInOwnMaximizedStyle() {
+    ChildWindow::SetWindowState(Maximized);
+    SetStripVisible(true);
+    SetStripHeight(layout::CaptionStripHeight);
+    PlaceStripButtons();
+    PlaceFramePicture(0, stripHeightTwips_, WindowWidth(), WindowHeight() - stripHeightTwips_);
+}
+
+// ---- Resize ----
+
+void WaveFrm::resizeEvent(QResizeEvent* event) {
+    AlignStrip();
+    ChildWindow::resizeEvent(event);
+}
+
+void WaveFrm::AlignStrip() {
+    CoTitlePic->setGeometry(0, 0, std::max(1, Client()->width()), ToPixels(stripHeightTwips_));
+}
+
+void WaveFrm::Form_Resize() {
+    AlignStrip();
+    const int slot = Slot();
+    if (WindowState() == Minimized || !AnalogWindowReady || slot < 0) return;
+    const int W = WindowWidth(), H = WindowHeight();
+    if (ChildMaximized) {
+        CoTitlePic->show();
+        PlaceStripButtons();
+        PlaceFramePicture(0, stripHeightTwips_, W, H - stripHeightTwips_);
+    } else {
+        CoTitlePic->hide();
+        PlaceFramePicture(0, 0, W, H);
+    }
+    const int w = FrameScaleWidth() - PlotMarginLeft - PlotMarginRight;
+    const int h = FrameScaleHeight() - PlotMarginTop - PlotMarginBottom;
+    if (h > 0 && w > 0) {
+        WavePic->resize(w, h);
+    }
+    WavePic->move(PlotMarginLeft, PlotMarginTop);
+
+    // The limit lines follow the plot's new size; a stored size of 0 leaves
+    // that pair where it is.
+    AnalogWaveRecord& rec = AnalogWaves[slot];
+    const int pw = PlotScaleWidth(), ph = PlotScaleHeight();
+    if (rec.PlotWidth != 0) {
+        rec.LimitX1 = static_cast<float>(rec.LimitX1 / static_cast<double>(rec.PlotWidth) * pw);
+        rec.LimitX2 = static_cast<float>(rec.LimitX2 / static_cast<double>(rec.PlotWidth) * pw);
+    }
+    if (rec.PlotHeight != 0) {
+        rec.LimitY1 = static_cast<float>(rec.LimitY1 / static_cast<double>(rec.PlotHeight) * ph);
+        rec.LimitY2 = static_cast<float>(rec.LimitY2 / static_cast<double>(rec.PlotHeight) * ph);
+    }
+    rec.PlotWidth = pw;
+    rec.PlotHeight = ph;
+    ReleaseWaveBuffers(slot);
+    CreateWaveBuffers(slot);
+    hooks::RedrawAnalogWave(slot, true);
+}
+
+// ---- The layouts' view of the window ----
+
+void WaveFrm::SetWindowState(int state) {
+    ChildWindow::SetWindowState(state == 1 ? Minimized : state == 2 ? Maximized : Normal);
+}
+
+void WaveFrm::SetWindowSize(int widthTwips, int heightTwips) {
+    resize(std::max(minimumWidth(), ToPixels(widthTwips)), std::max(minimumHeight(), ToPixels(heightTwips)));
+    RefreshFrame();
+    AlignStrip();
+}
+
+int WaveFrm::WindowWidth() const { return width() * Twips; }
+int WaveFrm::WindowHeight() const { return height() * Twips; }
+std::string WaveFrm::Caption() const { return ChildWindow::Caption().toStdString(); }
+
+void WaveFrm::SetTitleLabel(const std::string& text) {
+    Titlelbl->setText(QString::fromStdString(text));
+    Titlelbl->adjustSize();
+}
+
+void WaveFrm::SetStripVisible(bool visible) { CoTitlePic->setVisible(visible); }
+
+void WaveFrm::SetStripHeight(int twips) {
+    stripHeightTwips_ = twips;
+    AlignStrip();
+}
+
+void WaveFrm::PlaceStripButton(StripButton button, double left, double top) {
+    QToolButton* b = button == AnalogWindowView::ExtBtn   ? ExtBtn
+                     : button == AnalogWindowView::MaxBtn ? MaxBtn
+                                                          : MinBtn;
+    b->move(static_cast<int>(std::lrint(left)), static_cast<int>(std::lrint(top)));
+}
+
+int WaveFrm::AddCaptionButton(int rightOffset, int face) {
+    const shell::CaptionBitmap bitmap = (face >= 1 && face <= 4) ? &ImageList1[face - 1] : nullptr;
+    return ucCaptionButton1.Caption_AddButton(this, rightOffset, bitmap, qRgb(255, 255, 255));
+}
+
+void WaveFrm::RefreshCaption() { ucCaptionButton1.Caption_Refresh(this); }
+
+void WaveFrm::SetPicturesBlack() {
+    WaveBackPic->SetBackColour(0);
+    WavePic->SetBackColour(0);
+}
+
+void WaveFrm::PlaceFramePicture(int left, int top, int width, int height) {
+    WaveBackPic->setGeometry(ToPixels(left), ToPixels(top), std::max(1, ToPixels(width)),
+                             std::max(1, ToPixels(height)));
+}
+
+int WaveFrm::FrameScaleWidth() const { return WaveBackPic->width(); }
+int WaveFrm::FrameScaleHeight() const { return WaveBackPic->height(); }
+
+void WaveFrm::PlacePlotPicture(double left, double top, double width, double height) {
+    WavePic->setGeometry(static_cast<int>(std::lrint(left)), static_cast<int>(std::lrint(top)),
+                         std::max(1, static_cast<int>(std::lrint(width))),
+                         std::max(1, static_cast<int>(std::lrint(height))));
+}
+
+int WaveFrm::PlotScaleWidth() const { return WavePic->width(); }
+int WaveFrm::PlotScaleHeight() const { return WavePic->height(); }
+
+// ---- The drawing's view of the window ----
+
+platform::Surface* WaveFrm::FramePicture() { return &WaveBackPic->Image(); }
+platform::Surface* WaveFrm::PlotPicture() { return &WavePic->Image(); }
+
+void WaveFrm::RequestRepaint() {
+    WaveBackPic->update();
+    WavePic->update();
+}
+
+namespace analog_view {
+
+// ---------------------------------------------------------------------------
+// The windows of the slots
+
+WaveFrm* AnalogWindow(int slot, bool create) {
+    if (slot < 0 || slot >= MaxAnalogWindows) return nullptr;
+    WaveFrm* frm = AnalogWindowForms[slot];
+    if (frm || !create) return frm;
+    frm = new WaveFrm();
+    frm->ChildWindow::SetTag(slot);
+    if (windowArea) {
+        windowArea->addSubWindow(frm);
+        frm->hide();
+    }
+    AnalogWindowForms[slot] = frm;
+    SetAnalogViewTarget(slot, frm);
+    return frm;
+}
+
+void InstallAnalogWindowHooks(QMdiArea* area) {
+    windowArea = area;
+    shell::SetChildArea(area);
+    InstallAnalogViewHooks();
+    layout::SetAnalogWindowProvider(
+        [](int slot, bool create) -> layout::AnalogWindowView* { return AnalogWindow(slot, create); });
+    Hooks().CreateAnalogWindow = [](int slot, const std::string& caption) {
+        WaveFrm* frm = AnalogWindow(slot, true);
+        if (!frm) return;
+        frm->ChildWindow::SetTag(slot);
+        frm->SetCaption(QString::fromStdString(caption));
+        frm->SetTitleLabel(caption);
+    };
+    Hooks().LayoutAnalogWindow = [](int slot, int previousSlot, bool maximized) {
+        layout::LayoutAnalogWindow(slot, previousSlot, maximized);
+    };
+    Hooks().ShowAnalogWindow = [](int slot) {
+        WaveFrm* frm = AnalogWindow(slot, false);
+        if (!frm) return;
+        frm->show();
+        if (QMdiArea* a = frm->mdiArea()) a->setActiveSubWindow(frm);
+    };
+    Hooks().SetLastActiveTag = [](int tag) { shell::LastActiveTag = tag; };
+    Hooks().SetAnalogWindowCaption = [](int slot, const std::string& caption) {
+        WaveFrm* frm = AnalogWindow(slot, false);
+        if (!frm) return;
+        frm->SetCaption(QString::fromStdString(caption));
+        frm->SetTitleLabel(caption);
+        frm->ucCaptionButton1.Caption_Refresh(frm);
+    };
+}
+
+}  // namespace analog_view

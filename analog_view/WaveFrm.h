@@ -1,0 +1,153 @@
+#pragma once
+// WaveFrm: the analog wave window, a child window of the main window bound
+// to one analog slot by its tag. It holds the caption strip CoTitlePic (its
+// buttons ExtBtn, MaxBtn, MinBtn and the caption label Titlelbl) used in the
+// program's own maximized style, the frame picture WaveBackPic with the plot
+// picture WavePic inside, the image list of the caption-button faces and the
+// caption-button control of its title bar. It asks before closing a
+// modified wave, frees its slot when it unloads and lays its pictures out
+// anew on every change of size or state.
+#include "analog_view/ViewTarget.h"
+#include "layout/AnalogWindowLayout.h"
+#include "platform/Surface.h"
+#include "shell/CaptionButton.h"
+#include "shell/ChildWindowProc.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QToolButton;
+
+namespace analog_view {
+
+// A picture box: a persistent image of the box's size in pixels, shown as it
+// is; a new size keeps what fits of the image and fills the rest with the
+// back colour.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    platform::Surface& Image();
+    void SetBackColour(platform::Rgb colour);  // clears the image
+    platform::Rgb BackColour() const { return back_; }
+
+signals:
+    void DoubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Sync();
+    std::unique_ptr<platform::Surface> surface_;
+    platform::Rgb back_ = 0;
+};
+
+}  // namespace analog_view
+
+// Declared by the document code as the window object of a slot.
+class WaveFrm : public shell::ChildWindow,
+                public layout::AnalogWindowView,
+                public analog_view::AnalogViewTarget {
+    Q_OBJECT
+public:
+    // Loads the window (Form_Load) for an analog slot; the creator sets the
+    // tag, caption and layout.
+    explicit WaveFrm(QWidget* parent = nullptr);
+    ~WaveFrm() override;
+
+    // ---- Controls ----
+    QWidget* CoTitlePic = nullptr;
+    QToolButton* ExtBtn = nullptr;
+    QToolButton* MaxBtn = nullptr;
+    QToolButton* MinBtn = nullptr;
+    QLabel* Titlelbl = nullptr;
+    analog_view::PictureBox* WaveBackPic = nullptr;
+    analog_view::PictureBox* WavePic = nullptr;
+    // Faces of the caption buttons: 1 close, 2 maximize, 3 minimize, 4
+    // restore (index 0..3), 18 x 18 pixels, black on white.
+    std::array<QImage, 4> ImageList1;
+    shell::ucCaptionButton ucCaptionButton1;
+
+    // ---- Handlers ----
+    // The close question: false when the window must stay open.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void ucCaptionButton1_ButtonClick(shell::ChildWindow* window, int index);
+    void ExtBtn_Click();
+    void MaxBtn_Click();
+    void MinBtn_Click();
+    void CoTitlePic_DblClick();
+    // Shows or hides the caption strip and places its buttons.
+    void RedrawTitle(bool maximized);
+    // The resize handler (also run by every change of state).
+    void Form_Resize();
+
+    // The caption strip's height in twips.
+    int StripHeightTwips() const { return stripHeightTwips_; }
+
+    // ---- shell::ChildWindow ----
+    void ShowInOwnMaximizedStyle() override;
+    void SetCaptionButtonFace(int button, int face) override;
+
+    // ---- layout::AnalogWindowView ----
+    int Tag() const override { return ChildWindow::Tag(); }
+    void SetWindowState(int state) override;
+    void SetWindowSize(int widthTwips, int heightTwips) override;
+    int WindowWidth() const override;
+    int WindowHeight() const override;
+    std::string Caption() const override;
+    void SetTitleLabel(const std::string& text) override;
+    void SetStripVisible(bool visible) override;
+    void SetStripHeight(int twips) override;
+    void PlaceStripButton(StripButton button, double left, double top) override;
+    int AddCaptionButton(int rightOffset, int face) override;
+    void RefreshCaption() override;
+    void SetPicturesBlack() override;
+    void PlaceFramePicture(int left, int top, int width, int height) override;
+    int FrameScaleWidth() const override;
+    int FrameScaleHeight() const override;
+    void PlacePlotPicture(double left, double top, double width, double height) override;
+    int PlotScaleWidth() const override;
+    int PlotScaleHeight() const override;
+
+    // ---- AnalogViewTarget ----
+    platform::Surface* FramePicture() override;
+    platform::Surface* PlotPicture() override;
+    void RequestRepaint() override;
+
+protected:
+    void FormResize() override { Form_Resize(); }
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void AlignStrip();
+    void PlaceStripButtons();
+    void RestoreNormalFaces(int minimizeFace);
+    int Slot() const;
+
+    int stripHeightTwips_ = layout::CaptionStripHeight;
+    bool unloaded_ = false;
+};
+
+namespace analog_view {
+
+// The analog window of a slot: made (hidden, in the child area) when the slot
+// has none and `create` is set; null otherwise.
+WaveFrm* AnalogWindow(int slot, bool create);
+
+// Binds the analog windows to the main window's child area and installs the
+// window side of the document code: the window-creation hooks, the layout's
+// window provider, the drawing hooks (InstallAnalogViewHooks) and the child
+// area of the child window procedure. Called once at start-up.
+void InstallAnalogWindowHooks(QMdiArea* area);
+
+}  // namespace analog_view

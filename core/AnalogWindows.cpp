@@ -1,0 +1,195 @@
+#include "core/AnalogWindows.h"
+
+#include "core/AnalogWave.h"
+#include "core/EditAvailability.h"
+#include "core/Globals.h"
+#include "core/Ports.h"
+#include "platform/MessageBox.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+void CreateWindowOf(int slot, const std::string& caption) {
+    if (Hooks().CreateAnalogWindow) Hooks().CreateAnalogWindow(slot, caption);
+}
+void LayoutWindowOf(int slot, int previous, bool maximized) {
+    if (Hooks().LayoutAnalogWindow) Hooks().LayoutAnalogWindow(slot, previous, maximized);
+}
+void CreateBuffersOf(int slot) {
+    if (Hooks().CreateWaveBuffers) Hooks().CreateWaveBuffers(slot);
+}
+void ReleaseBuffersOf(int slot) {
+    if (Hooks().ReleaseWaveBuffers) Hooks().ReleaseWaveBuffers(slot);
+}
+void ShowWindowOf(int slot) {
+    if (Hooks().ShowAnalogWindow) Hooks().ShowAnalogWindow(slot);
+}
+void SetLastActive(int tag) {
+    if (Hooks().SetLastActiveTag) Hooks().SetLastActiveTag(tag);
+}
+
+// The default limit lines of a new wave, from the plot picture's size.
+void SetDefaultLimitLines(int slot) {
+    int w = 0, h = 0;
+    hooks::AnalogPlotSize(slot, w, h);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    AnalogWaveRecord& rec = AnalogWaves[slot];
+    rec.LimitX1 = W / 10.0f * 2.0f;
+    rec.LimitX2 = W / 10.0f * 8.0f;
+    rec.LimitY1 = H / 8.0f;
+    rec.LimitY2 = H / 8.0f * 7.0f - 1.0f;
+}
+
+// One free segment over points 0..n-1 (and the spare entry).
+void SetSingleFreeSegment(AnalogWaveRecord& rec, std::int32_t n) {
+    rec.SegmentCount = 1;
+    rec.Segments.assign(2, SegmentRecord{});
+    for (auto& s : rec.Segments) s.Kind = 0;  // zero-filled
+    SegmentRecord& s = rec.Segments[0];
+    s.Kind = SegmentFree;
+    s.StartIndex = 0;
+    s.FirstIndex = 0;
+    s.EndIndex = n - 1;
+    s.Length = n;
+}
+
+void SetFullView(AnalogWaveRecord& rec) {
+    rec.ViewStart = 0;
+    rec.ViewEnd = rec.MaxDots - 1;
+    rec.ViewTop = 1.0;
+    rec.ViewBottom = -1.0;
+}
+
+// The analog tool set for the slot, then a full redraw.
+void ShowAnalogToolSet(int slot) {
+    if (EditorMode == 1) {
+        ResetAnalogWaveRecord(slot);
+        hooks::SwitchEditorMode(0);
+    } else {
+        ResetAnalogEditState(slot);
+    }
+    hooks::RedrawAnalogWave(slot, true);
+}
+
+}  // namespace
+
+int PreviousChildSlot() {
+    const int tag = Ui().ActiveChildTag();
+    if (tag < 0) return -1;
+    return tag >= 10 ? tag - 10 : tag;
+}
+
+void ResetAnalogEditState(int slot) {
+    ResetAnalogWaveRecord(slot);
+    hooks::RefreshAnalogToolbar();
+}
+
+void NewAnalogWave() {
+    if (AnalogWindowCount + 1 > MaxAnalogWindows) {
+        platform::ShowMessage("Exceed maximum file numbers limit", "Quillon", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+        return;
+    }
+    AnalogWindowReady = false;
+    SuppressActivate = true;
+    const int previous = PreviousChildSlot();
+    const int slot = AnalogWindowCount == 0 ? 0 : FindFreeAnalogSlot().value_or(0);
+    CurrentAnalogWave = slot;
+    AnalogWaveRecord& rec = AnalogWaves[slot];
+    AnalogSlotUsed[slot] = true;
+    rec.ShowGrid = true;
+    rec.WaveName = "Waveform " + std::to_string(slot);
+
+    CreateWindowOf(slot, rec.WaveName);
+    LayoutWindowOf(slot, previous, ChildMaximized);
+    CreateBuffersOf(slot);
+    ShowWindowOf(slot);
+    SetDefaultLimitLines(slot);
+    rec.Modified = false;
+    rec.FilePath.clear();
+    rec.OpenPath.clear();
+
+    ++AnalogWindowCount;
+    AnalogWindowReady = true;
+    SetLastActive(slot);
+    ShowAnalogToolSet(slot);
+    SuppressActivate = false;
+}
+
+bool OpenLoadedAnalogWave(int slot) {
+    if (slot < 0 || slot >= MaxAnalogWindows || AnalogSlotUsed[slot]) return false;
+    AnalogWaveRecord& rec = AnalogWaves[slot];
+    const std::int32_t n = rec.DataDots;
+    if (n <= 0 || static_cast<std::int64_t>(rec.Points.size()) < n) return false;
+
+    AnalogWindowReady = false;
+    rec.OpenPath.clear();
+    rec.FilePath.clear();
+    rec.MaxDots = n;
+    rec.BackupPoints.assign(static_cast<std::size_t>(n) + 1, WavePoint{});
+    if (rec.Points.size() < static_cast<std::size_t>(n) + 1) rec.Points.resize(static_cast<std::size_t>(n) + 1);
+    DisableInsertCommands();
+    rec.Quantization = 12;
+    rec.LastIndex = n - 1;
+    SetSingleFreeSegment(rec, n);
+    SetFullView(rec);
+    for (int i = 0; i <= 6; ++i) {
+        Ui().SetEnabled(Indexed("VAresBtn", i), false);
+        Ui().SetEnabled(Indexed("mVAresBtn", i), true);
+    }
+    AnalogSlotUsed[slot] = true;
+    ++AnalogWindowCount;
+    ChildMaximized = false;
+
+    // A read-back window always opens in the normal style.
+    CreateWindowOf(slot, rec.WaveName);
+    LayoutWindowOf(slot, -1, false);
+    SetDefaultLimitLines(slot);
+    rec.Modified = true;
+    ReleaseBuffersOf(slot);
+    CreateBuffersOf(slot);
+    ShowWindowOf(slot);
+    AnalogWindowReady = true;
+    SetLastActive(slot);
+    ShowAnalogToolSet(slot);
+    return true;
+}
+
+void ImportWaveFile() {
+    const int slot = ActiveAnalogSlot();
+    if (slot < 0) return;
+    std::vector<double> levels;
+    double period = 0.0, vpp = 0.0;
+    if (!hooks::ImportScopeWaveFile(levels, period, vpp)) return;
+
+    if (MaxPoints > 0 && levels.size() > static_cast<std::size_t>(MaxPoints)) levels.resize(MaxPoints);
+    bool usable = !levels.empty() && std::isfinite(period) && period > 0.0 && std::isfinite(vpp) &&
+                  vpp > 0.0;
+    bool anyLevel = false;
+    for (double y : levels) {
+        if (!std::isfinite(y)) usable = false;
+        if (y != 0.0) anyLevel = true;
+    }
+    if (!usable || !anyLevel) {
+        platform::ShowMessage("没有可用的波形数据");
+        return;
+    }
+
+    AnalogWaveRecord& rec = AnalogWaves[slot];
+    const auto n = static_cast<std::int32_t>(levels.size());
+    rec.Points.assign(static_cast<std::size_t>(n) + 1, WavePoint{});
+    for (std::int32_t i = 0; i < n; ++i) rec.Points[i] = WavePoint{static_cast<double>(i), levels[i]};
+    rec.DataDots = n;
+    rec.MaxDots = n;
+    rec.Period = period;
+    rec.Vpp = vpp;
+    SetSingleFreeSegment(rec, n);
+    rec.LastIndex = n - 1;
+    SetFullView(rec);
+    rec.BackupPoints.assign(static_cast<std::size_t>(rec.MaxDots) + 1, WavePoint{});
+    rec.Modified = true;
+    ShowAnalogToolSet(slot);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// How an analog window comes into being: a new empty wave whose properties
+// were just confirmed, a wave read back from the instrument, or an
+// oscilloscope trace imported into the active analog window. The windows
+// themselves are reached through the window hooks of core/Ports.h.
+
+// The slot, within its kind, of the active child window (its tag for an
+// analog window, its tag less 10 for a digital one); -1 when none is open.
+int PreviousChildSlot();
+
+// Makes the window of a new, empty wave (the property dialog has filled the
+// record of the lowest free slot): slot, name "Waveform <slot>", window,
+// layout, buffers, default limit lines, the analog tool set and a full
+// redraw. An eleventh window is refused with "Exceed maximum file numbers
+// limit". On return CurrentAnalogWave is the new slot.
+void NewAnalogWave();
+
+// Opens the window of a wave that the read-back dialog put into `slot`
+// (DataDots points, Vpp, Period and WaveName filled): one free segment over
+// all points, quantisation 12, the default limit lines, modified, always in
+// the normal style (ChildMaximized is cleared). A record without points is
+// refused: false, and nothing changes.
+bool OpenLoadedAnalogWave(int slot);
+
+// Replaces the wave of the active analog window by an oscilloscope trace
+// that the user picks. The window keeps its name, paths, quantisation and
+// limit lines; the wave counts as modified; no undo copy is taken. A
+// cancelled or unusable file, a trace without points, an all-zero trace or
+// one without a sample rate leaves the wave as it was.
+void ImportWaveFile();
+
+// The reset of the slot's editing state followed by the analog toolbar's
+// refresh.
+void ResetAnalogEditState(int slot);
