@@ -9,6 +9,7 @@
 #include "core/SegmentUpkeep.h"
 #include "core/Smoothing.h"
 #include "core/Undo.h"
+#include "tests/support/FakeUi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,23 +19,18 @@ namespace {
 
 constexpr std::int32_t Points = 1048576;
 
-// A control port that ignores everything and reports slot 0 as active.
-class QuietUi : public ControlPort {
-public:
-    void SetEnabled(const std::string&, bool) override {}
-    void SetVisible(const std::string&, bool) override {}
-    void SetCaption(const std::string&, const std::string&) override {}
-    void SetFace(const std::string&, int) override {}
-    void SetText(const std::string&, const std::string&) override {}
-    int ActiveChildTag() const override { return 0; }
-};
-
-QuietUi quietUi;
+// The fake main window of the tests, with slot 0 as the active window.
+FakeUi& Ui0() {
+    static FakeUi ui;
+    ui.activeTag = 0;
+    ui.log.clear();
+    return ui;
+}
 
 // Slot 0: a full wave of Points points and a table of `entries` entries,
 // alternating free and standard.
 AnalogWaveRecord& MakeWave(std::int32_t entries = 16) {
-    SetUi(&quietUi);
+    SetUi(&Ui0());
     AnalogSlotUsed[0] = true;
     AnalogWindowCount = 1;
     AnalogWaveRecord& w = AnalogWaves[0];
@@ -89,6 +85,7 @@ void BM_CutThenPasteHalf(benchmark::State& state) {
         w.SelPixel2 = 499;
         CutSelection();
         PasteClipboardPoints();
+        Ui0();  // keeps the fake window's log short
         benchmark::DoNotOptimize(w.DataDots);
     }
 }
