@@ -37,6 +37,8 @@ namespace {
 
 constexpr std::size_t NumberRoom = 48;  // enough for any number text below
 
+inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
 inline void LocaliseNumber(char* first, char* last) {
     const char sep = DecimalSeparator;
     for (char* q = first; q < last; ++q) {
@@ -45,14 +47,91 @@ inline void LocaliseNumber(char* first, char* last) {
     }
 }
 
+// The general text of a double as printf's "%.15g" gives it, then localised.
+// Integers and values whose shortest exact digits decide the rounding are
+// written without the slower fixed-precision conversion.
 char* PutGeneral(char* out, double v) {
     if (v == 0.0) {
         *out = '0';
         return out + 1;
     }
-    auto r = std::to_chars(out, out + NumberRoom, v, std::chars_format::general, 15);
-    LocaliseNumber(out, r.ptr);
-    return r.ptr;
+    // Whole numbers of up to 15 digits are their own digits.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return std::to_chars(out, out + NumberRoom, static_cast<long long>(v)).ptr;
+
+    // The shortest digits that read back as v. With 15 or fewer they are
+    // the 15-digit rounding itself; with 16 or 17 they round to it, except
+    // when the 16th and last digit is a 5, where the midpoint between two
+    // 15-digit texts may lie on either side of v.
+    // (Subnormal values carry fewer digits than that argument needs.)
+    if (std::fabs(v) < std::numeric_limits<double>::min()) {
+        auto f = std::to_chars(out, out + NumberRoom, v, std::chars_format::general, 15);
+        LocaliseNumber(out, f.ptr);
+        return f.ptr;
+    }
+    char sci[NumberRoom];
+    auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+    if (r.ec != std::errc()) return out;
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[20];
+    int count = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (IsDigitChar(*p)) digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+    if (count > 15) {
+        if (count == 16 && digits[15] == '5') {
+            auto f = std::to_chars(out, out + NumberRoom, v, std::chars_format::general, 15);
+            LocaliseNumber(out, f.ptr);
+            return f.ptr;
+        }
+        const bool up = digits[15] >= '5';
+        count = 15;
+        if (up) {
+            int i = 14;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exponent;
+            }
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    const char sep = DecimalSeparator;
+    if (negative) *out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = sep;
+            std::memcpy(out, digits + 1, static_cast<std::size_t>(count - 1));
+            out += count - 1;
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int e = exponent < 0 ? -exponent : exponent;
+        if (e < 10) *out++ = '0';
+        return std::to_chars(out, out + 4, e).ptr;
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = sep;
+        for (int i = -1; i > exponent; --i) *out++ = '0';
+        std::memcpy(out, digits, static_cast<std::size_t>(count));
+        return out + count;
+    }
+    // exponent + 1 digits before the separator, padded with zeros.
+    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+        *out++ = sep;
+        std::memcpy(out, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+        out += count - exponent - 1;
+    }
+    return out;
 }
 
 char* PutGeneral(char* out, float v) {

@@ -1,7 +1,9 @@
 // The bytes of the text, CSV and binary waveform files and their number forms.
 #include "tests/files/FileFixture.h"
 
+#include <charconv>
 #include <cstring>
+#include <iomanip>
 #include <random>
 
 namespace {
@@ -37,6 +39,50 @@ TEST(FileNumberTexts, GeneralTextOfRealsInBothLocales) {
     EXPECT_EQ(GeneralText(0.1f), "0.1");
     EXPECT_EQ(GeneralText(1.0f / 3), "0.3333333");
     EXPECT_EQ(GeneralText(-90.5f), "-90.5");
+}
+
+// The general text must be exactly printf's "%.15g" (localised), which the
+// writer reaches by a faster road for most values.
+TEST(FileNumberTexts, GeneralTextEqualsFifteenDigitConversion) {
+    auto reference = [](double v) {
+        if (v == 0.0) return std::string("0");
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+        std::string s(buf, r.ptr);
+        for (char& c : s) {
+            if (c == '.') c = DecimalSeparator;
+            if (c == 'e') c = 'E';
+        }
+        return s;
+    };
+    std::mt19937_64 gen(42);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> scale(-320, 300);
+    std::vector<double> values = {
+        0.1234567890123455, 0.1234567890123445, 999999999999999.5, 99999999999999.95,
+        9.999999999999995e-5, 9.999999999999995e-6, 0.0001, 1e-5, 1e15, 1e16, 123456789012345.0,
+        -123456789012345.6, 4.9e-324, 1.7976931348623157e308, 2.5, 0.15, 1.05, 1e21, 1e-7};
+    for (int i = 0; i < 300000; ++i) {
+        values.push_back(unit(gen));
+        values.push_back(unit(gen) * std::pow(10.0, scale(gen)));
+        values.push_back(std::nearbyint(unit(gen) * 1e6));
+        // Random bit patterns: every exponent and mantissa.
+        uint64_t bits = gen();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) values.push_back(d);
+    }
+    for (char sep : {'.', ','}) {
+        DecimalSeparator = sep;
+        int mismatches = 0;
+        for (double v : values) {
+            if (GeneralText(v) != reference(v) && ++mismatches < 10)
+                ADD_FAILURE() << std::setprecision(17) << v << ": " << GeneralText(v)
+                              << " vs " << reference(v);
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+    DecimalSeparator = '.';
 }
 
 TEST(FileNumberTexts, ExponentFormRoundsToThreeDigits) {
