@@ -1,7 +1,8 @@
 // Save and open of a 1,048,576-point analog wave in each file kind. The
 // Format benchmarks measure the writers alone (bytes made, nothing written);
 // Save goes through the whole safe save (temporary file, fsync, rename);
-// Open reads the file back into a document.
+// Open reads the file back into a document. Save and Open rates are by the
+// wall clock; Format rates by the processor time of one core.
 #include "core/Globals.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
@@ -108,12 +109,12 @@ void BM_OpenArb(benchmark::State& s) { Open(s, "qwf"); }
 
 BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveArb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenArb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveArb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenArb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

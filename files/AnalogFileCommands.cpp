@@ -1,5 +1,6 @@
 #include "files/AnalogFileCommands.h"
 
+#include "core/AnalogWindows.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
@@ -249,11 +250,12 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     w.Modified = false;
     if (h.CreateWaveBuffers) h.CreateWaveBuffers(slot);
     if (h.ShowAnalogWindow) h.ShowAnalogWindow(slot);
-    ResetAnalogWaveRecord(slot);
-    if (EditorMode == 1)
+    if (EditorMode == 1) {
+        ResetAnalogWaveRecord(slot);
         hooks::SwitchEditorMode(0);
-    else
-        hooks::RefreshAnalogToolbar();
+    } else {
+        ResetAnalogEditState(slot);
+    }
     hooks::RedrawAnalogWave(slot, true);
 }
 

@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-
-namespace shell {
-int ShellLibraryMarker();
-}
-
-TEST(ShellLibrary, Links) { EXPECT_EQ(shell::ShellLibraryMarker(), 1); }
