@@ -15,8 +15,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,9 +42,7 @@ struct FreeDeleter {
 };
 using ComplexBuffer = std::unique_ptr<Complex[], FreeDeleter>;
 
-ComplexBuffer ZeroedBuffer(int64_t n) {
-    return ComplexBuffer(static_cast<Complex*>(std::calloc(static_cast<size_t>(n), sizeof(Complex))));
-}
+Complex* AllocateComplex(int64_t n);
 
 inline Complex Mul(Complex x, Complex y) {
     return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
@@ -55,7 +56,7 @@ bool EnsureTwiddles(int m) {
     const int64_t n = int64_t{1} << m;
     const int64_t half = n / 2;
     ComplexBuffer table(static_cast<Complex*>(std::malloc(sizeof(Complex) * static_cast<size_t>(half))));
-    ComplexBuffer staged(static_cast<Complex*>(std::malloc(sizeof(Complex) * static_cast<size_t>(n))));
+    ComplexBuffer staged(AllocateComplex(n));
     if (!table || !staged) return false;
 
     const double theta = 4 * std::atan(1.0) / static_cast<double>(half);
@@ -151,6 +152,99 @@ void Pass4(Complex* d, int64_t len, int64_t L, const Complex* tw1, const Complex
     }
 }
 
+#if defined(__x86_64__)
+// The same butterflies on two neighbouring j at once (AVX): identical
+// operations, twice the width.
+#define CORVEX_AVX __attribute__((target("avx")))
+#include <immintrin.h>
+
+using Vec2 = __m256d;
+CORVEX_AVX inline Vec2 Load2(const Complex* p) { return _mm256_loadu_pd(&p->re); }
+CORVEX_AVX inline void Store2(Complex* p, Vec2 v) { _mm256_storeu_pd(&p->re, v); }
+CORVEX_AVX inline Vec2 Mul2(Vec2 t, Vec2 w) {
+    const Vec2 wr = _mm256_movedup_pd(w);
+    const Vec2 wi = _mm256_permute_pd(w, 0xF);
+    const Vec2 t1 = _mm256_mul_pd(t, wr);
+    const Vec2 t2 = _mm256_mul_pd(_mm256_permute_pd(t, 0x5), wi);
+    return _mm256_addsub_pd(t1, t2);  // (re: t1 - t2, im: t1 + t2)
+}
+// j = 0 takes no factor: its lanes keep the plain difference.
+CORVEX_AVX inline Vec2 Mul2First(Vec2 t, Vec2 w) { return _mm256_blend_pd(Mul2(t, w), t, 0x3); }
+
+CORVEX_AVX void Pass2Avx(Complex* d, int64_t len, int64_t L, const Complex* tw) {
+    for (int64_t base = 0; base < len; base += 2 * L) {
+        Complex* p = d + base;
+        Complex* q = p + L;
+        {
+            const Vec2 a = Load2(p), b = Load2(q);
+            Store2(p, _mm256_add_pd(a, b));
+            Store2(q, Mul2First(_mm256_sub_pd(a, b), Load2(tw)));
+        }
+        for (int64_t j = 2; j < L; j += 2) {
+            const Vec2 a = Load2(p + j), b = Load2(q + j);
+            Store2(p + j, _mm256_add_pd(a, b));
+            Store2(q + j, Mul2(_mm256_sub_pd(a, b), Load2(tw + j)));
+        }
+    }
+}
+
+CORVEX_AVX void Pass4Avx(Complex* d, int64_t len, int64_t L, const Complex* tw1,
+                         const Complex* tw2) {
+    const int64_t Q = L / 2;
+    for (int64_t base = 0; base < len; base += 2 * L) {
+        Complex* p0 = d + base;
+        Complex* p1 = p0 + Q;
+        Complex* p2 = p0 + L;
+        Complex* p3 = p2 + Q;
+        {
+            const Vec2 d0 = Load2(p0), d1 = Load2(p1), d2 = Load2(p2), d3 = Load2(p3);
+            const Vec2 x0 = _mm256_add_pd(d0, d2);
+            const Vec2 x2 = Mul2First(_mm256_sub_pd(d0, d2), Load2(tw1));
+            const Vec2 x1 = _mm256_add_pd(d1, d3);
+            const Vec2 x3 = Mul2(_mm256_sub_pd(d1, d3), Load2(tw1 + Q));
+            const Vec2 w = Load2(tw2);
+            Store2(p0, _mm256_add_pd(x0, x1));
+            Store2(p1, Mul2First(_mm256_sub_pd(x0, x1), w));
+            Store2(p2, _mm256_add_pd(x2, x3));
+            Store2(p3, Mul2First(_mm256_sub_pd(x2, x3), w));
+        }
+        for (int64_t j = 2; j < Q; j += 2) {
+            const Vec2 d0 = Load2(p0 + j), d1 = Load2(p1 + j), d2 = Load2(p2 + j), d3 = Load2(p3 + j);
+            const Vec2 x0 = _mm256_add_pd(d0, d2);
+            const Vec2 x2 = Mul2(_mm256_sub_pd(d0, d2), Load2(tw1 + j));
+            const Vec2 x1 = _mm256_add_pd(d1, d3);
+            const Vec2 x3 = Mul2(_mm256_sub_pd(d1, d3), Load2(tw1 + j + Q));
+            const Vec2 w = Load2(tw2 + j);
+            Store2(p0 + j, _mm256_add_pd(x0, x1));
+            Store2(p1 + j, Mul2(_mm256_sub_pd(x0, x1), w));
+            Store2(p2 + j, _mm256_add_pd(x2, x3));
+            Store2(p3 + j, Mul2(_mm256_sub_pd(x2, x3), w));
+        }
+    }
+}
+
+const bool g_haveAvx = __builtin_cpu_supports("avx");
+#else
+constexpr bool g_haveAvx = false;
+void Pass2Avx(Complex*, int64_t, int64_t, const Complex*) {}
+void Pass4Avx(Complex*, int64_t, int64_t, const Complex*, const Complex*) {}
+#endif
+
+// The widest kernel the processor has; the narrow ones for the last stages.
+void Stage2(Complex* d, int64_t len, int64_t L, const Complex* tw) {
+    if (g_haveAvx && L >= 2)
+        Pass2Avx(d, len, L, tw);
+    else
+        Pass2(d, len, L, tw);
+}
+
+void Stage4(Complex* d, int64_t len, int64_t L, const Complex* tw1, const Complex* tw2) {
+    if (g_haveAvx && L >= 4)
+        Pass4Avx(d, len, L, tw1, tw2);
+    else
+        Pass4(d, len, L, tw1, tw2);
+}
+
 constexpr int64_t kCacheBlock = int64_t{1} << 13;  // complex values per in-cache block
 
 // Stages s .. m-1 over d[0 .. len-1].
@@ -159,10 +253,10 @@ void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
         const int64_t L = n >> (s + 1);
         const Complex* tw = g_twiddles.staged + g_twiddles.offset[s];
         if (s + 1 < m) {
-            Pass4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
+            Stage4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
             s += 2;
         } else {
-            Pass2(d, len, L, tw);
+            Stage2(d, len, L, tw);
             s += 1;
         }
     }
@@ -173,14 +267,14 @@ void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
 void FftBitReversed(Complex* d, int m) {
     const int64_t n = int64_t{1} << m;
     int s = 0;
+    auto tw = [](int stage) { return g_twiddles.staged + g_twiddles.offset[stage]; };
     while (s < m && (n >> s) > kCacheBlock) {
         const int64_t L = n >> (s + 1);
-        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s];
         if (s + 1 < m && (n >> (s + 1)) > kCacheBlock) {
-            Pass4(d, n, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
+            Stage4(d, n, L, tw(s), tw(s + 1));
             s += 2;
         } else {
-            Pass2(d, n, L, tw);
+            Stage2(d, n, L, tw(s));
             s += 1;
         }
     }
@@ -232,6 +326,58 @@ inline uint32_t Reverse(uint32_t x, int m) {
     return r >> (32 - m);
 }
 
+// dst[i] = src[rev(i)] for i in [lo, hi) of the 2^m values, in tiles of
+// 64 x 64 so that both sides stay in the cache: index a|b|c (a and c of 6
+// bits) reads rev(c)|rev(b)|rev(a).
+void BitReverseGather(const Complex* src, Complex* dst, int m, int64_t lo, int64_t hi) {
+    constexpr int q = 6;
+    constexpr int64_t Q = int64_t{1} << q;
+    if (m < 2 * q) {
+        for (int64_t i = lo; i < hi; ++i) dst[i] = src[Reverse(static_cast<uint32_t>(i), m)];
+        return;
+    }
+    const int mid = m - 2 * q;
+    const int high = m - q;
+    int64_t rq[Q];
+    for (int64_t i = 0; i < Q; ++i) rq[i] = Reverse(static_cast<uint32_t>(i), q);
+    const int64_t aFirst = lo >> high, aLast = (hi - 1) >> high;
+    // One tile: the 64 source rows rev(c) (64 values each, contiguous) are
+    // read into a padded buffer, then written out row a by row a.
+    Complex tile[Q][Q + 1];
+    for (int64_t b = 0; b < (int64_t{1} << mid); ++b) {
+        const int64_t rb = mid == 0 ? 0 : Reverse(static_cast<uint32_t>(b), mid);
+        for (int64_t r = 0; r < Q; ++r) {
+            const Complex* s = src + (r << high) + (rb << q);
+            for (int64_t k = 0; k < Q; ++k) tile[r][k] = s[k];
+        }
+        for (int64_t a = aFirst; a <= aLast; ++a) {
+            const int64_t i0 = (a << high) + (b << q);
+            Complex* d = dst + i0;
+            const int64_t col = rq[a];
+            if (i0 >= lo && i0 + Q <= hi) {
+                for (int64_t c = 0; c < Q; ++c) d[c] = tile[rq[c]][col];
+            } else {
+                for (int64_t c = 0; c < Q; ++c)
+                    if (i0 + c >= lo && i0 + c < hi) d[c] = tile[rq[c]][col];
+            }
+        }
+    }
+}
+
+// A buffer of n complex values on huge pages where the system offers them;
+// the caller zeroes what it does not write.
+Complex* AllocateComplex(int64_t n) {
+    constexpr size_t kHuge = size_t{2} << 20;
+    size_t bytes = static_cast<size_t>(n) * sizeof(Complex);
+    if (bytes < kHuge) return static_cast<Complex*>(std::malloc(bytes));
+    bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, bytes);
+#if defined(MADV_HUGEPAGE)
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<Complex*>(p);
+}
+
 }  // namespace
 
 int FftInPlace(Complex* data, int32_t n) {
@@ -280,51 +426,36 @@ bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t f
     const double norm = std::fabs(sum);
     if (!(norm > 0) || !std::isfinite(norm)) return false;
 
-    ComplexBuffer X = ZeroedBuffer(N);
-    ComplexBuffer H = ZeroedBuffer(N);
+    ComplexBuffer X(AllocateComplex(N));
+    ComplexBuffer H(AllocateComplex(N));
     if (!X || !H || !EnsureTwiddles(m)) return false;
-    for (int64_t i = 0; i < L; ++i) H[i].re = h[i] / norm;
+    for (int64_t i = 0; i < L; ++i) H[i] = Complex{h[i] / norm, 0.0};
+    std::memset(static_cast<void*>(H.get() + L), 0, static_cast<size_t>(N - L) * sizeof(Complex));
     h.reset();
 
     // The wave extended circularly by M points at each end.
     for (int64_t i = 0; i < M; ++i) X[i].re = points[count - M + i].Y;
     for (int64_t t = 0; t < count; ++t) X[M + t].re = points[t].Y;
     for (int64_t i = 0; i < M; ++i) X[M + count + i].re = points[i].Y;
+    for (int64_t i = 0; i < 2 * M + count; ++i) X[i].im = 0.0;
+    std::memset(static_cast<void*>(X.get() + 2 * M + count), 0,
+                static_cast<size_t>(N - 2 * M - count) * sizeof(Complex));
 
     FftBitReversed(X.get(), m);
     FftBitReversed(H.get(), m);
 
-    // Product of the spectra, conjugated for the inverse transform and put
+    // Product of the spectra, conjugated for the inverse transform, then put
     // back into natural order (both spectra are in bit-reversed order).
-    const uint64_t top = static_cast<uint64_t>(N) >> 1;
-    uint64_t rk = 0;
-    for (uint64_t k = 0; k < static_cast<uint64_t>(N); ++k) {
-        if (k > 0) {  // rk = bit reversal of k, advanced by a reversed increment
-            uint64_t bit = top;
-            while (rk & bit) {
-                rk ^= bit;
-                bit >>= 1;
-            }
-            rk |= bit;
-        }
-        if (rk < k) continue;
+    for (int64_t k = 0; k < N; ++k) {
         const Complex xk = X[k], hk = H[k];
-        const Complex pk{xk.re * hk.re - xk.im * hk.im, xk.im * hk.re + xk.re * hk.im};
-        if (rk == k) {
-            H[k] = Complex{pk.re, -pk.im};
-        } else {
-            const Complex xr = X[rk], hr = H[rk];
-            const Complex pr{xr.re * hr.re - xr.im * hr.im, xr.im * hr.re + xr.re * hr.im};
-            H[k] = Complex{pr.re, -pr.im};
-            H[rk] = Complex{pk.re, -pk.im};
-        }
+        X[k] = Complex{xk.re * hk.re - xk.im * hk.im, -(xk.im * hk.re + xk.re * hk.im)};
     }
-    X.reset();
+    BitReverseGather(X.get(), H.get(), m, 0, N);
     FftBitReversed(H.get(), m);
+    BitReverseGather(H.get(), X.get(), m, L - 1, L - 1 + count);  // only the output
 
     const double dn = static_cast<double>(N);
-    for (int64_t t = 0; t < count; ++t)
-        points[t].Y = H[Reverse(static_cast<uint32_t>(t + L - 1), m)].re / dn;
+    for (int64_t t = 0; t < count; ++t) points[t].Y = X[t + L - 1].re / dn;
     return true;
 }
 

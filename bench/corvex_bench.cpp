@@ -1,0 +1,172 @@
+// Corvex routines on waves of 1,048,576 points, through the exported interface.
+#include "corvex/Corvex.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPoints = 1048576;
+
+std::vector<CorvexWavePoint> Wave(int32_t n = kPoints) {
+    std::vector<CorvexWavePoint> p(n);
+    for (int32_t i = 0; i < n; ++i) p[i] = {double(i), std::sin(i * 0.001) + 0.1 * std::sin(i * 0.37)};
+    return p;
+}
+
+void BM_FirCalculate(benchmark::State& state) {
+    std::vector<CorvexWavePoint> p = Wave();
+    const int32_t taps = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        Fir_Calculate(p.data(), kPoints, taps, 0.01, 4194304);  // FFT of 2^22 points
+        benchmark::DoNotOptimize(p.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_FirCalculate)->Arg(1000001)->Arg(101)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DrawCurves(benchmark::State& state) {
+    std::vector<CorvexWavePoint> p(kPoints);
+    const int16_t type = static_cast<int16_t>(state.range(0));
+    for (auto _ : state) {
+        drawcurves(p.data(), 0, kPoints, type, 0.8f, 0.1f, 7, 33.0f, 30, 40000, 5000, 30, 5, -3.0f);
+        benchmark::DoNotOptimize(p.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    static const char* names[] = {"Sine", "Square", "Ramp", "Pulse", "ExpRise", "ExpFall",
+                                  "Noise", "Sinc", "DC"};
+    state.SetLabel(names[type]);
+}
+BENCHMARK(BM_DrawCurves)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeWv(benchmark::State& state) {
+    const std::vector<CorvexWavePoint> source = Wave();
+    const int32_t added = static_cast<int32_t>(state.range(0));
+    std::vector<CorvexWavePoint> p(kPoints + (added > 0 ? added : 0) + 1), scratch(kPoints);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(source.begin(), source.end(), p.begin());
+        state.ResumeTiming();
+        resizewv(p.data(), scratch.data(), kPoints, added, 80, 0);
+        benchmark::DoNotOptimize(p.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_ResizeWv)->Arg(kPoints)->Arg(-kPoints / 2)->Unit(benchmark::kMillisecond);
+
+void BM_MaxMin(benchmark::State& state) {
+    const std::vector<CorvexWavePoint> p = Wave();
+    double mx = 0, mn = 0;
+    for (auto _ : state) {
+        MaxMin(p.data(), kPoints, &mx, &mn);
+        benchmark::DoNotOptimize(mx);
+        benchmark::DoNotOptimize(mn);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_MaxMin)->Unit(benchmark::kMicrosecond);
+
+void BM_CorvexDot(benchmark::State& state) {
+    const std::vector<CorvexWavePoint> p = Wave();
+    std::vector<CorvexPixelPoint> px(kPoints);
+    const int16_t width = static_cast<int16_t>(state.range(0));
+    int32_t n = 0;
+    for (auto _ : state) {
+        CorvexDot(p.data(), px.data(), 0, kPoints - 1, 0, kPoints - 1, 1.2, -1.2, &n, width, 600);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["pixels"] = n;
+}
+BENCHMARK(BM_CorvexDot)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+void BM_StoInitArbConstruct(benchmark::State& state) {
+    std::vector<int16_t> words(kPoints), nodes(kPoints);
+    const bool spread = state.range(0) != 0;
+    const int32_t nodeCount = spread ? kPoints / 16 : kPoints;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t i = 0; i < kPoints; ++i)
+            words[i] = i < nodeCount ? static_cast<int16_t>(((i * 13) & 0x3FFF) | 0x8000) : 0;
+        state.ResumeTiming();
+        stoInitArbConstruct(words.data(), nodes.data(), nodeCount - 1, 1, kPoints);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_StoInitArbConstruct)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Counting(benchmark::State& state) {
+    std::vector<int32_t> words(kPoints, 0x5A5A);
+    const int32_t bits[] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    const int32_t bitCount = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        Counting(words.data(), kPoints, 0, 60000, 3, 2, bits + (16 - bitCount), bitCount);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_Counting)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_DealValue(benchmark::State& state) {
+    std::vector<int32_t> words(kPoints, 0x5A5A);
+    for (auto _ : state) {
+        Dealvalue(words.data(), kPoints, 5, 65535 - 32, 1);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_DealValue)->Unit(benchmark::kMicrosecond);
+
+void BM_DealInvAndClock(benchmark::State& state) {
+    std::vector<int32_t> words(kPoints, 0x5A5A);
+    for (auto _ : state) {
+        Dealinv(words.data(), kPoints, 3, 3);
+        DealClock(words.data(), kPoints, 4, 4);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints * 2);
+}
+BENCHMARK(BM_DealInvAndClock)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyPasteData(benchmark::State& state) {
+    std::vector<int32_t> source(kPoints, 0x1234), destination(kPoints, 0);
+    const int16_t sb[] = {0, 1, 2, 3}, db[] = {8, 9, 10, 11};
+    for (auto _ : state) {
+        CopyPasteData(source.data(), destination.data(), kPoints, sb, db, 4);
+        benchmark::DoNotOptimize(destination.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_CopyPasteData)->Unit(benchmark::kMicrosecond);
+
+void BM_GetBusDifPos(benchmark::State& state) {
+    std::vector<int32_t> words(kPoints, 0x5);  // one long run
+    const uint8_t members[] = {3, 2, 1, 0};
+    double runEnd = 0;
+    int32_t position = 0;
+    for (auto _ : state) {
+        GetBusDifPos(words.data(), kPoints, 0, kPoints - 1, 5, &runEnd, &position, 4, members);
+        benchmark::DoNotOptimize(position);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_GetBusDifPos)->Unit(benchmark::kMicrosecond);
+
+void BM_GetLinkOnePixel(benchmark::State& state) {
+    std::vector<int32_t> words(kPoints, 0x8);  // no change: the whole range is scanned
+    uint8_t flag = 0;
+    for (auto _ : state) {
+        GetLinkOnePixel(words.data(), 0, kPoints - 1, 3, kPoints, &flag);
+        benchmark::DoNotOptimize(flag);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_GetLinkOnePixel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
