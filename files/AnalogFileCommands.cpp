@@ -329,3 +329,5 @@ void OpenAnalogWave() {
                        "free segment over all its points."
                      : "该文件的分段表已损坏：波形已按覆盖全部数据点的一个自由分段打开。");
 }
+
+void InstallAnalogFileHooks() { Hooks().SaveAnalogWave = [](int slot) { return SaveAnalogWave(slot); }; }

@@ -22,3 +22,7 @@ void OpenAnalogWave();
 // temporary file; false with the reason (empty when already told) otherwise.
 bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
                          std::string& reason);
+
+// Installs the file commands the window side calls through the window hooks
+// (the close question's save).
+void InstallAnalogFileHooks();

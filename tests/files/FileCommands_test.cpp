@@ -155,6 +155,18 @@ TEST_F(Commands, FileExistsTellsFilesOnly) {
     EXPECT_TRUE(FileExists(PathOf("some.txt")));
 }
 
+TEST_F(Commands, CloseQuestionSavesThroughTheInstalledHook) {
+    PutWave(3);
+    EXPECT_FALSE(hooks::SaveAnalogWave(3));  // nothing installed yet
+    InstallAnalogFileHooks();
+    AnswerDialog(PathOf("closing.txt"));
+    EXPECT_TRUE(hooks::SaveAnalogWave(3));
+    EXPECT_TRUE(FileExists(PathOf("closing.txt")));
+    AnswerDialog(std::nullopt);
+    AnalogWaves[3].FilePath.clear();
+    EXPECT_FALSE(hooks::SaveAnalogWave(3));  // cancelled: the window stays open
+}
+
 // ---- Failed saves keep the old file and the modified mark ----
 
 class FailedSave : public Commands {
