@@ -119,7 +119,13 @@ void PlotCurve(platform::Surface& target, const WavePoint* points, std::int32_t 
                const platform::Pen& pen, CurveScratch& scratch) {
     if (dotLink) {
         ComputeEnvelope(points, count, g, scratch.vertices);
-        PaintPolyline(target, pen, scratch.vertices.data(), scratch.vertices.size());
+        const bool merged = pen.width <= 1 && pen.style == platform::PenStyle::Solid &&
+                            target.rop() == platform::RasterOp::Copy;
+        if (merged)
+            PaintPolylineMerged(target, pen.colour, scratch.vertices.data(),
+                                scratch.vertices.size(), scratch.spans);
+        else
+            PaintPolyline(target, pen, scratch.vertices.data(), scratch.vertices.size());
     } else {
         ComputeDots(points, count, g, scratch);
         PaintDots(target, scratch.pixels.data(), scratch.pixelCount, colour);

@@ -17,6 +17,7 @@ namespace analog_view {
 // allocates nothing once it has seen its largest view.
 struct CurveScratch {
     std::vector<Vertex> vertices;
+    ColumnSpans spans;               // column runs of the envelope's painting
     std::vector<PixelPoint> pixels;  // grows to the largest visible point count
     std::int32_t pixelCount = 0;     // entries of `pixels` filled by the last dot mapping
 };

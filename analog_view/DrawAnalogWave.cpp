@@ -45,7 +45,8 @@ void CopyAll(platform::Surface& to, const platform::Surface& from) {
 // Grid, limit lines, segment marks and curve, leaving the finished plot in the
 // picture and in the plot buffer.
 void ComposePlot(AnalogWaveRecord& rec, platform::Surface& pic, platform::Surface* frame,
-                 bool full, const Palette& pal, ViewScratch& scratch) {
+                 bool full, bool print, ViewScratch& scratch) {
+    const Palette pal = print ? PrintPalette() : ScreenPalette();
     const int W = pic.width(), H = pic.height();
     const ViewGeometry g = GeometryOf(rec, W, H);
     pic.setRop(platform::RasterOp::Copy);
@@ -58,7 +59,10 @@ void ComposePlot(AnalogWaveRecord& rec, platform::Surface& pic, platform::Surfac
         pic.fill(pal.back);
         if (plotBuf) plotBuf->fill(pal.back);
         if (full) {
-            if (gridBuf) gridBuf->fill(pal.back);
+            if (gridBuf) {
+                gridBuf->fill(pal.back);
+                ++scratch.gridGeneration;
+            }
             if (frame) frame->fill(pal.back);
         }
         return;
@@ -74,6 +78,7 @@ void ComposePlot(AnalogWaveRecord& rec, platform::Surface& pic, platform::Surfac
         req.labelColour = pal.label;
         platform::Surface& target = gridBuf ? *gridBuf : pic;
         DrawGridAndLabels(req, target, frame);
+        if (gridBuf) ++scratch.gridGeneration;
         base = &target;
     } else if (gridBuf) {
         base = gridBuf;
@@ -82,13 +87,25 @@ void ComposePlot(AnalogWaveRecord& rec, platform::Surface& pic, platform::Surfac
         base = &pic;
     }
 
-    // Limit lines over a copy of the grid.
+    // Limit lines over a copy of the grid. The limit buffer is rebuilt only
+    // when its grid or its lines changed since it was last drawn.
     if (rec.XLimitOn || rec.YLimitOn) {
-        platform::Surface& target = limitBuf ? *limitBuf : pic;
-        if (&target != base) CopyAll(target, *base);
-        target.setRop(platform::RasterOp::Copy);
-        PaintLimitLines(target, ComputeLimitLines(LimitInputsOf(rec), W, H), pal.limitPens);
-        base = &target;
+        const LimitLineInputs lines = LimitInputsOf(rec);
+        ViewScratch::LimitStamp& stamp = scratch.limitStamp;
+        const bool current = limitBuf && base == gridBuf && stamp.valid &&
+                             stamp.limitBuffer == limitBuf && stamp.gridBuffer == gridBuf &&
+                             stamp.gridGeneration == scratch.gridGeneration &&
+                             stamp.lines == lines && stamp.print == print;
+        if (!current) {
+            platform::Surface& target = limitBuf ? *limitBuf : pic;
+            if (&target != base) CopyAll(target, *base);
+            target.setRop(platform::RasterOp::Copy);
+            PaintLimitLines(target, ComputeLimitLines(lines, W, H), pal.limitPens);
+            stamp = {};
+            if (limitBuf && base == gridBuf)
+                stamp = {true, limitBuf, gridBuf, scratch.gridGeneration, lines, print};
+        }
+        base = limitBuf ? limitBuf : &pic;
     }
 
     // Segment marks and the curve in the plot buffer.
@@ -106,32 +123,38 @@ void ComposePlot(AnalogWaveRecord& rec, platform::Surface& pic, platform::Surfac
     if (&plot != &pic) CopyAll(pic, plot);
 }
 
-// One thumb, composed in its buffer when it has one: the frame goes into the
-// buffer, the thumb is drawn there and the changed box comes back.
+// One thumb, composed in its buffer when it has one: the part of the frame
+// under the thumb goes into the buffer, the thumb is drawn there and the box
+// comes back over the frame.
 void DrawThumb(platform::Surface& frame, const SurfacePtr& buffer, const ThumbLayout& t,
                bool horizontal) {
     const bool drawn = horizontal ? t.hDrawn : t.vDrawn;
     if (!drawn) return;
     platform::Surface* buf = Usable(buffer, frame);
-    platform::Surface& target = buf ? *buf : frame;
-    if (buf) CopyAll(*buf, frame);
-    target.setRop(platform::RasterOp::Copy);
-    if (horizontal)
-        PaintHorizontalThumb(target, t, HThumbPen);
-    else
-        PaintVerticalThumb(target, t, VThumbPen);
-    if (buf) {
-        // Only the thumb's box differs from the frame.
-        const auto& outline = horizontal ? t.hOutline : t.vOutline;
-        int x0 = outline[0].x, x1 = x0, y0 = outline[0].y, y1 = y0;
-        for (const Vertex& v : outline) {
-            x0 = std::min(x0, v.x);
-            x1 = std::max(x1, v.x);
-            y0 = std::min(y0, v.y);
-            y1 = std::max(y1, v.y);
-        }
-        frame.copyFrom(*buf, x0, y0, x1 - x0 + 1, y1 - y0 + 1, x0, y0);
+    if (!buf) {
+        frame.setRop(platform::RasterOp::Copy);
+        if (horizontal)
+            PaintHorizontalThumb(frame, t, HThumbPen);
+        else
+            PaintVerticalThumb(frame, t, VThumbPen);
+        return;
     }
+    const auto& outline = horizontal ? t.hOutline : t.vOutline;
+    int x0 = outline[0].x, x1 = x0, y0 = outline[0].y, y1 = y0;
+    for (const Vertex& v : outline) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    buf->copyFrom(frame, x0, y0, w, h, x0, y0);
+    buf->setRop(platform::RasterOp::Copy);
+    if (horizontal)
+        PaintHorizontalThumb(*buf, t, HThumbPen);
+    else
+        PaintVerticalThumb(*buf, t, VThumbPen);
+    frame.copyFrom(*buf, x0, y0, w, h, x0, y0);
 }
 
 void DrawScrollThumbs(AnalogWaveRecord& rec, platform::Surface& pic, platform::Surface* frame) {
@@ -172,7 +195,7 @@ void RedrawAnalogWave(int slot, bool& fullRedraw) {
     ViewScratch& scratch = ScratchOf(slot);
 
     if (rec.Printing) {
-        ComposePlot(rec, *pic, frame, true, PrintPalette(), scratch);
+        ComposePlot(rec, *pic, frame, true, true, scratch);
         if (frame)
             frame->copyFrom(*pic, PlotMarginLeft, PlotMarginTop, pic->width(), pic->height(), 0,
                             0);
@@ -184,7 +207,7 @@ void RedrawAnalogWave(int slot, bool& fullRedraw) {
         rec.ViewEnd = rec.DataDots - 1;
         fullRedraw = true;
     }
-    ComposePlot(rec, *pic, frame, fullRedraw, ScreenPalette(), scratch);
+    ComposePlot(rec, *pic, frame, fullRedraw, false, scratch);
     DrawScrollThumbs(rec, *pic, frame);
     DrawSelectionBand(rec, *pic);
     target->RequestRepaint();

@@ -38,6 +38,17 @@ void InstallAnalogViewHooks();
 struct ViewScratch {
     CurveScratch curve;
     std::vector<int> marks;
+    // What the limit buffer holds: the limit lines drawn over which grid.
+    // A redraw whose grid and lines are the same reuses the buffer as it is.
+    struct LimitStamp {
+        bool valid = false;
+        const platform::Surface* limitBuffer = nullptr;
+        const platform::Surface* gridBuffer = nullptr;
+        unsigned long long gridGeneration = 0;
+        LimitLineInputs lines;
+        bool print = false;
+    } limitStamp;
+    unsigned long long gridGeneration = 0;  // counts the grids drawn into the grid buffer
 };
 ViewScratch& ScratchOf(int slot);
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace analog_view {
 
@@ -25,5 +26,45 @@ void FastLine(platform::Surface& s, int x0, int y0, int x1, int y1, platform::Rg
 // line drawing. The surface's current position ends on the last vertex.
 void PaintPolyline(platform::Surface& s, const platform::Pen& pen, const Vertex* vertices,
                    std::size_t count);
+
+// Pending vertical runs per column, for painting a polyline as the union of
+// its lines' pixels: overlapping runs of one column are merged before they are
+// painted, so a column that many lines cross is written about once.
+class ColumnSpans {
+public:
+    // Prepares for a picture `width` columns wide (storage kept between uses).
+    void Reset(int width);
+    // Adds rows lo..hi of column x (outside columns are ignored).
+    void Add(platform::Surface& s, std::uint32_t pixel, int x, std::int64_t lo, std::int64_t hi) {
+        if (x < 0 || x >= width_) return;
+        Span& sp = spans_[static_cast<std::size_t>(x)];
+        if (!sp.used) {
+            sp = {lo, hi, true};
+        } else if (lo <= sp.hi + 1 && hi >= sp.lo - 1) {
+            if (lo < sp.lo) sp.lo = lo;
+            if (hi > sp.hi) sp.hi = hi;
+        } else {
+            Paint(s, pixel, x, sp);
+            sp = {lo, hi, true};
+        }
+    }
+    // Paints every pending run.
+    void Flush(platform::Surface& s, std::uint32_t pixel);
+
+private:
+    struct Span {
+        std::int64_t lo = 0, hi = -1;
+        bool used = false;
+    };
+    static void Paint(platform::Surface& s, std::uint32_t pixel, int x, const Span& sp);
+    std::vector<Span> spans_;
+    int width_ = 0;
+};
+
+// The same pixels as PaintPolyline with a solid one-pixel pen in copy mode,
+// written through the column runs: for polylines that go up and down the same
+// columns many times, such as a decimated envelope.
+void PaintPolylineMerged(platform::Surface& s, platform::Rgb colour, const Vertex* vertices,
+                         std::size_t count, ColumnSpans& spans);
 
 }  // namespace analog_view

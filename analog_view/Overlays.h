@@ -28,6 +28,7 @@ struct LimitLayout {
 struct LimitLineInputs {
     bool xOn = false, yOn = false, fixed = false;
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // pixel columns and rows of the plot
+    bool operator==(const LimitLineInputs&) const = default;
 };
 LimitLineInputs LimitInputsOf(const AnalogWaveRecord& rec);
 

@@ -42,14 +42,16 @@ struct Window {
     std::unique_ptr<analog_view::MemoryViewTarget> target;
 };
 
+// The application lives until the process ends (destroying it from an exit
+// handler, after Qt's own statics, would crash).
 void EnsureApplication() {
-    static std::unique_ptr<QGuiApplication> app;
+    static QGuiApplication* app = nullptr;
     if (app) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "draw_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    app = new QGuiApplication(argc, argv);
 }
 
 Window& SetUpWindow(Shape shape, bool dotLink) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using namespace analog_view;
 using platform::Pen;
 using platform::PenStyle;
@@ -79,4 +82,24 @@ TEST(FastRaster, PolylineLeavesOnlyTheLastEndUndrawnAndHonoursWidePens) {
     wideRef.lineTo(8, 6);
     wideRef.lineTo(1, 6);
     EXPECT_TRUE(SamePixels(wideFast, wideRef));
+}
+
+// Painting a polyline through merged column runs gives the pixels of its
+// lines drawn one by one, wherever the vertices lie.
+TEST(FastRaster, MergedPolylineMatchesLineByLinePainting) {
+    std::mt19937 gen(21);
+    std::uniform_int_distribution<int> near(-15, 45), far(-3000, 3000), pick(0, 9);
+    ColumnSpans spans;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Vertex> v(2 + round % 40);
+        for (Vertex& p : v) {
+            const bool outlier = pick(gen) == 0;
+            p = {outlier ? far(gen) : near(gen), outlier ? far(gen) : near(gen)};
+        }
+        Surface expected = Reference(31, 23, 0, 0, 0, 0);
+        PaintPolyline(expected, Pen{kInk, 1, PenStyle::Solid}, v.data(), v.size());
+        Surface actual(31, 23, 0);
+        PaintPolylineMerged(actual, kInk, v.data(), v.size(), spans);
+        ASSERT_TRUE(SamePixels(expected, actual)) << "round " << round;
+    }
 }

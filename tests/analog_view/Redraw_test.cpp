@@ -166,6 +166,17 @@ TEST_F(RedrawTest, LimitLinesAndSegmentMarksStandAtTheirColumns) {
     Redraw(false);
     EXPECT_EQ(pic().pixel(120, 0), LimitFixedColour);
     EXPECT_EQ(pic().pixel(300, 349), LimitFixedColour);
+
+    // A moved line and a new grid both reach the limit buffer.
+    rec().LimitX1 = 200.0f;
+    Redraw(false);
+    EXPECT_EQ(pic().pixel(200, 0), LimitFixedColour);
+    EXPECT_NE(pic().pixel(120, 0), LimitFixedColour);
+    rec().ShowGrid = false;
+    Redraw(true);
+    EXPECT_EQ(rec().LimitBuffer->pixel(60, 20), PlotBackColour);
+    EXPECT_EQ(pic().pixel(60, 20), PlotBackColour);
+    EXPECT_EQ(pic().pixel(200, 0), LimitFixedColour);
 }
 
 TEST_F(RedrawTest, ZoomedAxesShowTheirThumbsOnTheFrame) {
