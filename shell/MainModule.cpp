@@ -1,0 +1,65 @@
+#include "shell/MainModule.h"
+
+#include "platform/Clock.h"
+#include "platform/QtDialogs.h"
+#include "platform/Resources.h"
+#include "resources/Artwork.h"
+#include "shell/MainForm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+namespace shell {
+
+FlashFrm::FlashFrm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName("FlashFrm");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(471, 341);  // 7065 x 5115 twips
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect screen = s->geometry();
+        move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    }
+}
+
+void FlashFrm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, platform::LoadBitmapResource(art::SplashPicture));
+}
+
+void FlashFrm::mousePressEvent(QMouseEvent*) { close(); }
+
+namespace {
+QPointer<MainForm> mainWindow;
+QWidget* DialogParent() { return mainWindow.data(); }
+}  // namespace
+
+int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quillon");
+    RegisterArtwork();
+    platform::InstallQtDialogs(&DialogParent);
+
+    // 1-2. The splash, centred, painted at once.
+    FlashFrm splash;
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+
+    // 3. The main window loaded, not shown.
+    MainForm form;
+    mainWindow = &form;
+    form.MDIForm_Load();
+
+    // 4-6. A short pause, the splash gone, the main window shown.
+    platform::Sleep(100);
+    splash.close();
+    form.show();
+    int result = app.exec();
+    mainWindow = nullptr;
+    return result;
+}
+
+}  // namespace shell

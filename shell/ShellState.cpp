@@ -1,0 +1,21 @@
+#include "shell/ShellState.h"
+
+int LastActiveTag = 0;
+std::string HelpFilePath;
+int PopupMenuPosition = -1;
+
+namespace shell {
+
+ShellServices& Services() {
+    static ShellServices services;
+    return services;
+}
+
+void ResetShellState() {
+    LastActiveTag = 0;
+    HelpFilePath.clear();
+    PopupMenuPosition = -1;
+    Services() = ShellServices{};
+}
+
+}  // namespace shell

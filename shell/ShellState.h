@@ -1,0 +1,64 @@
+#pragma once
+// State of the main window and command layer shared across the program, and
+// the services of other subsystems that the main window calls. A service
+// that is not installed is skipped: its subsystem installs it when it lands.
+#include <functional>
+#include <memory>
+#include <string>
+
+// The tag of the child window whose activation was last acted on (analog
+// 0..9, digital 10..19); 0 after start-up.
+extern int LastActiveTag;
+// The help file of the current language.
+extern std::string HelpFilePath;
+// The position on the menu form's bar of the menu popped last (-1 none).
+extern int PopupMenuPosition;
+
+namespace shell {
+
+// Finding VISA resources, as the start-up search uses it. Status values
+// follow VISA: negative is an error.
+class VisaResourceFinder {
+public:
+    virtual ~VisaResourceFinder() = default;
+    virtual int OpenDefaultRM() = 0;
+    // Finds resources matching `expression`: the first name and the count of
+    // all matches; opens a find list when it succeeds.
+    virtual int FindRsrc(const std::string& expression, std::string& firstName, int& count) = 0;
+    virtual int FindNext(std::string& name) = 0;
+    virtual void CloseFindList() = 0;
+    virtual void CloseResourceManager() = 0;
+};
+
+struct ShellServices {
+    // Start-up steps of other subsystems.
+    std::function<void()> InitInstrumentLink;
+    std::function<void()> InitDigitDefaults;
+    std::function<void()> HideDigitPanels;
+    std::function<void(int language)> ApplyMainWindowLanguage;
+    // The VISA library, when the program has one (null: no search).
+    std::function<std::unique_ptr<VisaResourceFinder>()> OpenVisa;
+    // Keeps the USB resource found at start-up for the link.
+    std::function<void(const std::string& resource)> StoreUsbResource;
+
+    // Refreshes run before a drawn menu drops down.
+    std::function<void()> RefreshFileMenu, RefreshEditMenu, RefreshViewMenu, RefreshDrawMenu,
+        RefreshReworkMenu, RefreshMathMenu;
+    std::function<void()> UpdateDigitEditMenu, UpdateDigitViewMenu, UpdateDigitDrawMenu,
+        UpdateDigitChangeMenu;
+
+    // Parts of the tool-set switch that belong to the documents.
+    std::function<void()> UpdateDigitToolbar;
+    std::function<void(int digitalSlot)> RefreshDigitStatusBar;
+    std::function<void(int analogSlot)> UpdateInfoPanel;
+
+    // Side-bar tool click and docking; the command layer installs them.
+    std::function<void(int tool)> SideBarToolClick;
+};
+
+ShellServices& Services();
+
+// Puts the state of this header back to its start (services removed).
+void ResetShellState();
+
+}  // namespace shell
