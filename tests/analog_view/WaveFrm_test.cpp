@@ -1,0 +1,299 @@
+// The analog wave window in a child area: its first layout in both styles,
+// the restore of the child active before, the close question, the resize
+// with its limit lines, and the caption buttons and strip.
+#include "analog_view/WaveFrm.h"
+
+#include "core/AnalogWave.h"
+#include "core/AnalogWindows.h"
+#include "core/Globals.h"
+#include "core/Ports.h"
+#include "layout/AnalogWindowLayout.h"
+#include "layout/ChildRestore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Click(QWidget* w, QPoint p) {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+void DoubleClick(QWidget* w, QPoint p) {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void FinishDeferred() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class WaveFrmTest : public QuillonTest {
+protected:
+    void SetUp() override {
+        QuillonTest::SetUp();
+        InitGlobals();
+        LanguageIndex = LanguageEnglish;
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 800);
+        area->show();
+        analog_view::InstallAnalogWindowHooks(area.get());
+        // The main window's view of the active child.
+        ui->activeTag = -1;
+        Hooks().ShowAnalogWindow = [show = Hooks().ShowAnalogWindow, this](int slot) {
+            show(slot);
+            ui->activeTag = slot;
+        };
+        Hooks().RefreshAnalogToolbar = [this] { ++toolbarRefreshes; };
+        Hooks().RedrawAnalogWave = [this](int slot, bool&) { redraws.push_back(slot); };
+    }
+    void TearDown() override {
+        for (WaveFrm* w : AnalogWindowForms)
+            if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
+        area.reset();
+        FinishDeferred();
+        QuillonTest::TearDown();
+    }
+    WaveFrm* NewWindow() {
+        NewAnalogWave();
+        return AnalogWindowForms[CurrentAnalogWave];
+    }
+    static QPoint ButtonCentre(WaveFrm* w, int i) {
+        return w->ucCaptionButton1.Caption_ButtonRect(w, i).center();
+    }
+    static int FaceOf(WaveFrm* w, int button) {
+        shell::CaptionBitmap b = w->ucCaptionButton1.Caption_ButtonBitmap(w, button);
+        for (int i = 0; i < 4; ++i)
+            if (b == &w->ImageList1[i]) return i + 1;
+        return 0;
+    }
+
+    std::unique_ptr<QMdiArea> area;
+    int toolbarRefreshes = 0;
+    std::vector<int> redraws;
+};
+
+TEST_F(WaveFrmTest, NewWindowTakesTheNormalLayout) {
+    WaveFrm* w = NewWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tag(), 0);
+    EXPECT_EQ(w->Caption(), "Waveform 0");
+    EXPECT_EQ(w->Titlelbl->text(), "Waveform 0");
+    EXPECT_EQ(w->WindowWidth(), 10500);
+    EXPECT_EQ(w->WindowHeight(), 6000);
+    EXPECT_FALSE(w->CoTitlePic->isVisible());
+    EXPECT_EQ(w->WaveBackPic->geometry(), QRect(0, 0, 700, 400));
+    EXPECT_EQ(w->WavePic->geometry(), QRect(36, 32, 590, 308));
+    EXPECT_EQ(AnalogWaves[0].PlotWidth, 590);
+    EXPECT_EQ(AnalogWaves[0].PlotHeight, 308);
+    // Three caption buttons with the close, maximize and minimize faces.
+    EXPECT_EQ(w->ucCaptionButton1.Caption_ButtonCount(w), 3);
+    EXPECT_EQ(FaceOf(w, 1), 1);
+    EXPECT_EQ(FaceOf(w, 2), 2);
+    EXPECT_EQ(FaceOf(w, 3), 3);
+    // The drawing buffers have the pictures' sizes.
+    ASSERT_TRUE(AnalogWaves[0].GridBuffer);
+    EXPECT_EQ(AnalogWaves[0].GridBuffer->width(), 590);
+    ASSERT_TRUE(AnalogWaves[0].HThumbBuffer);
+    EXPECT_EQ(AnalogWaves[0].HThumbBuffer->height(), 400);
+    EXPECT_FLOAT_EQ(AnalogWaves[0].LimitX2, 472.0f);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(shell::ActiveChildWindow(), w);
+}
+
+TEST_F(WaveFrmTest, MaximizedStyleRestoresThePreviousChildFirst) {
+    WaveFrm* first = NewWindow();
+    ChildMaximized = true;
+    first->ShowInOwnMaximizedStyle();
+    WaveFrm* second = NewWindow();
+    ASSERT_EQ(second->Tag(), 1);
+    EXPECT_EQ(second->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_TRUE(second->CoTitlePic->isVisible());
+    EXPECT_EQ(second->CoTitlePic->height(), 20);
+    // 1200 pixels wide: 18000 twips.
+    EXPECT_EQ(second->ExtBtn->pos(), QPoint(1174, 2));
+    EXPECT_EQ(second->MaxBtn->pos(), QPoint(1158, 2));
+    EXPECT_EQ(second->MinBtn->pos(), QPoint(1142, 2));
+    EXPECT_EQ(second->WaveBackPic->geometry(), QRect(0, 0, 1200, 800));
+    EXPECT_EQ(AnalogWaves[1].PlotWidth, 1200 - 36 - 74);
+    // The window active before is back in the normal style and size.
+    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_FALSE(first->CoTitlePic->isVisible());
+    EXPECT_EQ(first->WindowWidth(), 10500);
+    EXPECT_EQ(AnalogWaves[0].PlotWidth, 590);
+    EXPECT_EQ(AnalogWaves[0].PlotHeight, 308);
+    EXPECT_EQ(first->ucCaptionButton1.Caption_ButtonCount(first), 3);
+}
+
+TEST_F(WaveFrmTest, RestoreLeavesSlotsWithoutWindowAlone) {
+    layout::RestoreChildLayout(4, 0);
+    layout::RestoreChildLayout(4, 1);
+    EXPECT_EQ(AnalogWindowForms[4], nullptr);
+    EXPECT_TRUE(redraws.empty());
+}
+
+TEST_F(WaveFrmTest, CloseQuestionDecisions) {
+    struct Case {
+        const char* what;
+        bool modified;
+        bool answer;  // a box is shown
+        platform::MsgAnswer reply;
+        int saveResult;  // -1: no save installed, 0 fails, 1 saves
+        bool closes;
+    } cases[] = {
+        {"unmodified", false, false, platform::MsgAnswer::Ok, 1, true},
+        {"no", true, true, platform::MsgAnswer::No, 1, true},
+        {"cancel", true, true, platform::MsgAnswer::Cancel, 1, false},
+        {"yes, saved", true, true, platform::MsgAnswer::Yes, 1, true},
+        {"yes, save cancelled or failed", true, true, platform::MsgAnswer::Yes, 0, false},
+        {"yes, no save yet", true, true, platform::MsgAnswer::Yes, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaveFrm* w = NewWindow();
+        const int slot = w->Tag();
+        AnalogWaves[slot].Modified = c.modified;
+        int saves = 0;
+        if (c.saveResult >= 0)
+            Hooks().SaveAnalogWave = [&saves, &c](int) { ++saves; return c.saveResult == 1; };
+        else
+            Hooks().SaveAnalogWave = nullptr;
+        if (c.answer) messages->Expect(c.reply);
+        const std::size_t boxes = messages->shown.size();
+        QPointer<WaveFrm> alive(w);
+        EXPECT_EQ(w->close(), c.closes);
+        FinishDeferred();
+        EXPECT_EQ(messages->shown.size(), boxes + (c.answer ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(messages->LastText(), "Save changes to Waveform " + std::to_string(slot) + " ?");
+        }
+        EXPECT_EQ(saves, c.reply == platform::MsgAnswer::Yes && c.saveResult >= 0 ? 1 : 0);
+        EXPECT_EQ(AnalogSlotUsed[slot], !c.closes);
+        EXPECT_EQ(alive.isNull(), c.closes);
+        if (!c.closes) {
+            EXPECT_TRUE(AnalogWaves[slot].Modified);
+            AnalogWaves[slot].Modified = false;
+            w->close();
+            FinishDeferred();
+        }
+        EXPECT_EQ(AnalogWindowCount, 0);
+    }
+    // The last window closed: the idle message and the reduced toolbar.
+    EXPECT_EQ(ui->caption["lblIdleMessage"], "Please create a new analog waveform file");
+    EXPECT_GT(toolbarRefreshes, 0);
+}
+
+TEST_F(WaveFrmTest, ChineseQuestion) {
+    WaveFrm* w = NewWindow();
+    AnalogWaves[0].Modified = true;
+    LanguageIndex = LanguageChinese;
+    messages->Expect(platform::MsgAnswer::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(messages->LastText(), "是否保存对 Waveform 0 的更改？");
+    EXPECT_EQ(messages->shown.back().buttons, platform::MsgButtons::YesNoCancel);
+}
+
+TEST_F(WaveFrmTest, ResizeRescalesLimitLinesAndRebuildsBuffers) {
+    WaveFrm* w = NewWindow();
+    AnalogWaveRecord& rec = AnalogWaves[0];
+    ASSERT_FLOAT_EQ(rec.LimitX1, 118.0f);
+    const float y2 = rec.LimitY2;
+    redraws.clear();
+    w->resize(1000, 400);
+    EXPECT_EQ(w->WavePic->geometry(), QRect(36, 32, 890, 308));
+    EXPECT_FLOAT_EQ(rec.LimitX1, 118.0f / 590.0f * 890.0f);
+    EXPECT_FLOAT_EQ(rec.LimitY2, y2);
+    EXPECT_EQ(rec.PlotWidth, 890);
+    EXPECT_EQ(rec.GridBuffer->width(), 890);
+    EXPECT_EQ(redraws, std::vector<int>{0});
+
+    // Too small for the margins: the plot keeps its size, still at (36, 32).
+    w->resize(100, 80);
+    EXPECT_EQ(w->WavePic->geometry(), QRect(36, 32, 890, 308));
+    EXPECT_FLOAT_EQ(rec.LimitX1, 118.0f / 590.0f * 890.0f);
+
+    // While the window is being built the resize does nothing.
+    AnalogWindowReady = false;
+    redraws.clear();
+    w->resize(600, 300);
+    EXPECT_TRUE(redraws.empty());
+    EXPECT_EQ(rec.PlotWidth, 890);
+}
+
+TEST_F(WaveFrmTest, CaptionButtonsMaximizeMinimizeRestoreAndStripButtons) {
+    WaveFrm* w = NewWindow();
+    Click(w, ButtonCentre(w, 2));
+    EXPECT_TRUE(ChildMaximized);
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_TRUE(w->CoTitlePic->isVisible());
+    EXPECT_EQ(w->WaveBackPic->geometry(), QRect(0, 20, 1200, 780));
+    EXPECT_EQ(AnalogWaves[0].PlotHeight, 780 - 32 - 60);
+
+    w->MaxBtn->click();
+    EXPECT_FALSE(ChildMaximized);
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_FALSE(w->CoTitlePic->isVisible());
+    EXPECT_EQ(w->WaveBackPic->geometry(), QRect(0, 0, 700, 400));
+    EXPECT_EQ(AnalogWaves[0].PlotWidth, 590);
+    EXPECT_EQ(AnalogWaves[0].PlotHeight, 308);
+
+    Click(w, ButtonCentre(w, 3));
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Minimized);
+    EXPECT_EQ(FaceOf(w, 3), 4);
+    EXPECT_EQ(FaceOf(w, 2), 2);
+    Click(w, ButtonCentre(w, 3));
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(FaceOf(w, 3), 3);
+
+    // The strip's minimize button, from the maximized style.
+    Click(w, ButtonCentre(w, 2));
+    w->MinBtn->click();
+    EXPECT_FALSE(ChildMaximized);
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Minimized);
+    EXPECT_EQ(FaceOf(w, 3), 4);
+
+    // A number other than 1 to 3 changes nothing.
+    w->ucCaptionButton1_ButtonClick(w, 7);
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Minimized);
+}
+
+TEST_F(WaveFrmTest, DoubleClickOnTheFrameAndOnTheStrip) {
+    WaveFrm* w = NewWindow();
+    DoubleClick(w, QPoint(2, 200));  // the left frame
+    EXPECT_TRUE(ChildMaximized);
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(w->ExtBtn->pos(), QPoint(1174, 2));
+    EXPECT_EQ(w->WaveBackPic->geometry().top(), 20);
+    DoubleClick(w->CoTitlePic, QPoint(300, 10));
+    EXPECT_FALSE(ChildMaximized);
+    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(FaceOf(w, 3), 3);
+}
+
+TEST_F(WaveFrmTest, CloseButtonClosesAfterTheClick) {
+    WaveFrm* w = NewWindow();
+    QPointer<WaveFrm> alive(w);
+    Click(w, ButtonCentre(w, 1));
+    EXPECT_FALSE(alive.isNull());  // not inside its own click
+    FinishDeferred();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(AnalogSlotUsed[0]);
+    EXPECT_EQ(AnalogWindowCount, 0);
+    EXPECT_EQ(AnalogWindowForms[0], nullptr);
+}
+
+}  // namespace
