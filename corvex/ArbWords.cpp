@@ -36,7 +36,11 @@ bool ArbConstruct(uint16_t* words, uint16_t* nodes, int32_t lastNode, uint8_t mo
     };
 
     int64_t c = 0;
-    if (linear) {
+    if (linear && n == M + 1) {
+        // One node per word (the file writer's case): each span is the one
+        // word of its node, which receives the node's level exactly.
+        for (int64_t i = 1; i <= M; ++i) words[i] = static_cast<uint16_t>(level(i) | 0x8000u);
+    } else if (linear) {
         for (int64_t i = 1; i <= M; ++i) {
             const int64_t end = endOf(i);
             if (end > c) {

@@ -3,8 +3,11 @@
 // also clear bits 16..31 of every word they touch, as the editor expects.
 #include "corvex/Numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace corvex {
 namespace {
@@ -87,22 +90,45 @@ bool DownValue(uint32_t* words, int32_t count, int32_t a, int32_t b, int32_t c, 
 bool Counting(uint32_t* words, int32_t count, int32_t start, int32_t maximum,
               int32_t increment, int32_t hold, const int32_t* bits, int32_t bitCount) {
     if (!Run(words, count) || !Run(bits, bitCount)) return false;
+    // Writing value bit p into listed bit b, for p = 0, 1, ... in turn, is
+    // word = (word AND keep) OR placed(v): keep is the AND of the masks, and
+    // value bit p lands at b unless a later mask clears that bit again. The
+    // placed bits are looked up a byte of the value at a time and recomputed
+    // only when the value changes.
+    uint32_t keep = 0xFFFFFFFFu;
+    uint32_t land[33] = {};  // land[p]: where value bit p ends up (p = 32: bits 32 and above)
+    for (int32_t p = bitCount - 1; p >= 0; --p) {
+        const int32_t b = bits[bitCount - 1 - p];
+        if (!ValidBit(b)) continue;
+        land[p < 32 ? p : 32] |= Bit(b) & keep;
+        keep &= ClearMask(b);
+    }
+    uint32_t table[4][256];
+    for (int chunk = 0; chunk < 4; ++chunk)
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t placed = 0;
+            for (int k = 0; k < 8; ++k)
+                if (v & (1u << k)) placed |= land[chunk * 8 + k];
+            table[chunk][v] = placed;
+        }
+    auto place = [&](uint32_t v) {
+        return table[0][v & 0xFF] | table[1][(v >> 8) & 0xFF] | table[2][(v >> 16) & 0xFF] |
+               table[3][v >> 24] | ((v >> 31) ? land[32] : 0u);
+    };
+
     int32_t v = start;
     uint32_t h = static_cast<uint32_t>(hold);
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    while (i < count) {
         if (v > maximum) v = 0;
         const uint32_t uv = static_cast<uint32_t>(v);
-        uint32_t w = words[i];
-        // The last listed bit takes bit 0 of the value; the first listed bit
-        // is the most significant.
-        for (int32_t p = 0; p < bitCount; ++p) {
-            const int32_t b = bits[bitCount - 1 - p];
-            if (!ValidBit(b)) continue;
-            const uint32_t valueBit = p < 32 ? (uv >> p) & 1u : uv >> 31;
-            w = (w & ClearMask(b)) | (valueBit << b);
-        }
-        words[i] = w;
-        if (--h == 0) {
+        const uint32_t placed = place(uv);
+        // The value holds for h more words (for ever when h does not reach 0).
+        int64_t run = h == 0 ? int64_t{1} << 33 : int64_t{h};
+        if (run > count - i) run = count - i;
+        for (int64_t k = 0; k < run; ++k, ++i) words[i] = (words[i] & keep) | placed;
+        h -= static_cast<uint32_t>(run);
+        if (h == 0) {
             v = static_cast<int32_t>(uv + static_cast<uint32_t>(increment));
             h = static_cast<uint32_t>(hold);
         }
@@ -129,15 +155,23 @@ bool CopyPasteData(const uint32_t* source, uint32_t* destination, int32_t count,
     if (!Run(source, count) || !Run(destination, count) || !Run(sourceBits, bitCount) ||
         !Run(destinationBits, bitCount))
         return false;
+    // As in Counting: word = (word AND keep) OR the source bits at the places
+    // where they survive the later masks.
+    uint32_t keep = 0xFFFFFFFFu;
+    std::vector<std::pair<uint32_t, uint32_t>> moves;  // (source bit, bit it lands on)
+    for (int32_t j = bitCount - 1; j >= 0; --j) {
+        const int32_t sb = sourceBits[j], db = destinationBits[j];
+        if (!ValidBit(sb) || !ValidBit(db)) continue;
+        const uint32_t lands = Bit(db) & keep;
+        keep &= ClearMask(db);
+        if (lands) moves.emplace_back(static_cast<uint32_t>(sb), lands);
+    }
+    if (moves.empty() && keep == 0xFFFFFFFFu) return true;
     for (int32_t i = 0; i < count; ++i) {
-        uint32_t w = destination[i];
         const uint32_t s = source[i];
-        for (int32_t j = 0; j < bitCount; ++j) {
-            const int32_t sb = sourceBits[j], db = destinationBits[j];
-            if (!ValidBit(sb) || !ValidBit(db)) continue;
-            w = (w & ClearMask(db)) | (((s >> sb) & 1u) << db);
-        }
-        destination[i] = w;
+        uint32_t placed = 0;
+        for (const auto& [from, to] : moves) placed |= (0u - ((s >> from) & 1u)) & to;
+        destination[i] = (destination[i] & keep) | placed;
     }
     return true;
 }
@@ -149,17 +183,41 @@ bool GetBusDifPos(const uint32_t* words, int32_t rowLength, int32_t firstDot, in
         (rowLength > 0 && !words) || !Run(memberBits, memberCount))
         return false;
     const uint32_t wanted = static_cast<uint32_t>(value);
-    int64_t pos = firstDot;
-    bool matched = false;
-    for (; pos <= lastDot; ++pos) {
-        const uint32_t w = pos < rowLength ? words[pos] : 0u;
+    // The bus value of a word, member 0 the most significant bit.
+    auto busOf = [&](uint32_t w) {
         uint32_t bus = 0;
         for (int32_t j = 0; j < memberCount; ++j) {
-            const int weight = memberCount - 1 - j;  // member 0 is the most significant
+            const int weight = memberCount - 1 - j;
             if (!ValidBit(memberBits[j]) || weight > 31) continue;
             bus += ((w >> memberBits[j]) & 1u) << weight;
         }
-        if (bus != wanted) break;
+        return bus;
+    };
+    // With distinct valid member bits the value matches exactly the words
+    // whose member bits form one pattern.
+    uint32_t members = 0, pattern = 0;
+    bool direct = memberCount <= 32;
+    for (int32_t j = 0; direct && j < memberCount; ++j) {
+        const int32_t b = memberBits[j];
+        if (!ValidBit(b) || (members & Bit(b))) {
+            direct = false;
+            break;
+        }
+        members |= Bit(b);
+        if ((wanted >> (memberCount - 1 - j)) & 1u) pattern |= Bit(b);
+    }
+    if (direct && memberCount < 32 && (wanted >> memberCount) != 0) pattern = ~0u;  // never matches
+    int64_t pos = firstDot;
+    bool matched = false;
+    const int64_t inRow = std::min<int64_t>(int64_t{lastDot} + 1, rowLength);
+    if (direct) {
+        while (pos < inRow && (words[pos] & members) == pattern) ++pos;
+    } else {
+        while (pos < inRow && busOf(words[pos]) == wanted) ++pos;
+    }
+    matched = pos > firstDot;
+    if (pos >= rowLength && pos <= lastDot && busOf(0) == wanted) {
+        pos = int64_t{lastDot} + 1;  // dots past the row read as 0
         matched = true;
     }
     if (matched) *runEnd = static_cast<double>(pos);
