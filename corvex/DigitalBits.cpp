@@ -167,10 +167,15 @@ bool CopyPasteData(const uint32_t* source, uint32_t* destination, int32_t count,
         if (lands) moves.emplace_back(static_cast<uint32_t>(sb), lands);
     }
     if (moves.empty() && keep == 0xFFFFFFFFu) return true;
+    // The placed bits of a source word, a byte at a time.
+    uint32_t table[4][256] = {};
+    for (const auto& [from, to] : moves)
+        for (uint32_t v = 0; v < 256; ++v)
+            if ((v >> (from & 7)) & 1u) table[from >> 3][v] |= to;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t s = source[i];
-        uint32_t placed = 0;
-        for (const auto& [from, to] : moves) placed |= (0u - ((s >> from) & 1u)) & to;
+        const uint32_t placed = table[0][s & 0xFF] | table[1][(s >> 8) & 0xFF] |
+                                table[2][(s >> 16) & 0xFF] | table[3][s >> 24];
         destination[i] = (destination[i] & keep) | placed;
     }
     return true;

@@ -1,21 +1,12 @@
 // Extremes, display decimation and resampling of runs of points.
 #include "corvex/Numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace corvex {
 namespace {
-
-// A pixel coordinate from a real value, cut toward zero; values beyond the
-// 32-bit range are held at its ends. False for NaN.
-inline bool ToPixel(double v, int32_t& out) {
-    if (v != v) return false;
-    if (v < -2147483648.0) v = -2147483648.0;
-    if (v > 2147483647.0) v = 2147483647.0;
-    out = static_cast<int32_t>(v);
-    return true;
-}
 
 // The resampling shared by resizewv and clipboardet. Source point i moves to
 // position base(i) + trunc(i / (count-1) * added + 0.5); every interval of
@@ -80,13 +71,18 @@ bool Dot(const Point* points, Pixel* pixels, int32_t first, int32_t last, int32_
     bool running = false;  // the previous point gave the last entry
     int32_t lastX = 0, lastY = 0;
     for (int64_t j = first; j <= last; ++j) {
-        int32_t px, py;
-        if (!ToPixel((points[j].X - origin) * sx, px) || !ToPixel((top - points[j].Y) * sy, py)) {
+        const double x = (points[j].X - origin) * sx;
+        const double y = (top - points[j].Y) * sy;
+        if (x != x || y != y) {
             running = false;  // a point without a level is not plotted
             continue;
         }
-        if (running && px == lastX && py == lastY) continue;
-        pixels[n++] = Pixel{px, py};
+        const int32_t px = static_cast<int32_t>(std::min(std::max(x, -2147483648.0), 2147483647.0));
+        const int32_t py = static_cast<int32_t>(std::min(std::max(y, -2147483648.0), 2147483647.0));
+        // Written every time, kept only when it differs from the entry before
+        // (no branch on the data).
+        pixels[n] = Pixel{px, py};
+        n += static_cast<int32_t>(!running | (px != lastX) | (py != lastY));
         lastX = px;
         lastY = py;
         running = true;
