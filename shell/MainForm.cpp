@@ -8,6 +8,7 @@
 #include "platform/SideBar.h"
 #include "resources/Artwork.h"
 #include "shell/AboutFrm.h"
+#include "shell/ChildWindowProc.h"
 #include "shell/Chrome.h"
 #include "shell/MenuTable.h"
 #include "shell/ShellState.h"
@@ -430,6 +431,7 @@ void MainForm::MDIForm_Load() {
     SetUi(port_);
     layout::SetFrameView(this);
     Hooks().SwitchEditorMode = [](int mode) { SwitchEditorMode(mode); };
+    if (!ChildArea()) SetChildArea(mdi_);
     // 1. The digital entry points stay hidden.
     DigitalFeatureEnabled = false;
     ApplyDigitalFeatureFlag(DigitalFeatureEnabled);
@@ -457,6 +459,7 @@ void MainForm::MDIForm_Load() {
     if (Services().ApplyMainWindowLanguage) Services().ApplyMainWindowLanguage(LanguageIndex);
     // 15. The English help file beside the program.
     HelpFilePath = QDir(QCoreApplication::applicationDirPath()).filePath("Quillon_EN.chm").toStdString();
+    if (Services().SetHelpFile) Services().SetHelpFile(LanguageEnglish);
     // 16. The locale's decimal separator.
     DecimalSeparator = DecimalSeparatorFromLocale();
     // 17. A USB instrument among the VISA resources.
@@ -498,6 +501,7 @@ QTimer* MainForm::Timer(const std::string& name) const {
 int MainForm::ActiveChildTag() const {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
     if (!sub) return -1;
+    if (auto* child = qobject_cast<ChildWindow*>(sub)) return child->Tag();
     QVariant tag = sub->property("Tag");
     if (!tag.isValid() && sub->widget()) tag = sub->widget()->property("Tag");
     bool ok = false;

@@ -36,7 +36,7 @@ QPointer<MainForm> mainWindow;
 QWidget* DialogParent() { return mainWindow.data(); }
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillon");
     RegisterArtwork();
@@ -51,6 +51,7 @@ int Main(int argc, char** argv) {
     // 3. The main window loaded, not shown.
     MainForm form;
     mainWindow = &form;
+    if (wire) wire(form);
     form.MDIForm_Load();
 
     // 4-6. A short pause, the splash gone, the main window shown.

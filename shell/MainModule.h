@@ -2,6 +2,8 @@
 // The program's entry procedure and its splash form.
 #include <QWidget>
 
+#include <functional>
+
 namespace shell {
 
 // `FlashFrm`: the splash, a borderless picture centred on the screen; any
@@ -15,8 +17,12 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
 };
 
+class MainForm;
+
 // Shows the splash, loads the main window (its whole initialisation), waits
 // 100 ms, removes the splash, shows the main window and runs the program.
-int Main(int argc, char** argv);
+// `wire` runs once the main window exists and before its load: it installs
+// the services of the other subsystems.
+int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire = {});
 
 }  // namespace shell

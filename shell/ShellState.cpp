@@ -1,6 +1,7 @@
 #include "shell/ShellState.h"
 
-int LastActiveTag = 0;
+#include "shell/ChildWindowProc.h"
+
 std::string HelpFilePath;
 int PopupMenuPosition = -1;
 

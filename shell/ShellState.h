@@ -6,10 +6,7 @@
 #include <memory>
 #include <string>
 
-// The tag of the child window whose activation was last acted on (analog
-// 0..9, digital 10..19); 0 after start-up.
-extern int LastActiveTag;
-// The help file of the current language.
+// The help file set at start-up (the English one beside the program).
 extern std::string HelpFilePath;
 // The position on the menu form's bar of the menu popped last (-1 none).
 extern int PopupMenuPosition;
@@ -36,6 +33,8 @@ struct ShellServices {
     std::function<void()> InitDigitDefaults;
     std::function<void()> HideDigitPanels;
     std::function<void(int language)> ApplyMainWindowLanguage;
+    // Makes the help file of a language current.
+    std::function<void(int language)> SetHelpFile;
     // The VISA library, when the program has one (null: no search).
     std::function<std::unique_ptr<VisaResourceFinder>()> OpenVisa;
     // Keeps the USB resource found at start-up for the link.
