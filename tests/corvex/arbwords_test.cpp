@@ -20,7 +20,7 @@ struct Build {
 };
 }  // namespace
 
-TEST(ArbWords, LinearSpreadOfThreeNodes) {
+TEST(CorvexArbWords, LinearSpreadOfThreeNodes) {
     Build b({0, 300, 600}, 12, 1);
     ASSERT_TRUE(b.ok);
     const std::vector<uint16_t> want = {kNode | 0, 75, 150, 225, uint16_t(kNode | 300), 375, 450,
@@ -29,7 +29,7 @@ TEST(ArbWords, LinearSpreadOfThreeNodes) {
     EXPECT_EQ(b.nodes, (std::vector<uint16_t>{0, 300, 600}));
 }
 
-TEST(ArbWords, HoldSpreadOfThreeNodes) {
+TEST(CorvexArbWords, HoldSpreadOfThreeNodes) {
     Build b({0, 300, 600}, 12, 0);
     ASSERT_TRUE(b.ok);
     const std::vector<uint16_t> want = {0, 0, 0, 0, kNode | 0, 300, 300, 300, 300, 300, 300,
@@ -37,7 +37,7 @@ TEST(ArbWords, HoldSpreadOfThreeNodes) {
     EXPECT_EQ(b.words, want);
 }
 
-TEST(ArbWords, OneNodePerWordAsTheFileWriterPasses) {
+TEST(CorvexArbWords, OneNodePerWordAsTheFileWriterPasses) {
     // A wave of 5000 points in a run of 524288 words: every point keeps its
     // code with the node marker, the last one the end marker, the rest 0.
     const int D = 5000;
@@ -55,7 +55,7 @@ TEST(ArbWords, OneNodePerWordAsTheFileWriterPasses) {
     EXPECT_EQ(nonZero, D);
 }
 
-TEST(ArbWords, MoreNodesThanWordsAndSingleWord) {
+TEST(CorvexArbWords, MoreNodesThanWordsAndSingleWord) {
     Build b({100, 200, 300, 400, 500}, 2, 1);  // b = 0.4: nodes 0..2 share word 0
     ASSERT_TRUE(b.ok);
     EXPECT_EQ(b.words[0], kNode | 100);
@@ -67,7 +67,7 @@ TEST(ArbWords, MoreNodesThanWordsAndSingleWord) {
     EXPECT_EQ(one.words[0], kNode | kEnd | 123);
 }
 
-TEST(ArbWords, InvalidArgumentsChangeNothing) {
+TEST(CorvexArbWords, InvalidArgumentsChangeNothing) {
     struct Case { int last; int n; uint8_t mode; };
     for (Case c : {Case{2, 0, 1}, Case{2, -4, 1}, Case{-1, 4, 1}, Case{0, 4, 0}}) {
         std::vector<uint16_t> words = {1, 2, 3, 4}, nodes = {9, 9, 9, 9};

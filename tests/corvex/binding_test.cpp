@@ -10,7 +10,7 @@
 
 namespace {
 
-class Binding : public ::testing::Test {
+class CorvexBinding : public ::testing::Test {
 protected:
     void SetUp() override { SetCorvexLibraryPath(""); }
     void TearDown() override { SetCorvexLibraryPath(""); }
@@ -25,7 +25,7 @@ std::vector<WavePoint> Points(int n) {
 
 }  // namespace
 
-TEST_F(Binding, FindsTheLibraryBesideTheProgram) {
+TEST_F(CorvexBinding, FindsTheLibraryBesideTheProgram) {
     EXPECT_EQ(std::filesystem::path(CorvexLibraryPath()).filename(), "libcorvex.so");
     EXPECT_TRUE(std::filesystem::exists(CorvexLibraryPath()));
     std::vector<WavePoint> p(8);
@@ -55,7 +55,7 @@ TEST_F(Binding, FindsTheLibraryBesideTheProgram) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(Binding, MissingLibraryIsReportedOnceAndChangesNothing) {
+TEST_F(CorvexBinding, MissingLibraryIsReportedOnceAndChangesNothing) {
     SetCorvexLibraryPath("/nonexistent/folder/libcorvex.so");
     messages.Expect(platform::MsgAnswer::Ok);
     std::vector<WavePoint> p = Points(16);
@@ -110,7 +110,7 @@ TEST_F(Binding, MissingLibraryIsReportedOnceAndChangesNothing) {
     EXPECT_EQ(mx, 15);
 }
 
-TEST_F(Binding, MissingEntryIsReportedByName) {
+TEST_F(CorvexBinding, MissingEntryIsReportedByName) {
     SetCorvexLibraryPath(CORVEX_STUB_FILE);
     messages.Expect(platform::MsgAnswer::Ok);
     messages.Expect(platform::MsgAnswer::Ok);

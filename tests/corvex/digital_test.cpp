@@ -8,7 +8,7 @@
 
 using Words = std::vector<uint32_t>;
 
-TEST(Digital, DealValueSetsAndClearsWithTheEditorsMask) {
+TEST(CorvexDigital, DealValueSetsAndClearsWithTheEditorsMask) {
     Words w = {0xFFFF0000u, 0x00000000u, 0x12345678u};
     ASSERT_TRUE(corvex::DealValue(w.data(), 3, 4, 65535 - 16, 1));
     EXPECT_EQ(w, (Words{0x10u, 0x10u, 0x5678u | 0x10u}));  // bits 16..31 cleared by the mask
@@ -20,7 +20,7 @@ TEST(Digital, DealValueSetsAndClearsWithTheEditorsMask) {
     EXPECT_EQ(w[2], 0x5678u | 0x10u);
 }
 
-TEST(Digital, DealInvTogglesOneOrTwoBits) {
+TEST(CorvexDigital, DealInvTogglesOneOrTwoBits) {
     Words w = {0x00F00000u, 0x8u};
     ASSERT_TRUE(corvex::DealInv(w.data(), 2, 3, 3));
     EXPECT_EQ(w, (Words{0x00F00008u, 0x0u}));  // keeps bits 16..31
@@ -32,7 +32,7 @@ TEST(Digital, DealInvTogglesOneOrTwoBits) {
     EXPECT_EQ(w[1], 0x28u);
 }
 
-TEST(Digital, DealClockStartsLowAndClearsHighBitsOfLowWords) {
+TEST(CorvexDigital, DealClockStartsLowAndClearsHighBitsOfLowWords) {
     Words w(5, 1u << 20);
     ASSERT_TRUE(corvex::DealClock(w.data(), 5, 2, 2));
     EXPECT_EQ(w, (Words{0, (1u << 20) | 4, 0, (1u << 20) | 4, 0}));
@@ -41,7 +41,7 @@ TEST(Digital, DealClockStartsLowAndClearsHighBitsOfLowWords) {
     EXPECT_EQ(v, (Words{0xFFu & ~0x42u, 0x42u, 0xFFu & ~0x42u}));
 }
 
-TEST(Digital, CountingWritesTheCounterIntoTheListedBits) {
+TEST(CorvexDigital, CountingWritesTheCounterIntoTheListedBits) {
     struct Case { int start, maximum, increment, hold; std::vector<int> values; };
     const std::vector<Case> cases = {
         {0, 3, 1, 2, {0, 0, 1, 1, 2, 2, 3, 3, 0, 0}},
@@ -62,7 +62,7 @@ TEST(Digital, CountingWritesTheCounterIntoTheListedBits) {
     EXPECT_EQ(w, (Words{0, 1, 0}));
 }
 
-TEST(Digital, CopyPasteDataMovesBitsBetweenChannels) {
+TEST(CorvexDigital, CopyPasteDataMovesBitsBetweenChannels) {
     const Words src = {0b0001u, 0b0010u, 0b0011u};
     Words dst = {0xFFFF0000u | 0b1100u, 0b0000u, 0b1111u};
     const int16_t sb[] = {0, 1}, db[] = {3, 2};
@@ -74,7 +74,7 @@ TEST(Digital, CopyPasteDataMovesBitsBetweenChannels) {
     EXPECT_EQ(dst, keep);
 }
 
-TEST(Digital, GetBusDifPosFindsTheEndOfARun) {
+TEST(CorvexDigital, GetBusDifPosFindsTheEndOfARun) {
     // Bus of members (bit 1, bit 0): values 2, 2, 3, 3, 1.
     const Words w = {0b10u, 0b10u, 0b11u, 0b11u, 0b01u};
     const uint8_t members[] = {1, 0};
@@ -95,7 +95,7 @@ TEST(Digital, GetBusDifPosFindsTheEndOfARun) {
     EXPECT_EQ(position, -7);
 }
 
-TEST(Digital, GetLinkOnePixelSeesBothLevels) {
+TEST(CorvexDigital, GetLinkOnePixelSeesBothLevels) {
     const Words w = {0, 0, 0, 0, 0, 8, 8, 0};
     struct Case { double first, last; int dots; uint8_t flag; };
     for (Case c : {Case{2.7, 5.2, 8, 1}, Case{0, 4.9, 8, 0}, Case{5, 6, 8, 0}, Case{4, 100, 8, 1},
@@ -111,7 +111,7 @@ TEST(Digital, GetLinkOnePixelSeesBothLevels) {
     EXPECT_EQ(flag, 7);
 }
 
-TEST(Digital, TheFunctionsTheEditorDoesNotCall) {
+TEST(CorvexDigital, TheFunctionsTheEditorDoesNotCall) {
     Words w = {0b0001u, 0b0010u};
     const Words src = {0b1u, 0b11u};
     ASSERT_TRUE(corvex::RepeatPaste(w.data(), 2, 3, src.data()));

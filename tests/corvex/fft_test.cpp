@@ -107,7 +107,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-TEST(Fft, SmallExamples) {
+TEST(CorvexFft, SmallExamples) {
     std::vector<Complex> impulse = {{1, 0}, {0, 0}, {0, 0}, {0, 0}};
     ASSERT_EQ(corvex::FftInPlace(impulse.data(), 4), 0);
     for (const Complex& c : impulse) {
@@ -120,7 +120,7 @@ TEST(Fft, SmallExamples) {
     for (int k = 1; k < 4; ++k) EXPECT_NEAR(std::hypot(ones[k].re, ones[k].im), 0, 1e-15);
 }
 
-TEST(Fft, RefusesSizesThatAreNotPowersOfTwo) {
+TEST(CorvexFft, RefusesSizesThatAreNotPowersOfTwo) {
     for (int n : {1, 3, 6, 0, -4, 12}) {
         std::vector<Complex> d(std::max(n, 1), Complex{2, 3});
         EXPECT_EQ(corvex::FftInPlace(d.data(), n), -1) << n;
@@ -129,7 +129,7 @@ TEST(Fft, RefusesSizesThatAreNotPowersOfTwo) {
     EXPECT_EQ(corvex::FftInPlace(nullptr, 8), -1);
 }
 
-TEST(Fft, MatchesNaiveDftAndInverts) {
+TEST(CorvexFft, MatchesNaiveDftAndInverts) {
     for (int n : {2, 8, 64, 512}) {
         const std::vector<Complex> x = RandomSignal(n, n);
         std::vector<Complex> f = x;
@@ -153,7 +153,7 @@ TEST(Fft, MatchesNaiveDftAndInverts) {
     }
 }
 
-TEST(Fft, BitIdenticalToThePlainStageLoops) {
+TEST(CorvexFft, BitIdenticalToThePlainStageLoops) {
     // Sizes on both sides of the cache blocking, odd and even stage counts;
     // alternating sizes rebuild the twiddle table.
     for (int m : {1, 2, 3, 5, 10, 13, 14, 15, 16, 17, 4, 16}) {
@@ -169,7 +169,7 @@ TEST(Fft, BitIdenticalToThePlainStageLoops) {
     }
 }
 
-TEST(Fir, BitIdenticalToThePlainFilterAndCloseToCircularConvolution) {
+TEST(CorvexFir, BitIdenticalToThePlainFilterAndCloseToCircularConvolution) {
     struct Case { int count, taps; double fc; int N; };
     for (Case c : {Case{10, 3, 0.5, 16}, Case{100, 21, 0.2, 512}, Case{1000, 101, 0.05, 4096},
                    Case{5000, 1999, 0.01, 16384}, Case{20000, 4001, 0.3, 65536}}) {
@@ -206,7 +206,7 @@ TEST(Fir, BitIdenticalToThePlainFilterAndCloseToCircularConvolution) {
     }
 }
 
-TEST(Fir, FilterProperties) {
+TEST(CorvexFir, FilterProperties) {
     // A flat wave keeps its level; even taps act as the next odd count.
     std::vector<Point> flat = Wave(std::vector<double>(300, 0.3));
     ASSERT_TRUE(corvex::FirLowPass(flat.data(), 300, 41, 0.1, 1024));
@@ -232,7 +232,7 @@ TEST(Fir, FilterProperties) {
     EXPECT_LT(r[199].Y, 0.9);
 }
 
-TEST(Fir, InvalidArgumentsLeaveThePointsUnchanged) {
+TEST(CorvexFir, InvalidArgumentsLeaveThePointsUnchanged) {
     std::vector<double> y(100);
     for (int i = 0; i < 100; ++i) y[i] = std::sin(i * 0.3);
     struct Case { int count, taps; double fc; int N; };

@@ -15,7 +15,7 @@ const char* const kExported[] = {
     "GetLinkOnePixel", "ClearChannelValue", "stoInitArbConstruct"};
 }  // namespace
 
-TEST(Library, ExportsTheTwentyOneFunctionsAndTheSkeleton) {
+TEST(CorvexLibrary, ExportsTheTwentyOneFunctionsAndTheSkeleton) {
     ASSERT_EQ(std::size(kExported), 21u);
     void* lib = dlopen(CORVEX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
@@ -36,14 +36,14 @@ TEST(Library, ExportsTheTwentyOneFunctionsAndTheSkeleton) {
     dlclose(lib);
 }
 
-TEST(Library, SkeletonClassAssignsNothing) {
+TEST(CorvexLibrary, SkeletonClassAssignsNothing) {
     CCorvex a, b;
     EXPECT_EQ(&(a = b), &a);
     EXPECT_EQ(fnCorvex(), 42);
     EXPECT_EQ(nCorvex, 0);
 }
 
-TEST(Library, ExportedFunctionsWorkThroughTheFlatInterface) {
+TEST(CorvexLibrary, ExportedFunctionsWorkThroughTheFlatInterface) {
     std::vector<CorvexWavePoint> p(8);
     drawcurves(p.data(), 0, 8, 1, 1.0f, 0.0f, 2, 0.0f, 50, 0, 0, 50, 1, 0.0f);
     for (int i = 0; i < 8; ++i) {

@@ -16,7 +16,7 @@ std::vector<Point> Levels(const std::vector<double>& y, double firstX = 0) {
 }
 }  // namespace
 
-TEST(MaxMin, PositionsOfTheExtremes) {
+TEST(CorvexMaxMin, PositionsOfTheExtremes) {
     struct Case { std::vector<double> y; double maxAt, minAt; };
     for (const Case& c : std::vector<Case>{{{0, 1, 1, -1, -1}, 1, 3},
                                            {{5, 4, 3, 2, 1}, 0, 4},
@@ -39,7 +39,7 @@ TEST(MaxMin, PositionsOfTheExtremes) {
     EXPECT_EQ(mx, -1);
 }
 
-TEST(Dot, MapsPointsAndDropsConsecutiveDuplicates) {
+TEST(CorvexDot, MapsPointsAndDropsConsecutiveDuplicates) {
     std::vector<Point> p = Levels(std::vector<double>(101, 0.0));
     std::vector<Pixel> px(101);
     int32_t n = -1;
@@ -65,7 +65,7 @@ TEST(Dot, MapsPointsAndDropsConsecutiveDuplicates) {
     EXPECT_EQ(n, 3);
 }
 
-TEST(Dot, EmptySpansAndBadValues) {
+TEST(CorvexDot, EmptySpansAndBadValues) {
     std::vector<Point> p = Levels({0, 0.5, 1});
     std::vector<Pixel> px(3, Pixel{-9, -9});
     struct Case { int first, last, vs, ve; double top, bottom; };
@@ -86,7 +86,7 @@ TEST(Dot, EmptySpansAndBadValues) {
     EXPECT_EQ(px[2].Y, INT32_MAX);
 }
 
-TEST(Resize, LinearInterpolationAndScaling) {
+TEST(CorvexResize, LinearInterpolationAndScaling) {
     struct Case { std::vector<double> y; int added, percent; std::vector<double> want; };
     const std::vector<Case> cases = {
         {{0, 1}, 2, 100, {0, 1.0 / 3, 2.0 / 3, 1}},
@@ -113,7 +113,7 @@ TEST(Resize, LinearInterpolationAndScaling) {
     }
 }
 
-TEST(Resize, AgreesWithLinearInterpolationOnLongRuns) {
+TEST(CorvexResize, AgreesWithLinearInterpolationOnLongRuns) {
     const int count = 1000;
     std::vector<double> y(count);
     for (int i = 0; i < count; ++i) y[i] = std::sin(i * 0.01);
@@ -135,7 +135,7 @@ TEST(Resize, AgreesWithLinearInterpolationOnLongRuns) {
     }
 }
 
-TEST(Resize, InvalidCountsWriteNothing) {
+TEST(CorvexResize, InvalidCountsWriteNothing) {
     std::vector<Point> p = Levels({1, 2, 3});
     std::vector<Point> s(3, Point{-1, -1});
     for (auto [count, added] : {std::pair{0, 3}, {-2, 5}, {3, -3}, {1, -1}}) {
@@ -146,7 +146,7 @@ TEST(Resize, InvalidCountsWriteNothing) {
     EXPECT_EQ(s[0].Y, -1);
 }
 
-TEST(Resize, IndicesThatAreNotConsecutiveStayInsideTheRun) {
+TEST(CorvexResize, IndicesThatAreNotConsecutiveStayInsideTheRun) {
     // Source indices far apart would ask for many points; the run written
     // never passes count + added.
     std::vector<Point> p = {{0, 0}, {1e9, 1}, {2e9, 2}};
@@ -160,7 +160,7 @@ TEST(Resize, IndicesThatAreNotConsecutiveStayInsideTheRun) {
     EXPECT_EQ(q[3].Y, -5);
 }
 
-TEST(Clipboard, ResamplesFromZeroWithoutScaling) {
+TEST(CorvexClipboard, ResamplesFromZeroWithoutScaling) {
     struct Case { std::vector<double> y; int added; std::vector<double> want; };
     const std::vector<Case> cases = {
         {{0, 1}, 2, {0, 1.0 / 3, 2.0 / 3, 1}},

@@ -44,7 +44,7 @@ ShapeArgs Args(int type, float A, float B, int C, float P = 0) {
 
 }  // namespace
 
-TEST(Shapes, RenumbersIndicesAndTouchesOnlyTheRun) {
+TEST(CorvexShapes, RenumbersIndicesAndTouchesOnlyTheRun) {
     for (int type = 0; type <= 9; ++type) {
         ShapeRun r(5, 12);
         ASSERT_TRUE(r.Draw(Args(type, 0.5f, 0.1f, 3)));
@@ -53,7 +53,7 @@ TEST(Shapes, RenumbersIndicesAndTouchesOnlyTheRun) {
     }
 }
 
-TEST(Shapes, TypeNoneAndNoCyclesWriteIndicesOnly) {
+TEST(CorvexShapes, TypeNoneAndNoCyclesWriteIndicesOnly) {
     struct Case { int type; int cycles; };
     for (Case c : {Case{9, 2}, Case{-1, 2}, Case{12, 2}, Case{1, 0}, Case{0, -3}, Case{8, 0}}) {
         ShapeRun r(2, 8);
@@ -65,7 +65,7 @@ TEST(Shapes, TypeNoneAndNoCyclesWriteIndicesOnly) {
     }
 }
 
-TEST(Shapes, InvalidArgumentsWriteNothing) {
+TEST(CorvexShapes, InvalidArgumentsWriteNothing) {
     const float nan = std::nanf("");
     const float inf = INFINITY;
     std::vector<ShapeArgs> bad = {Args(1, nan, 0, 1), Args(1, 1, inf, 1), Args(1, 1, 0, 1, nan),
@@ -86,7 +86,7 @@ TEST(Shapes, InvalidArgumentsWriteNothing) {
     for (const Point& p : r.pts) EXPECT_EQ(p.X, kSentinel);
 }
 
-TEST(Shapes, SquareWithDutyAndPhase) {
+TEST(CorvexShapes, SquareWithDutyAndPhase) {
     const double A = 0.5, B = 0.25, H = B + A, L = B - A;
     struct Case { int n, c, duty; float phase; std::vector<double> want; };
     const std::vector<Case> cases = {
@@ -108,7 +108,7 @@ TEST(Shapes, SquareWithDutyAndPhase) {
     }
 }
 
-TEST(Shapes, SquarePhaseSwapBoundaryFollowsDuty) {
+TEST(CorvexShapes, SquarePhaseSwapBoundaryFollowsDuty) {
     // D*18 - P*5 >= 0 keeps the levels: 180 degrees at 50 % keeps them, 181 swaps.
     for (float phase : {180.0f, 181.0f}) {
         ShapeRun r(0, 4);
@@ -122,7 +122,7 @@ TEST(Shapes, SquarePhaseSwapBoundaryFollowsDuty) {
     }
 }
 
-TEST(Shapes, RotationRoundsHalfDownAndWraps) {
+TEST(CorvexShapes, RotationRoundsHalfDownAndWraps) {
     // A ramp of one period of N points has distinct levels, so the rotation
     // shows as the index of the level at output 0.
     auto rotationOf = [](int n, float phase) {
@@ -150,7 +150,7 @@ TEST(Shapes, RotationRoundsHalfDownAndWraps) {
     }
 }
 
-TEST(Shapes, RampSymmetries) {
+TEST(CorvexShapes, RampSymmetries) {
     const float A = 0.25f, B = 0.5f;
     struct Case { int symmetry; std::vector<double> want; };
     const std::vector<Case> cases = {
@@ -173,7 +173,7 @@ TEST(Shapes, RampSymmetries) {
     }
 }
 
-TEST(Shapes, PulseEdges) {
+TEST(CorvexShapes, PulseEdges) {
     const float A = 1, B = 0;
     struct Case { int width, slope; std::vector<double> want; };
     const std::vector<Case> cases = {
@@ -194,7 +194,7 @@ TEST(Shapes, PulseEdges) {
     }
 }
 
-TEST(Shapes, ExponentialsAndSine) {
+TEST(CorvexShapes, ExponentialsAndSine) {
     ShapeRun rise(0, 4), fall(0, 4), sine(0, 8);
     ShapeArgs a = Args(4, 0.5f, 0.125f, 1);
     a.damping = -2;
@@ -213,7 +213,7 @@ TEST(Shapes, ExponentialsAndSine) {
     EXPECT_NEAR(sine.y(2), -1.0, 1e-8);
 }
 
-TEST(Shapes, SincPeakAndZeroCrossings) {
+TEST(CorvexShapes, SincPeakAndZeroCrossings) {
     ShapeRun r(0, 16);
     ShapeArgs a = Args(7, 0.5f, 0.25f, 2);
     a.overZero = 2;
@@ -230,7 +230,7 @@ TEST(Shapes, SincPeakAndZeroCrossings) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(z.y(i), 0.75);
 }
 
-TEST(Shapes, DcAndNoiseAgainstTheGenerator) {
+TEST(CorvexShapes, DcAndNoiseAgainstTheGenerator) {
     ShapeRun dc(2, 5);
     ASSERT_TRUE(dc.Draw(Args(8, 3, -0.5f, 1)));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(dc.y(i), -0.5);
@@ -260,7 +260,7 @@ TEST(Shapes, DcAndNoiseAgainstTheGenerator) {
     for (int i = 0; i < 2000; ++i) EXPECT_EQ(again.y(i), noise.y(i));
 }
 
-TEST(Shapes, MorePeriodsThanPointsStaysInRange) {
+TEST(CorvexShapes, MorePeriodsThanPointsStaysInRange) {
     ShapeRun r(0, 7);
     ASSERT_TRUE(r.Draw(Args(1, 1, 0, 1000000000)));
     r.ExpectSentinelsOutside();
