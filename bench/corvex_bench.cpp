@@ -17,9 +17,11 @@ std::vector<CorvexWavePoint> Wave(int32_t n = kPoints) {
     return p;
 }
 
+// The twiddle table of the FFT size is built by the first call and kept.
 void BM_FirCalculate(benchmark::State& state) {
     std::vector<CorvexWavePoint> p = Wave();
     const int32_t taps = static_cast<int32_t>(state.range(0));
+    Fir_Calculate(p.data(), kPoints, taps, 0.01, 4194304);
     for (auto _ : state) {
         Fir_Calculate(p.data(), kPoints, taps, 0.01, 4194304);  // FFT of 2^22 points
         benchmark::DoNotOptimize(p.data());
@@ -27,6 +29,20 @@ void BM_FirCalculate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_FirCalculate)->Arg(1000001)->Arg(101)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A first call at a new FFT size, twiddle table built included.
+void BM_FirCalculateFirstCall(benchmark::State& state) {
+    std::vector<CorvexWavePoint> p = Wave(), small = Wave(1024);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fir_Calculate(small.data(), 1024, 11, 0.1, 4096);  // another size: the table is replaced
+        state.ResumeTiming();
+        Fir_Calculate(p.data(), kPoints, 1000001, 0.01, 4194304);
+        benchmark::DoNotOptimize(p.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_FirCalculateFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DrawCurves(benchmark::State& state) {
     std::vector<CorvexWavePoint> p(kPoints);

@@ -6,7 +6,8 @@
  * the arrays and out-variables it is given. Arguments outside their valid
  * range (negative counts, missing arrays, bit numbers outside 0..31, values
  * that are not finite where they would become integers) make a call a no-op;
- * the caller keeps the array lengths. The library keeps between calls only its
+ * the caller keeps the array lengths. CorvexDot writes a count of 0 when it
+ * has nothing to plot, and MaxMin of no points writes 0 and 0. The library keeps between calls only its
  * FFT twiddle table and the state of the noise generator: it is not
  * reentrant. */
 #include <stdint.h>

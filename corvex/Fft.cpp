@@ -223,9 +223,9 @@ CORVEX_AVX void Pass4Avx(Complex* d, int64_t len, int64_t L, const Complex* tw1,
     }
 }
 
-const bool g_haveAvx = __builtin_cpu_supports("avx");
+bool g_haveAvx = __builtin_cpu_supports("avx");
 #else
-constexpr bool g_haveAvx = false;
+bool g_haveAvx = false;
 void Pass2Avx(Complex*, int64_t, int64_t, const Complex*) {}
 void Pass4Avx(Complex*, int64_t, int64_t, const Complex*, const Complex*) {}
 #endif
@@ -379,6 +379,16 @@ Complex* AllocateComplex(int64_t n) {
 }
 
 }  // namespace
+
+bool UseWideKernels(bool on) {
+    const bool before = g_haveAvx;
+#if defined(__x86_64__)
+    g_haveAvx = on && __builtin_cpu_supports("avx");
+#else
+    (void)on;
+#endif
+    return before;
+}
 
 int FftInPlace(Complex* data, int32_t n) {
     const int m = Exponent(n);

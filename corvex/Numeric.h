@@ -52,6 +52,10 @@ uint32_t TickCount();
 int FftInPlace(Complex* data, int32_t n);
 // Inverse FFT of `source` into `destination`; destroys the source.
 int InverseFft(Complex* source, Complex* destination, int32_t n);
+// Whether the transform may use the processor's wide vector kernels (on by
+// default where the processor has them); returns the previous setting. The
+// results are the same either way.
+bool UseWideKernels(bool on);
 // Windowed-sinc low-pass of points[0 .. count-1] by circular FFT convolution.
 bool FirLowPass(Point* points, int32_t count, int32_t taps, double cutoff, int32_t fftSize);
 

@@ -155,12 +155,17 @@ TEST(CorvexFft, MatchesNaiveDftAndInverts) {
 
 TEST(CorvexFft, BitIdenticalToThePlainStageLoops) {
     // Sizes on both sides of the cache blocking, odd and even stage counts;
-    // alternating sizes rebuild the twiddle table.
-    for (int m : {1, 2, 3, 5, 10, 13, 14, 15, 16, 17, 4, 16}) {
+    // alternating sizes rebuild the twiddle table; with and without the wide
+    // vector kernels.
+    for (int m : {1, 2, 3, 5, 10, 13, 14, 15, 16, 17, 4, 16, -14, -17, -5}) {
+        const bool narrow = m < 0;
+        if (narrow) m = -m;
+        const bool before = corvex::UseWideKernels(!narrow);
         const int n = 1 << m;
         std::vector<Complex> fast = RandomSignal(n, 100 + m);
         std::vector<Complex> plain = fast;
         ASSERT_EQ(corvex::FftInPlace(fast.data(), n), 0);
+        corvex::UseWideKernels(before);
         PlainFft(plain);
         for (int k = 0; k < n; ++k) {
             ASSERT_TRUE(SameBits(fast[k].re, plain[k].re) && SameBits(fast[k].im, plain[k].im))
