@@ -4,6 +4,7 @@
 
 #include "corvex/Corvex.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 
 #include <dlfcn.h>
 
@@ -49,16 +50,9 @@ Binding& State() {
     return b;
 }
 
-std::string ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec).string();
-    return exe.parent_path().string();
-}
-
 std::string PathLocked(const Binding& b) {
     if (!b.overridePath.empty()) return b.overridePath;
-    return (std::filesystem::path(ProgramFolder()) / "libcorvex.so").string();
+    return (std::filesystem::path(platform::ProgramFolder()) / "libcorvex.so").string();
 }
 
 void Report(const std::string& text) {

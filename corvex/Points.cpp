@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvex {
 namespace {
 
@@ -23,10 +27,8 @@ int64_t Interpolate(Point* points, const Point* scratch, int32_t count, int64_t 
         const double slope = (scratch[i + 1].Y - y0) / d;
         int64_t steps = room - 1 - j;  // the last place is kept for the final point
         if (d < static_cast<double>(steps)) steps = static_cast<int64_t>(d);
-        for (int64_t q = 1; q <= steps; ++q, ++j) {
-            points[j].Y = y0 + slope * static_cast<double>(q - 1);
-            points[j].X = xOf(j);
-        }
+        double q = 0;  // q - 1 of the stepping, counted in doubles (exact)
+        for (int64_t k = 0; k < steps; ++k, ++j, q += 1) points[j] = Point{xOf(j), y0 + slope * q};
     }
     return j;
 }
@@ -69,6 +71,31 @@ bool Dot(const Point* points, Pixel* pixels, int32_t first, int32_t last, int32_
 
     int32_t n = 0;
     bool running = false;  // the previous point gave the last entry
+#if defined(__SSE2__)
+    // Both coordinates at once: (X - origin) * sx and (top - Y) * sy, the
+    // latter as (-Y + top), which is the same value.
+    const __m128d negateY = _mm_set_pd(-0.0, 0.0);
+    const __m128d shift = _mm_set_pd(top, -origin);
+    const __m128d scale = _mm_set_pd(sy, sx);
+    const __m128d lowest = _mm_set1_pd(-2147483648.0), highest = _mm_set1_pd(2147483647.0);
+    uint64_t lastPair = 0;
+    for (int64_t j = first; j <= last; ++j) {
+        const __m128d xy = _mm_loadu_pd(&points[j].X);
+        __m128d v = _mm_mul_pd(_mm_add_pd(_mm_xor_pd(xy, negateY), shift), scale);
+        if (_mm_movemask_pd(_mm_cmpunord_pd(v, v)) != 0) {
+            running = false;  // a point without a level is not plotted
+            continue;
+        }
+        v = _mm_min_pd(_mm_max_pd(v, lowest), highest);
+        const __m128i pixel = _mm_cvttpd_epi32(v);
+        const uint64_t pair = static_cast<uint64_t>(_mm_cvtsi128_si64(pixel));
+        // Written every time, kept only when it differs from the entry before.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels + n), pixel);
+        n += static_cast<int32_t>(!running | (pair != lastPair));
+        lastPair = pair;
+        running = true;
+    }
+#else
     int32_t lastX = 0, lastY = 0;
     for (int64_t j = first; j <= last; ++j) {
         const double x = (points[j].X - origin) * sx;
@@ -79,14 +106,14 @@ bool Dot(const Point* points, Pixel* pixels, int32_t first, int32_t last, int32_
         }
         const int32_t px = static_cast<int32_t>(std::min(std::max(x, -2147483648.0), 2147483647.0));
         const int32_t py = static_cast<int32_t>(std::min(std::max(y, -2147483648.0), 2147483647.0));
-        // Written every time, kept only when it differs from the entry before
-        // (no branch on the data).
+        // Written every time, kept only when it differs from the entry before.
         pixels[n] = Pixel{px, py};
         n += static_cast<int32_t>(!running | (px != lastX) | (py != lastY));
         lastX = px;
         lastY = py;
         running = true;
     }
+#endif
     *pixelCount = n;
     return true;
 }
