@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,32 +11,19 @@
 bool OpenFileWithDesktopHandler(const std::string& path);
 
 namespace {
-std::string programFolderOverride;
 std::string currentHelpFile;
 HelpViewer viewer;
 
-std::string OwnFolder() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::filesystem::current_path(ec).string();
-    return exe.parent_path().string();
-}
 }  // namespace
 
 std::string HelpFileName(int language) {
     return language == LanguageEnglish ? "Quillon_EN.chm" : "Quillon_CN.chm";
 }
 
-std::string ProgramFolder() {
-    return programFolderOverride.empty() ? OwnFolder() : programFolderOverride;
-}
-
-void SetProgramFolder(const std::string& folder) { programFolderOverride = folder; }
-
 std::string CurrentHelpFile() { return currentHelpFile; }
 
 void SetHelpFileForLanguage(int language) {
-    currentHelpFile = (std::filesystem::path(ProgramFolder()) / HelpFileName(language)).string();
+    currentHelpFile = (std::filesystem::path(platform::ProgramFolder()) / HelpFileName(language)).string();
 }
 
 HelpViewer SetHelpViewer(HelpViewer replacement) {
@@ -47,7 +35,7 @@ HelpViewer SetHelpViewer(HelpViewer replacement) {
 void ShowHelp() {
     std::string path = currentHelpFile;
     if (path.empty())
-        path = (std::filesystem::path(ProgramFolder()) / HelpFileName(LanguageIndex)).string();
+        path = (std::filesystem::path(platform::ProgramFolder()) / HelpFileName(LanguageIndex)).string();
     const bool english = LanguageIndex == LanguageEnglish;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {

@@ -8,11 +8,6 @@
 // "Quillon_EN.chm" for language 1, "Quillon_CN.chm" for any other.
 std::string HelpFileName(int language);
 
-// The folder of the running program (tests may point it elsewhere; an empty
-// folder restores the program's own).
-std::string ProgramFolder();
-void SetProgramFolder(const std::string& folder);
-
 // The help file F1 opens now; empty until a language has set it.
 std::string CurrentHelpFile();
 // Makes the help file of the language, in the program's folder, current.

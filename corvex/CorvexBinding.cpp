@@ -52,7 +52,7 @@ Binding& State() {
 
 std::string PathLocked(const Binding& b) {
     if (!b.overridePath.empty()) return b.overridePath;
-    return (std::filesystem::path(platform::ProgramFolder()) / "libcorvex.so").string();
+    return (std::filesystem::path(platform::ExecutableFolder()) / "libcorvex.so").string();
 }
 
 void Report(const std::string& text) {

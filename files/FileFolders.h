@@ -6,8 +6,6 @@
 
 std::string FileDialogStartFolder();
 
-// The program's folder and the user's data folder ("Quillon" under the
-// platform's data location); tests point them elsewhere, empty restores.
-std::string ProgramFolder();
-std::string UserDataFolder();
+// Points the program's folder and the user's data folder elsewhere (tests);
+// empty texts restore them.
 void SetFileFolders(const std::string& programFolder, const std::string& userDataFolder);

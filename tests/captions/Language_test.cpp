@@ -1,5 +1,6 @@
 #include "captions/CaptionTable.h"
 #include "captions/HelpFile.h"
+#include "platform/Paths.h"
 #include "captions/Language.h"
 #include "captions/MainWindowCaptions.h"
 #include "core/AnalogWave.h"
@@ -31,7 +32,7 @@ class LanguageTest : public QuillonTest {
 protected:
     void SetUp() override {
         QuillonTest::SetUp();
-        SetProgramFolder(TempFolder());
+        platform::SetProgramFolder(TempFolder());
         SetHelpViewer([this](const std::string& path) {
             opened.push_back(path);
             return viewerWorks;
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         SetHelpViewer(nullptr);
-        SetProgramFolder("");
+        platform::SetProgramFolder("");
         QuillonTest::TearDown();
     }
 
