@@ -135,13 +135,15 @@ BandLayout ComputeSelectionBand(std::int32_t selStart, std::int32_t selEnd,
 }
 
 void PaintSelectionBand(platform::Surface& s, const BandLayout& band, platform::Rgb colour) {
-    const int left = std::max(std::min(band.x1, band.x2), -1);
-    const int right = std::min(std::max(band.x1, band.x2), s.width());
+    // Not-xor: each pixel becomes the inverse of (pixel xor colour).
+    const int left = std::max(std::min(band.x1, band.x2), 0);
+    const int right = std::min(std::max(band.x1, band.x2), s.width() - 1);
     if (right < left) return;
-    const platform::RasterOp saved = s.rop();
-    s.setRop(platform::RasterOp::NotXor);
-    s.fillRect(left, 0, right - left + 1, s.height() + 1, colour);
-    s.setRop(saved);
+    const std::uint32_t c = colour & 0xFFFFFFu;
+    for (int y = 0; y < s.height(); ++y) {
+        std::uint32_t* row = s.row(y);
+        for (int x = left; x <= right; ++x) row[x] = 0xFF000000u | (~(row[x] ^ c) & 0xFFFFFFu);
+    }
 }
 
 // ---- Scroll thumbs ----

@@ -128,6 +128,11 @@ TEST_F(ViewTest, SelectionBandIsUndoneByDrawingItTwice) {
     before.copyFrom(s, 0, 0, 60, 40, 0, 0);
 
     PaintSelectionBand(s, {30, 20}, SelectionColour);
+    platform::Surface viaSurface(60, 40, 0);
+    viaSurface.copyFrom(before, 0, 0, 60, 40, 0, 0);
+    viaSurface.setRop(platform::RasterOp::NotXor);
+    viaSurface.fillRect(20, 0, 11, 40, SelectionColour);
+    EXPECT_TRUE(SamePixels(s, viaSurface));
     // Columns 20..30 over the full height changed, the rest did not.
     EXPECT_NE(s.pixel(20, 0), before.pixel(20, 0));
     EXPECT_NE(s.pixel(30, 39), before.pixel(30, 39));
