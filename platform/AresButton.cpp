@@ -65,16 +65,14 @@ void AresButton::paintEvent(QPaintEvent*) {
         } else {
             // A disabled button shows its normal face washed out.
             if (disabledCache_.isNull() || disabledKey_ != face.cacheKey()) {
-                QImage grey = face.convertToFormat(QImage::Format_RGB32);
+                QImage grey = face.convertToFormat(QImage::Format_ARGB32);
                 for (int y = 0; y < grey.height(); ++y) {
                     auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
                     for (int x = 0; x < grey.width(); ++x) {
-                        int g = qGray(line[x]);
-                        int v = 120 + g * 120 / 255;
-                        int r = (v * 2 + qRed(line[x])) / 3;
-                        int gg = (v * 2 + qGreen(line[x])) / 3;
-                        int b = (v * 2 + qBlue(line[x])) / 3;
-                        line[x] = qRgb(r, gg, b);
+                        const QRgb c = line[x];
+                        const int v = 150 + qGray(c) * 90 / 255;
+                        line[x] = qRgba((v * 3 + qRed(c)) / 4, (v * 3 + qGreen(c)) / 4, (v * 3 + qBlue(c)) / 4,
+                                        qAlpha(c) * 3 / 5);
                     }
                 }
                 disabledCache_ = grey;

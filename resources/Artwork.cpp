@@ -777,7 +777,7 @@ QImage AboutPictureImage() {
     title.setColorAt(0, kBandTop);
     title.setColorAt(1, kBandBottom);
     p.fillRect(QRectF(0, 0, 265, 25), title);
-    WaveSwoosh(p, QRectF(150, 95, 110, 50), QColor(60, 110, 190, 70), 0.3, 2.5);
+    WaveSwoosh(p, QRectF(8, 140, 250, 18), QColor(60, 110, 190, 60), 0.3, 2);
     p.setPen(QPen(kBorderDark, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, 263, 160));

@@ -9,7 +9,7 @@
 namespace shell {
 
 namespace {
-bool IsDigitalTag(int tag) { return tag >= 10 && tag < 20; }
+bool IsDigitalTag(int tag) { return tag >= 10; }
 bool IsAnalogTag(int tag) { return tag >= 0 && tag < 10; }
 
 void SetMenuButtonLeft(int button, int left) {
