@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "shell/CaptionButton.h"
 #include "shell/ChildWindowProc.h"
+#include "shell/MainForm.h"
 
 #include <QImage>
 #include <QWidget>
@@ -54,6 +55,7 @@ private:
 
 // Declared by the document code as the window object of a slot.
 class WaveFrm : public shell::ChildWindow,
+                public shell::ChildWindowQuery,
                 public layout::AnalogWindowView,
                 public analog_view::AnalogViewTarget {
     Q_OBJECT
@@ -92,6 +94,13 @@ public:
 
     // The caption strip's height in twips.
     int StripHeightTwips() const { return stripHeightTwips_; }
+
+    // ---- shell::ChildWindowQuery (the main window's shutdown) ----
+    bool QueryUnload() override { return Form_QueryUnload(); }
+    void UnloadWindow() override {
+        Form_Unload();
+        close();
+    }
 
     // ---- shell::ChildWindow ----
     void ShowInOwnMaximizedStyle() override;

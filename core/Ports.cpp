@@ -75,4 +75,7 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
 void UpdateDigitToolbar() {
     if (Hooks().UpdateDigitToolbar) Hooks().UpdateDigitToolbar();
 }
+void ShowPropertyDialog(bool modify) {
+    if (Hooks().ShowPropertyDialog) Hooks().ShowPropertyDialog(modify);
+}
 }  // namespace hooks

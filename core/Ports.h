@@ -80,6 +80,9 @@ struct WindowHooks {
     std::function<bool(std::vector<double>& levels, double& period, double& vpp)>
         ImportScopeWaveFile;
     std::function<void()> UpdateDigitToolbar;
+    // The waveform property dialog, shown modally: for a new wave (false) or
+    // on the active wave (true); its OK leaves PropertyDialogOk true.
+    std::function<void(bool modify)> ShowPropertyDialog;
 };
 
 WindowHooks& Hooks();
@@ -101,4 +104,5 @@ void AnalogPlotSize(int slot, int& width, int& height);  // 0 x 0 until installe
 bool SaveAnalogWave(int slot);                           // false until installed
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
 void UpdateDigitToolbar();
+void ShowPropertyDialog(bool modify);  // nothing until installed
 }  // namespace hooks

@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/WindowsMenu.h"
 
 #include "core/Globals.h"
 #include "layout/MainLayout.h"
@@ -551,22 +552,10 @@ void MainForm::PopWindowMenu(platform::AresButton* button) {
             menu->removeAction(a);
             a->deleteLater();
         }
-    const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
-    if (!windows.isEmpty()) {
-        QAction* sep = menu->addSeparator();
-        sep->setProperty("windowEntry", true);
-        int n = 1;
-        for (QMdiSubWindow* sub : windows) {
-            QAction* a = menu->addAction(QString("&%1 %2").arg(n++).arg(sub->windowTitle()));
-            a->setProperty("windowEntry", true);
-            a->setCheckable(true);
-            a->setChecked(sub == mdi_->currentSubWindow());
-            QPointer<QMdiSubWindow> target = sub;
-            connect(a, &QAction::triggered, this, [this, target] {
-                if (target) mdi_->setActiveSubWindow(target);
-            });
-        }
-    }
+    const int fixed = static_cast<int>(menu->actions().size());
+    AppendWindowList(menu);
+    const auto actions = menu->actions();
+    for (int i = fixed; i < actions.size(); ++i) actions[i]->setProperty("windowEntry", true);
     ownMenus_->popupMenu(menu, button->mapToGlobal(QPoint(0, button->height())));
 }
 

@@ -4,16 +4,23 @@
 #include "captions/HelpFile.h"
 #include "core/Globals.h"
 #include "captions/Language.h"
+#include "core/Clipboard.h"
+#include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "shell/AnalogCommands.h"
 #include "shell/AnalogMenuState.h"
 #include "shell/AnalogToolbarState.h"
 #include "shell/MainForm.h"
 #include "shell/MainModule.h"
 #include "shell/ShellState.h"
+#include "shell/WindowsMenu.h"
 
 #include <QShortcut>
+
+#include <functional>
+#include <vector>
 
 namespace {
 void Wire(shell::MainForm& form) {
@@ -37,6 +44,44 @@ void Wire(shell::MainForm& form) {
     menus->setHandler("MnuHelp_Lang_Ch", [] { SwitchLanguage(LanguageChinese); });
     if (platform::AresButton* help = form.Button("HelpAresBtn"))
         QObject::connect(help, &platform::AresButton::MouseClick, help, [] { ShowHelp(); });
+    // The analog commands: toolbar buttons and the menu items that share their
+    // handlers.
+    auto onClick = [&form](const char* button, std::function<void()> handler) {
+        if (platform::AresButton* b = form.Button(button))
+            QObject::connect(b, &platform::AresButton::MouseClick, b, [handler](int) { handler(); });
+    };
+    struct Command {
+        const char* button;
+        std::vector<const char*> items;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"NewAnaWaveAresBtn", {"MnuFile_New_Analog"}, NewAnalogWaveCommand},
+        {"OpenAresBtn", {"MnuFile_Open_Analog"}, OpenAnalogWaveCommand},
+        {"SaveAresBtn", {"MnuFile_Save"}, SaveCommand},
+        {nullptr, {"MnuFile_SaveAs"}, SaveAsCommand},
+        {"UndoAresBtn", {"MnuEdit_Undo", "MnuIdle_Undo"}, UndoAnalogEdit},
+        {"ResumeAresBtn", {"MnuEdit_Resume", "MnuIdle_Resume"}, ResumeAnalogEdit},
+        {"CutAresBtn", {"MnuEdit_Cut", "MnuSelect_Cut"}, CutSelection},
+        {"CopyAresBtn", {"MnuEdit_Copy", "MnuSelect_Copy"}, CopySelection},
+        {"PasteAresBtn", {"MnuEdit_Paste", "MnuSelect_Paste"}, PasteClipboardPoints},
+        {"DeletAresBtn", {"MnuEdit_delet", "MnuSelect_Delete"}, DeleteSelection},
+        {nullptr, {"Mnufrm_Mnuwin_Cascade"}, shell::Mnuwin_Cascade_Click},
+        {nullptr, {"Mnufrm_Mnuwin_Horizon"}, shell::Mnuwin_Horizon_Click},
+        {nullptr, {"Mnufrm_Mnuwin_Vertical"}, shell::Mnuwin_Vertical_Click},
+        {nullptr, {"Mnufrm_Mnuwin_Arrayicons"}, shell::Mnuwin_Arrayicons_Click},
+    };
+    for (const Command& c : commands) {
+        if (c.button) onClick(c.button, c.run);
+        for (const char* item : c.items) menus->setHandler(item, c.run);
+    }
+    if (Hooks().ShowPropertyDialog) menus->setHandler("MnuRework_property", PropertyCommand);
+    platform::MenuForm* own = form.OwnMenus();
+    own->setHandler("Mnuwin_Cascade", shell::Mnuwin_Cascade_Click);
+    own->setHandler("Mnuwin_Horizon", shell::Mnuwin_Horizon_Click);
+    own->setHandler("Mnuwin_Vertical", shell::Mnuwin_Vertical_Click);
+    own->setHandler("Mnuwin_Arrayicons", shell::Mnuwin_Arrayicons_Click);
+
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &form);
     f1->setContext(Qt::ApplicationShortcut);
     QObject::connect(f1, &QShortcut::activated, &form, [] { ShowHelp(); });

@@ -1,0 +1,47 @@
+#include "shell/AnalogCommands.h"
+
+#include "core/AnalogWave.h"
+#include "core/AnalogWindows.h"
+#include "core/Globals.h"
+#include "core/Ports.h"
+#include "files/AnalogFileCommands.h"
+#include "platform/MessageBox.h"
+
+bool RefuseAtWindowLimit(int openCount) {
+    if (openCount + 1 <= MaxAnalogWindows) return false;
+    platform::ShowMessage(LanguageIndex == LanguageEnglish ? "Exceed maximum file numbers limit"
+                                                           : "波形文件数目达到上限",
+                          "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::None);
+    return true;
+}
+
+void NewAnalogWaveCommand() {
+    if (RefuseAtWindowLimit(AnalogWindowCount)) return;
+    PropertyDialogOk = false;
+    hooks::ShowPropertyDialog(false);
+    if (!PropertyDialogOk) return;
+    NewAnalogWave();
+    hooks::UpdateInfoPanel(CurrentAnalogWave);
+}
+
+void OpenAnalogWaveCommand() {
+    if (RefuseAtWindowLimit(AnalogWindowCount)) return;
+    OpenAnalogWave();
+}
+
+void SaveCommand() {
+    if (EditorMode == 1) return;  // the digital documents have their own Save
+    int slot = ActiveAnalogSlot();
+    if (slot < 0) return;
+    SaveAnalogWave(slot);
+}
+
+void SaveAsCommand() {
+    if (EditorMode == 1) return;
+    SaveAnalogWaveAs();
+}
+
+void PropertyCommand() {
+    if (ActiveAnalogSlot() < 0) return;
+    hooks::ShowPropertyDialog(true);
+}
