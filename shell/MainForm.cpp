@@ -485,6 +485,16 @@ QObject* MainForm::FindControl(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<std::string> MainForm::ControlNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : controls_) names.push_back(entry.first);
+    if (mnufrm_)
+        for (const std::string& n : mnufrm_->names()) names.push_back(n);
+    for (const std::string& n : ownMenus_->names()) names.push_back(n);
+    for (int i = 0; i < 15; ++i) names.push_back("ActiveBar21.Tool(" + std::to_string(i) + ")");
+    return names;
+}
+
 platform::AresButton* MainForm::Button(const std::string& name) const {
     return qobject_cast<platform::AresButton*>(FindControl(name));
 }

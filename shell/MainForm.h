@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class QMdiArea;
 class QMainWindow;
@@ -51,6 +52,9 @@ public:
 
     // Controls by their names ("Name" or "Name(i)"); null when there is none.
     QObject* FindControl(const std::string& name) const;
+    // Every name FindControl resolves: controls, menu items of the menu form
+    // and of the window's own menus, and the side bar's tools.
+    std::vector<std::string> ControlNames() const;
     platform::AresButton* Button(const std::string& name) const;
     QLabel* Label(const std::string& name) const;
     QWidget* Panel(const std::string& name) const;
