@@ -63,6 +63,8 @@ void SetFullView(AnalogWaveRecord& rec) {
     rec.ViewBottom = -1.0;
 }
 
+}  // namespace
+
 // The analog tool set for the slot, then a full redraw.
 void ShowAnalogToolSet(int slot) {
     if (EditorMode == 1) {
@@ -73,8 +75,6 @@ void ShowAnalogToolSet(int slot) {
     }
     hooks::RedrawAnalogWave(slot, true);
 }
-
-}  // namespace
 
 int PreviousChildSlot() {
     const int tag = Ui().ActiveChildTag();

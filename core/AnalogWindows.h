@@ -8,6 +8,10 @@
 // analog window, its tag less 10 for a digital one); -1 when none is open.
 int PreviousChildSlot();
 
+// A window just built for the slot: the analog tool set (switched to, or its
+// edit state reset), then a full redraw.
+void ShowAnalogToolSet(int slot);
+
 // Makes the window of a new, empty wave (the property dialog has filled the
 // record of the lowest free slot): slot, name "Waveform <slot>", window,
 // layout, buffers, default limit lines, the analog tool set and a full

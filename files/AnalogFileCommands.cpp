@@ -250,13 +250,7 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     w.Modified = false;
     if (h.CreateWaveBuffers) h.CreateWaveBuffers(slot);
     if (h.ShowAnalogWindow) h.ShowAnalogWindow(slot);
-    if (EditorMode == 1) {
-        ResetAnalogWaveRecord(slot);
-        hooks::SwitchEditorMode(0);
-    } else {
-        ResetAnalogEditState(slot);
-    }
-    hooks::RedrawAnalogWave(slot, true);
+    ShowAnalogToolSet(slot);
 }
 
 }  // namespace
