@@ -1,0 +1,36 @@
+#include "analog_ops/PropertyDialog.h"
+
+#include "analog_ops/PropertyFrm.h"
+#include "analog_ops/PropertyModel.h"
+#include "core/Globals.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+PropertyDialogShow& ShowOverride() {
+    static PropertyDialogShow show;
+    return show;
+}
+}  // namespace
+
+void SetPropertyDialogShow(PropertyDialogShow show) { ShowOverride() = std::move(show); }
+
+bool RunPropertyDialog(bool modifyMode) {
+    PropertyModifyMode = modifyMode;
+    if (!modifyMode) PropertyDialogOk = false;
+    analog_ops::PropertyModel& model = analog_ops::SharedPropertyModel();
+    if (!model.Load()) {
+        model.Unload();
+        return false;
+    }
+    if (ShowOverride()) {
+        ShowOverride()(model);
+    } else {
+        analog_ops::PropertyFrm form(model, QApplication::activeWindow());
+        form.exec();
+    }
+    const bool applied = model.Applied();
+    model.Unload();
+    return modifyMode ? applied : PropertyDialogOk;
+}
