@@ -141,9 +141,13 @@ bool PropertyModel::Load() {
         LoadPropertyDefaults();
     }
 
+    // The fields of a freshly loaded form are empty; no unit is selected.
     freqUnit_ = -1;
     periodUnit_ = -1;
     frequencyEntry_ = true;
+    pointsText_.clear();
+    amplText_.clear();
+    quantText_.clear();
     freqText_.clear();
     periodText_.clear();
 
@@ -207,8 +211,11 @@ const std::string& PropertyModel::Text(PropertyField field) const {
 void PropertyModel::SetText(PropertyField field, const std::string& text) { Write(field, text); }
 
 void PropertyModel::Write(PropertyField field, const std::string& text) {
+    // As with a text box, writing the text it already holds is no change.
+    std::string& held = TextRef(field);
+    if (held == text) return;
+    held = text;
     static int depth = 0;
-    TextRef(field) = text;
     if (depth >= kMaxWriteDepth) return;
     ++depth;
     switch (field) {
