@@ -1,0 +1,159 @@
+// The Qt form of the properties dialog over its model, offscreen: captions,
+// typing through the key filter, buttons, Enter, and the modal entry.
+#include "tests/analog_ops/PropertyFixture.h"
+
+#include "analog_ops/PropertyFrm.h"
+#include "platform/AresButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using analog_ops::PropertyFrm;
+
+void Key(QWidget* target, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+void Type(QLineEdit* edit, const std::string& keys) {
+    for (char c : keys) {
+        const int key = (c >= '0' && c <= '9') ? Qt::Key_0 + (c - '0')
+                        : c == '.'             ? Qt::Key_Period
+                                               : Qt::Key_A + (std::toupper(c) - 'A');
+        Key(edit, key, QString(QChar(c)));
+    }
+}
+
+void Enter(QWidget* target) { Key(target, Qt::Key_Return, "\r"); }
+
+void Retype(QLineEdit* edit, const std::string& keys) {
+    edit->selectAll();
+    Key(edit, Qt::Key_Backspace, "\b");
+    Type(edit, keys);
+}
+
+using PropertyForm = PropertyTest;
+
+TEST_F(PropertyForm, ShowsTheModelAndItsCaptionsInTheLanguage) {
+    LanguageIndex = LanguageEnglish;
+    ASSERT_TRUE(OpenNew());
+    PropertyFrm form(model);
+    form.show();
+    EXPECT_EQ(form.findChild<QLabel*>("PropertyTitleLab")->text(), "Property Setting");
+    EXPECT_EQ(form.findChild<QLabel*>("DotAmplLab")->text(), "Dot Vpp");
+    EXPECT_EQ(form.OptFreq()->text(), "Frequency");
+    EXPECT_EQ(form.OkAresBtn()->caption(), "Ok");
+    EXPECT_EQ(form.CancelAresBtn()->caption(), "Cancel");
+    EXPECT_EQ(form.DotnumTxt()->text(), "4096");
+    EXPECT_EQ(form.AmplTxt()->text(), "2.0000");
+    EXPECT_EQ(form.QuantTxt()->text(), "12");
+    EXPECT_EQ(form.Freqtxt()->text(), "100.000000000");
+    EXPECT_EQ(form.FrequnitCmb()->currentText(), "KHz");
+    EXPECT_EQ(form.PeriodunitCmb()->currentIndex(), -1);
+    EXPECT_TRUE(form.OptFreq()->isChecked());
+    EXPECT_TRUE(form.Freqtxt()->isVisible());
+    EXPECT_FALSE(form.Periodtxt()->isVisible());
+    EXPECT_FALSE(form.UnitVAresBtn()->isEnabled());
+    EXPECT_TRUE(form.UnitmVAresBtn()->isEnabled());
+
+    form.ApplyPropertyLanguage(LanguageChinese);
+    EXPECT_EQ(form.findChild<QLabel*>("PropertyTitleLab")->text(), "属性设置");
+    EXPECT_EQ(form.OptPer()->text(), "周期");
+    EXPECT_EQ(form.OkAresBtn()->caption(), "确定");
+    form.ApplyPropertyLanguage(2);  // no language: nothing changes
+    EXPECT_EQ(form.CancelAresBtn()->caption(), "取消");
+}
+
+TEST_F(PropertyForm, TypedValuesPassTheKeyFilterAndOkAppliesThem) {
+    ASSERT_TRUE(OpenNew());
+    PropertyFrm form(model);
+    form.show();
+    Retype(form.DotnumTxt(), "2x0.00");  // letters and the separator are dropped
+    EXPECT_EQ(form.DotnumTxt()->text(), "2000");
+    Retype(form.AmplTxt(), "25");
+    EXPECT_EQ(form.AmplTxt()->text(), "20.0000");  // clamped while typing
+
+    form.UnitmVAresBtn()->click();
+    EXPECT_TRUE(form.UnitVAresBtn()->isEnabled());
+    EXPECT_FALSE(form.UnitmVAresBtn()->isEnabled());
+    EXPECT_EQ(form.AmplTxt()->text(), "20.0000");
+    EXPECT_DOUBLE_EQ(model.PropVpp, 0.02);
+
+    form.findChild<platform::AresButton*>("QuantUp")->click();
+    EXPECT_EQ(form.QuantTxt()->text(), "13");
+    EXPECT_FALSE(form.Timer1()->isActive());  // the release stopped the repeat
+
+    form.OptPer()->click();
+    EXPECT_TRUE(form.Periodtxt()->isVisible());
+    EXPECT_FALSE(form.Freqtxt()->isVisible());
+    EXPECT_EQ(form.Periodtxt()->text(), "10.00");
+    EXPECT_EQ(form.PeriodunitCmb()->currentText(), "uS");
+
+    form.OkAresBtn()->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(PropertyDialogOk);
+    EXPECT_EQ(AnalogWaves[0].MaxDots, 2000);
+    EXPECT_DOUBLE_EQ(AnalogWaves[0].Vpp, 0.02);
+    EXPECT_EQ(AnalogWaves[0].Quantization, 13);
+    EXPECT_DOUBLE_EQ(AnalogWaves[0].Period, 0.00001);
+}
+
+TEST_F(PropertyForm, EnterRunsOkAndCancelAppliesNothing) {
+    ASSERT_TRUE(OpenNew());
+    {
+        PropertyFrm form(model);
+        form.show();
+        Retype(form.DotnumTxt(), "3");
+        Enter(form.DotnumTxt());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(AnalogWaves[0].MaxDots, 8);
+    }
+    PropertyDialogOk = false;
+    AnalogWaves[0] = AnalogWaveRecord{};
+    ASSERT_TRUE(OpenNew());
+    {
+        PropertyFrm form(model);
+        form.show();
+        Retype(form.DotnumTxt(), "1234");
+        Enter(form.CancelAresBtn());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_FALSE(PropertyDialogOk);
+        EXPECT_EQ(AnalogWaves[0].MaxDots, 0);
+    }
+    ASSERT_TRUE(OpenNew());
+    {
+        // Enter on a spin button runs OK, not a step: the stored 8 points
+        // of the first opening are applied as they are.
+        PropertyFrm form(model);
+        form.show();
+        EXPECT_EQ(form.DotnumTxt()->text(), "8");
+        Enter(form.findChild<platform::AresButton*>("DotNumUp"));
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(AnalogWaves[0].MaxDots, 8);
+    }
+}
+
+TEST_F(PropertyForm, EntryShowsTheFormModally) {
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<QDialog*>(w); form && form->objectName() == "PropertyFrm") {
+                auto* edit = form->findChild<QLineEdit*>("DotnumTxt");
+                Retype(edit, "700");
+                form->findChild<platform::AresButton*>("OkAresBtn")->click();
+            }
+    });
+    EXPECT_TRUE(RunPropertyDialog(false));
+    EXPECT_EQ(AnalogWaves[0].MaxDots, 700);
+    EXPECT_FALSE(PropertyModifyMode);
+}
+
+}  // namespace
