@@ -6,6 +6,7 @@
 #include "core/Ports.h"
 #include "files/AnalogFiles.h"
 #include "files/FileFolders.h"
+#include "files/ScopeImport.h"
 #include "files/SafeSave.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -324,4 +325,9 @@ void OpenAnalogWave() {
                      : "该文件的分段表已损坏：波形已按覆盖全部数据点的一个自由分段打开。");
 }
 
-void InstallAnalogFileHooks() { Hooks().SaveAnalogWave = [](int slot) { return SaveAnalogWave(slot); }; }
+void InstallAnalogFileHooks() {
+    Hooks().SaveAnalogWave = [](int slot) { return SaveAnalogWave(slot); };
+    Hooks().ImportScopeWaveFile = [](std::vector<double>& levels, double& period, double& vpp) {
+        return ImportScopeWaveFile(levels, period, vpp);
+    };
+}

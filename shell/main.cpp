@@ -4,6 +4,7 @@
 #include "captions/HelpFile.h"
 #include "core/Globals.h"
 #include "captions/Language.h"
+#include "core/AnalogWindows.h"
 #include "core/Clipboard.h"
 #include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
@@ -60,6 +61,7 @@ void Wire(shell::MainForm& form) {
         {"OpenAresBtn", {"MnuFile_Open_Analog"}, OpenAnalogWaveCommand},
         {"SaveAresBtn", {"MnuFile_Save"}, SaveCommand},
         {nullptr, {"MnuFile_SaveAs"}, SaveAsCommand},
+        {nullptr, {"MnuFile_ImportWave"}, ImportWaveFile},
         {"UndoAresBtn", {"MnuEdit_Undo", "MnuIdle_Undo"}, UndoAnalogEdit},
         {"ResumeAresBtn", {"MnuEdit_Resume", "MnuIdle_Resume"}, ResumeAnalogEdit},
         {"CutAresBtn", {"MnuEdit_Cut", "MnuSelect_Cut"}, CutSelection},

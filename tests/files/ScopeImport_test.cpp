@@ -1,0 +1,156 @@
+#include "core/AnalogWave.h"
+#include "core/AnalogWindows.h"
+#include "core/Globals.h"
+#include "files/AnalogFileCommands.h"
+#include "files/ScopeImport.h"
+#include "platform/FileDialog.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+// A header with the fields the import reads, then the sample codes.
+struct ScopeFile {
+    std::int32_t count = 3;
+    std::int32_t ch1Scale = 1000000, ch2Scale = 2000000;
+    std::int16_t ch1Pos = 0, ch2Pos = 0;
+    std::uint8_t ch1Shown = 1, ch2Shown = 0, mode = 0;
+    float rate = 1000000.0f;
+    std::vector<std::uint8_t> samples;
+
+    ScopeFile() {
+        for (int code : {100, 125, 150}) samples.push_back(static_cast<std::uint8_t>(code));
+    }
+
+    std::vector<std::uint8_t> Bytes() const {
+        std::vector<std::uint8_t> b(272 + samples.size(), 0);
+        auto put = [&b](std::size_t at, const void* v, std::size_t n) { std::memcpy(&b[at], v, n); };
+        put(28, &count, 4);
+        put(36, &ch1Scale, 4);
+        put(40, &ch1Pos, 2);
+        b[49] = ch1Shown;
+        put(60, &ch2Scale, 4);
+        put(64, &ch2Pos, 2);
+        b[73] = ch2Shown;
+        put(100, &rate, 4);
+        b[142] = mode;
+        for (std::size_t i = 0; i < samples.size(); ++i) b[272 + i] = samples[i];
+        return b;
+    }
+};
+}  // namespace
+
+TEST(ScopeParse, WorkedExample) {
+    ScopeTrace t;
+    ASSERT_EQ(ParseScopeWave(ScopeFile{}.Bytes(), 4096, t), ScopeParse::Ok);
+    EXPECT_EQ(t.levels, (std::vector<double>{1.0, 0.0, -1.0}));
+    EXPECT_DOUBLE_EQ(t.vpp, 2.0);
+    EXPECT_DOUBLE_EQ(t.period, 0.000003);
+}
+
+TEST(ScopeParse, ChannelChoice) {
+    struct Case { std::uint8_t ch1, ch2, mode; double vpp; };
+    // Channel 2 has twice the scale: its peak is twice as large.
+    const Case cases[] = {
+        {1, 0, 0, 2.0}, {1, 1, 0, 2.0}, {0, 1, 0, 4.0},
+        {0, 1, 4, 2.0},  // mode 4 takes channel 1 whatever the flags say
+        {2, 0, 0, 4.0},  // a flag of 2 passes the check but selects channel 2
+    };
+    for (const Case& c : cases) {
+        ScopeFile f;
+        f.ch1Shown = c.ch1;
+        f.ch2Shown = c.ch2;
+        f.mode = c.mode;
+        ScopeTrace t;
+        ASSERT_EQ(ParseScopeWave(f.Bytes(), 4096, t), ScopeParse::Ok);
+        EXPECT_DOUBLE_EQ(t.vpp, c.vpp) << int(c.ch1) << int(c.ch2) << int(c.mode);
+    }
+}
+
+TEST(ScopeParse, RefusalsLeaveTheTraceAlone) {
+    ScopeTrace t;
+    t.vpp = 7;
+    ScopeFile none;
+    none.ch1Shown = 0;
+    EXPECT_EQ(ParseScopeWave(none.Bytes(), 4096, t), ScopeParse::NoChannel);
+    EXPECT_EQ(ParseScopeWave(std::vector<std::uint8_t>(49, 1), 4096, t), ScopeParse::NoChannel);
+    ScopeFile flat;
+    flat.samples = {125, 125, 125};  // 125 - position is 0 V
+    EXPECT_EQ(ParseScopeWave(flat.Bytes(), 4096, t), ScopeParse::Unusable);
+    ScopeFile noRate;
+    noRate.rate = 0;
+    EXPECT_EQ(ParseScopeWave(noRate.Bytes(), 4096, t), ScopeParse::Unusable);
+    ScopeFile empty;
+    empty.count = 0;
+    EXPECT_EQ(ParseScopeWave(empty.Bytes(), 4096, t), ScopeParse::Unusable);
+    EXPECT_EQ(t.vpp, 7);
+    EXPECT_TRUE(t.levels.empty());
+}
+
+TEST(ScopeParse, CountIsCappedAndMissingSamplesReadAsCodeZero) {
+    ScopeFile f;
+    f.count = 5;  // two samples more than the file holds
+    ScopeTrace t;
+    ASSERT_EQ(ParseScopeWave(f.Bytes(), 4, t), ScopeParse::Ok);
+    ASSERT_EQ(t.levels.size(), 4u);
+    // Code 0 is (125 - 0) x 1 V / 25 = 5 V, the peak.
+    EXPECT_DOUBLE_EQ(t.levels[3], 1.0);
+    EXPECT_DOUBLE_EQ(t.levels[0], 0.2);
+    EXPECT_DOUBLE_EQ(t.vpp, 10.0);
+    EXPECT_DOUBLE_EQ(t.period, 4 / 1000000.0);
+}
+
+TEST(ScopeParse, LongTracesImportUpToTheInstrumentMaximum) {
+    ScopeFile f;
+    f.count = 600000;
+    f.samples.assign(600000, 100);
+    f.samples[7] = 150;
+    ScopeTrace t;
+    ASSERT_EQ(ParseScopeWave(f.Bytes(), 1048576, t), ScopeParse::Ok);
+    EXPECT_EQ(t.levels.size(), 600000u);
+    EXPECT_DOUBLE_EQ(t.levels[7], -1.0);
+}
+
+class ScopeImportCommand : public QuillonTest {};
+
+TEST_F(ScopeImportCommand, ImportReplacesTheActiveWaveAndMarksItModified) {
+    const std::string path = TempFolder() + "/trace.wfm";
+    {
+        auto bytes = ScopeFile{}.Bytes();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+    MaxPoints = 4096;
+    InstallAnalogFileHooks();
+    auto previous = platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r) {
+        EXPECT_EQ(r.title, "Open Waveform file");
+        EXPECT_EQ(r.filter, "波形文件 (*.wfm)|*.wfm");
+        return std::optional<platform::FileDialogResult>(platform::FileDialogResult{path, 1});
+    });
+    AnalogSlotUsed[2] = true;
+    AnalogWindowCount = 1;
+    ui->activeTag = 2;
+    AnalogWaves[2].WaveName = "kept";
+    ImportWaveFile();
+    const AnalogWaveRecord& w = AnalogWaves[2];
+    EXPECT_EQ(w.DataDots, 3);
+    EXPECT_EQ(w.MaxDots, 3);
+    EXPECT_DOUBLE_EQ(w.Vpp, 2.0);
+    EXPECT_DOUBLE_EQ(w.Points[2].Y, -1.0);
+    EXPECT_EQ(w.SegmentCount, 1);
+    EXPECT_EQ(w.WaveName, "kept");
+    EXPECT_TRUE(w.Modified);
+
+    // A file without a shown channel says so and changes nothing.
+    ScopeFile none;
+    none.ch1Shown = 0;
+    auto bytes = none.Bytes();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    messages->Expect(platform::MsgAnswer::Ok);
+    ImportWaveFile();
+    EXPECT_EQ(messages->LastText(), "没有可用的波形数据");
+    EXPECT_EQ(AnalogWaves[2].DataDots, 3);
+    platform::SetFileDialogResponder(previous);
+}
