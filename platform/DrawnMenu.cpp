@@ -28,9 +28,9 @@ void ApplyDrawnMenuLook(QMenu* menu) {
 MenuForm::MenuForm(const std::vector<MenuSpec>& menus, QWidget* parent) : QWidget(parent) {
     setObjectName("Mnufrm");
     hide();
-    for (const MenuSpec& spec : menus) {
-        QMenu* m = buildMenu(spec.name, spec.caption, spec.items, this);
-        if (spec.visible) bar_.push_back(m);
+    for (const MenuSpec& entry : menus) {
+        QMenu* m = buildMenu(entry.name, entry.caption, entry.items, this);
+        if (entry.visible) bar_.push_back(m);
     }
 }
 
