@@ -2,6 +2,7 @@
 
 #include "analog_ops/PropertyFrm.h"
 #include "analog_ops/PropertyModel.h"
+#include "core/AnalogWave.h"
 #include "core/Globals.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void SetPropertyDialogShow(PropertyDialogShow show) { ShowOverride() = std::move
 bool RunPropertyDialog(bool modifyMode) {
     PropertyModifyMode = modifyMode;
     if (!modifyMode) PropertyDialogOk = false;
+    const int previousWave = CurrentAnalogWave;
     analog_ops::PropertyModel& model = analog_ops::SharedPropertyModel();
     if (!model.Load()) {
         model.Unload();
@@ -32,5 +34,8 @@ bool RunPropertyDialog(bool modifyMode) {
     }
     const bool applied = model.Applied();
     model.Unload();
+    // A cancelled New leaves the active wave the one commands act on, not
+    // the free slot the dialog had chosen.
+    if (!modifyMode && !applied) CurrentAnalogWave = previousWave;
     return modifyMode ? applied : PropertyDialogOk;
 }

@@ -318,8 +318,10 @@ bool PropertyFrm::eventFilter(QObject* watched, QEvent* event) {
             return QDialog::eventFilter(watched, event);  // editing shortcuts
         else if (!key->text().isEmpty())
             code = key->text().at(0).unicode();
-        else
-            return QDialog::eventFilter(watched, event);  // caret movement
+        // Keys that type no character (caret movement, Delete, Tab, Escape)
+        // are the field's and the dialog's own.
+        if (code == 0 || (code < 32 && code != 8 && code != 13) || code == 127)
+            return QDialog::eventFilter(watched, event);
         const PropertyField field = FieldOf(watched);
         if (!model_.KeyAllowed(field, code)) return true;  // dropped silently
         if (code == 13) {

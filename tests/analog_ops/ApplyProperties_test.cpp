@@ -266,12 +266,15 @@ using PropertyDialogEntry = PropertyTest;
 
 TEST_F(PropertyDialogEntry, NewReportsOkOnlyWhenConfirmed) {
     PropertyDialogOk = true;  // left over from an earlier New
+    OpenWindow(0, Wave(100, 0, 2.0));
+    CurrentAnalogWave = 0;
     bool modeWhileOpen = true;
     SetPropertyDialogShow([&](analog_ops::PropertyModel&) { modeWhileOpen = PropertyModifyMode; });
     EXPECT_FALSE(RunPropertyDialog(false));  // cancelled
     EXPECT_FALSE(modeWhileOpen);
     EXPECT_FALSE(PropertyDialogOk);
     EXPECT_EQ(Stored("MaxDots"), "<none>");
+    EXPECT_EQ(CurrentAnalogWave, 0);  // not the free slot 1 the dialog chose
 
     SetPropertyDialogShow([](analog_ops::PropertyModel& m) {
         m.SetText(PropertyField::Points, "512");
@@ -279,8 +282,9 @@ TEST_F(PropertyDialogEntry, NewReportsOkOnlyWhenConfirmed) {
     });
     EXPECT_TRUE(RunPropertyDialog(false));
     EXPECT_TRUE(PropertyDialogOk);
-    EXPECT_EQ(CurrentAnalogWave, 0);
-    EXPECT_EQ(AnalogWaves[0].MaxDots, 512);
+    EXPECT_EQ(CurrentAnalogWave, 1);
+    EXPECT_EQ(AnalogWaves[1].MaxDots, 512);
+    EXPECT_EQ(AnalogWaves[0].MaxDots, 100);
     EXPECT_FALSE(PropertyModifyMode);
 }
 

@@ -79,6 +79,13 @@ TEST_F(PropertyForm, TypedValuesPassTheKeyFilterAndOkAppliesThem) {
     form.show();
     Retype(form.DotnumTxt(), "2x0.00");  // letters and the separator are dropped
     EXPECT_EQ(form.DotnumTxt()->text(), "2000");
+    // Keys that type no character keep their own work.
+    form.DotnumTxt()->setCursorPosition(0);
+    Key(form.DotnumTxt(), Qt::Key_Delete, QString(QChar(127)));
+    EXPECT_EQ(form.DotnumTxt()->text(), "000");
+    Key(form.DotnumTxt(), Qt::Key_Home, "");
+    Type(form.DotnumTxt(), "2");
+    EXPECT_EQ(form.DotnumTxt()->text(), "2000");
     Retype(form.AmplTxt(), "25");
     EXPECT_EQ(form.AmplTxt()->text(), "20.0000");  // clamped while typing
 
