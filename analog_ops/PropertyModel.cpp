@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -205,7 +206,14 @@ std::string& PropertyModel::TextRef(PropertyField field) {
 }
 
 const std::string& PropertyModel::Text(PropertyField field) const {
-    return const_cast<PropertyModel*>(this)->TextRef(field);
+    switch (field) {
+        case PropertyField::Points: return pointsText_;
+        case PropertyField::Amplitude: return amplText_;
+        case PropertyField::Quantization: return quantText_;
+        case PropertyField::Frequency: return freqText_;
+        case PropertyField::Period: return periodText_;
+    }
+    return pointsText_;
 }
 
 void PropertyModel::SetText(PropertyField field, const std::string& text) { Write(field, text); }
