@@ -1,5 +1,6 @@
 // Quillon: the arbitrary-waveform editor. The program wires the subsystems'
 // services into the main window and runs it.
+#include "analog_ops/PropertyDialog.h"
 #include "analog_view/WaveFrm.h"
 #include "captions/HelpFile.h"
 #include "core/Globals.h"
@@ -77,7 +78,8 @@ void Wire(shell::MainForm& form) {
         if (c.button) onClick(c.button, c.run);
         for (const char* item : c.items) menus->setHandler(item, c.run);
     }
-    if (Hooks().ShowPropertyDialog) menus->setHandler("MnuRework_property", PropertyCommand);
+    Hooks().ShowPropertyDialog = [](bool modify) { RunPropertyDialog(modify); };
+    menus->setHandler("MnuRework_property", PropertyCommand);
     platform::MenuForm* own = form.OwnMenus();
     own->setHandler("Mnuwin_Cascade", shell::Mnuwin_Cascade_Click);
     own->setHandler("Mnuwin_Horizon", shell::Mnuwin_Horizon_Click);
