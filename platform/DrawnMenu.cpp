@@ -102,7 +102,11 @@ void MenuForm::disableUnwired(QMenu* m) {
             disableUnwired(a->menu());
             continue;
         }
-        if (!hasHandler(a->objectName().toStdString())) a->setEnabled(false);
+        // Only the form's own items wait for a handler; entries a caller
+        // added at run time (the window list) carry their own action.
+        const std::string name = a->objectName().toStdString();
+        if (item(name) != a) continue;
+        if (!hasHandler(name)) a->setEnabled(false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/SideBar.h"
+#include "shell/ChildWindowProc.h"
 #include "shell/Chrome.h"
 #include "shell/MenuTable.h"
 #include "shell/ToolSetSwitch.h"
@@ -185,6 +186,35 @@ TEST_F(ToolSetTest, MenuItemsRunTheirHandlerOnceThePopupHasClosedAndUnwiredOnesA
     EXPECT_EQ(runs, 0) << "the pick arrives after the pop-up has closed";
     QApplication::processEvents();
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ToolSetTest, WindowMenuListsTheOpenChildrenAsEnabledEntriesThatActivateTheirWindow) {
+    form->show();
+    auto addChild = [this](int tag, const char* caption) {
+        auto* w = new shell::ChildWindow;
+        w->SetTag(tag);
+        w->SetCaption(caption);
+        form->MdiArea()->addSubWindow(w);
+        w->show();
+        return w;
+    };
+    shell::ChildWindow* first = addChild(0, "Waveform 0");
+    shell::ChildWindow* second = addChild(1, "Waveform 1");
+    form->MdiArea()->setActiveSubWindow(second);
+    Click(7);
+    ASSERT_EQ(popped.size(), 1u);
+    QAction* entry = nullptr;
+    int entries = 0;
+    for (QAction* a : popped[0]->actions()) {
+        if (!a->property("windowEntry").toBool() || a->isSeparator()) continue;
+        ++entries;
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        if (a->text().endsWith("Waveform 0")) entry = a;
+    }
+    EXPECT_EQ(entries, 2);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(form->MdiArea()->activeSubWindow(), first);
 }
 
 }  // namespace
