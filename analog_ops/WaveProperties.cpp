@@ -77,6 +77,10 @@ void ShowWholeWave(AnalogWaveRecord& w) {
 
 void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modify) {
     const double oldVpp = w.Vpp;
+    // New properties change the document (a shorter wave loses points): the
+    // close question must ask for them as for any edit.
+    const bool changed = w.MaxDots != p.MaxDots || w.Vpp != p.Vpp ||
+                         w.Quantization != p.Quantization || w.Period != p.Period;
     w.MaxDots = p.MaxDots;
     // A wave without a usable amplitude keeps its levels.
     const double ratio = (oldVpp > 0.0 && std::isfinite(oldVpp) && p.Vpp > 0.0) ? p.Vpp / oldVpp : 1.0;
@@ -107,6 +111,7 @@ void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modi
     segtable::EnsureTiles(w, w.DataDots);
     RescaleSegments(w, ratio);
     ShowWholeWave(w);
+    if (changed) w.Modified = true;
 }
 
 }  // namespace analog_ops

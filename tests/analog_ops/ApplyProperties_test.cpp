@@ -104,7 +104,7 @@ TEST_F(PropertyOk, ModifyWithoutChangesRegeneratesStandardSegmentsAndResetsTheEd
     EXPECT_TRUE(r.SelectMode);
     EXPECT_FALSE(r.UndoAvailable);
     EXPECT_FALSE(r.ResumeAvailable);
-    EXPECT_FALSE(r.Modified);  // a change of properties is no edit
+    EXPECT_FALSE(r.Modified);  // nothing changed: the close question has nothing to ask
     EXPECT_DOUBLE_EQ(r.BackupPoints[0].Y, 0.7);  // and takes no undo copy
     EXPECT_EQ(redraws, std::vector<int>{3});
     EXPECT_EQ(fullRedraws, std::vector<bool>{true});
@@ -221,6 +221,7 @@ TEST_F(PropertyOk, WhatIsAppliedLiesWithinTheLimits) {
     EXPECT_DOUBLE_EQ(r.Vpp, 20.0);
     EXPECT_GE(r.Period, MinPeriod);
     EXPECT_EQ(Stored("MaxDots"), "8");
+    EXPECT_TRUE(r.Modified) << "new properties cut the wave: closing must ask to save";
 
     // The lower period limit written in its pattern reads below the limit
     // (0.083 uS for 0.0833... uS); the wave gets the limit itself.
