@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QToolButton>
@@ -504,6 +505,17 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     Hooks().ShowAnalogWindow = [](int slot) {
         WaveFrm* frm = AnalogWindow(slot, false);
         if (!frm) return;
+        QMdiArea* area = frm->mdiArea();
+        if (area && !frm->isVisible() && !ChildMaximized) {
+            // A new window in the normal style steps down and right from the
+            // windows already open, as a cascade would place it; after eight
+            // steps it starts again at the top left.
+            int others = 0;
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub != frm && sub->isVisible()) ++others;
+            const int offset = 24 * (others % 8);
+            frm->move(offset, offset);
+        }
         frm->show();
         if (QMdiArea* a = frm->mdiArea()) a->setActiveSubWindow(frm);
     };

@@ -115,6 +115,16 @@ TEST_F(WaveFrmTest, NewWindowTakesTheNormalLayout) {
     EXPECT_EQ(shell::ActiveChildWindow(), w);
 }
 
+TEST_F(WaveFrmTest, NewWindowsStepDownFromTheOpenOnes) {
+    WaveFrm* first = NewWindow();
+    WaveFrm* second = NewWindow();
+    WaveFrm* third = NewWindow();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->pos(), QPoint(0, 0));
+    EXPECT_EQ(second->pos(), QPoint(24, 24));
+    EXPECT_EQ(third->pos(), QPoint(48, 48));
+}
+
 TEST_F(WaveFrmTest, MaximizedStyleRestoresThePreviousChildFirst) {
     WaveFrm* first = NewWindow();
     ChildMaximized = true;
