@@ -534,21 +534,19 @@ void PropertyModel::OptPerClick() {
     ShowPeriodInUnit();
 }
 
+// The unit list entry (0 mega .. 4 micro, in steps of a thousand) that shows
+// v with one to three digits before the point, and v in that unit.
+static double InUnit(double v, int& unit) {
+    if (v < 0.001) return unit = 4, v * 1000000;
+    if (v < 1) return unit = 3, v * 1000;
+    if (v < 1000) return unit = 2, v;
+    if (v < 1000000) return unit = 1, v / 1000;
+    return unit = 0, v / 1000000;
+}
+
 void PropertyModel::ShowFrequencyInUnit() {
-    const double f = FrequencyOf(PropPeriod);
     int u = 0;
-    double shown = 0;
-    if (f < 0.001) {
-        u = 4, shown = f * 1000000;
-    } else if (f < 1) {
-        u = 3, shown = f * 1000;
-    } else if (f < 1000) {
-        u = 2, shown = f;
-    } else if (f < 1000000) {
-        u = 1, shown = f / 1000;
-    } else {
-        u = 0, shown = f / 1000000;
-    }
+    const double shown = InUnit(FrequencyOf(PropPeriod), u);
     // The number is read only once its own unit is selected, so that it is
     // never taken in the unit that was selected before.
     freqUnit_ = -1;
@@ -557,20 +555,8 @@ void PropertyModel::ShowFrequencyInUnit() {
 }
 
 void PropertyModel::ShowPeriodInUnit() {
-    const double p = PropPeriod;
     int u = 0;
-    double shown = 0;
-    if (p < 0.001) {
-        u = 4, shown = p * 1000000;
-    } else if (p < 1) {
-        u = 3, shown = p * 1000;
-    } else if (p < 1000) {
-        u = 2, shown = p;
-    } else if (p < 1000000) {
-        u = 1, shown = p / 1000;
-    } else {
-        u = 0, shown = p / 1000000;
-    }
+    const double shown = InUnit(PropPeriod, u);
     periodUnit_ = -1;
     Write(PropertyField::Period, FormatPattern(shown, kPeriodShownPattern[static_cast<std::size_t>(u)]));
     SelectPeriodUnit(u);
