@@ -14,17 +14,7 @@ namespace {
 
 class AnalogMenuTest : public QuillonTest {
 protected:
-    AnalogWaveRecord& OpenWindow(int slot, int dots, int maxDots = 100) {
-        AnalogSlotUsed[slot] = true;
-        ++AnalogWindowCount;
-        ui->activeTag = slot;
-        AnalogWaveRecord& w = AnalogWaves[slot];
-        w.DataDots = dots;
-        w.MaxDots = maxDots;
-        return w;
-    }
-    // 1 on, 0 off, -1 never set.
-    int State(const std::string& c) const { return ui->WasSet(c) ? ui->IsEnabled(c) : -1; }
+    int State(const std::string& c) const { return ui->State(c); }
     // 1 checked, 0 unchecked, -1 never set.
     int Check(const std::string& c) const {
         auto it = ui->checked.find(c);

@@ -24,17 +24,7 @@ const std::vector<std::string> kClipButtons = {"CutAresBtn", "CopyAresBtn", "Del
 
 class AnalogToolbarTest : public QuillonTest {
 protected:
-    AnalogWaveRecord& OpenWindow(int slot, int dots, int maxDots = 100) {
-        AnalogSlotUsed[slot] = true;
-        ++AnalogWindowCount;
-        ui->activeTag = slot;
-        AnalogWaveRecord& w = AnalogWaves[slot];
-        w.DataDots = dots;
-        w.MaxDots = maxDots;
-        return w;
-    }
-    // Enabled state: 1 on, 0 off, -1 never set.
-    int State(const std::string& c) const { return ui->WasSet(c) ? ui->IsEnabled(c) : -1; }
+    int State(const std::string& c) const { return ui->State(c); }
     int Face(const std::string& c) const {
         auto it = ui->face.find(c);
         return it == ui->face.end() ? -1 : it->second;

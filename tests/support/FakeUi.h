@@ -27,6 +27,8 @@ public:
         return it == enabled.end() ? fallback : it->second;
     }
     bool WasSet(const std::string& c) const { return enabled.count(c) != 0; }
+    // Enabled state as 1 on, 0 off, -1 never set.
+    int State(const std::string& c) const { return WasSet(c) ? IsEnabled(c) : -1; }
 
     int activeTag = -1;
     std::map<std::string, bool> enabled, visible, checked;

@@ -32,6 +32,16 @@ void QuillonTest::SetUp() {
     messages = std::make_unique<ScriptedMessages>();
 }
 
+AnalogWaveRecord& QuillonTest::OpenWindow(int slot, int dots, int maxDots) {
+    AnalogSlotUsed[slot] = true;
+    ++AnalogWindowCount;
+    ui->activeTag = slot;
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    w.DataDots = dots;
+    w.MaxDots = maxDots;
+    return w;
+}
+
 void QuillonTest::TearDown() {
     if (messages) {
         EXPECT_EQ(messages->Pending(), 0u) << "scripted answers left unused";

@@ -2,6 +2,7 @@
 // A clean program state for each test: documents, globals and hooks reset,
 // settings in a temporary folder, instant sleeps, a fake main window and
 // scripted message boxes.
+#include "core/AnalogWave.h"
 #include "tests/support/FakeUi.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -16,6 +17,10 @@ protected:
     void TearDown() override;
 
     std::string TempFolder() const { return tempFolder_; }
+
+    // An analog window open and active in the slot, its wave holding `dots`
+    // defined points of `maxDots`.
+    AnalogWaveRecord& OpenWindow(int slot, int dots, int maxDots = 100);
 
     std::unique_ptr<FakeUi> ui;
     std::unique_ptr<ScriptedMessages> messages;
