@@ -311,19 +311,23 @@ void PropertyModel::RestoreField(PropertyField field) {
     }
 }
 
+std::optional<double> PropertyModel::ReadOrRestore(PropertyField field, bool& readable) {
+    std::optional<double> v = TextToNumber(Text(field));
+    if (v) return v;
+    // Text that is no number: say so and show the kept value again.
+    ReportNotANumber();
+    RestoreField(field);
+    readable = false;
+    return TextToNumber(Text(field));
+}
+
 bool PropertyModel::Leave(PropertyField field) {
     if (field == PropertyField::Frequency) return FrequencyLeave();
     if (field == PropertyField::Period) return PeriodLeave();
 
-    std::optional<double> v = TextToNumber(Text(field));
     bool readable = true;
-    if (!v) {
-        ReportNotANumber();
-        RestoreField(field);
-        v = TextToNumber(Text(field));
-        readable = false;
-        if (!v) return false;
-    }
+    const std::optional<double> v = ReadOrRestore(field, readable);
+    if (!v) return false;
     switch (field) {
         case PropertyField::Points:
             if (*v > MaxPoints)
@@ -352,14 +356,8 @@ bool PropertyModel::Leave(PropertyField field) {
 bool PropertyModel::FrequencyLeave() {
     if (!ValidUnit(freqUnit_)) return true;
     bool readable = true;
-    std::optional<double> v = TextToNumber(freqText_);
-    if (!v) {
-        ReportNotANumber();
-        ScrollFrequencyUnit();
-        v = TextToNumber(freqText_);
-        readable = false;
-        if (!v) return false;
-    }
+    const std::optional<double> v = ReadOrRestore(PropertyField::Frequency, readable);
+    if (!v) return false;
     const double size = UnitSize[static_cast<std::size_t>(freqUnit_)];
     const double max = MaxFrequency / size;
     const double min = MinFrequency / size;
@@ -375,14 +373,8 @@ bool PropertyModel::FrequencyLeave() {
 bool PropertyModel::PeriodLeave() {
     if (!ValidUnit(periodUnit_)) return true;
     bool readable = true;
-    std::optional<double> v = TextToNumber(periodText_);
-    if (!v) {
-        ReportNotANumber();
-        ScrollPeriodUnit();
-        v = TextToNumber(periodText_);
-        readable = false;
-        if (!v) return false;
-    }
+    const std::optional<double> v = ReadOrRestore(PropertyField::Period, readable);
+    if (!v) return false;
     const auto u = static_cast<std::size_t>(periodUnit_);
     const double max = MaxPeriod / UnitSize[u];
     const double min = MinPeriod / UnitSize[u];

@@ -12,6 +12,7 @@
 // that field's leave rule.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // -1 while the properties dialog changes the active wave (Rework >
@@ -103,6 +104,9 @@ public:
     void SelectFrequencyUnit(int unit);
     void SelectPeriodUnit(int unit);
     // The open unit list scrolled: the held period written in the selected unit.
+    // The field's number; when its text is none, the message is shown, the
+    // kept value written back and read instead, and readable set false.
+    std::optional<double> ReadOrRestore(PropertyField field, bool& readable);
     void ScrollFrequencyUnit();
     void ScrollPeriodUnit();
 
