@@ -7,8 +7,11 @@
 #include "core/Ports.h"
 #include "core/WaveBuffers.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QLabel>
@@ -520,6 +523,17 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
         if (QMdiArea* a = frm->mdiArea()) a->setActiveSubWindow(frm);
     };
     Hooks().SetLastActiveTag = [](int tag) { shell::LastActiveTag = tag; };
+    Hooks().SetPlotPointer = [](int slot, int pointer) {
+        WaveFrm* frm = AnalogWindow(slot, false);
+        if (!frm || !frm->WavePic) return;
+        const QImage icon = pointer ? platform::LoadIconResource(pointer) : QImage();
+        if (icon.isNull()) {
+            frm->WavePic->unsetCursor();
+            return;
+        }
+        frm->WavePic->setCursor(QCursor(QPixmap::fromImage(icon), icon.text("hotX").toInt(),
+                                        icon.text("hotY").toInt()));
+    };
     Hooks().SetAnalogWindowCaption = [](int slot, const std::string& caption) {
         WaveFrm* frm = AnalogWindow(slot, false);
         if (!frm) return;

@@ -53,13 +53,13 @@ void ResetAnalogWaveRecord(int slot) {
     // Edit modes and typed values.
     w.PointEdit = w.HandDraw = w.LineDraw = false;
     w.MouseX = w.MouseY = 0;
-    w.LineX1 = -1;
-    w.LineY1 = 30.0;
+    w.LineX1.reset();
+    w.LineY1.reset();
     w.LineY1Unit = 1;
     w.LineX2 = 0;
     w.LineY2 = -1.0;
     w.LineY2Unit = 1;
-    w.EditX = -1;
+    w.EditX.reset();
     w.EditY = -1.0;
     w.EditYUnit = 1;
     // Display flags.

@@ -105,19 +105,22 @@ struct AnalogWaveRecord {
     bool UndoAvailable = false, ResumeAvailable = false;
     std::int32_t MouseX = 0, MouseY = 0;
 
-    std::int32_t LineX1 = 0;
-    double LineY1 = 0.0;
+    // Typed values of the line, point and zoom panels; empty while nothing
+    // is typed. A level is the number as typed, in its unit (1 volts, 1000
+    // millivolts).
+    std::optional<std::int32_t> LineX1;
+    std::optional<double> LineY1;
     std::int16_t LineY1Unit = 1;
-    std::int32_t LineX2 = 0;
-    double LineY2 = 0.0;
+    std::optional<std::int32_t> LineX2;
+    std::optional<double> LineY2;
     std::int16_t LineY2Unit = 1;
-    std::int32_t EditX = 0;
-    double EditY = 0.0;
+    std::optional<std::int32_t> EditX;
+    std::optional<double> EditY;
     std::int16_t EditYUnit = 1;
-    std::int16_t ZoomVY1Unit = 1; double ZoomVY1 = 0.0;
-    std::int16_t ZoomVY2Unit = 1; double ZoomVY2 = 0.0;
-    std::int16_t ZoomY1Unit = 1;  double ZoomY1 = 0.0;
-    std::int16_t ZoomY2Unit = 1;  double ZoomY2 = 0.0;
+    std::int16_t ZoomVY1Unit = 1; std::optional<double> ZoomVY1 = 0.0;
+    std::int16_t ZoomVY2Unit = 1; std::optional<double> ZoomVY2 = 0.0;
+    std::int16_t ZoomY1Unit = 1;  std::optional<double> ZoomY1 = 0.0;
+    std::int16_t ZoomY2Unit = 1;  std::optional<double> ZoomY2 = 0.0;
 
     float VThumbX = 0.0f, VThumbY = 0.0f;
     bool YZoomed = false;

@@ -30,6 +30,7 @@ int EditorMode = 0;
 int LanguageIndex = 0;
 char DecimalSeparator = '.';
 int WaveMathMode = 0;
+std::int16_t StandardWaveType = 0;
 bool AnalogWindowReady = false;
 bool SuppressActivate = false;
 bool ChildMaximized = false;
@@ -163,6 +164,7 @@ void ResetGlobals() {
     LanguageIndex = 0;
     DecimalSeparator = '.';
     WaveMathMode = 0;
+    StandardWaveType = 0;
     AnalogWindowReady = false;
     SuppressActivate = false;
     ChildMaximized = false;

@@ -62,6 +62,9 @@ extern int EditorMode;      // 0 analog tool set, 1 digital
 extern int LanguageIndex;   // 0 Chinese, 1 English
 extern char DecimalSeparator;
 extern int WaveMathMode;
+// The wave type the standard-wave dialog preselects when it opens (0 Sine ..
+// 8 DC); the dialog puts it back to 0.
+extern std::int16_t StandardWaveType;
 extern bool AnalogWindowReady;
 extern bool SuppressActivate;
 extern bool ChildMaximized;

@@ -78,4 +78,13 @@ void UpdateDigitToolbar() {
 void ShowPropertyDialog(bool modify) {
     if (Hooks().ShowPropertyDialog) Hooks().ShowPropertyDialog(modify);
 }
+void ShowStandardWaveDialog() {
+    if (Hooks().ShowStandardWaveDialog) Hooks().ShowStandardWaveDialog();
+}
+void ShowResizeDialog() {
+    if (Hooks().ShowResizeDialog) Hooks().ShowResizeDialog();
+}
+void SetPlotPointer(int slot, int pointer) {
+    if (Hooks().SetPlotPointer) Hooks().SetPlotPointer(slot, pointer);
+}
 }  // namespace hooks

@@ -83,6 +83,14 @@ struct WindowHooks {
     // The waveform property dialog, shown modally: for a new wave (false) or
     // on the active wave (true); its OK leaves PropertyDialogOk true.
     std::function<void(bool modify)> ShowPropertyDialog;
+    // The standard-wave dialog (it preselects StandardWaveType and inserts
+    // into CurrentAnalogWave) and the resize dialog of the selection, both
+    // shown modally.
+    std::function<void()> ShowStandardWaveDialog;
+    std::function<void()> ShowResizeDialog;
+    // The mouse pointer of the slot's plot picture: an icon resource number,
+    // or 0 for the default pointer.
+    std::function<void(int slot, int pointer)> SetPlotPointer;
 };
 
 WindowHooks& Hooks();
@@ -105,4 +113,7 @@ bool SaveAnalogWave(int slot);                           // false until installe
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
 void UpdateDigitToolbar();
 void ShowPropertyDialog(bool modify);  // nothing until installed
+void ShowStandardWaveDialog();          // nothing until installed
+void ShowResizeDialog();                // nothing until installed
+void SetPlotPointer(int slot, int pointer);
 }  // namespace hooks

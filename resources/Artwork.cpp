@@ -949,6 +949,49 @@ QImage Separator() {
 
 }  // namespace art
 
+// Mouse pointers of the plot (32 x 32, transparent, black-edged white so
+// they show on the black plot): 101 a cross with a short line for line
+// drawing, 102 a pencil for hand drawing. The hot spot is kept in the texts
+// hotX and hotY.
+namespace {
+QImage LineDrawPointer() {
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    for (int pass = 0; pass < 2; ++pass) {
+        p.setPen(QPen(pass == 0 ? QColor(0, 0, 0) : QColor(255, 255, 255), pass == 0 ? 3 : 1));
+        p.drawLine(8, 0, 8, 16);
+        p.drawLine(0, 8, 16, 8);
+        p.drawLine(14, 26, 28, 14);
+    }
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(QPoint(14, 26), 2, 2);
+    p.drawEllipse(QPoint(28, 14), 2, 2);
+    p.end();
+    img.setText("hotX", "8");
+    img.setText("hotY", "8");
+    return img;
+}
+
+QImage HandDrawPointer() {
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(QColor(240, 190, 60));
+    p.drawPolygon(QPolygonF{{4, 23}, {22, 5}, {27, 10}, {9, 28}});
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPolygon(QPolygonF{{4, 23}, {9, 28}, {1, 31}});
+    p.setBrush(QColor(220, 80, 80));
+    p.drawPolygon(QPolygonF{{22, 5}, {25, 2}, {30, 7}, {27, 10}});
+    p.end();
+    img.setText("hotX", "1");
+    img.setText("hotY", "31");
+    return img;
+}
+}  // namespace
+
 void RegisterArtwork() {
     using platform::RegisterBitmapResource;
     // Faces that never change.
@@ -1038,4 +1081,6 @@ void RegisterArtwork() {
     RegisterBitmapResource(art::ExitNormal, [] { return SystemButton(Sys::Exit, 0); });
     RegisterBitmapResource(art::ExitHover, [] { return SystemButton(Sys::Exit, 1); });
     RegisterBitmapResource(art::ExitDown, [] { return SystemButton(Sys::Exit, 2); });
+    platform::RegisterIconResource(101, LineDrawPointer);
+    platform::RegisterIconResource(102, HandDrawPointer);
 }

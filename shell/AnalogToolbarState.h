@@ -3,6 +3,7 @@
 // from the active analog window's record each time, and the insert tools.
 // The buttons themselves hold the state; nothing here is stored.
 #include "core/AnalogWave.h"
+#include "core/ButtonFaces.h"
 
 #include <optional>
 #include <string>
@@ -20,24 +21,6 @@ using ControlChanges = std::vector<ControlChange>;
 // Sets the changes on the controls through the control port, in order.
 void ApplyControlChanges(const ControlChanges& changes);
 
-// Faces of the mode buttons (off, on and the locked or grey faces).
-namespace toolbar_face {
-constexpr int SelectOn = 116, SelectOff = 117;
-constexpr int HandDrawOff = 118, HandDrawOn = 119;
-constexpr int LineDrawOff = 121, LineDrawOn = 122;
-constexpr int EditPointOff = 124, EditPointOn = 125;
-constexpr int MarkOff = 127, MarkOn = 128, MarkLocked = 129;
-constexpr int MarkXOff = 130, MarkXOn = 131, MarkXLocked = 132;
-constexpr int MarkYOff = 133, MarkYOn = 134, MarkYLocked = 135;
-constexpr int MarkFixOff = 136, MarkFixOn = 137, MarkFixNoLimits = 138;
-constexpr int GridOff = 139, GridOn = 140;
-constexpr int ExpandOff = 201, ExpandOn = 202;
-constexpr int ZoomXOff = 203, ZoomXOn = 204;
-constexpr int ZoomYOff = 205, ZoomYOn = 206;
-constexpr int ZoomRegionOff = 207, ZoomRegionOn = 208;
-constexpr int ZoomCenterOff = 209, ZoomCenterOn = 210;
-constexpr int CursorTrackOff = 211, CursorTrackOn = 212;
-}  // namespace toolbar_face
 
 // What a full refresh does with the insert tools.
 enum class InsertToolsAction { Unchanged, Enable, Disable };

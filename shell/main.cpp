@@ -7,6 +7,7 @@
 #include "captions/Language.h"
 #include "core/AnalogWindows.h"
 #include "core/Clipboard.h"
+#include "core/InfoPanel.h"
 #include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
 #include "platform/AresButton.h"
@@ -36,6 +37,8 @@ void Wire(shell::MainForm& form) {
     s.RefreshReworkMenu = [] { RefreshReworkMenu(); };
     s.RefreshMathMenu = [] { RefreshMathMenu(); };
     InstallAnalogToolbarHooks();
+    InstallInfoPanelHook();
+    s.UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
     InstallAnalogFileHooks();
     analog_view::InstallAnalogWindowHooks(form.MdiArea());
 

@@ -46,11 +46,11 @@ TEST_F(AnalogRecordTest, ResetRestoresEditingStateAndKeepsTheDocument) {
     EXPECT_FALSE(w.ShowTime);
     EXPECT_FALSE(w.XLimitOn || w.YLimitOn || w.LimitOn || w.LimitFixed);
     EXPECT_FALSE(w.UndoAvailable || w.ResumeAvailable);
-    EXPECT_EQ(w.LineX1, -1);
-    EXPECT_EQ(w.LineY1, 30.0);
+    EXPECT_FALSE(w.LineX1) << "empty";
+    EXPECT_FALSE(w.LineY1) << "empty";
     EXPECT_EQ(w.LineX2, 0);
     EXPECT_EQ(w.LineY2, -1.0);
-    EXPECT_EQ(w.EditX, -1);
+    EXPECT_FALSE(w.EditX) << "empty";
     EXPECT_EQ(w.EditY, -1.0);
     EXPECT_EQ(w.ZoomVY1Unit, 1);
     EXPECT_EQ(w.ZoomVY1, 3.5) << "typed zoom levels stay";

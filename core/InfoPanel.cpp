@@ -1,0 +1,146 @@
+#include "core/InfoPanel.h"
+
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/Ports.h"
+
+#include <cmath>
+
+const std::array<const char*, InfoPanelCount> InfoPanelNames = {
+    "picSelect", "picLineDraw", "picEditDot", "picIdle",
+    "PicZoom",   "picZoomH",    "picZoomV",   "picZoomCenter"};
+
+namespace {
+void Label(InfoPanelContent& c, const char* name, std::string text) {
+    c.labels[c.labelCount] = name;
+    c.texts[c.labelCount] = std::move(text);
+    ++c.labelCount;
+}
+
+template <typename T>
+void EmptyIfUnset(InfoPanelContent& c, const char* box, const std::optional<T>& field) {
+    if (!field) c.emptyBoxes[c.emptyBoxCount++] = box;
+}
+
+std::string WholeText(double v) { return FormatPattern(v, "0"); }
+
+// The mouse read-outs of the idle panel.
+void MouseReadouts(InfoPanelContent& c, const AnalogWaveRecord& w, int width, int height,
+                   std::int32_t viewStart, std::int32_t viewEnd, double top, double bottom) {
+    if (width <= 0 || height <= 0 || w.MaxDots <= 0) {
+        Label(c, "lblX", std::string());
+        Label(c, "lblY", std::string());
+        return;
+    }
+    const double tpp = w.Period / w.MaxDots;
+    const double ppx = (static_cast<double>(viewEnd) - viewStart + 1.0) / width;
+    if (!w.ShowTime) {
+        const double x = w.MouseX >= width - 1
+                             ? static_cast<double>(viewEnd)
+                             : std::nearbyint(w.MouseX * ppx + viewStart + 0.1);
+        Label(c, "lblX", WholeText(x));
+    } else {
+        const double t = w.MouseX >= width - 1 ? viewEnd * tpp
+                                               : (w.MouseX * ppx + viewStart) * tpp;
+        Label(c, "lblX", FormatTime(t));
+    }
+    const double v = w.MouseY >= height - 1
+                         ? bottom * w.Vpp / 2.0
+                         : (top - w.MouseY * (top - bottom) / height) * w.Vpp / 2.0;
+    Label(c, "lblY", FormatVoltage(v));
+}
+}  // namespace
+
+InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int height,
+                                  std::int32_t viewStart, std::int32_t viewEnd, double top,
+                                  double bottom) {
+    InfoPanelContent c;
+    if (w.LineDraw && !w.PointEdit && !w.ShowTime && !w.LineInProgress) {
+        c.panel = InfoPanelId::LineDraw;
+        c.message = 5;
+        EmptyIfUnset(c, "txtLineX1", w.LineX1);
+        EmptyIfUnset(c, "txtLineY1", w.LineY1);
+        EmptyIfUnset(c, "txtLineX2", w.LineX2);
+        EmptyIfUnset(c, "txtLineY2", w.LineY2);
+    } else if (w.HasSelection) {
+        c.panel = InfoPanelId::Select;
+        c.message = 8;
+        if (w.ShowTime) {
+            if (w.MaxDots > 0) {
+                const double tpp = w.Period / w.MaxDots;
+                Label(c, "lblStart", FormatTime(w.SelStart * tpp));
+                Label(c, "lblEnd", FormatTime(w.SelEnd * tpp));
+            } else {
+                Label(c, "lblStart", std::string());
+                Label(c, "lblEnd", std::string());
+            }
+        } else {
+            Label(c, "lblStart", std::to_string(w.SelStart));
+            Label(c, "lblEnd", std::to_string(w.SelEnd));
+        }
+        Label(c, "lblSelectDot",
+              std::to_string(static_cast<std::int64_t>(w.SelEnd) - w.SelStart + 1));
+    } else if (w.PointEdit && !w.ShowTime && !(w.LineDraw && w.LineInProgress)) {
+        c.panel = InfoPanelId::EditDot;
+        c.message = 4;
+        EmptyIfUnset(c, "txtValueX", w.EditX);
+        EmptyIfUnset(c, "txtValueY", w.EditY);
+    } else if (w.CursorTrack) {
+        c.panel = InfoPanelId::Idle;
+        c.message = 10;
+        const bool inside = w.CursorIndex >= 0 &&
+                            w.CursorIndex < static_cast<std::int64_t>(w.Points.size());
+        if (inside) {
+            const double volts = w.Points[static_cast<std::size_t>(w.CursorIndex)].Y * w.Vpp / 2.0;
+            c.cursorVolts = volts;
+            Label(c, "lblX", WholeText(w.CursorIndex));
+            Label(c, "lblY", FormatPattern(volts, "0.0000") + "V");
+        } else {
+            Label(c, "lblX", std::string());
+            Label(c, "lblY", std::string());
+        }
+    } else if (w.ZoomXMode) {
+        c.panel = InfoPanelId::ZoomH;
+        c.message = 11;
+    } else if (w.ZoomCenterMode) {
+        c.panel = InfoPanelId::ZoomCenter;
+        c.message = 14;
+    } else if (w.ZoomYMode) {
+        c.panel = InfoPanelId::ZoomV;
+        c.message = 12;
+        EmptyIfUnset(c, "ZoomVY1", w.ZoomVY1);
+        EmptyIfUnset(c, "ZoomVY2", w.ZoomVY2);
+    } else if (w.ZoomRegionMode) {
+        c.panel = InfoPanelId::ZoomRegion;
+        c.message = 13;
+        EmptyIfUnset(c, "ZoomY1", w.ZoomY1);
+        EmptyIfUnset(c, "ZoomY2", w.ZoomY2);
+    } else {
+        c.panel = InfoPanelId::Idle;
+        c.message = (w.LineDraw && w.LineInProgress) ? 6 : w.HandDraw ? 7 : 9;
+        MouseReadouts(c, w, width, height, viewStart, viewEnd, top, bottom);
+    }
+    return c;
+}
+
+void ApplyInfoPanel(const InfoPanelContent& c) {
+    for (int i = 0; i < InfoPanelCount; ++i)
+        Ui().SetVisible(InfoPanelNames[i], i == static_cast<int>(c.panel));
+    ShowAnalogStatusMessage(c.message);
+    for (int i = 0; i < c.labelCount; ++i) Ui().SetText(c.labels[i], c.texts[i]);
+    for (int i = 0; i < c.emptyBoxCount; ++i) Ui().SetText(c.emptyBoxes[i], std::string());
+}
+
+void UpdateInfoPanel(int /*slot*/) {
+    const int active = ActiveAnalogSlot();
+    if (active < 0) return;
+    AnalogWaveRecord& w = AnalogWaves[active];
+    int width = 0, height = 0;
+    hooks::AnalogPlotSize(active, width, height);
+    const InfoPanelContent c =
+        ComputeInfoPanel(w, width, height, w.ViewStart, w.ViewEnd, w.ViewTop, w.ViewBottom);
+    if (c.cursorVolts) w.CursorVolts = *c.cursorVolts;
+    ApplyInfoPanel(c);
+}
+
+void InstallInfoPanelHook() { Hooks().UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); }; }

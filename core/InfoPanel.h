@@ -1,0 +1,52 @@
+#pragma once
+// The analog information panel of the main window's status strip: of its
+// eight panels the one that fits the active wave's mode is shown with that
+// mode's status message and its read-outs (selection ends and size, mouse
+// position as point or time and voltage, the tracking cursor's point and
+// voltage), and the typed-value boxes whose fields are empty are cleared.
+// It runs on every mouse move over a plot.
+#include "core/AnalogWave.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The eight panels, in the order their visibility is set.
+enum class InfoPanelId { Select, LineDraw, EditDot, Idle, ZoomRegion, ZoomH, ZoomV, ZoomCenter };
+constexpr int InfoPanelCount = 8;
+extern const std::array<const char*, InfoPanelCount> InfoPanelNames;  // picSelect ..
+
+struct InfoPanelContent {
+    InfoPanelId panel = InfoPanelId::Idle;
+    int message = 9;
+    // Label texts to write (lblX, lblY; or lblStart, lblEnd, lblSelectDot).
+    std::array<const char*, 3> labels{};
+    std::array<std::string, 3> texts;
+    int labelCount = 0;
+    // Boxes of the panel to empty (their typed field is empty).
+    std::array<const char*, 4> emptyBoxes{};
+    int emptyBoxCount = 0;
+    // The tracking cursor's level in volts, stored back in the record.
+    std::optional<double> cursorVolts;
+};
+
+// The panel for a record whose plot picture is W x H pixels and whose view
+// is viewStart..viewEnd, top..bottom. Pure: reads the record only. A plot
+// without size, a wave of length 0 and a cursor outside the points give
+// blank read-outs.
+InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& rec, int width, int height,
+                                  std::int32_t viewStart, std::int32_t viewEnd, double top,
+                                  double bottom);
+
+// Shows the panel through the control port: the panel visible and the other
+// seven hidden, its message, the label texts and the emptied boxes.
+void ApplyInfoPanel(const InfoPanelContent& content);
+
+// The whole refresh for the active analog window (its plot size, its view);
+// stores the cursor's volts. Nothing while the active child is no analog
+// window. The slot names the caller's window, which is the active one.
+void UpdateInfoPanel(int slot);
+
+// Installs UpdateInfoPanel as the document code's window hook.
+void InstallInfoPanelHook();
