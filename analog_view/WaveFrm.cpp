@@ -402,7 +402,16 @@ void WaveFrm::SetWindowState(int state) {
 }
 
 void WaveFrm::SetWindowSize(int widthTwips, int heightTwips) {
-    resize(std::max(minimumWidth(), ToPixels(widthTwips)), std::max(minimumHeight(), ToPixels(heightTwips)));
+    int w = ToPixels(widthTwips), h = ToPixels(heightTwips);
+    // A size larger than the area that holds the window is fitted into it,
+    // so that no label or caption button is cut off; a size that fits is
+    // kept as it is.
+    if (mdiArea()) {
+        const QRect area = AreaRect();
+        if (area.width() > 0) w = std::min(w, area.width());
+        if (area.height() > 0) h = std::min(h, area.height());
+    }
+    resize(std::max(minimumWidth(), w), std::max(minimumHeight(), h));
     RefreshFrame();
     AlignStrip();
 }
@@ -517,7 +526,10 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
             for (QMdiSubWindow* sub : area->subWindowList())
                 if (sub != frm && sub->isVisible()) ++others;
             const int offset = 24 * (others % 8);
-            frm->move(offset, offset);
+            // The step never pushes the window out of the area.
+            const QRect room = frm->AreaRect();
+            frm->move(std::max(0, std::min(offset, room.width() - frm->width())),
+                      std::max(0, std::min(offset, room.height() - frm->height())));
         }
         frm->show();
         if (QMdiArea* a = frm->mdiArea()) a->setActiveSubWindow(frm);

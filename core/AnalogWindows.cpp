@@ -3,6 +3,7 @@
 #include "core/AnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/Ports.h"
 #include "platform/MessageBox.h"
 
@@ -174,7 +175,7 @@ void ImportWaveFile() {
         if (y != 0.0) anyLevel = true;
     }
     if (!usable || !anyLevel) {
-        platform::ShowMessage("没有可用的波形数据");
+        platform::ShowMessage(NoWaveDataText());
         return;
     }
 

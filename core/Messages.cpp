@@ -61,6 +61,10 @@ std::string StringTableText(int id) {
 
 std::string MessageText(int n) { return StringTableText(MessageResId(n)); }
 
+std::string NoWaveDataText() {
+    return LanguageIndex == LanguageChinese ? "没有可用的波形数据" : "No usable waveform data";
+}
+
 std::string AnalogStatusLabelFor(int n) {
     switch (n) {
         case 4: return "lblEditDotMessage";

@@ -15,6 +15,9 @@ std::string StringTableText(int id);
 void ShowAnalogStatusMessage(int n);
 void ShowDigitalStatusMessage(int n);
 
+// "No usable waveform data" in the current language: the import's refusal.
+std::string NoWaveDataText();
+
 // The labels the two routines write for n ("" when none).
 std::string AnalogStatusLabelFor(int n);
 std::string DigitalStatusLabelFor(int n);

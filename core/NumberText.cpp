@@ -28,29 +28,64 @@ std::optional<double> TextToNumber(std::string_view text) {
         negative = t[i] == '-';
         ++i;
     }
+    // The decimal magnitude of the first significant digit (10^magnitude),
+    // before the exponent: it tells an overflow from an underflow however
+    // many digits the text spells out.
     int mantissaDigits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { c += t[i++]; ++mantissaDigits; }
+    long long magnitude = 0;
+    bool significant = false;
+    int intDigits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        if (t[i] != '0' && !significant) {
+            significant = true;
+            magnitude = intDigits;  // counted from the left; turned round below
+        }
+        c += t[i++];
+        ++mantissaDigits;
+        ++intDigits;
+    }
+    if (significant) magnitude = intDigits - 1 - magnitude;
     if (i < t.size() && t[i] == sep) {
         c += '.';
         ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { c += t[i++]; ++mantissaDigits; }
+        long long place = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            --place;
+            if (t[i] != '0' && !significant) {
+                significant = true;
+                magnitude = place;
+            }
+            c += t[i++];
+            ++mantissaDigits;
+        }
     }
     if (mantissaDigits == 0) return std::nullopt;
+    long long exponent = 0;
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         c += 'e';
         ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) c += t[i++];
+        bool negativeExponent = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            negativeExponent = t[i] == '-';
+            c += t[i++];
+        }
         int expDigits = 0;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') { c += t[i++]; ++expDigits; }
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            if (exponent < 1000000000LL) exponent = exponent * 10 + (t[i] - '0');
+            c += t[i++];
+            ++expDigits;
+        }
         if (expDigits == 0) return std::nullopt;
+        if (negativeExponent) exponent = -exponent;
     }
     if (i != t.size()) return std::nullopt;
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(c.data(), c.data() + c.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Overflow reads as infinity; underflow as zero.
-        bool tiny = c.find("e-") != std::string::npos;
-        value = tiny ? 0.0 : HUGE_VAL;
+        // Overflow reads as infinity; underflow as zero. Which one it is
+        // follows from the number's true magnitude, not from the sign of its
+        // exponent ("1000...e-10" can overflow, "0.000...1e5" underflow).
+        value = significant && magnitude + exponent >= 0 ? HUGE_VAL : 0.0;
     } else if (ec != std::errc() || ptr != c.data() + c.size()) {
         return std::nullopt;
     }

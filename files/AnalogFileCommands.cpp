@@ -11,6 +11,8 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 #include <utility>
@@ -93,6 +95,25 @@ std::optional<std::string> ChooseSavePath(bool saveAs) {
 
 bool HasPointsToSave(const AnalogWaveRecord& w) { return w.DataDots > 0 && !w.Points.empty(); }
 
+// A level that is not a finite number has no text, CSV or binary form: such a
+// wave is refused whole, naming its first such point. True when it may be saved.
+bool LevelsAreFinite(const AnalogWaveRecord& w) {
+    const std::size_t d = std::min(static_cast<std::size_t>(w.DataDots), w.Points.size());
+    for (std::size_t i = 0; i < d; ++i) {
+        const double y = w.Points[i].Y;
+        if (std::isfinite(y)) continue;
+        const std::string index = std::to_string(i);
+        const char* what = std::isnan(y) ? (English() ? "not a number" : "非数值")
+                           : y > 0        ? (English() ? "+infinity" : "正无穷大")
+                                          : (English() ? "-infinity" : "负无穷大");
+        Tell(English() ? "The level of point " + index + " is " + what +
+                             ": the wave cannot be saved. Nothing was written."
+                       : "第 " + index + " 点的电平为" + what + "：无法保存此波形。没有写入任何内容。");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
@@ -139,6 +160,7 @@ bool SaveAnalogWave(int slot) {
         TellNothingToSave();
         return false;
     }
+    if (!LevelsAreFinite(w)) return false;
     std::string path = w.FilePath;
     if (path.empty()) {
         auto chosen = ChooseSavePath(false);
@@ -176,6 +198,7 @@ bool SaveAnalogWaveAs() {
         TellNothingToSave();
         return false;
     }
+    if (!LevelsAreFinite(w)) return false;
     auto path = ChooseSavePath(true);
     if (!path) return false;
     std::string reason;
@@ -254,6 +277,70 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     ShowAnalogToolSet(slot);
 }
 
+const char* InstrumentName() {
+    switch (InstrumentType) {
+        case InstrumentNornB: return "NornB";
+        case InstrumentNornC: return "NornC";
+        default: return "NornA";
+    }
+}
+
+std::string Number(double v) { return GeneralText(v); }
+
+// Why a well-formed value is refused: which limit, and what sets it.
+std::string LimitReason(const AnalogReadResult& r, bool english) {
+    const std::string value = Number(r.LimitValue);
+    const std::string model = InstrumentName();
+    switch (r.Limit) {
+        case ReadLimit::Points:
+            return english ? "The wave has " + value + " points; the selected instrument, " + model +
+                                 ", takes " + Number(MinPoints) + " to " + Number(MaxPoints) +
+                                 ". The instrument type (Tool > Instrument Selection...) sets "
+                                 "this maximum."
+                           : "波形有 " + value + " 个点；所选仪器 " + model + " 可用 " +
+                                 Number(MinPoints) + " 到 " + Number(MaxPoints) +
+                                 " 个点。此上限由仪器类型（工具 > 仪器选择...）决定。";
+        case ReadLimit::Amplitude:
+            return english ? "The amplitude of " + value + " V lies outside " + Number(MinVpp) +
+                                 " to " + Number(MaxVpp) + " V, the range of the selected instrument, " +
+                                 model + "."
+                           : "幅度 " + value + " V 超出所选仪器 " + model + " 的范围 " +
+                                 Number(MinVpp) + " 到 " + Number(MaxVpp) + " V。";
+        case ReadLimit::Period:
+            return english ? "The period of " + value + " s lies outside " + Number(MinPeriod) +
+                                 " to " + Number(MaxPeriod) + " s, the range of the selected instrument, " +
+                                 model + "."
+                           : "周期 " + value + " s 超出所选仪器 " + model + " 的范围 " +
+                                 Number(MinPeriod) + " 到 " + Number(MaxPeriod) + " s。";
+        case ReadLimit::Quantization:
+            return english ? "The quantisation of " + value + " bits lies outside " +
+                                 Number(MinQuantBits) + " to " + Number(MaxQuantBits) + " bits."
+                           : "量化位数 " + value + " 超出 " + Number(MinQuantBits) + " 到 " +
+                                 Number(MaxQuantBits) + " 位的范围。";
+        case ReadLimit::None: break;
+    }
+    return {};
+}
+
+// Told before the window of a capped binary file shows.
+std::string DroppedPointsText(std::int64_t kept, std::int64_t dropped, bool english) {
+    const std::string all = std::to_string(kept + dropped);
+    const std::string first = std::to_string(kept);
+    const std::string rest = std::to_string(dropped);
+    const std::string model = InstrumentName();
+    return english
+               ? "This file holds " + all + " points; the selected instrument, " + model +
+                     ", takes at most " + first + ", so only the first " + first +
+                     " points were opened and the last " + rest +
+                     " were left out. Saving the wave writes only the points that were "
+                     "opened. The instrument type (Tool > Instrument Selection...) sets the "
+                     "maximum."
+               : "此文件有 " + all + " 个点；所选仪器 " + model + " 最多可用 " + first +
+                     " 个点，因此只打开了前 " + first + " 个点，其余 " + rest +
+                     " 个点被舍弃。保存此波形时只写入已打开的点。最大点数由仪器类型（工具 > "
+                     "仪器选择...）决定。";
+}
+
 }  // namespace
 
 void OpenAnalogWave() {
@@ -309,9 +396,12 @@ void OpenAnalogWave() {
         if (read.Line > 0)
             text += english ? "\nLine " + std::to_string(read.Line)
                             : "\n第 " + std::to_string(read.Line) + " 行";
+        if (read.Limit != ReadLimit::None) text += "\n" + LimitReason(read, english);
         Tell(text);
         return;
     }
+    if (read.Data.DroppedPoints > 0)
+        Tell(DroppedPointsText(read.Data.DataDots, read.Data.DroppedPoints, english));
 
     const bool segmentsReset = read.Data.SegmentsReset;
     BuildOpenedWindow(slot, previousSlot, path, std::move(read.Data));

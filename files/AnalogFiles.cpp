@@ -609,6 +609,13 @@ AnalogReadResult Refuse(AnalogReadResult& r, const LineReader& in) {
     return Refuse(r, in.LineNumber());
 }
 
+// Refuses a value that is well formed but outside an instrument limit.
+AnalogReadResult RefuseLimit(AnalogReadResult& r, int line, ReadLimit limit, double value) {
+    r.Limit = limit;
+    r.LimitValue = value;
+    return Refuse(r, line);
+}
+
 }  // namespace
 
 bool SegmentTableIsSound(const std::vector<SegmentRecord>& segs, std::int32_t count,
@@ -645,17 +652,20 @@ AnalogReadResult ReadAnalogTextFile(const std::string& path) {
     std::string_view line;
 
     if (!in.Next(line) || line != AnalogTextIdentity) return Refuse(r, in);
-    if (!in.Next(line) || !WholeInto(line, d.MaxDots) || !IsMaxDotsInRange(d.MaxDots))
-        return Refuse(r, in);
+    if (!in.Next(line) || !WholeInto(line, d.MaxDots)) return Refuse(r, in);
+    if (!IsMaxDotsInRange(d.MaxDots))
+        return RefuseLimit(r, in.LineNumber(), ReadLimit::Points, d.MaxDots);
     if (!in.Next(line) || !WholeInto(line, d.DataDots) || d.DataDots <= 0 || d.DataDots > d.MaxDots)
         return Refuse(r, in);
-    if (!in.Next(line) || !ParseReal(line, d.Vpp) || !IsVppInRange(d.Vpp))
-        return Refuse(r, in);
-    if (!in.Next(line) || !ParseReal(line, d.Period) || !IsPeriodInRange(d.Period))
-        return Refuse(r, in);
+    if (!in.Next(line) || !ParseReal(line, d.Vpp)) return Refuse(r, in);
+    if (!IsVppInRange(d.Vpp)) return RefuseLimit(r, in.LineNumber(), ReadLimit::Amplitude, d.Vpp);
+    if (!in.Next(line) || !ParseReal(line, d.Period)) return Refuse(r, in);
+    if (!IsPeriodInRange(d.Period))
+        return RefuseLimit(r, in.LineNumber(), ReadLimit::Period, d.Period);
     std::int32_t quant = 0;
-    if (!in.Next(line) || !WholeInto(line, quant) || !IsQuantifyInRange(quant))
-        return Refuse(r, in);
+    if (!in.Next(line) || !WholeInto(line, quant)) return Refuse(r, in);
+    if (!IsQuantifyInRange(quant))
+        return RefuseLimit(r, in.LineNumber(), ReadLimit::Quantization, quant);
     d.Quantization = static_cast<std::int16_t>(quant);
     // The last index follows from the points; the file's value is not needed.
     if (!in.Next(line) || !WholeInto(line, d.LastIndex)) return Refuse(r, in);
@@ -709,12 +719,20 @@ AnalogReadResult ReadAnalogCsvFile(const std::string& path) {
     items[6] = rest.substr(c + 1);
 
     std::int32_t quant = 0;
-    if (!ParseReal(items[0], d.Vpp) || !IsVppInRange(d.Vpp) ||              //
-        !ParseReal(items[1], d.Period) || !IsPeriodInRange(d.Period) ||     //
-        !WholeInto(items[2], quant) || !IsQuantifyInRange(quant) ||         //
-        !WholeInto(items[3], d.DataDots) || d.DataDots <= 0 ||              //
-        !WholeInto(items[4], d.MaxDots) || d.MaxDots <= 0 ||                //
-        d.MaxDots > MaxPoints || d.DataDots > d.MaxDots ||                  //
+    if (!ParseReal(items[0], d.Vpp)) return Refuse(r, propertyLine);
+    if (!IsVppInRange(d.Vpp)) return RefuseLimit(r, propertyLine, ReadLimit::Amplitude, d.Vpp);
+    if (!ParseReal(items[1], d.Period)) return Refuse(r, propertyLine);
+    if (!IsPeriodInRange(d.Period))
+        return RefuseLimit(r, propertyLine, ReadLimit::Period, d.Period);
+    if (!WholeInto(items[2], quant)) return Refuse(r, propertyLine);
+    if (!IsQuantifyInRange(quant))
+        return RefuseLimit(r, propertyLine, ReadLimit::Quantization, quant);
+    if (!WholeInto(items[3], d.DataDots) || d.DataDots <= 0 ||  //
+        !WholeInto(items[4], d.MaxDots) || d.MaxDots <= 0)
+        return Refuse(r, propertyLine);
+    if (d.MaxDots > MaxPoints)
+        return RefuseLimit(r, propertyLine, ReadLimit::Points, d.MaxDots);
+    if (d.DataDots > d.MaxDots ||  //
         !WholeInto(items[5], d.LastIndex) || !WholeInto(items[6], d.SegmentCount))
         return Refuse(r, propertyLine);
     d.Quantization = static_cast<std::int16_t>(quant);
@@ -802,6 +820,36 @@ AnalogReadResult ReadArbWaveFile(const std::string& path) {
     }
     if (codes.empty()) return Refuse(r, 0);
 
+    // A wave longer than the instrument takes is opened capped; the points
+    // left out (up to the file's first zero word) are counted so that the
+    // user can be told.
+    std::int64_t dropped = 0;
+    if (codes.size() == static_cast<std::size_t>(cap) && have == wanted) {
+        std::vector<unsigned char> chunk(1 << 16);
+        bool ended = false;
+        int carry = -1;  // a low byte waiting for its high byte
+        while (!ended) {
+            const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return CannotRead(r, errno);
+            }
+            if (got == 0) break;
+            for (ssize_t i = 0; i < got && !ended; ++i) {
+                if (carry < 0) {
+                    carry = chunk[static_cast<std::size_t>(i)];
+                    continue;
+                }
+                if ((carry | chunk[static_cast<std::size_t>(i)]) == 0)
+                    ended = true;
+                else
+                    ++dropped;
+                carry = -1;
+            }
+        }
+        if (!ended && carry > 0) ++dropped;
+    }
+
     AnalogFileData& d = r.Data;
     const auto dots = static_cast<std::int32_t>(codes.size());
     d.Vpp = PropertyDefault("Ampltude", 2.0, IsVppInRange);
@@ -813,6 +861,7 @@ AnalogReadResult ReadArbWaveFile(const std::string& path) {
     d.LastIndex = dots - 1;
     d.SegmentCount = 1;
     d.Segments = SingleFreeSegment(dots);
+    d.DroppedPoints = dropped;
     d.Points.assign(static_cast<std::size_t>(dots) + 1, WavePoint{});
     for (std::int32_t i = 0; i < dots; ++i) {
         WavePoint& p = d.Points[static_cast<std::size_t>(i)];

@@ -84,14 +84,22 @@ struct AnalogFileData {
     // The file's segment table was damaged and was replaced by one free
     // segment over all points.
     bool SegmentsReset = false;
+    // Points of a binary file beyond the instrument's maximum, left out.
+    std::int64_t DroppedPoints = 0;
 };
 
 enum class ReadStatus { Ok, Invalid, Unreadable };
+
+// The limit of the selected instrument that a refused file's value lies
+// outside (None: the file is malformed instead).
+enum class ReadLimit { None, Points, Amplitude, Period, Quantization };
 
 struct AnalogReadResult {
     ReadStatus Status = ReadStatus::Invalid;
     int Line = 0;       // the line at fault of a text kind (1-based), 0 when none
     std::string Error;  // system reason when the file could not be read
+    ReadLimit Limit = ReadLimit::None;
+    double LimitValue = 0.0;  // the file's value that lies outside the limit
     AnalogFileData Data;
 };
 

@@ -1,12 +1,14 @@
 #include "files/ScopeImport.h"
 
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "files/FileFolders.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -28,12 +30,12 @@ float F32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return f;
 }
 
-const char* kNoData = "没有可用的波形数据";
 }  // namespace
 
-ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::int32_t maxPoints,
-                          ScopeTrace& trace) {
-    // The file's bytes in a zero-filled buffer of the size the format is read at.
+ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::uint64_t fileSize,
+                          std::int32_t maxPoints, ScopeTrace& trace) {
+    // The file's bytes in a zero-filled buffer of the size the format is read
+    // at; the tests below make sure no sample is taken from the padding.
     std::vector<std::uint8_t> b(kReadLimit, 0);
     std::memcpy(b.data(), fileBytes.data(), std::min(fileBytes.size(), kReadLimit));
 
@@ -52,12 +54,19 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::int32
     const std::int32_t scale = channel1 ? ch1Scale : ch2Scale;
     const std::int32_t position = channel1 ? ch1Position : ch2Position;
 
+    if (sampleCount <= 0) return ScopeParse::NoSamples;
+    // Every declared sample must be in the file: a file cut short (or one
+    // that is no oscilloscope file at all) would otherwise get invented data.
+    if (fileSize < kHeaderSize ||
+        fileSize - kHeaderSize < static_cast<std::uint64_t>(sampleCount))
+        return ScopeParse::Truncated;
     std::int32_t n = sampleCount;
     if (maxPoints > 0 && n > maxPoints) n = maxPoints;
-    // Only samples inside the part of the file that is read can be taken.
-    const auto room = static_cast<std::int32_t>(kReadLimit - kHeaderSize);
-    if (n <= 0 || n > room) return ScopeParse::Unusable;
-    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return ScopeParse::Unusable;
+    const auto room = static_cast<std::int32_t>(std::min(fileBytes.size(), kReadLimit) - kHeaderSize);
+    if (n > room) return ScopeParse::Unusable;
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return ScopeParse::BadRate;
+    const double period = static_cast<double>(n) * (1.0 / static_cast<double>(sampleRate));
+    if (!(period > 0.0) || !std::isfinite(period)) return ScopeParse::BadRate;
 
     const float voltsPerDiv = static_cast<float>(static_cast<double>(scale) / 1000000.0);
     std::vector<float> volts(static_cast<std::size_t>(n));
@@ -75,14 +84,57 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::int32
             minimum = v;
     }
     const double peak = std::max(std::fabs(static_cast<double>(maximum)), std::fabs(static_cast<double>(minimum)));
-    if (!(peak > 0.0) || !std::isfinite(peak)) return ScopeParse::Unusable;
+    if (!(peak > 0.0) || !std::isfinite(2.0 * peak)) return ScopeParse::NoSignal;
 
     trace.levels.resize(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i)
         trace.levels[static_cast<std::size_t>(i)] = static_cast<double>(volts[static_cast<std::size_t>(i)]) / peak;
     trace.vpp = 2.0 * peak;
-    trace.period = static_cast<double>(n) * (1.0 / static_cast<double>(sampleRate));
+    trace.period = period;
     return ScopeParse::Ok;
+}
+
+ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& bytes, std::int32_t maxPoints,
+                          ScopeTrace& trace) {
+    return ParseScopeWave(bytes, bytes.size(), maxPoints, trace);
+}
+
+std::string ScopeRefusalText(ScopeParse why, std::int64_t declared, std::int64_t present) {
+    const bool chinese = LanguageIndex == LanguageChinese;
+    std::string reason;
+    switch (why) {
+        case ScopeParse::Ok: return {};
+        case ScopeParse::NoChannel:
+            // The message of a capture without a displayed channel.
+            return NoWaveDataText();
+        case ScopeParse::NoSamples:
+            reason = chinese ? "文件头没有声明任何采样点。" : "The file's header declares no samples.";
+            break;
+        case ScopeParse::Truncated:
+            reason = chinese ? "文件中的采样点少于文件头声明的数目（声明 " + std::to_string(declared) +
+                                   " 个，实有 " + std::to_string(present) +
+                                   " 个）：它不是示波器波形文件，或者文件不完整。"
+                             : "The file holds fewer samples than its header declares (" +
+                                   std::to_string(declared) + " declared, " +
+                                   std::to_string(present) +
+                                   " present): it is no oscilloscope waveform file, or it is "
+                                   "incomplete.";
+            break;
+        case ScopeParse::BadRate:
+            reason = chinese ? "文件中的采样率不可用（不是有限的正数）。"
+                             : "The file's sample rate is not usable (not a finite positive "
+                               "number).";
+            break;
+        case ScopeParse::NoSignal:
+            reason = chinese ? "所有采样点都为 0 V，或垂直刻度不可用。"
+                             : "Every sample is at 0 V, or the vertical scale is not usable.";
+            break;
+        case ScopeParse::Unusable:
+            reason = chinese ? "采样点太多，无法载入。" : "The capture has more samples than can be imported.";
+            break;
+    }
+    return NoWaveDataText() + (chinese ? "：" : ": ") + reason +
+           (chinese ? "\n当前波形未被改动。" : "\nThe open wave was not changed.");
 }
 
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp) {
@@ -94,10 +146,12 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
     if (!chosen || chosen->path.empty()) return false;
 
     std::ifstream in(chosen->path, std::ios::binary);
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(chosen->path, sizeError);
     std::vector<std::uint8_t> bytes(kReadLimit);
     if (in) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in && !in.eof()) {
-        const bool english = LanguageIndex == LanguageEnglish;
+    if (sizeError || (!in && !in.eof())) {
+        const bool english = LanguageIndex != LanguageChinese;
         platform::ShowMessage(english ? "The file cannot be read: " + chosen->path
                                       : "无法读取文件：" + chosen->path,
                               "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
@@ -106,8 +160,14 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
     bytes.resize(static_cast<std::size_t>(in.gcount()));
 
     ScopeTrace trace;
-    if (ParseScopeWave(bytes, MaxPoints, trace) != ScopeParse::Ok) {
-        platform::ShowMessage(kNoData, "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::None);
+    const ScopeParse parsed = ParseScopeWave(bytes, fileSize, MaxPoints, trace);
+    if (parsed != ScopeParse::Ok) {
+        std::int64_t declared = 0;
+        if (bytes.size() >= 32) declared = I32(bytes, 28);
+        const std::int64_t present =
+            fileSize > kHeaderSize ? static_cast<std::int64_t>(fileSize - kHeaderSize) : 0;
+        platform::ShowMessage(ScopeRefusalText(parsed, declared, present), "Quillon",
+                              platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     }
     levels = std::move(trace.levels);

@@ -265,6 +265,34 @@ void ChildWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+bool ChildWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) WatchArea();
+    return QMdiSubWindow::event(event);
+}
+
+void ChildWindow::WatchArea() {
+    if (watchedArea_) watchedArea_->removeEventFilter(this);
+    watchedArea_ = parentWidget();
+    if (watchedArea_) watchedArea_->installEventFilter(this);
+}
+
+bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedArea_ && event->type() == QEvent::Resize) FollowArea();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void ChildWindow::FollowArea() {
+    const QRect area = AreaRect();
+    if (state_ == Maximized) {
+        // As a maximized child of a multiple-document window: it fills the
+        // client area again whenever the main window grows or shrinks.
+        if (geometry() != area) setGeometry(area);
+    } else if (state_ == Minimized) {
+        const int h = 2 * FrameThickness + CaptionHeight;
+        if (y() != area.bottom() + 1 - h) move(x(), area.bottom() + 1 - h);
+    }
+}
+
 namespace {
 ChildMessage MouseMessage(int id, int wParam, const QMouseEvent* e) {
     ChildMessage m;

@@ -124,6 +124,9 @@ public:
     QWidget* Client() const { return client_; }
     // The geometry the window returns to from the minimized or maximized state.
     QRect NormalGeometry() const { return normalGeometry_; }
+    // The part of the child area the window lives in, in its parent's
+    // coordinates.
+    QRect AreaRect() const;
 
     // ---- What the child window procedure and the Windows menu ask ----
     // The program's own maximized style (the caption strip inside the
@@ -147,11 +150,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceClient();
     void PaintFrame(QPainter& painter);
-    QRect AreaRect() const;
+    // Follows the size of the area the window lives in: a maximized window
+    // fills it again, a minimized one stays at its bottom edge.
+    void WatchArea();
+    void FollowArea();
 
     int tag_ = -1;
     ChildWndProc proc_;
@@ -164,6 +172,7 @@ private:
     int dragEdges_ = 0;
     QPoint dragStart_;
     QRect dragGeometry_;
+    QPointer<QWidget> watchedArea_;
 };
 
 // ---- The child area of the main window ----

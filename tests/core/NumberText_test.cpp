@@ -2,6 +2,9 @@
 #include "core/NumberText.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cmath>
+#include <string>
+
 class NumberTextTest : public QuillonTest {
 protected:
     void SetUp() override {
@@ -20,6 +23,29 @@ TEST_F(NumberTextTest, TextToNumberWithAPoint) {
         {"1,5", std::nullopt}, {",", std::nullopt}, {"12abc", std::nullopt}, {"E5", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Texts too long for the usual digits: the value is the one they spell out,
+// whatever the sign of the exponent.
+TEST_F(NumberTextTest, LongTextsReadByTheirTrueValue) {
+    const std::string zeros(400, '0');
+    struct Case { std::string text; double value; };
+    const Case cases[] = {
+        {"1" + zeros + "e-10", HUGE_VAL},             // 1e390 overflows
+        {"-1" + zeros + "e-10", -HUGE_VAL},
+        {"0." + zeros + "1e5", 0.0},                  // 1e-396 underflows
+        {"1" + zeros + "e-395", 1e5},                 // in range either way
+        {"0." + zeros + "25e403", 2.5e2},
+        {"0" + zeros + "." + zeros + "e999", 0.0},   // zero stays zero
+        {"1e99999999999999999999", HUGE_VAL},
+        {"1e-99999999999999999999", 0.0},
+        {"00000" + zeros + "1e-5", 1e-5},             // leading zeros carry no magnitude
+    };
+    for (const Case& c : cases) {
+        const auto v = TextToNumber(c.text);
+        ASSERT_TRUE(v.has_value()) << c.text.substr(0, 30);
+        EXPECT_EQ(*v, c.value) << c.text.substr(0, 30) << "... of " << c.text.size();
+    }
 }
 
 TEST_F(NumberTextTest, TextToNumberWithAComma) {

@@ -167,6 +167,74 @@ TEST_F(Commands, CloseQuestionSavesThroughTheInstalledHook) {
     EXPECT_FALSE(hooks::SaveAnalogWave(3));  // cancelled: the window stays open
 }
 
+// A level that is not a finite number has no form in any of the three kinds:
+// Save, Save As and the close question refuse the wave, naming the first such
+// point, and the old file stays as it was.
+TEST_F(Commands, NonFiniteLevelsAreRefusedInEveryKind) {
+    InstallAnalogFileHooks();
+    struct Level {
+        double y;
+        const char* english;
+        const char* chinese;
+    };
+    const Level levels[] = {
+        {std::nan(""), "not a number", "非数值"},
+        {HUGE_VAL, "+infinity", "正无穷大"},
+        {-HUGE_VAL, "-infinity", "负无穷大"},
+    };
+    for (const char* name : {"w.txt", "w.csv", "w.qwf"}) {
+        for (const Level& l : levels) {
+            SCOPED_TRACE(std::string(name) + " " + l.english);
+            AnalogWaveRecord& w = PutWave(0);
+            w.Points[7].Y = l.y;
+            w.Points[12].Y = std::nan("");  // only the first is named
+            WriteBytes(PathOf(name), "old file");
+            const std::string refusal = std::string("The level of point 7 is ") + l.english +
+                                        ": the wave cannot be saved. Nothing was written.";
+
+            // Save to the wave's own file.
+            w.FilePath = PathOf(name);
+            messages->Expect(MsgAnswer::Ok);
+            EXPECT_FALSE(SaveAnalogWave(0));
+            EXPECT_EQ(messages->LastText(), refusal);
+            // The close question's Yes: the window stays open with its changes.
+            messages->Expect(MsgAnswer::Ok);
+            EXPECT_FALSE(hooks::SaveAnalogWave(0));
+            // A first Save refuses before asking for a name.
+            w.FilePath.clear();
+            messages->Expect(MsgAnswer::Ok);
+            EXPECT_FALSE(SaveAnalogWave(0));
+            // Save As onto the existing file.
+            ui->activeTag = 0;
+            messages->Expect(MsgAnswer::Ok);
+            EXPECT_FALSE(SaveAnalogWaveAs());
+            EXPECT_EQ(messages->LastText(), refusal);
+
+            EXPECT_TRUE(dialogs.empty());
+            EXPECT_EQ(ReadBytes(PathOf(name)), "old file");
+            EXPECT_TRUE(w.Modified);
+            EXPECT_TRUE(w.FilePath.empty());
+            EXPECT_TRUE(hookLog.empty());
+            AnalogSlotUsed[0] = false;
+            --AnalogWindowCount;
+        }
+    }
+
+    LanguageIndex = LanguageChinese;
+    AnalogWaveRecord& w = PutWave(0);
+    w.Points[3].Y = -HUGE_VAL;
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(SaveAnalogWave(0));
+    EXPECT_EQ(messages->LastText(), "第 3 点的电平为负无穷大：无法保存此波形。没有写入任何内容。");
+
+    // Once the level is finite again the wave saves.
+    LanguageIndex = LanguageEnglish;
+    w.Points[3].Y = 0.5;
+    AnswerDialog(PathOf("mended.csv"));
+    EXPECT_TRUE(SaveAnalogWave(0));
+    EXPECT_TRUE(FileExists(PathOf("mended.csv")));
+}
+
 // ---- Failed saves keep the old file and the modified mark ----
 
 class FailedSave : public Commands {

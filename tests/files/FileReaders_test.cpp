@@ -189,8 +189,73 @@ TEST_F(OpenFiles, RefusalMessageInChinese) {
     WriteBytes(PathOf("bad.txt"), Lines(Replace(ValidTextLines(), 3, " 25 ")));
     messages->Expect(platform::MsgAnswer::Ok);
     Open(PathOf("bad.txt"));
-    EXPECT_EQ(messages->LastText(), "文件格式不正确！\n第 4 行");
+    EXPECT_EQ(messages->LastText().rfind("文件格式不正确！\n第 4 行\n幅度 25 V 超出所选仪器 NornA 的范围", 0), 0u)
+        << messages->LastText();
     ExpectNothingChanged();
+}
+
+// A file refused for a limit (not for a malformed line) says which limit,
+// after the format message and its line.
+TEST_F(OpenFiles, LimitRefusalsSayWhichLimitAndWhatSetsIt) {
+    const std::vector<std::string> text = ValidTextLines();
+    const std::vector<std::string> csv = ValidCsvLines();
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* reason;  // empty: a malformed line, no limit named
+    };
+    const Case cases[] = {
+        {"long.txt", Replace(text, 1, " 1048576 "),
+         "Line 2\nThe wave has 1048576 points; the selected instrument, NornA, takes 8 to 4096. "
+         "The instrument type (Tool > Instrument Selection...) sets this maximum."},
+        {"short.txt", Replace(text, 1, " 7 "), "takes 8 to 4096"},
+        {"loud.txt", Replace(text, 3, " 25 "), "Line 4\nThe amplitude of 25 V lies outside "},
+        {"slow.txt", Replace(text, 4, " 2000000 "),
+         "Line 5\nThe period of 2000000 s lies outside"},
+        {"fine.txt", Replace(text, 5, " 40 "),
+         "Line 6\nThe quantisation of 40 bits lies outside 2 to 32 bits."},
+        {"long.csv",
+         Replace(csv, 1, "Vpp[V]:2.00E00,Period[S]:1.00E-05,Quantify:12,Data Dots:3,Max Dots:5000,End:2,Wave:1"),
+         "Line 2\nThe wave has 5000 points; the selected instrument, NornA, takes 8 to 4096."},
+        {"loud.csv",
+         Replace(csv, 1, "Vpp[V]:2.50E01,Period[S]:1.00E-05,Quantify:12,Data Dots:3,Max Dots:8,End:2,Wave:1"),
+         "The amplitude of 25 V lies outside"},
+        {"word.txt", Replace(text, 1, " many "), ""},
+        {"word.csv",
+         Replace(csv, 1, "Vpp[V]:2.00E00,Period[S]:1.00E-05,Quantify:12,Data Dots:x,Max Dots:8,End:2,Wave:1"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(PathOf(c.name), Lines(c.lines));
+        ExpectRefused(PathOf(c.name), 0, c.name);
+        const std::string shown = messages->LastText();
+        if (*c.reason)
+            EXPECT_NE(shown.find(c.reason), std::string::npos) << c.name << ": " << shown;
+        else
+            EXPECT_EQ(shown.find("lies outside"), std::string::npos) << c.name << ": " << shown;
+    }
+
+    LanguageIndex = LanguageChinese;
+    WriteBytes(PathOf("long.txt"), Lines(Replace(text, 1, " 1048576 ")));
+    messages->Expect(platform::MsgAnswer::Ok);
+    Open(PathOf("long.txt"));
+    EXPECT_EQ(messages->LastText(),
+              "文件格式不正确！\n第 2 行\n波形有 1048576 个点；所选仪器 NornA 可用 8 到 4096 个点。"
+              "此上限由仪器类型（工具 > 仪器选择...）决定。");
+    ExpectNothingChanged();
+}
+
+// Texts too long for the usual digits are read by their true value: an
+// amplitude of 1e390 written out in full is no amplitude of 0 V.
+TEST_F(OpenFiles, LongNumberTextsAreReadByTheirTrueValue) {
+    const std::string zeros(400, '0');
+    WriteBytes(PathOf("huge.txt"), Lines(Replace(ValidTextLines(), 3, " 1" + zeros + "E-10 ")));
+    ExpectRefused(PathOf("huge.txt"), 4, "1e390 amplitude");
+    // 1e-396 is a level of 0.
+    WriteBytes(PathOf("tiny.txt"), Lines(Replace(ValidTextLines(), 9, " 0." + zeros + "1E5 ")));
+    const AnalogWaveRecord& w = ExpectOpened(PathOf("tiny.txt"));
+    EXPECT_EQ(w.Points[0].Y, 0.0);
+    EXPECT_EQ(w.Points[1].Y, -1.0);
 }
 
 TEST_F(OpenFiles, RangeLimitsAreInclusiveAndFollowTheInstrument) {
@@ -368,11 +433,66 @@ TEST_F(OpenFiles, BinarySizesAndCaps) {
     EXPECT_EQ(ExpectOpened(PathOf("b.qwf")).DataDots, 100);
     Forget();
     WriteBytes(PathOf("c.qwf"), std::string(2 * 5000, '\x11'));
+    messages->Expect(platform::MsgAnswer::Ok);  // the points left out are told
     EXPECT_EQ(ExpectOpened(PathOf("c.qwf")).DataDots, 4096);
     Forget();
     // A last odd byte is the low byte of a word.
     WriteBytes(PathOf("d.qwf"), Words({0x8001, 0x8002}) + "\x05");
     EXPECT_EQ(ExpectOpened(PathOf("d.qwf")).DataDots, 3);
+}
+
+// A binary file longer than the instrument takes opens capped, and the user
+// learns how many points were left out and why before its window shows.
+TEST_F(OpenFiles, CappedBinaryFileTellsThePointsLeftOutBeforeTheWindowShows) {
+    std::vector<std::string> logAtMessage;
+    auto scripted = platform::SetMessageResponder([&](const platform::MessageRequest& r) {
+        messages->shown.push_back(r);
+        logAtMessage = hookLog;
+        return platform::MsgAnswer::Ok;
+    });
+    struct Case {
+        int instrument;
+        std::size_t words;
+        std::size_t zeroAt;  // a zero word ends the wave there (0: none)
+        int language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {InstrumentNornA, 5000, 0, LanguageEnglish,
+         "This file holds 5000 points; the selected instrument, NornA, takes at most 4096, so only "
+         "the first 4096 points were opened and the last 904 were left out. Saving the wave writes "
+         "only the points that were opened. The instrument type (Tool > Instrument Selection...) "
+         "sets the maximum."},
+        {InstrumentNornC, 1500000, 0, LanguageEnglish,
+         "This file holds 1500000 points; the selected instrument, NornC, takes at most 1048576, so "
+         "only the first 1048576 points were opened and the last 451424 were left out."},
+        // The count stops at the file's first zero word.
+        {InstrumentNornA, 6000, 4500, LanguageChinese,
+         "此文件有 4500 个点；所选仪器 NornA 最多可用 4096 个点，因此只打开了前 4096 个点，其余 404 "
+         "个点被舍弃。保存此波形时只写入已打开的点。最大点数由仪器类型（工具 > 仪器选择...）决定。"},
+    };
+    for (const Case& c : cases) {
+        UseInstrument(c.instrument);
+        LanguageIndex = c.language;
+        std::string bytes(2 * c.words, '\x11');
+        if (c.zeroAt) bytes[2 * c.zeroAt] = bytes[2 * c.zeroAt + 1] = '\0';
+        WriteBytes(PathOf("long.qwf"), bytes);
+        messages->shown.clear();
+        const AnalogWaveRecord& w = ExpectOpened(PathOf("long.qwf"));
+        EXPECT_EQ(w.DataDots, MaxPoints);
+        ASSERT_EQ(messages->shown.size(), 1u) << c.words;
+        EXPECT_EQ(messages->LastText().rfind(c.text, 0), 0u) << messages->LastText();
+        EXPECT_EQ(std::count(logAtMessage.begin(), logAtMessage.end(), "show 0"), 0)
+            << "told only after the window showed";
+        EXPECT_EQ(std::count(hookLog.begin(), hookLog.end(), "show 0"), 1);
+        Forget();
+    }
+    // A file that fits says nothing.
+    messages->shown.clear();
+    WriteBytes(PathOf("fits.qwf"), std::string(2 * 4096, '\x11'));
+    EXPECT_EQ(ExpectOpened(PathOf("fits.qwf")).DataDots, 4096);
+    EXPECT_TRUE(messages->shown.empty());
+    platform::SetMessageResponder(scripted);
 }
 
 TEST_F(OpenFiles, BinaryTakesTheStoredPropertyDefaults) {

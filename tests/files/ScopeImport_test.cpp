@@ -4,10 +4,12 @@
 #include "files/AnalogFileCommands.h"
 #include "files/ScopeImport.h"
 #include "platform/FileDialog.h"
+#include "tests/files/FileFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace {
 // A header with the fields the import reads, then the sample codes.
@@ -77,20 +79,21 @@ TEST(ScopeParse, RefusalsLeaveTheTraceAlone) {
     EXPECT_EQ(ParseScopeWave(std::vector<std::uint8_t>(49, 1), 4096, t), ScopeParse::NoChannel);
     ScopeFile flat;
     flat.samples = {125, 125, 125};  // 125 - position is 0 V
-    EXPECT_EQ(ParseScopeWave(flat.Bytes(), 4096, t), ScopeParse::Unusable);
+    EXPECT_EQ(ParseScopeWave(flat.Bytes(), 4096, t), ScopeParse::NoSignal);
     ScopeFile noRate;
     noRate.rate = 0;
-    EXPECT_EQ(ParseScopeWave(noRate.Bytes(), 4096, t), ScopeParse::Unusable);
+    EXPECT_EQ(ParseScopeWave(noRate.Bytes(), 4096, t), ScopeParse::BadRate);
     ScopeFile empty;
     empty.count = 0;
-    EXPECT_EQ(ParseScopeWave(empty.Bytes(), 4096, t), ScopeParse::Unusable);
+    EXPECT_EQ(ParseScopeWave(empty.Bytes(), 4096, t), ScopeParse::NoSamples);
     EXPECT_EQ(t.vpp, 7);
     EXPECT_TRUE(t.levels.empty());
 }
 
-TEST(ScopeParse, CountIsCappedAndMissingSamplesReadAsCodeZero) {
+TEST(ScopeParse, CountIsCappedButMissingSamplesAreNotInvented) {
     ScopeFile f;
-    f.count = 5;  // two samples more than the file holds
+    f.count = 5;
+    f.samples = {100, 125, 150, 0, 150};
     ScopeTrace t;
     ASSERT_EQ(ParseScopeWave(f.Bytes(), 4, t), ScopeParse::Ok);
     ASSERT_EQ(t.levels.size(), 4u);
@@ -99,6 +102,13 @@ TEST(ScopeParse, CountIsCappedAndMissingSamplesReadAsCodeZero) {
     EXPECT_DOUBLE_EQ(t.levels[0], 0.2);
     EXPECT_DOUBLE_EQ(t.vpp, 10.0);
     EXPECT_DOUBLE_EQ(t.period, 4 / 1000000.0);
+
+    // The same header with two samples fewer than it declares is refused,
+    // even though the first four would be enough for the cap.
+    f.samples.resize(3);
+    ScopeTrace refused;
+    EXPECT_EQ(ParseScopeWave(f.Bytes(), 4, refused), ScopeParse::Truncated);
+    EXPECT_TRUE(refused.levels.empty());
 }
 
 TEST(ScopeParse, LongTracesImportUpToTheInstrumentMaximum) {
@@ -148,9 +158,128 @@ TEST_F(ScopeImportCommand, ImportReplacesTheActiveWaveAndMarksItModified) {
     auto bytes = none.Bytes();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    LanguageIndex = LanguageEnglish;
+    messages->Expect(platform::MsgAnswer::Ok);
+    ImportWaveFile();
+    EXPECT_EQ(messages->LastText(), "No usable waveform data");
+    LanguageIndex = LanguageChinese;
     messages->Expect(platform::MsgAnswer::Ok);
     ImportWaveFile();
     EXPECT_EQ(messages->LastText(), "没有可用的波形数据");
     EXPECT_EQ(AnalogWaves[2].DataDots, 3);
     platform::SetFileDialogResponder(previous);
 }
+
+namespace {
+
+class ScopeImportRefusal : public FileTest {
+protected:
+    static std::string AsText(const std::vector<std::uint8_t>& b) { return {b.begin(), b.end()}; }
+
+    // What an import may change: every slot's record and the window side.
+    std::string Snapshot() const {
+        std::string s;
+        for (int slot = 0; slot < MaxAnalogWindows; ++slot) {
+            const AnalogWaveRecord& w = AnalogWaves[slot];
+            StringSink sink;
+            WriteAnalogTextFile(w, sink);
+            s += std::to_string(slot) + (AnalogSlotUsed[slot] ? " used " : " free ") + w.WaveName +
+                 (w.Modified ? " modified " : " saved ") + std::to_string(w.BackupPoints.size()) +
+                 " " + std::to_string(w.ViewStart) + ".." + std::to_string(w.ViewEnd) + " file " +
+                 std::to_string(std::hash<std::string>{}(sink.bytes)) + "\n";
+        }
+        return s + std::to_string(AnalogWindowCount);
+    }
+};
+
+// Files that are no usable capture: each is refused with a reason in the
+// current language, and no slot, record or window changes.
+TEST_F(ScopeImportRefusal, JunkAndTruncatedFilesChangeNothing) {
+    InstallAnalogFileHooks();
+    AnalogWaves[0] = MakeWave(100, 100);
+    AnalogWaves[0].WaveName = "first";
+    AnalogSlotUsed[0] = true;
+    AnalogWaves[3] = MakeWave(4096, 4000, 3.0, 0.002);
+    AnalogWaves[3].WaveName = "active";
+    AnalogWaves[3].BackupPoints.assign(4097, WavePoint{});
+    AnalogWaves[3].ViewStart = 10;
+    AnalogWaves[3].ViewEnd = 900;
+    AnalogSlotUsed[3] = true;
+    AnalogWindowCount = 2;
+    ui->activeTag = 3;
+    UseInstrument(InstrumentNornA);
+
+    std::string text;
+    for (int i = 0; text.size() < 600; ++i)
+        text += "Line " + std::to_string(i) + " of a note that was saved with the wrong ending.\r\n";
+
+    ScopeFile declaresMore;
+    declaresMore.count = 1000;  // three samples present
+    ScopeFile headerOnly;
+    headerOnly.samples.clear();
+    auto cut = ScopeFile{}.Bytes();
+    cut.resize(120);  // the header itself cut short
+    ScopeFile noCount;
+    noCount.count = 0;
+    ScopeFile negativeCount;
+    negativeCount.count = -5;
+    ScopeFile nanRate;
+    nanRate.rate = std::nanf("");
+    ScopeFile infiniteRate;
+    infiniteRate.rate = INFINITY;
+    ScopeFile negativeRate;
+    negativeRate.rate = -1000.0f;
+    ScopeFile zeroScale;
+    zeroScale.ch1Scale = 0;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a text file", text, "fewer samples than its header declares"},
+        {"more samples declared than held", AsText(declaresMore.Bytes()), "(1000 declared, 3 present)"},
+        {"header without samples", AsText(headerOnly.Bytes()), "(3 declared, 0 present)"},
+        {"header cut short", AsText(cut), "(3 declared, 0 present)"},
+        {"empty file", "", "No usable waveform data"},
+        {"no samples declared", AsText(noCount.Bytes()), "declares no samples"},
+        {"negative sample count", AsText(negativeCount.Bytes()), "declares no samples"},
+        {"sample rate not a number", AsText(nanRate.Bytes()), "sample rate is not usable"},
+        {"infinite sample rate", AsText(infiniteRate.Bytes()), "sample rate is not usable"},
+        {"negative sample rate", AsText(negativeRate.Bytes()), "sample rate is not usable"},
+        {"vertical scale of zero", AsText(zeroScale.Bytes()), "Every sample is at 0 V"},
+    };
+    const std::string before = Snapshot();
+    for (const Case& c : cases) {
+        WriteBytes(PathOf("capture.wfm"), c.bytes);
+        AnswerDialog(PathOf("capture.wfm"));
+        messages->Expect(platform::MsgAnswer::Ok);
+        ImportWaveFile();
+        ASSERT_FALSE(messages->shown.empty()) << c.name;
+        EXPECT_NE(messages->LastText().find(c.reason), std::string::npos)
+            << c.name << ": " << messages->LastText();
+        EXPECT_EQ(messages->LastText().rfind("No usable waveform data", 0), 0u) << c.name;
+        EXPECT_EQ(Snapshot(), before) << c.name;
+        EXPECT_TRUE(hookLog.empty()) << c.name;
+    }
+
+    // In Chinese the reason is Chinese too.
+    LanguageIndex = LanguageChinese;
+    WriteBytes(PathOf("capture.wfm"), text);
+    AnswerDialog(PathOf("capture.wfm"));
+    messages->Expect(platform::MsgAnswer::Ok);
+    ImportWaveFile();
+    EXPECT_EQ(messages->LastText().rfind("没有可用的波形数据：文件中的采样点少于文件头声明的数目", 0), 0u)
+        << messages->LastText();
+    EXPECT_EQ(Snapshot(), before);
+
+    // A sound capture still replaces the active wave.
+    WriteBytes(PathOf("capture.wfm"), AsText(ScopeFile{}.Bytes()));
+    AnswerDialog(PathOf("capture.wfm"));
+    ImportWaveFile();
+    EXPECT_EQ(AnalogWaves[3].DataDots, 3);
+    EXPECT_EQ(AnalogWaves[0].DataDots, 100);
+}
+
+}  // namespace
