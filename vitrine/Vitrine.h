@@ -15,8 +15,9 @@
 //   frameless host with Qt::WA_TranslucentBackground that paints the picture with
 //   the masked pixels transparent; TransparentPicture() gives that picture.
 //   Wayland also ignores a window's own positioning, and startSystemMove() works
-//   there only from a press, so dragging by AutoDrag works but the fallback
-//   (the window following the mouse) does not.
+//   there only from a press, so dragging by AutoDrag works but the window
+//   following the mouse (the drag where the system move is refused, and the
+//   window menu's Move and Size) does not.
 //
 // Only one Vitrine may sit on a host: every Vitrine that finds another on its host
 // when it reads its properties shows a warning once and disables itself for good
