@@ -356,8 +356,12 @@ void Vitrine::EndFollow(bool cancel) {
 bool Vitrine::FollowEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove: {
-        const QPoint delta =
-            static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - followCursor_;
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (follow_ == Follow::Drag && !(move->buttons() & Qt::LeftButton)) {
+            EndFollow(false);  // the release went elsewhere
+            return false;
+        }
+        const QPoint delta = move->globalPosition().toPoint() - followCursor_;
         if (follow_ == Follow::Size)
             host_->resize(followSize_.width() + delta.x(), followSize_.height() + delta.y());
         else

@@ -86,6 +86,16 @@ TEST_F(VitrineTest, RefusedSystemMoveLetsTheWindowFollowTheMouseUntilRelease) {
     Settle();
     EXPECT_EQ(rig.host->pos(), start + QPoint(40, 30));
     EXPECT_EQ(rig.log.releases.size(), 1u);  // only the real one
+
+    // A release that never reaches the host: the next move without the button
+    // ends the drag.
+    rig.host->setMouseTracking(true);
+    const QPoint here = rig.host->pos();
+    rig.Press(Qt::LeftButton, QPoint(10, 10));
+    const QPoint grip = rig.host->mapToGlobal(QPoint(10, 10));
+    rig.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, grip + QPoint(5, 5));
+    rig.Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, grip + QPoint(50, 50));
+    EXPECT_EQ(rig.host->pos(), here);
 }
 
 TEST_F(VitrineTest, TwoControlsOnOneHostEachWarnOnceAndBothStandDown) {
