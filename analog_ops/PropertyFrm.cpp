@@ -47,6 +47,50 @@ platform::AresButton* MakeButton(QWidget* parent, const char* name, QRect where,
     return b;
 }
 
+// A frame drawn around a group of controls, its caption label set into the
+// top edge at the left (the line breaks under the caption). The frame lies
+// below the controls and takes no mouse input.
+class CaptionFrame : public QWidget {
+public:
+    CaptionFrame(QWidget* parent, const char* name, QRect where, QLabel* caption)
+        : QWidget(parent), caption_(caption) {
+        setObjectName(name);
+        setGeometry(where);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        lower();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int mid = caption_ ? caption_->height() / 2 : 0;
+        const QRect box = rect().adjusted(0, mid, -2, -2);
+        // The caption's extent along the top edge, in this widget's coordinates.
+        int gapFrom = box.left(), gapTo = box.left();
+        if (caption_ && !caption_->text().isEmpty()) {
+            gapFrom = caption_->x() - x() - 2;
+            gapTo = caption_->x() - x() + caption_->width() + 2;
+        }
+        // An etched line: shadow, then light one pixel below and right.
+        for (const auto& [colour, shift] : {std::pair{QColor(128, 140, 160), 0},
+                                            std::pair{QColor(255, 255, 255), 1}}) {
+            p.setPen(colour);
+            const QRect r = box.translated(shift, shift);
+            p.drawLine(r.left(), r.top(), gapFrom, r.top());
+            p.drawLine(gapTo, r.top(), r.right(), r.top());
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        }
+    }
+
+private:
+    QLabel* caption_;
+};
+
+// The captions of the group frames and of the entry boxes: (caption, box).
+constexpr int kCaptionGap = 6;  // pixels between a caption and its box
+
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -65,11 +109,16 @@ PropertyFrm::PropertyFrm(PropertyModel& model, QWidget* parent)
     dragStrip_->installEventFilter(this);
 
     MakeLabel(this, "PropertyTitleLab", QRect(12, 4, 220, 18), true);
-    MakeLabel(this, "DotAmplLab", QRect(272, 48, 84, 18));
-    MakeLabel(this, "DotNumLab", QRect(20, 56, 36, 18));
-    MakeLabel(this, "AmplLab", QRect(20, 92, 36, 18));
-    MakeLabel(this, "QuantLab", QRect(164, 92, 54, 18));
-    MakeLabel(this, "FreqLab", QRect(272, 141, 84, 18));
+    // "Dot Vpp" and "Freq/Period" name the frames around the points,
+    // amplitude and quantisation entries and around the frequency and
+    // period entries: each is drawn as that frame's caption.
+    dotAmplLab_ = MakeLabel(this, "DotAmplLab", QRect(18, 32, 84, 18));
+    new CaptionFrame(this, "DotAmplFrame", QRect(8, 32, 350, 92), dotAmplLab_);
+    dotNumLab_ = MakeLabel(this, "DotNumLab", QRect(14, 53, 36, 18));
+    amplLab_ = MakeLabel(this, "AmplLab", QRect(14, 89, 36, 18));
+    quantLab_ = MakeLabel(this, "QuantLab", QRect(160, 89, 54, 18));
+    freqLab_ = MakeLabel(this, "FreqLab", QRect(18, 124, 84, 18));
+    new CaptionFrame(this, "FreqFrame", QRect(8, 124, 350, 80), freqLab_);
 
     exit_ = new platform::AresButton(this);
     exit_->setObjectName("ExitAresBtn");
@@ -253,6 +302,26 @@ void PropertyFrm::Sync() {
     if (!model_.TimerEnabled && timer_->isActive()) timer_->stop();
 }
 
+void PropertyFrm::PlaceCaptions() {
+    // A frame's caption sits on the frame's top edge, as wide as its text.
+    for (QLabel* caption : {dotAmplLab_, freqLab_}) {
+        caption->resize(caption->fontMetrics().horizontalAdvance(caption->text()) + 4,
+                        caption->height());
+        caption->raise();
+    }
+    // An entry's caption ends a small gap before its box, however long the
+    // language makes it.
+    for (auto [caption, box] : {std::pair<QLabel*, QWidget*>{dotNumLab_, dotnum_},
+                                std::pair<QLabel*, QWidget*>{amplLab_, ampl_},
+                                std::pair<QLabel*, QWidget*>{quantLab_, quant_}}) {
+        const int width = caption->fontMetrics().horizontalAdvance(caption->text()) + 2;
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setGeometry(box->x() - kCaptionGap - width, box->y() + (box->height() - 18) / 2,
+                             width, 18);
+    }
+    update();
+}
+
 void PropertyFrm::ApplyPropertyLanguage(int language) {
     if (language != LanguageEnglish && language != LanguageChinese) return;
     for (const CaptionRow& row : PropertyCaptionTable().rows) {
@@ -265,6 +334,7 @@ void PropertyFrm::ApplyPropertyLanguage(int language) {
         else if (auto* label = findChild<QLabel*>(name))
             label->setText(text);
     }
+    PlaceCaptions();
 }
 
 void PropertyFrm::OkAresBtn_MouseClick() {

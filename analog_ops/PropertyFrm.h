@@ -63,6 +63,8 @@ private:
     void Sync();
     void Finish(bool accepted);
     void Run(void (PropertyModel::*action)());
+    // Sizes and places the captions for their texts in the language shown.
+    void PlaceCaptions();
 
     PropertyModel& model_;
     bool finished_ = false;
@@ -74,6 +76,8 @@ private:
     platform::AresButton *ok_ = nullptr, *cancel_ = nullptr, *exit_ = nullptr, *unitV_ = nullptr,
                          *unitmV_ = nullptr;
     QTimer* timer_ = nullptr;
+    QLabel *dotAmplLab_ = nullptr, *freqLab_ = nullptr, *dotNumLab_ = nullptr, *amplLab_ = nullptr,
+           *quantLab_ = nullptr;
 };
 
 }  // namespace analog_ops

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using analog_ops::PropertyFrm;
@@ -71,6 +74,67 @@ TEST_F(PropertyForm, ShowsTheModelAndItsCaptionsInTheLanguage) {
     EXPECT_EQ(form.OkAresBtn()->caption(), "确定");
     form.ApplyPropertyLanguage(2);  // no language: nothing changes
     EXPECT_EQ(form.CancelAresBtn()->caption(), "取消");
+}
+
+// Every caption stands by what it names, in both languages: the frame
+// captions on the top edge of a frame around their controls, each entry's
+// caption before its box with room to spare, nothing outside the form.
+TEST_F(PropertyForm, CaptionsStandByTheControlsTheyNameInBothLanguages) {
+    ASSERT_TRUE(OpenNew());
+    PropertyFrm form(model);
+    form.show();
+    auto at = [&form](const char* name) {
+        QWidget* w = form.findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w ? w->geometry() : QRect();
+    };
+    auto textFits = [&form](const char* name) {
+        auto* label = form.findChild<QLabel*>(name);
+        return label && label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+    };
+    struct Frame {
+        const char* frame;
+        const char* caption;
+        std::vector<const char*> inside;
+    };
+    const Frame frames[] = {
+        {"DotAmplFrame", "DotAmplLab",
+         {"DotnumTxt", "DotNumUp", "DotNumDn", "AmplTxt", "UnitVAresBtn", "UnitmVAresBtn", "QuantTxt",
+          "QuantUp", "QuantDn", "DotNumLab", "AmplLab", "QuantLab"}},
+        {"FreqFrame", "FreqLab",
+         {"OptFreq", "OptPer", "Freqtxt", "FrequnitCmb", "Periodtxt", "PeriodunitCmb"}},
+    };
+    const std::pair<const char*, const char*> entries[] = {
+        {"DotNumLab", "DotnumTxt"}, {"AmplLab", "AmplTxt"}, {"QuantLab", "QuantTxt"}};
+
+    for (int language : {LanguageEnglish, LanguageChinese}) {
+        SCOPED_TRACE(language == LanguageEnglish ? "English" : "Chinese");
+        form.ApplyPropertyLanguage(language);
+        const QRect dialog = form.rect();
+        for (const Frame& f : frames) {
+            const QRect frame = at(f.frame), caption = at(f.caption);
+            EXPECT_TRUE(dialog.contains(frame)) << f.frame;
+            // The caption lies across the frame's top edge, at its left.
+            EXPECT_EQ(caption.top(), frame.top()) << f.caption;
+            EXPECT_LT(caption.left() - frame.left(), 20) << f.caption;
+            EXPECT_TRUE(frame.contains(caption)) << f.caption;
+            EXPECT_TRUE(textFits(f.caption)) << f.caption;
+            for (const char* name : f.inside)
+                EXPECT_TRUE(frame.adjusted(1, caption.height() / 2 + 1, -1, -1).contains(at(name)))
+                    << name << " inside " << f.frame;
+        }
+        EXPECT_FALSE(at("DotAmplFrame").intersects(at("FreqFrame")));
+        for (const char* button : {"OkAresBtn", "CancelAresBtn"})
+            EXPECT_FALSE(at(button).intersects(at("FreqFrame"))) << button;
+        for (const auto& [caption, box] : entries) {
+            const QRect c = at(caption), b = at(box);
+            EXPECT_TRUE(textFits(caption)) << caption;
+            EXPECT_GE(b.left() - c.right(), 4) << caption << " touches " << box;
+            EXPECT_TRUE(c.top() < b.bottom() && b.top() < c.bottom()) << caption << " beside " << box;
+        }
+        // The spin and unit buttons keep clear of the next caption.
+        EXPECT_GE(at("QuantLab").left() - at("UnitVAresBtn").right(), 4);
+    }
 }
 
 TEST_F(PropertyForm, TypedValuesPassTheKeyFilterAndOkAppliesThem) {
