@@ -4,6 +4,7 @@
 #include "analog_ops/PropertyModel.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "platform/QtDialogs.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -29,7 +30,9 @@ bool RunPropertyDialog(bool modifyMode) {
     if (ShowOverride()) {
         ShowOverride()(model);
     } else {
-        analog_ops::PropertyFrm form(model, QApplication::activeWindow());
+        // A dialog of the main window, whichever window is active.
+        QWidget* parent = platform::DialogParent();
+        analog_ops::PropertyFrm form(model, parent ? parent : QApplication::activeWindow());
         form.exec();
     }
     const bool applied = model.Applied();

@@ -334,6 +334,8 @@ void PropertyFrm::ApplyPropertyLanguage(int language) {
         else if (auto* label = findChild<QLabel*>(name))
             label->setText(text);
     }
+    // The desktop names the window by the caption the form draws.
+    if (auto* title = findChild<QLabel*>("PropertyTitleLab")) setWindowTitle(title->text());
     PlaceCaptions();
 }
 

@@ -24,7 +24,14 @@ QString QtFilterFromPairs(const std::string& pairs) {
     return filters.join(";;");
 }
 
+namespace {
+QWidget* (*dialogParentProvider)() = nullptr;
+}  // namespace
+
+QWidget* DialogParent() { return dialogParentProvider ? dialogParentProvider() : nullptr; }
+
 void InstallQtDialogs(QWidget* (*parentProvider)()) {
+    dialogParentProvider = parentProvider;
     SetMessageResponder([parentProvider](const MessageRequest& request) {
         QMessageBox box(parentProvider ? parentProvider() : nullptr);
         box.setWindowTitle(QString::fromStdString(request.title));

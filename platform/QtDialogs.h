@@ -11,6 +11,12 @@ namespace platform {
 // parentProvider gives the window the boxes are modal to (may return null).
 void InstallQtDialogs(QWidget* (*parentProvider)());
 
+// The window every dialog of the program belongs to (the main window), as
+// the installed provider gives it; null before InstallQtDialogs or without
+// a main window. Dialogs take it as their parent, so that the desktop shows
+// them as dialogs of the main window.
+QWidget* DialogParent();
+
 // "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)".
 QString QtFilterFromPairs(const std::string& pairs);
 

@@ -68,6 +68,7 @@ AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     }
     AboutTexts texts = AboutTextsFor(LanguageIndex);
     title_->setText(QString::fromStdString(texts.title));
+    setWindowTitle(title_->text());  // the desktop's name of the box is the caption it draws
     info_->setText(QString::fromStdString(texts.version));
     copy_->setText(QString::fromStdString(texts.maker));
     projectVersion_->setText(QString::fromStdString(texts.projectVersion));

@@ -4,6 +4,9 @@
 
 #include "analog_ops/PropertyFrm.h"
 #include "platform/AresButton.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/QtDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -211,6 +214,47 @@ TEST_F(PropertyForm, EnterRunsOkAndCancelAppliesNothing) {
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(AnalogWaves[0].MaxDots, 8);
     }
+}
+
+// Whichever window is active, the dialog belongs to the main window, and the
+// desktop names it by the caption it draws, in the language shown.
+TEST_F(PropertyForm, EntryShowsADialogOfTheMainWindowTitledByItsCaption) {
+    QWidget mainWindow;
+    mainWindow.show();
+    static QWidget* main = nullptr;
+    main = &mainWindow;
+    // Only the main-window provider is wanted here: the scripted boxes and
+    // file dialogs of the test stay in place.
+    auto installParent = [](QWidget* (*provider)()) {
+        auto messagesBefore = platform::SetMessageResponder(nullptr);
+        auto filesBefore = platform::SetFileDialogResponder(nullptr);
+        platform::InstallQtDialogs(provider);
+        platform::SetMessageResponder(messagesBefore);
+        platform::SetFileDialogResponder(filesBefore);
+    };
+    installParent([]() -> QWidget* { return main; });
+    QWidget other;  // another window has the focus
+    other.show();
+    other.activateWindow();
+    for (auto [language, title] : {std::pair{LanguageEnglish, "Property Setting"},
+                                   std::pair{LanguageChinese, "属性设置"}}) {
+        LanguageIndex = language;
+        bool seen = false;
+        QTimer::singleShot(0, [&, title = title] {
+            auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            seen = true;
+            EXPECT_EQ(form->objectName(), "PropertyFrm");
+            EXPECT_EQ(form->parentWidget(), &mainWindow);
+            EXPECT_TRUE(form->windowFlags() & Qt::Dialog);
+            EXPECT_EQ(form->windowTitle().toStdString(), title);
+            form->reject();
+        });
+        EXPECT_FALSE(RunPropertyDialog(false));
+        EXPECT_TRUE(seen);
+    }
+    installParent(nullptr);
+    main = nullptr;
 }
 
 TEST_F(PropertyForm, EntryShowsTheFormModally) {
