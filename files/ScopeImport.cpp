@@ -108,13 +108,13 @@ std::string ScopeRefusalText(ScopeParse why, std::int64_t declared, std::int64_t
             // The message of a capture without a displayed channel.
             return NoWaveDataText();
         case ScopeParse::NoSamples:
-            reason = chinese ? "文件头没有声明任何采样点。" : "The file's header declares no samples.";
+            reason = chinese ? "文件头没有声明任何采样点。" : "the file's header declares no samples.";
             break;
         case ScopeParse::Truncated:
             reason = chinese ? "文件中的采样点少于文件头声明的数目（声明 " + std::to_string(declared) +
                                    " 个，实有 " + std::to_string(present) +
                                    " 个）：它不是示波器波形文件，或者文件不完整。"
-                             : "The file holds fewer samples than its header declares (" +
+                             : "the file holds fewer samples than its header declares (" +
                                    std::to_string(declared) + " declared, " +
                                    std::to_string(present) +
                                    " present): it is no oscilloscope waveform file, or it is "
@@ -122,15 +122,15 @@ std::string ScopeRefusalText(ScopeParse why, std::int64_t declared, std::int64_t
             break;
         case ScopeParse::BadRate:
             reason = chinese ? "文件中的采样率不可用（不是有限的正数）。"
-                             : "The file's sample rate is not usable (not a finite positive "
+                             : "the file's sample rate is not usable (not a finite positive "
                                "number).";
             break;
         case ScopeParse::NoSignal:
             reason = chinese ? "所有采样点都为 0 V，或垂直刻度不可用。"
-                             : "Every sample is at 0 V, or the vertical scale is not usable.";
+                             : "every sample is at 0 V, or the vertical scale is not usable.";
             break;
         case ScopeParse::Unusable:
-            reason = chinese ? "采样点太多，无法载入。" : "The capture has more samples than can be imported.";
+            reason = chinese ? "采样点太多，无法载入。" : "the capture has more samples than can be imported.";
             break;
     }
     return NoWaveDataText() + (chinese ? "：" : ": ") + reason +

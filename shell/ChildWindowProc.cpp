@@ -155,7 +155,19 @@ void ChildWindow::SetWindowState(State state) {
     inStateChange_ = true;
     switch (state) {
     case Normal:
-        if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+        if (normalGeometry_.isValid()) {
+            // The area may have shrunk while the window was maximized or
+            // minimized: the normal place is fitted back into it.
+            QRect g = normalGeometry_;
+            const QRect area = AreaRect();
+            if (!area.isEmpty()) {
+                g.setWidth(std::max(minimumWidth(), std::min(g.width(), area.width())));
+                g.setHeight(std::max(minimumHeight(), std::min(g.height(), area.height())));
+                g.moveLeft(std::max(area.left(), std::min(g.left(), area.right() + 1 - g.width())));
+                g.moveTop(std::max(area.top(), std::min(g.top(), area.bottom() + 1 - g.height())));
+            }
+            setGeometry(g);
+        }
         break;
     case Maximized:
         setGeometry(AreaRect());

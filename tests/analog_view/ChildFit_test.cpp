@@ -139,7 +139,9 @@ TEST_F(ChildFitTest, MaximizedWindowFollowsEveryResizeOfTheMainWindow) {
         EXPECT_EQ(w->WaveBackPic->width(), area.width());
     }
 
-    // Back to the normal style: the window returns to its normal size.
+    // Back to the normal style in the smallest main window: the normal size
+    // it had in the large one is fitted into the client area.
+    ResizeMain(800, 600);
     ChildMaximized = false;
     w->SetWindowState(0);
     Settle();

@@ -248,7 +248,7 @@ TEST_F(ScopeImportRefusal, JunkAndTruncatedFilesChangeNothing) {
         {"sample rate not a number", AsText(nanRate.Bytes()), "sample rate is not usable"},
         {"infinite sample rate", AsText(infiniteRate.Bytes()), "sample rate is not usable"},
         {"negative sample rate", AsText(negativeRate.Bytes()), "sample rate is not usable"},
-        {"vertical scale of zero", AsText(zeroScale.Bytes()), "Every sample is at 0 V"},
+        {"vertical scale of zero", AsText(zeroScale.Bytes()), "every sample is at 0 V"},
     };
     const std::string before = Snapshot();
     for (const Case& c : cases) {
