@@ -373,6 +373,21 @@ void SetChildArea(QMdiArea* area) {
             QPointer<ChildWindow> before = lastActivated;
             QPointer<ChildWindow> after = qobject_cast<ChildWindow*>(now);
             lastActivated = after;
+            // A child activated while another is shown in the program's own
+            // maximized style takes the style over (from the Window list,
+            // Ctrl+Tab or a click), as a maximized child of a
+            // multiple-document window does; the other returns to normal.
+            // (A window that is closing hands nothing over.)
+            if (before && after && before != after && ChildMaximized && !SuppressActivate &&
+                before->isVisible() && before->WindowState() == ChildWindow::Maximized &&
+                after->WindowState() != ChildWindow::Maximized) {
+                ChildMaximized = false;
+                before->SetCaptionButtonFace(3, 3);
+                before->SetWindowState(ChildWindow::Normal);
+                ChildMaximized = true;
+                if (after->WindowState() == ChildWindow::Minimized) after->SetCaptionButtonFace(3, 3);
+                after->ShowInOwnMaximizedStyle();
+            }
             if (before && before != after) {
                 SendActivation(before, MsgNcActivate);
                 SendActivation(before, MsgMdiActivate);

@@ -5,9 +5,12 @@
 
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
+#include "shell/WindowsMenu.h"
 #include "tests/shell/MainWindowFixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMdiArea>
 #include <QToolButton>
 
@@ -147,6 +150,52 @@ TEST_F(ChildFitTest, MaximizedWindowFollowsEveryResizeOfTheMainWindow) {
     Settle();
     EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
     EXPECT_TRUE(ClientArea().contains(w->geometry()));
+}
+
+// Choosing a window from the Window list while another is shown maximized
+// shows the chosen one maximized in its place, as a multiple-document
+// window does; the other goes back to its normal place.
+TEST_F(ChildFitTest, WindowChosenFromTheListTakesOverTheMaximizedStyle) {
+    ResizeMain(1280, 960);
+    WaveFrm* first = NewWindow();
+    WaveFrm* second = NewWindow();
+    ASSERT_TRUE(first && second);
+    const QRect firstNormal = first->geometry();
+    ChildMaximized = true;
+    second->ShowInOwnMaximizedStyle();
+    Settle();
+
+    auto choose = [this](const QString& caption) {
+        QMenu menu;
+        shell::AppendWindowList(&menu);
+        for (QAction* a : menu.actions())
+            if (a->text().endsWith(caption)) a->trigger();
+        Settle();
+    };
+    choose("Waveform 0");
+    EXPECT_EQ(shell::ActiveChildWindow(), first);
+    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(first->geometry(), ClientArea());
+    EXPECT_TRUE(first->CoTitlePic->isVisible());
+    EXPECT_EQ(second->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_FALSE(second->CoTitlePic->isVisible());
+    EXPECT_TRUE(ClientArea().contains(second->geometry()));
+    EXPECT_TRUE(ChildMaximized);
+
+    // And back; the first returns to where it was.
+    choose("Waveform 1");
+    EXPECT_EQ(second->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(second->geometry(), ClientArea());
+    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(first->geometry(), firstNormal);
+
+    // Without the maximized style a chosen window keeps its normal place.
+    ChildMaximized = false;
+    second->SetWindowState(0);
+    Settle();
+    choose("Waveform 0");
+    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(first->geometry(), firstNormal);
 }
 
 }  // namespace
