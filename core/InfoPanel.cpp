@@ -22,6 +22,12 @@ void EmptyIfUnset(InfoPanelContent& c, const char* box, const std::optional<T>& 
     if (!field) c.emptyBoxes[c.emptyBoxCount++] = box;
 }
 
+void UnitPair(InfoPanelContent& c, int pair, std::int16_t unit) {
+    c.unitPairs[c.unitPairCount] = pair;
+    c.millivolts[c.unitPairCount] = unit != 1;
+    ++c.unitPairCount;
+}
+
 std::string WholeText(double v) { return FormatPattern(v, "0"); }
 
 // The mouse read-outs of the idle panel.
@@ -62,6 +68,8 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
         EmptyIfUnset(c, "txtLineY1", w.LineY1);
         EmptyIfUnset(c, "txtLineX2", w.LineX2);
         EmptyIfUnset(c, "txtLineY2", w.LineY2);
+        UnitPair(c, 0, w.LineY1Unit);
+        UnitPair(c, 1, w.LineY2Unit);
     } else if (w.HasSelection) {
         c.panel = InfoPanelId::Select;
         c.message = 8;
@@ -85,6 +93,7 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
         c.message = 4;
         EmptyIfUnset(c, "txtValueX", w.EditX);
         EmptyIfUnset(c, "txtValueY", w.EditY);
+        UnitPair(c, 2, w.EditYUnit);
     } else if (w.CursorTrack) {
         c.panel = InfoPanelId::Idle;
         c.message = 10;
@@ -110,11 +119,15 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
         c.message = 12;
         EmptyIfUnset(c, "ZoomVY1", w.ZoomVY1);
         EmptyIfUnset(c, "ZoomVY2", w.ZoomVY2);
+        UnitPair(c, 3, w.ZoomVY1Unit);
+        UnitPair(c, 4, w.ZoomVY2Unit);
     } else if (w.ZoomRegionMode) {
         c.panel = InfoPanelId::ZoomRegion;
         c.message = 13;
         EmptyIfUnset(c, "ZoomY1", w.ZoomY1);
         EmptyIfUnset(c, "ZoomY2", w.ZoomY2);
+        UnitPair(c, 5, w.ZoomY1Unit);
+        UnitPair(c, 6, w.ZoomY2Unit);
     } else {
         c.panel = InfoPanelId::Idle;
         c.message = (w.LineDraw && w.LineInProgress) ? 6 : w.HandDraw ? 7 : 9;
@@ -129,6 +142,10 @@ void ApplyInfoPanel(const InfoPanelContent& c) {
     ShowAnalogStatusMessage(c.message);
     for (int i = 0; i < c.labelCount; ++i) Ui().SetText(c.labels[i], c.texts[i]);
     for (int i = 0; i < c.emptyBoxCount; ++i) Ui().SetText(c.emptyBoxes[i], std::string());
+    for (int i = 0; i < c.unitPairCount; ++i) {
+        Ui().SetEnabled(Indexed("VAresBtn", c.unitPairs[i]), c.millivolts[i]);
+        Ui().SetEnabled(Indexed("mVAresBtn", c.unitPairs[i]), !c.millivolts[i]);
+    }
 }
 
 void UpdateInfoPanel(int /*slot*/) {

@@ -27,6 +27,11 @@ struct InfoPanelContent {
     // Boxes of the panel to empty (their typed field is empty).
     std::array<const char*, 4> emptyBoxes{};
     int emptyBoxCount = 0;
+    // The unit pairs of the panel's level boxes (0..6) and whether the
+    // active wave reads that box in millivolts: the pair shows its unit.
+    std::array<int, 2> unitPairs{};
+    std::array<bool, 2> millivolts{};
+    int unitPairCount = 0;
     // The tracking cursor's level in volts, stored back in the record.
     std::optional<double> cursorVolts;
 };
@@ -40,7 +45,8 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& rec, int width, int he
                                   double bottom);
 
 // Shows the panel through the control port: the panel visible and the other
-// seven hidden, its message, the label texts and the emptied boxes.
+// seven hidden, its message, the label texts, the emptied boxes and the
+// units of its level boxes (the button of the unit in force disabled).
 void ApplyInfoPanel(const InfoPanelContent& content);
 
 // The whole refresh for the active analog window (its plot size, its view);

@@ -13,6 +13,8 @@ class ControlPort {
 public:
     virtual ~ControlPort() = default;
     virtual void SetEnabled(const std::string& control, bool enabled) = 0;
+    // The enabled state of a control (true for a name that is none).
+    virtual bool Enabled(const std::string& /*control*/) const { return true; }
     virtual void SetVisible(const std::string& control, bool visible) = 0;
     virtual void SetCaption(const std::string& control, const std::string& caption) = 0;
     // The normal face of a picture button, as a bitmap resource number.

@@ -17,3 +17,54 @@ void PropertyCommand();
 // The limit message: true (and the message shown) when one more window of
 // the kind would pass ten.
 bool RefuseAtWindowLimit(int openCount);
+
+// ---- Edit buttons (shared by both tool sets) and the Edit, Idle, Select
+// and Rework items ----
+enum class EditButton { Undo, Resume, Cut, Copy, Paste, Delete };
+// The toolbar button: the digital routine in the digital tool set, else the
+// analog one.
+void EditButtonCommand(EditButton button);
+// Rework > Resize and Select > Resize: the resize dialog on a selection.
+void ResizeCommand();
+// Draw, Idle and Select > Insert Standard Wave.
+void InsertStandardWaveCommand();
+
+// ---- Draw modes ----
+// Hand or line drawing: the zoom modes, cursor tracking and point edit off,
+// the mode toggled, the selection dropped, the window redrawn.
+void HandDrawCommand();
+void LineDrawCommand();
+// The point-edit button: digital point edit in the digital tool set.
+void EditPointButtonCommand();
+void PointEditCommand();
+
+// ---- View ----
+void GridCommand();
+void CursorTrackCommand();
+
+// ---- Zoom modes ----
+enum class ZoomMode { X, Y, Region, Centre };
+void ZoomModeCommand(ZoomMode mode);
+// Expand to suit from the toolbar (select mode on, selection dropped) or
+// the View menu (both kept).
+void ExpandToSuitCommand(bool fromToolbar);
+void ZoomUndoCommand();
+// The Zoom Disable button: the digital one in the digital tool set.
+void ZoomNotButtonCommand();
+void ZoomDisableCommand();
+
+// ---- Typed panels ----
+// The zoom OK of the active wave's zoom mode (the index is not used).
+void ZoomAresBtn_MouseClick(int index);
+// The point OK and the line OK.
+void AresButton1_MouseClick();
+void OkAresBtn_MouseClick();
+// A key on the line OK button: Enter (13) runs it.
+void OkAresBtn_KeyPress(int keyAscii);
+// The volts and millivolts buttons of level box i (0..6).
+void VAresBtn_MouseClick(int index);
+void mVAresBtn_MouseClick(int index);
+
+// ---- Side bar ----
+void SideBarToolClick(int tool);
+void WaveAresBtn_MouseClick(int index);

@@ -112,6 +112,11 @@ public:
         if (auto* w = qobject_cast<QWidget*>(form_.FindControl(c))) w->setEnabled(on);
         else if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) a->setEnabled(on);
     }
+    bool Enabled(const std::string& c) const override {
+        if (auto* w = qobject_cast<QWidget*>(form_.FindControl(c))) return w->isEnabled();
+        if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) return a->isEnabled();
+        return true;
+    }
     void SetVisible(const std::string& c, bool on) override { form_.SetVisible(c, on); }
     void SetCaption(const std::string& c, const std::string& t) override {
         QString text = QString::fromStdString(t);
@@ -403,6 +408,138 @@ void MainForm::BuildStatusLayer() {
         label->setText(r.text);
         Register(r.name, label);
     }
+    BuildTypedPanels();
+}
+
+// The read-outs of the selection panel and the boxes, unit buttons and OK
+// buttons of the six typed-value panels. The message label of a panel with
+// boxes wraps within the room left of them.
+void MainForm::BuildTypedPanels() {
+    auto panel = [this](const char* name) { return static_cast<QWidget*>(FindControl(name)); };
+    auto caption = [this](QWidget* parent, const char* name, const char* text, int x) {
+        QLabel* label = MakeStatusLabel(parent, name, QRect(x, 14, 24, 24), 9, true);
+        label->setText(text);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Register(name, label);
+    };
+    auto box = [this](QWidget* parent, const char* name, int x, int width) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(name);
+        e->setGeometry(x, 15, width, 22);
+        e->setAlignment(Qt::AlignCenter);
+        e->setStyleSheet("QLineEdit { color: #00ff00; background: black; border: 1px solid #16305e; }");
+        Register(name, e);
+    };
+    auto unitPair = [this](QWidget* parent, int pair, int x) {
+        const char* names[2] = {"VAresBtn", "mVAresBtn"};
+        const char* texts[2] = {"V", "mV"};
+        for (int k = 0; k < 2; ++k) {
+            platform::AresButton* b = MakeButton(parent, names[k], pair);
+            b->setGeometry(x, 12 + 14 * k, 24, 14);
+            b->setPictureNormal(platform::LoadBitmapResource(art::MenuButtonHover));
+            b->setPictureHover(platform::LoadBitmapResource(art::MenuButtonDown));
+            b->setPictureDown(platform::LoadBitmapResource(art::MenuButtonDown));
+            b->setCaption(texts[k]);
+            b->setCaptionColour(Qt::white);
+            QFont font = b->font();
+            font.setPointSize(7);
+            b->setFont(font);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setEnabled(k == 1);  // volts in force at start
+        }
+    };
+    auto okButton = [this](QWidget* parent, const char* name, int index, int x) {
+        platform::AresButton* b = MakeButton(parent, name, index);
+        b->setGeometry(x, 13, 40, 26);
+        b->setPictureNormal(platform::LoadBitmapResource(art::MenuButtonHover));
+        b->setPictureHover(platform::LoadBitmapResource(art::MenuButtonDown));
+        b->setPictureDown(platform::LoadBitmapResource(art::MenuButtonDown));
+        b->setCaption("OK");
+        b->setCaptionColour(Qt::white);
+        b->setFocusPolicy(Qt::StrongFocus);
+    };
+    auto narrowMessage = [this](const char* label, int width) {
+        if (auto* l = qobject_cast<QLabel*>(FindControl(label))) {
+            l->setGeometry(12, 2, width, 48);
+            l->setWordWrap(true);
+            QFont font = l->font();
+            font.setPointSize(9);
+            l->setFont(font);
+        }
+    };
+
+    QWidget* select = panel("picSelect");
+    const struct { const char* cap; const char* capName; const char* name; int x; } reads[] = {
+        {"Start:", "lblStartCaption", "lblStart", 330}, {"End:", "lblEndCaption", "lblEnd", 470},
+        {"Dots:", "lblSelectDotCaption", "lblSelectDot", 610}};
+    for (const auto& r : reads) {
+        QLabel* cap = MakeStatusLabel(select, r.capName, QRect(r.x, 14, 46, 24), 9, true);
+        cap->setText(r.cap);
+        Register(r.capName, cap);
+        Register(r.name, MakeStatusLabel(select, r.name, QRect(r.x + 48, 14, 84, 24), 9, false));
+    }
+    narrowMessage("lblSelectDataMessage", 310);
+
+    QWidget* line = panel("picLineDraw");
+    narrowMessage("lbLineDrawEnterMessage", 280);
+    caption(line, "lblLineX1Caption", "X1", 292);
+    box(line, "txtLineX1", 318, 56);
+    caption(line, "lblLineY1Caption", "Y1", 376);
+    box(line, "txtLineY1", 402, 62);
+    unitPair(line, 0, 466);
+    caption(line, "lblLineX2Caption", "X2", 492);
+    box(line, "txtLineX2", 518, 56);
+    caption(line, "lblLineY2Caption", "Y2", 576);
+    box(line, "txtLineY2", 602, 62);
+    unitPair(line, 1, 666);
+    okButton(line, "OkAresBtn", -1, 700);
+
+    QWidget* dot = panel("picEditDot");
+    narrowMessage("lblEditDotMessage", 380);
+    caption(dot, "lblValueXCaption", "X", 420);
+    box(dot, "txtValueX", 446, 70);
+    caption(dot, "lblValueYCaption", "Y", 520);
+    box(dot, "txtValueY", 546, 70);
+    unitPair(dot, 2, 618);
+    okButton(dot, "AresButton1", -1, 656);
+
+    QWidget* zoomH = panel("picZoomH");
+    narrowMessage("lblZoomHMessage", 380);
+    caption(zoomH, "lblZoomHX1Caption", "X1", 420);
+    box(zoomH, "ZoomHX1", 446, 70);
+    caption(zoomH, "lblZoomHX2Caption", "X2", 520);
+    box(zoomH, "ZoomHX2", 546, 70);
+    okButton(zoomH, "ZoomAresBtn", 0, 630);
+
+    QWidget* zoomV = panel("picZoomV");
+    narrowMessage("lblZoomVMessage", 380);
+    caption(zoomV, "lblZoomVY1Caption", "Y1", 400);
+    box(zoomV, "ZoomVY1", 426, 66);
+    unitPair(zoomV, 3, 494);
+    caption(zoomV, "lblZoomVY2Caption", "Y2", 520);
+    box(zoomV, "ZoomVY2", 546, 66);
+    unitPair(zoomV, 4, 614);
+    okButton(zoomV, "ZoomAresBtn", 1, 650);
+
+    QWidget* region = panel("PicZoom");
+    narrowMessage("lblZoomHVMessage", 240);
+    caption(region, "lblZoomX1Caption", "X1", 254);
+    box(region, "ZoomX1", 280, 56);
+    caption(region, "lblZoomY1Caption", "Y1", 338);
+    box(region, "ZoomY1", 364, 62);
+    unitPair(region, 5, 428);
+    caption(region, "lblZoomX2Caption", "X2", 456);
+    box(region, "ZoomX2", 482, 56);
+    caption(region, "lblZoomY2Caption", "Y2", 540);
+    box(region, "ZoomY2", 566, 62);
+    unitPair(region, 6, 630);
+    okButton(region, "ZoomAresBtn", 2, 664);
+
+    QWidget* centre = panel("picZoomCenter");
+    narrowMessage("lblZoomCenterMessage", 380);
+    caption(centre, "lblZoomCenterCaption", "X", 420);
+    box(centre, "ZoomCenterX", 446, 70);
+    okButton(centre, "ZoomAresBtn", 3, 530);
 }
 
 void MainForm::BuildSideBar() {

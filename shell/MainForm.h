@@ -114,6 +114,7 @@ private:
     void BuildChrome();
     void BuildToolbar();
     void BuildStatusLayer();
+    void BuildTypedPanels();
     void BuildSideBar();
     void BuildMenus();
     void ArrangeLayers();

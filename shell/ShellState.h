@@ -53,6 +53,17 @@ struct ShellServices {
 
     // Side-bar tool click and docking; the command layer installs them.
     std::function<void(int tool)> SideBarToolClick;
+
+    // The digital side of the shared toolbar buttons and side-bar tools: a
+    // digital routine by name ("UndoDigitEdit", "ResumeDigitEdit",
+    // "CutDigit", "CopyDigit", "RepasteChannels", "DeleteDigit",
+    // "ToggleDigitPointEditMode", "DigitZoomDisable"), the count of digital
+    // windows, the selection of a digital document, and a side-bar value
+    // tool (9..14) on a document.
+    std::function<void(const std::string& routine)> DigitCommand;
+    std::function<int()> DigitWindowCount;
+    std::function<bool(int doc)> DigitHasSelection;
+    std::function<void(int tool, int doc)> DigitSideBarTool;
 };
 
 ShellServices& Services();

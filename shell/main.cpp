@@ -12,6 +12,7 @@
 #include "files/AnalogFileCommands.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "shell/AnalogCommandWiring.h"
 #include "shell/AnalogCommands.h"
 #include "shell/AnalogMenuState.h"
 #include "shell/AnalogToolbarState.h"
@@ -66,12 +67,12 @@ void Wire(shell::MainForm& form) {
         {"SaveAresBtn", {"MnuFile_Save"}, SaveCommand},
         {nullptr, {"MnuFile_SaveAs"}, SaveAsCommand},
         {nullptr, {"MnuFile_ImportWave"}, ImportWaveFile},
-        {"UndoAresBtn", {"MnuEdit_Undo", "MnuIdle_Undo"}, UndoAnalogEdit},
-        {"ResumeAresBtn", {"MnuEdit_Resume", "MnuIdle_Resume"}, ResumeAnalogEdit},
-        {"CutAresBtn", {"MnuEdit_Cut", "MnuSelect_Cut"}, CutSelection},
-        {"CopyAresBtn", {"MnuEdit_Copy", "MnuSelect_Copy"}, CopySelection},
-        {"PasteAresBtn", {"MnuEdit_Paste", "MnuSelect_Paste"}, PasteClipboardPoints},
-        {"DeletAresBtn", {"MnuEdit_delet", "MnuSelect_Delete"}, DeleteSelection},
+        {nullptr, {"MnuEdit_Undo", "MnuIdle_Undo"}, UndoAnalogEdit},
+        {nullptr, {"MnuEdit_Resume", "MnuIdle_Resume"}, ResumeAnalogEdit},
+        {nullptr, {"MnuEdit_Cut", "MnuSelect_Cut"}, CutSelection},
+        {nullptr, {"MnuEdit_Copy", "MnuSelect_Copy"}, CopySelection},
+        {nullptr, {"MnuEdit_Paste", "MnuSelect_Paste"}, PasteClipboardPoints},
+        {nullptr, {"MnuEdit_delet", "MnuSelect_Delete"}, DeleteSelection},
         {nullptr, {"Mnufrm_Mnuwin_Cascade"}, shell::Mnuwin_Cascade_Click},
         {nullptr, {"Mnufrm_Mnuwin_Horizon"}, shell::Mnuwin_Horizon_Click},
         {nullptr, {"Mnufrm_Mnuwin_Vertical"}, shell::Mnuwin_Vertical_Click},
@@ -82,6 +83,7 @@ void Wire(shell::MainForm& form) {
         for (const char* item : c.items) menus->setHandler(item, c.run);
     }
     Hooks().ShowPropertyDialog = [](bool modify) { RunPropertyDialog(modify); };
+    shell::WireAnalogModeCommands(form);
     menus->setHandler("MnuRework_property", PropertyCommand);
     platform::MenuForm* own = form.OwnMenus();
     own->setHandler("Mnuwin_Cascade", shell::Mnuwin_Cascade_Click);

@@ -20,6 +20,7 @@ public:
     void SetToolTip(const std::string& c, const std::string& t) override { toolTip[c] = t; log.push_back("tooltip " + c); }
     void SetChecked(const std::string& c, bool on) override { checked[c] = on; log.push_back("checked " + c); }
     int ActiveChildTag() const override { return activeTag; }
+    bool Enabled(const std::string& c) const override { return IsEnabled(c, true); }
 
     // Enabled state of a control; `fallback` when nothing set it.
     bool IsEnabled(const std::string& c, bool fallback = false) const {
