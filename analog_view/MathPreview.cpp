@@ -1,0 +1,37 @@
+#include "analog_view/MathPreview.h"
+
+#include "analog_view/GridLayout.h"
+#include "core/Globals.h"
+
+#include <algorithm>
+
+namespace analog_view {
+
+void DrawMathPreview(platform::Surface& picture, const WavePoint* points, std::int32_t n,
+                     bool showGrid, bool dotLink, CurveScratch& scratch) {
+    if (n < 1 || !points) return;
+    GridRequest req;
+    req.g = MakeGeometry(picture.width(), picture.height(), 0, n, 1.0, -1.0);
+    req.labels = false;
+    req.showGrid = showGrid;
+    req.gridColour = GridColour;
+    req.backColour = PlotBackColour;
+    req.labelColour = AxisLabelColour;
+    DrawGridAndLabels(req, picture, nullptr);
+    // A line through one point has no length: a single point is shown as its dot.
+    DrawCurve(picture, nullptr, CurveColour, CurvePen, 0, std::max(n - 1, 1), 1.0, -1.0, points,
+              n, dotLink && n > 1, scratch);
+}
+
+void DrawMathPreviewForActiveWave(platform::Surface& picture, const WavePoint* points,
+                                  std::int32_t n) {
+    if (AnalogWindowCount < 1) return;
+    const int slot = ActiveAnalogSlot();
+    if (slot < 0) return;
+    CurrentAnalogWave = slot;
+    const AnalogWaveRecord& w = AnalogWaves[slot];
+    static CurveScratch scratch;
+    DrawMathPreview(picture, points, n, w.ShowGrid, w.DotLink, scratch);
+}
+
+}  // namespace analog_view
