@@ -5,10 +5,12 @@
 
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
+#include "core/EditModes.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "layout/AnalogWindowLayout.h"
 #include "layout/ChildRestore.h"
+#include "resources/Artwork.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -307,3 +309,21 @@ TEST_F(WaveFrmTest, CloseButtonClosesAfterTheClick) {
 }
 
 }  // namespace
+
+TEST_F(WaveFrmTest, DrawingModesGiveThePlotTheirPointers) {
+    RegisterArtwork();
+    WaveFrm* w = NewWindow();
+    ASSERT_NE(w, nullptr);
+    ui->activeTag = 0;
+    EXPECT_EQ(w->WavePic->cursor().shape(), Qt::ArrowCursor);
+    ToggleLineDrawMode();
+    ASSERT_EQ(w->WavePic->cursor().shape(), Qt::BitmapCursor);
+    const QImage line = w->WavePic->cursor().pixmap().toImage();
+    EXPECT_EQ(w->WavePic->cursor().hotSpot(), QPoint(8, 8));
+    ToggleHandDrawMode();
+    ASSERT_EQ(w->WavePic->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_NE(w->WavePic->cursor().pixmap().toImage(), line) << "a pointer of its own";
+    EXPECT_EQ(w->WavePic->cursor().hotSpot(), QPoint(1, 31));
+    ToggleHandDrawMode();
+    EXPECT_EQ(w->WavePic->cursor().shape(), Qt::ArrowCursor) << "the default pointer again";
+}

@@ -5,6 +5,7 @@
 #include "core/InfoPanel.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "platform/SideBar.h"
 #include "shell/AnalogCommandWiring.h"
 #include "shell/TypedEntry.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -171,4 +172,19 @@ TEST_F(AnalogPanelsTest, UnitButtonsPastesAndTheZoomPanelOnTheRealWindow) {
     Click("ZoomYAresBtn");  // ... and zoom Y on again
     EXPECT_FALSE(form->Button("VAresBtn(3)")->isEnabled());
     EXPECT_TRUE(form->Button("mVAresBtn(3)")->isEnabled());
+}
+
+TEST_F(AnalogPanelsTest, SideBarToolsFollowTheHiddenWaveButtonsOfTheRealWindow) {
+    std::vector<int> dialogs;
+    Hooks().ShowStandardWaveDialog = [&] { dialogs.push_back(StandardWaveType); };
+    OpenWave(100, 40);
+    form->Button("WaveAresBtn(5)")->setEnabled(false);
+    messages->Expect(platform::MsgAnswer::Ok);
+    emit form->SideBar()->ToolClick(5);
+    EXPECT_EQ(messages->LastText(), "Waveform Dots up limit");
+    EXPECT_TRUE(dialogs.empty());
+    form->Button("WaveAresBtn(5)")->setEnabled(true);
+    emit form->SideBar()->ToolClick(5);
+    Click("WaveAresBtn(7)");
+    EXPECT_EQ(dialogs, (std::vector<int>{5, 7}));
 }
