@@ -38,20 +38,6 @@ constexpr std::array<const char*, 5> kPeriodClampPattern = {
     "0.000000000000000", "0.000000000000", "0.000000000", "0.000000", "0.000"};
 
 constexpr int kUHz = 4;
-// Written texts that run a change rule which writes again nest at most this deep.
-constexpr int kMaxWriteDepth = 4;
-
-// A value as a whole number, halves to the even neighbour, held within the
-// range of a 32-bit integer.
-std::int32_t WholeNumber(double v) {
-    if (std::isnan(v)) return 0;
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (v <= lo) return std::numeric_limits<std::int32_t>::min();
-    if (v >= hi) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::nearbyint(v));
-}
-
 double ClampReal(double v, double lo, double hi) {
     if (std::isnan(v) || v < lo) return lo;
     if (v > hi) return hi;
@@ -146,11 +132,7 @@ bool PropertyModel::Load() {
     freqUnit_ = -1;
     periodUnit_ = -1;
     frequencyEntry_ = true;
-    pointsText_.clear();
-    amplText_.clear();
-    quantText_.clear();
-    freqText_.clear();
-    periodText_.clear();
+    ClearFieldTexts();
 
     Write(PropertyField::Points, FormatPattern(PropMaxDots, "0"));
     Write(PropertyField::Amplitude, FormatPattern(PropVpp, "0.0000"));
@@ -194,50 +176,28 @@ void PropertyModel::Unload() {
 
 // ---- Field texts and their change rules ----
 
-std::string& PropertyModel::TextRef(PropertyField field) {
-    switch (field) {
-        case PropertyField::Points: return pointsText_;
-        case PropertyField::Amplitude: return amplText_;
-        case PropertyField::Quantization: return quantText_;
-        case PropertyField::Frequency: return freqText_;
-        case PropertyField::Period: return periodText_;
-    }
-    return pointsText_;
-}
-
 const std::string& PropertyModel::Text(PropertyField field) const {
-    switch (field) {
-        case PropertyField::Points: return pointsText_;
-        case PropertyField::Amplitude: return amplText_;
-        case PropertyField::Quantization: return quantText_;
-        case PropertyField::Frequency: return freqText_;
-        case PropertyField::Period: return periodText_;
-    }
-    return pointsText_;
+    return FieldText(static_cast<int>(field));
 }
 
 void PropertyModel::SetText(PropertyField field, const std::string& text) { Write(field, text); }
 
 void PropertyModel::Write(PropertyField field, const std::string& text) {
-    // As with a text box, writing the text it already holds is no change.
-    std::string& held = TextRef(field);
-    if (held == text) return;
-    held = text;
-    static int depth = 0;
-    if (depth >= kMaxWriteDepth) return;
-    ++depth;
-    switch (field) {
+    WriteField(static_cast<int>(field), text);
+}
+
+void PropertyModel::FieldChanged(int field) {
+    switch (static_cast<PropertyField>(field)) {
         case PropertyField::Points: PointsChanged(); break;
         case PropertyField::Amplitude: AmplitudeChanged(); break;
         case PropertyField::Quantization: QuantChanged(); break;
         case PropertyField::Frequency: FrequencyChanged(); break;
         case PropertyField::Period: PeriodChanged(); break;
     }
-    --depth;
 }
 
 void PropertyModel::PointsChanged() {
-    const std::optional<double> v = TextToNumber(pointsText_);
+    const std::optional<double> v = TextToNumber(Text(PropertyField::Points));
     if (!v) return;
     if (*v > MaxPoints) {
         Write(PropertyField::Points, FormatPattern(MaxPoints, "0"));
@@ -251,7 +211,7 @@ std::string PropertyModel::AmplitudeText(double shownValue) const {
 }
 
 void PropertyModel::AmplitudeChanged() {
-    const std::optional<double> v = TextToNumber(amplText_);
+    const std::optional<double> v = TextToNumber(Text(PropertyField::Amplitude));
     if (!v) return;
     if (AmplInVolts) {
         if (*v > MaxVpp) Write(PropertyField::Amplitude, FormatPattern(MaxVpp, "0.0000"));
@@ -261,7 +221,7 @@ void PropertyModel::AmplitudeChanged() {
 }
 
 void PropertyModel::QuantChanged() {
-    const std::optional<double> v = TextToNumber(quantText_);
+    const std::optional<double> v = TextToNumber(Text(PropertyField::Quantization));
     if (!v) return;
     if (*v > MaxQuantBits) {
         Write(PropertyField::Quantization, FormatPattern(MaxQuantBits, "0"));
@@ -272,7 +232,7 @@ void PropertyModel::QuantChanged() {
 
 void PropertyModel::FrequencyChanged() {
     if (!ValidUnit(freqUnit_)) return;
-    const std::optional<double> v = TextToNumber(freqText_);
+    const std::optional<double> v = TextToNumber(Text(PropertyField::Frequency));
     if (!v) return;
     const double size = UnitSize[static_cast<std::size_t>(freqUnit_)];
     const double max = MaxFrequency / size;
@@ -286,7 +246,7 @@ void PropertyModel::FrequencyChanged() {
 
 void PropertyModel::PeriodChanged() {
     if (!ValidUnit(periodUnit_)) return;
-    const std::optional<double> v = TextToNumber(periodText_);
+    const std::optional<double> v = TextToNumber(Text(PropertyField::Period));
     if (!v) return;
     const auto u = static_cast<std::size_t>(periodUnit_);
     const double max = MaxPeriod / UnitSize[u];
@@ -345,7 +305,7 @@ bool PropertyModel::Leave(PropertyField field) {
             const double scale = AmplInVolts ? 1.0 : 1000.0;
             const double value = ClampReal(*v, MinVpp * scale, MaxVpp * scale);
             Write(field, AmplitudeText(value));
-            PropVpp = TextToNumber(amplText_).value_or(value) / scale;
+            PropVpp = TextToNumber(Text(PropertyField::Amplitude)).value_or(value) / scale;
             break;
         }
         default: break;
@@ -365,7 +325,7 @@ bool PropertyModel::FrequencyLeave() {
         Write(PropertyField::Frequency, FrequencyLimitText(max, freqUnit_, true));
     else if (*v < min)
         Write(PropertyField::Frequency, FrequencyLimitText(min, freqUnit_, false));
-    const std::optional<double> n = TextToNumber(freqText_);
+    const std::optional<double> n = TextToNumber(Text(PropertyField::Frequency));
     if (n && *n > 0) PropPeriod = 1.0 / (*n * size);
     return readable;
 }
@@ -382,7 +342,7 @@ bool PropertyModel::PeriodLeave() {
         Write(PropertyField::Period, FormatPattern(max, kPeriodClampPattern[u]));
     else if (*v < min)
         Write(PropertyField::Period, FormatPattern(min, kPeriodClampPattern[u]));
-    if (const std::optional<double> n = TextToNumber(periodText_)) PropPeriod = *n * UnitSize[u];
+    if (const std::optional<double> n = TextToNumber(Text(PropertyField::Period))) PropPeriod = *n * UnitSize[u];
     return readable;
 }
 
@@ -410,7 +370,7 @@ bool PropertyModel::EnterInField(PropertyField field) {
 
 void PropertyModel::UnitmVClick() {
     if (!AmplInVolts) return;  // the button of the unit in force is disabled
-    const std::optional<double> n = TextToNumber(amplText_);
+    const std::optional<double> n = TextToNumber(Text(PropertyField::Amplitude));
     if (!n) {
         ReportNotANumber();
         return;
@@ -420,12 +380,12 @@ void PropertyModel::UnitmVClick() {
         Write(PropertyField::Amplitude, FormatPattern(MaxVpp * 1000, "0.0"));
     else if (*n < MinVpp * 1000)
         Write(PropertyField::Amplitude, FormatPattern(MinVpp * 1000, "0.0"));
-    PropVpp = TextToNumber(amplText_).value_or(*n) / 1000;
+    PropVpp = TextToNumber(Text(PropertyField::Amplitude)).value_or(*n) / 1000;
 }
 
 void PropertyModel::UnitVClick() {
     if (AmplInVolts) return;
-    const std::optional<double> n = TextToNumber(amplText_);
+    const std::optional<double> n = TextToNumber(Text(PropertyField::Amplitude));
     if (!n) {
         ReportNotANumber();
         return;
@@ -435,7 +395,7 @@ void PropertyModel::UnitVClick() {
         Write(PropertyField::Amplitude, FormatPattern(MaxVpp, "0.0000"));
     else if (*n < MinVpp)
         Write(PropertyField::Amplitude, FormatPattern(MinVpp, "0.0000"));
-    PropVpp = TextToNumber(amplText_).value_or(*n);
+    PropVpp = TextToNumber(Text(PropertyField::Amplitude)).value_or(*n);
 }
 
 // ---- Spin buttons ----
@@ -487,24 +447,14 @@ void PropertyModel::TimerTick() {
     if (!TimerEnabled) return;
     if (SpinTarget == 0 || SpinTarget == 1) {
         ++SpinTicks;
-        double step = 10000;
-        if (SpinTicks <= 10)
-            step = 100;
-        else if (SpinTicks <= 20)
-            step = 500;
-        else if (SpinTicks <= 30)
-            step = 1000;
-        else if (SpinTicks <= 40)
-            step = 2000;
-        else if (SpinTicks <= 50)
-            step = 5000;
-        const double base = TextToNumber(pointsText_).value_or(PropMaxDots);
+        const double step = SpinBandStep(SpinTicks, PointSpinBands);
+        const double base = TextToNumber(Text(PropertyField::Points)).value_or(PropMaxDots);
         const double value = SpinTarget == 0 ? base + step : base - step;
         Write(PropertyField::Points, FormatPattern(value, "0"));
         if (SpinTarget == 0 && value > MaxPoints) Write(PropertyField::Points, FormatPattern(MaxPoints, "0"));
         if (SpinTarget == 1 && value < 8) Write(PropertyField::Points, "8");
     } else {
-        const double base = TextToNumber(quantText_).value_or(PropQuant);
+        const double base = TextToNumber(Text(PropertyField::Quantization)).value_or(PropQuant);
         const double value = SpinTarget == 2 ? base + 1 : base - 1;
         Write(PropertyField::Quantization, FormatPattern(value, "0"));
         if (value > 32) Write(PropertyField::Quantization, "32");
@@ -581,12 +531,12 @@ void PropertyModel::ScrollPeriodUnit() {
 // ---- OK ----
 
 bool PropertyModel::Ok() {
-    const std::optional<double> points = TextToNumber(pointsText_);
-    const std::optional<double> quant = TextToNumber(quantText_);
-    const std::optional<double> ampl = TextToNumber(amplText_);
+    const std::optional<double> points = TextToNumber(Text(PropertyField::Points));
+    const std::optional<double> quant = TextToNumber(Text(PropertyField::Quantization));
+    const std::optional<double> ampl = TextToNumber(Text(PropertyField::Amplitude));
     const std::optional<double> timing = frequencyEntry_
-                                             ? (ValidUnit(freqUnit_) ? TextToNumber(freqText_) : 0.0)
-                                             : (ValidUnit(periodUnit_) ? TextToNumber(periodText_) : 0.0);
+                                             ? (ValidUnit(freqUnit_) ? TextToNumber(Text(PropertyField::Frequency)) : 0.0)
+                                             : (ValidUnit(periodUnit_) ? TextToNumber(Text(PropertyField::Period)) : 0.0);
     if (!points || !quant || !ampl || !timing) {
         ReportNotANumber();
         return false;

@@ -10,6 +10,8 @@
 // Writing a field's text, typed or from here, runs that field's change rule
 // at once, exactly as the form's change handler would; selecting a unit runs
 // that field's leave rule.
+#include "analog_ops/DialogFields.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,7 +39,7 @@ void ComputePropertyLimits();
 // The message shown for a field whose text does not read as a number.
 std::string NotANumberText();
 
-class PropertyModel {
+class PropertyModel : private FieldTexts {
 public:
     // The dialog's values; they survive from one opening to the next.
     std::int32_t PropMaxDots = 0;
@@ -117,8 +119,8 @@ public:
     bool Ok();
 
 private:
-    std::string& TextRef(PropertyField field);
     void Write(PropertyField field, const std::string& text);
+    void FieldChanged(int field) override;
     void PointsChanged();
     void AmplitudeChanged();
     void QuantChanged();
@@ -129,7 +131,6 @@ private:
     bool FrequencyLeave();
     bool PeriodLeave();
 
-    std::string pointsText_, amplText_, quantText_, freqText_, periodText_;
     int freqUnit_ = -1;
     int periodUnit_ = -1;
     bool frequencyEntry_ = true;
