@@ -1,6 +1,6 @@
 #include "analog_ops/PropertyFrm.h"
 
-#include "analog_ops/DialogArt.h"
+#include "platform/DialogArt.h"
 #include "captions/PropertyCaptions.h"
 #include "core/Globals.h"
 #include "platform/AresButton.h"
@@ -19,6 +19,11 @@
 #include <QWindow>
 
 namespace analog_ops {
+
+using platform::DialogButtonKind;
+using platform::DialogSkin;
+using platform::SetDialogButtonFaces;
+using platform::SetExitButtonFaces;
 
 namespace {
 

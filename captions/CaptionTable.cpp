@@ -31,6 +31,7 @@ void ApplyCaptionTable(const CaptionTable& table, int language, const CaptionSta
             case CaptionProperty::ToolTipText: Ui().SetToolTip(control, text); break;
             case CaptionProperty::Text:
             case CaptionProperty::Caption: Ui().SetCaption(control, text); break;
+            case CaptionProperty::Item: break;  // list items belong to a dialog's own list
         }
     }
 }

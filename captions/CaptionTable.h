@@ -8,8 +8,10 @@
 #include <vector>
 
 // Which property of the control a row sets: a button's tooltip, the caption
-// text of a picture button, or the caption of a menu item, label or band.
-enum class CaptionProperty { ToolTipText, Text, Caption };
+// text of a picture button, the caption of a menu item, label or band, or the
+// next item appended to a drop-down list (the rows of one list stand in item
+// order; the dialog that owns the list appends them).
+enum class CaptionProperty { ToolTipText, Text, Caption, Item };
 
 // Rows that hold only in some states of the main window.
 enum class CaptionWhen {

@@ -1,4 +1,4 @@
-#include "analog_ops/DialogArt.h"
+#include "platform/DialogArt.h"
 
 #include "platform/AresButton.h"
 #include "platform/Resources.h"
@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-namespace analog_ops {
+namespace platform {
 
 namespace {
 
@@ -78,4 +78,4 @@ QImage DialogSkin(QSize size, int titleHeight) {
     return image;
 }
 
-}  // namespace analog_ops
+}  // namespace platform

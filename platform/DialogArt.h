@@ -1,15 +1,13 @@
 #pragma once
-// The look shared by the analog editing dialogs: the skin of the form, the
-// faces of their picture buttons (OK and Cancel, spin arrows, unit buttons)
-// and the close box.
+// The look shared by the program's dialogs: the skin of the form, the faces
+// of their picture buttons (OK and Cancel, spin arrows, unit buttons) and the
+// close box.
 #include <QImage>
 #include <QSize>
 
 namespace platform {
-class AresButton;
-}
 
-namespace analog_ops {
+class AresButton;
 
 enum class DialogButtonKind { Command, SpinUp, SpinDown, Unit };
 
@@ -20,4 +18,4 @@ void SetExitButtonFaces(platform::AresButton* button);
 // The skin that fills a dialog of that size, with its title strip.
 QImage DialogSkin(QSize size, int titleHeight);
 
-}  // namespace analog_ops
+}  // namespace platform
