@@ -24,6 +24,13 @@ public:
     virtual void SetToolTip(const std::string& control, const std::string& tip) = 0;
     // The check mark of a menu item.
     virtual void SetChecked(const std::string& control, bool checked) = 0;
+    // An entry box that can be read but not typed into.
+    virtual void SetLocked(const std::string& control, bool locked) { (void)control; (void)locked; }
+    // The entries of a drop-down list and its selected entry (-1 none).
+    virtual void SetListItems(const std::string& control, const std::vector<std::string>& items,
+                              int selected) {
+        (void)control; (void)items; (void)selected;
+    }
     // The tag of the active child window, or -1 when no child window is open.
     virtual int ActiveChildTag() const = 0;
 };

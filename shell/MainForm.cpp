@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -157,6 +158,17 @@ public:
             a->setCheckable(true);
             a->setChecked(on);
         }
+    }
+    void SetLocked(const std::string& c, bool on) override {
+        if (auto* e = qobject_cast<QLineEdit*>(form_.FindControl(c))) e->setReadOnly(on);
+    }
+    void SetListItems(const std::string& c, const std::vector<std::string>& items,
+                      int selected) override {
+        auto* box = qobject_cast<QComboBox*>(form_.FindControl(c));
+        if (!box) return;
+        box->clear();
+        for (const std::string& item : items) box->addItem(QString::fromStdString(item));
+        box->setCurrentIndex(selected);
     }
     int ActiveChildTag() const override { return form_.ActiveChildTag(); }
 
@@ -570,8 +582,9 @@ void MainForm::MDIForm_Load() {
     layout::SetFrameView(this);
     Hooks().SwitchEditorMode = [](int mode) { SwitchEditorMode(mode); };
     if (!ChildArea()) SetChildArea(mdi_);
-    // 1. The digital entry points stay hidden.
-    DigitalFeatureEnabled = false;
+    // 1. The digital entry points: hidden unless the user's settings switch
+    // the digital editor on.
+    DigitalFeatureEnabled = ReadDigitalFeatureSetting();
     ApplyDigitalFeatureFlag(DigitalFeatureEnabled);
     // 2. No title bar of the platform's: the program draws its own caption;
     // the edges of the skin keep sizing the window.

@@ -2,6 +2,7 @@
 
 #include "core/Ports.h"
 #include "platform/Locale.h"
+#include "platform/Settings.h"
 
 namespace shell {
 
@@ -11,6 +12,10 @@ void ApplyDigitalFeatureFlag(bool enabled) {
     Ui().SetVisible("OpenDigitAresBtn", false);
     Ui().SetVisible("MnuFile_New_Digit", false);
     Ui().SetVisible("MnuFile_Open_Digit", false);
+}
+
+bool ReadDigitalFeatureSetting() {
+    return platform::GetSetting("Quillon", "Quillon_Feature", "DigitalEditor", "0") == "1";
 }
 
 bool IsUsbInstrumentResource(const std::string& name) { return name.rfind("USB0", 0) == 0; }

@@ -11,6 +11,11 @@ namespace shell {
 // is off; does nothing when it is on.
 void ApplyDigitalFeatureFlag(bool enabled);
 
+// The digital-feature switch from the settings store: application
+// "Quillon", section "Quillon_Feature", key "DigitalEditor"; "1" turns the
+// digital entry points on, anything else (default "0") leaves them off.
+bool ReadDigitalFeatureSetting();
+
 // A resource the start-up search takes: its name begins with "USB0"
 // (exactly, case-sensitive).
 bool IsUsbInstrumentResource(const std::string& name);

@@ -17,6 +17,7 @@
 #include "shell/AnalogCommands.h"
 #include "shell/AnalogMenuState.h"
 #include "shell/AnalogToolbarState.h"
+#include "shell/DigitalWiring.h"
 #include "shell/MainForm.h"
 #include "shell/MainModule.h"
 #include "shell/ShellState.h"
@@ -43,6 +44,7 @@ void Wire(shell::MainForm& form) {
     InstallInfoPanelHook();
     s.UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
     InstallAnalogFileHooks();
+    shell::InstallDigitalServices();
     analog_view::InstallAnalogWindowHooks(form.MdiArea());
 
     // Help and the language items.

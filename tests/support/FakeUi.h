@@ -19,6 +19,12 @@ public:
     void SetText(const std::string& c, const std::string& t) override { text[c] = t; log.push_back("text " + c); }
     void SetToolTip(const std::string& c, const std::string& t) override { toolTip[c] = t; log.push_back("tooltip " + c); }
     void SetChecked(const std::string& c, bool on) override { checked[c] = on; log.push_back("checked " + c); }
+    void SetLocked(const std::string& c, bool on) override { locked[c] = on; log.push_back("locked " + c); }
+    void SetListItems(const std::string& c, const std::vector<std::string>& items, int selected) override {
+        listItems[c] = items;
+        listIndex[c] = selected;
+        log.push_back("list " + c);
+    }
     int ActiveChildTag() const override { return activeTag; }
     bool Enabled(const std::string& c) const override { return IsEnabled(c, true); }
 
@@ -32,7 +38,9 @@ public:
     int State(const std::string& c) const { return WasSet(c) ? IsEnabled(c) : -1; }
 
     int activeTag = -1;
-    std::map<std::string, bool> enabled, visible, checked;
+    std::map<std::string, bool> enabled, visible, checked, locked;
+    std::map<std::string, std::vector<std::string>> listItems;
+    std::map<std::string, int> listIndex;
     std::map<std::string, std::string> caption, text, toolTip;
     std::map<std::string, int> face;
     std::vector<std::string> log;

@@ -1,0 +1,144 @@
+#include "digital/DigitUndo.h"
+
+#include "core/Ports.h"
+#include "digital/DigitListModel.h"
+#include "digital/DigitRecords.h"
+#include "digital/DigitRows.h"
+#include "digital/DigitSelection.h"
+#include "digital/DigitStatus.h"
+#include "digital/DigitValues.h"
+#include "digital/DigitView.h"
+#include "digital/DigitWindowPort.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace digital {
+namespace {
+
+constexpr int UndoFace = 111;
+constexpr int ResumeFace = 113;
+
+void CopyContent(const DigitEntryRecord& from, DigitEntryRecord& to) {
+    to.Radix = from.Radix;
+    to.IsBus = from.IsBus;
+    to.Width = from.Width;
+    to.Expanded = from.Expanded;
+    to.Name = from.Name;
+    to.StartNumber = from.StartNumber;
+    to.FirstLine = from.FirstLine;
+    to.Length = from.Length;
+    to.ValueText = from.ValueText;
+    to.MemberBits = from.MemberBits;
+    to.MemberValues = from.MemberValues;
+}
+
+void SwapContent(DigitEntryRecord& a, DigitEntryRecord& b) {
+    std::swap(a.Radix, b.Radix);
+    std::swap(a.IsBus, b.IsBus);
+    std::swap(a.Width, b.Width);
+    std::swap(a.Expanded, b.Expanded);
+    std::swap(a.Name, b.Name);
+    std::swap(a.StartNumber, b.StartNumber);
+    std::swap(a.FirstLine, b.FirstLine);
+    std::swap(a.Length, b.Length);
+    std::swap(a.ValueText, b.ValueText);
+    std::swap(a.MemberBits, b.MemberBits);
+    std::swap(a.MemberValues, b.MemberValues);
+}
+
+void AfterExchange(int slot) {
+    UpdateWaveLength(slot);
+    ComputeValuesAtCursor(slot);
+    ApplyVerticalBarRule(slot);
+    DigitWindow().RedrawDigitWave(slot, true, true);
+    RefreshChannelList(slot, RefreshWhole, 0);
+}
+
+}  // namespace
+
+void SetUndoEnabled(int slot, bool on) {
+    DigitWaves[slot].CanUndo = on;
+    Ui().SetEnabled("UndoAresBtn", on);
+    if (on) Ui().SetFace("UndoAresBtn", UndoFace);
+}
+
+void SetResumeEnabled(int slot, bool on) {
+    DigitWaves[slot].CanResume = on;
+    Ui().SetEnabled("ResumeAresBtn", on);
+    if (on) Ui().SetFace("ResumeAresBtn", ResumeFace);
+}
+
+void SaveDigitUndo(int slot) {
+    DigitWaveRecord& d = DigitWaves[slot];
+    CurrentDigitWave = slot;
+    d.Modified = true;
+    d.UndoRows.assign(static_cast<std::size_t>(d.RowCount) + 1, DigitEntryRecord{});
+    d.UndoChannelMask = d.ChannelMask;
+    d.UndoVScrollVisible = d.VScrollVisible;
+    d.UndoFirstVisibleLine = d.FirstVisibleLine;
+    d.UndoLastVisibleLine = d.LastVisibleLine;
+    d.UndoRowCount = d.RowCount;
+    d.UndoChannelCount = d.ChannelCount;
+    d.UndoSampleLength = d.SampleLength;
+    for (int i = 0; i < d.RowCount; ++i) CopyContent(d.Rows[i], d.UndoRows[i]);
+    // The copy reuses its storage: words 0..SampleLength-1 and one spare 0.
+    const std::size_t n = static_cast<std::size_t>(std::max(d.SampleLength, 0));
+    const std::size_t have = std::min(n, d.Samples.size());
+    d.UndoSamples.resize(n + 1);
+    std::copy_n(d.Samples.begin(), have, d.UndoSamples.begin());
+    std::fill(d.UndoSamples.begin() + static_cast<std::ptrdiff_t>(have), d.UndoSamples.end(), 0);
+}
+
+void SwapDigitUndo(int slot) {
+    DigitWaveRecord& d = DigitWaves[slot];
+    CurrentDigitWave = slot;
+    const bool vscroll = d.VScrollVisible;
+    const int first = d.FirstVisibleLine;
+    const int last = d.LastVisibleLine;
+    const std::uint32_t mask = d.ChannelMask;
+    const int e = std::max(d.RowCount, d.UndoRowCount);
+    if (d.UndoRows.size() < static_cast<std::size_t>(e) + 1) d.UndoRows.resize(e + 1);
+    if (d.Rows.size() < static_cast<std::size_t>(e) + 1) d.Rows.resize(e + 1);
+    for (int i = 0; i < e; ++i) SwapContent(d.Rows[i], d.UndoRows[i]);
+    d.Samples.swap(d.UndoSamples);
+    std::swap(d.RowCount, d.UndoRowCount);
+    std::swap(d.ChannelCount, d.UndoChannelCount);
+    std::swap(d.SampleLength, d.UndoSampleLength);
+    SetVerticalScrollVisible(slot, d.UndoVScrollVisible);
+    d.FirstVisibleLine = d.UndoFirstVisibleLine;
+    d.LastVisibleLine = d.UndoLastVisibleLine;
+    d.UndoVScrollVisible = vscroll;
+    d.UndoFirstVisibleLine = first;
+    d.UndoLastVisibleLine = last;
+    d.ChannelMask = d.UndoChannelMask;
+    d.UndoChannelMask = mask;
+    UpdateDigitDocButtons(slot);
+}
+
+void BeginDigitEdit(int slot) {
+    SetUndoEnabled(slot, true);
+    SetResumeEnabled(slot, false);
+    SaveDigitUndo(slot);
+}
+
+void UndoDigitEdit() {
+    const int slot = TakeActiveDigitSlot();
+    if (slot < 0 || !DigitWaves[slot].CanUndo) return;
+    SetUndoEnabled(slot, false);
+    SetResumeEnabled(slot, true);
+    if (DigitWaves[slot].HasSelection) ClearDigitSelection(slot);
+    SwapDigitUndo(slot);
+    AfterExchange(slot);
+}
+
+void ResumeDigitEdit() {
+    const int slot = TakeActiveDigitSlot();
+    if (slot < 0 || !DigitWaves[slot].CanResume) return;
+    SetUndoEnabled(slot, true);
+    SetResumeEnabled(slot, false);
+    SwapDigitUndo(slot);
+    AfterExchange(slot);
+}
+
+}  // namespace digital

@@ -1,0 +1,13 @@
+#include "digital/DigitWindowPort.h"
+
+namespace digital {
+namespace {
+DigitWindowPort inertPort;
+DigitWindowPort* installed = &inertPort;
+}  // namespace
+
+DigitWindowPort& DigitWindow() { return *installed; }
+
+void SetDigitWindowPort(DigitWindowPort* port) { installed = port ? port : &inertPort; }
+
+}  // namespace digital

@@ -1,0 +1,43 @@
+#include "shell/DigitalWiring.h"
+
+#include "core/Ports.h"
+#include "digital/DigitRecords.h"
+#include "digital/DigitStatus.h"
+#include "shell/ChildWindowProc.h"
+#include "shell/ShellState.h"
+
+#include <vector>
+
+namespace shell {
+
+void InstallDigitalServices() {
+    ShellServices& s = Services();
+    s.InitDigitDefaults = [] {
+        // The tool-set switch compares activations with the last tag, which
+        // the digital defaults start at 0.
+        LastActiveTag = 0;
+        digital::InitDigitDefaults();
+    };
+    s.HideDigitPanels = [] { digital::HideDigitPanels(); };
+    s.UpdateDigitEditMenu = [] { digital::UpdateDigitEditMenu(); };
+    s.UpdateDigitViewMenu = [] { digital::UpdateDigitViewMenu(); };
+    s.UpdateDigitDrawMenu = [] { digital::UpdateDigitDrawMenu(); };
+    s.UpdateDigitChangeMenu = [] { digital::UpdateDigitChangeMenu(); };
+    s.UpdateDigitToolbar = [] { digital::UpdateDigitToolbar(); };
+    s.RefreshDigitStatusBar = [](int) { digital::RefreshDigitStatusBar(); };
+
+    WindowHooks& h = Hooks();
+    h.UpdateDigitToolbar = [] { digital::UpdateDigitToolbar(); };
+    h.RefreshDigitStatusBar = [](int) { digital::RefreshDigitStatusBar(); };
+    h.OpenDigitSlots = [] {
+        std::vector<int> open;
+        for (int slot = 0; slot < digital::MaxDigitWindows; ++slot)
+            if (digital::DigitSlotUsed[slot]) open.push_back(slot);
+        return open;
+    };
+    h.DigitRowCount = [](int slot) {
+        return digital::ValidDigitSlot(slot) ? digital::DigitWaves[slot].RowCount : 0;
+    };
+}
+
+}  // namespace shell
