@@ -1,6 +1,6 @@
 // Quillon: the arbitrary-waveform editor. The program wires the subsystems'
 // services into the main window and runs it.
-#include "analog_ops/InPlaceCommands.h"
+#include "analog_ops/DialogCommands.h"
 #include "analog_ops/PropertyDialog.h"
 #include "analog_view/WaveFrm.h"
 #include "captions/HelpFile.h"
@@ -26,7 +26,6 @@
 #include <QShortcut>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -89,19 +88,11 @@ void Wire(shell::MainForm& form) {
     Hooks().ShowPropertyDialog = [](bool modify) { RunPropertyDialog(modify); };
     shell::WireAnalogModeCommands(form);
     menus->setHandler("MnuRework_property", PropertyCommand);
-    // The in-place operations of the Math and Rework menus and their twins in
-    // the selection's context menu.
-    const std::pair<std::vector<const char*>, void (*)()> inPlace[] = {
-        {{"MnuMath_ABS", "MnuSelect_Abs"}, analog_ops::AbsoluteCommand},
-        {{"MnuRework_Invert", "MnuSelect_Invert"}, analog_ops::InvertCommand},
-        {{"MnuRework_Mirror", "MnuSelect_Mirror"}, analog_ops::MirrorCommand},
-        {{"MnuMath_MathCut", "MnuSelect_MathCut"}, analog_ops::MathCutCommand},
-        {{"MnuMath_Win_ExtendCos"}, analog_ops::ExtendCosineCommand},
-        {{"MnuMath_Win_Hamming"}, analog_ops::HammingCommand},
-        {{"MnuMath_Win_Raisedcos"}, analog_ops::RaisedCosineCommand},
-    };
-    for (const auto& [items, run] : inPlace)
-        for (const char* item : items) menus->setHandler(item, run);
+    // The analog editing commands and dialogs of the Math and Rework menus
+    // and the selection's context menu.
+    for (const analog_ops::MenuCommand& c : analog_ops::AnalogDialogMenuCommands())
+        for (const char* item : c.items) menus->setHandler(item, c.run);
+    analog_ops::InstallAnalogDialogHooks();
     platform::MenuForm* own = form.OwnMenus();
     own->setHandler("Mnuwin_Cascade", shell::Mnuwin_Cascade_Click);
     own->setHandler("Mnuwin_Horizon", shell::Mnuwin_Horizon_Click);

@@ -1,0 +1,39 @@
+#pragma once
+// The forms of the resize, smoothing and low-pass dialogs over their models.
+#include "analog_ops/DialogFrame.h"
+#include "analog_ops/LowPassModel.h"
+#include "analog_ops/ResizeModel.h"
+#include "analog_ops/SmoothModel.h"
+#include "captions/AnalogDialogCaptions.h"
+
+class QLabel;
+
+namespace analog_ops {
+
+class ResizeWaveFrm : public DialogFrame {
+public:
+    explicit ResizeWaveFrm(ResizeModel& model, QWidget* parent = nullptr);
+    void ApplyResizeLanguage(int language) { ApplyCaptions(ResizeCaptionTable(), language, "WaveResizeLab"); }
+};
+
+class SmoothSetFrm : public DialogFrame {
+public:
+    explicit SmoothSetFrm(SmoothModel& model, QWidget* parent = nullptr);
+    void ApplySmoothLanguage(int language) { ApplyCaptions(SmoothCaptionTable(), language, "SmoothDotLab"); }
+};
+
+class LowPassSetFrm : public DialogFrame {
+public:
+    explicit LowPassSetFrm(LowPassModel& model, QWidget* parent = nullptr);
+    void ApplyLowPassLanguage(int language) { ApplyCaptions(LowPassCaptionTable(), language, "CutOffLab"); }
+    void OkAresBtn_MouseClick() override;
+    QLabel* MessageLab() const { return message_; }
+    QTimer* Timer2() const { return timer2_; }
+
+private:
+    LowPassModel& lowPass_;
+    QLabel* message_ = nullptr;
+    QTimer* timer2_ = nullptr;
+};
+
+}  // namespace analog_ops

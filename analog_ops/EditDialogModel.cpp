@@ -1,0 +1,26 @@
+#include "analog_ops/EditDialogModel.h"
+
+#include "core/AnalogWave.h"
+#include "core/NumberText.h"
+
+std::int32_t InsertDelta = 0;
+
+namespace analog_ops {
+
+bool EditDialogModel::KeyAllowed(int, int keyAscii) const {
+    return keyAscii == 8 || keyAscii == 13 || (keyAscii >= '0' && keyAscii <= '9');
+}
+
+std::optional<double> EditDialogModel::Number(int field) const { return TextToNumber(Text(field)); }
+
+void EditDialogModel::Write(int field, double value, const char* pattern) {
+    WriteField(field, FormatPattern(value, pattern));
+}
+
+int TakeActiveWave() {
+    const int slot = ActiveAnalogSlot();
+    if (slot >= 0) CurrentAnalogWave = slot;
+    return slot;
+}
+
+}  // namespace analog_ops
