@@ -10,12 +10,6 @@
 namespace analog_ops {
 
 namespace {
-// The entry boxes of the point counts: yellow on the dark face, the
-// percentage green.
-void Colour(QLineEdit* edit, const char* text) {
-    edit->setStyleSheet(QString("QLineEdit { color: %1; background: #404040; }").arg(text));
-}
-
 template <class Model, class Form>
 bool RunDialog(Model& model, DialogShow<Model>& show, bool (Model::*load)()) {
     if (!(model.*load)()) return false;
@@ -32,18 +26,18 @@ bool RunDialog(Model& model, DialogShow<Model>& show, bool (Model::*load)()) {
 // ---- Resize ----
 
 ResizeWaveFrm::ResizeWaveFrm(ResizeModel& model, QWidget* parent)
-    : DialogFrame("ResizeWaveFrm", 3975, 3750, &model, 200, parent) {
-    AddLabel("WaveResizeLab", Twips(180, 60, 1200, 375), true);
-    AddLabel("DotNumLab", Twips(2460, 645, 1245, 195))->setAlignment(Qt::AlignLeft);
-    Colour(AddField("dottxt", Twips(600, 1020, 1650, 285), ResizeModel::DotTxt), "yellow");
-    AddSpin("DotUp", Twips(2460, 960, 300, 150), ResizeModel::DotUp, true);
-    AddSpin("DotDn", Twips(2460, 1155, 300, 150), ResizeModel::DotDn, false);
-    AddLabel("amplLab", Twips(2460, 1980, 1245, 195));
-    Colour(AddField("ampltxt", Twips(600, 2340, 1650, 285), ResizeModel::AmplTxt), "#60ff60");
-    AddLabel("Label2", Twips(2340, 2340, 210, 300))->setText("%");
-    AddSpin("AmplUp", Twips(2700, 2295, 300, 150), ResizeModel::AmplUp, true);
-    AddSpin("AmplDn", Twips(2700, 2475, 300, 150), ResizeModel::AmplDn, false);
-    AddButtons(Twips(600, 3210, 945, 390), Twips(2400, 3210, 945, 390));
+    : EditDialogFrame("ResizeWaveFrm", 3975, 3750, &model, 200, parent) {
+    MakeLabel("WaveResizeLab", QRect(180, 60, 1200, 375), true);
+    MakeLabel("DotNumLab", QRect(2460, 645, 1245, 195))->setAlignment(Qt::AlignLeft);
+    AddField("dottxt", QRect(600, 1020, 1650, 285), ResizeModel::DotTxt);
+    AddSpin("DotUp", QRect(2460, 960, 300, 150), ResizeModel::DotUp, true);
+    AddSpin("DotDn", QRect(2460, 1155, 300, 150), ResizeModel::DotDn, false);
+    MakeLabel("amplLab", QRect(2460, 1980, 1245, 195));
+    AddField("ampltxt", QRect(600, 2340, 1650, 285), ResizeModel::AmplTxt, false);
+    MakeLabel("Label2", QRect(2340, 2340, 210, 300))->setText("%");
+    AddSpin("AmplUp", QRect(2700, 2295, 300, 150), ResizeModel::AmplUp, true);
+    AddSpin("AmplDn", QRect(2700, 2475, 300, 150), ResizeModel::AmplDn, false);
+    MakeOkCancel("OkAresBtn", QRect(600, 3210, 945, 390), "CancelAresBtn", QRect(2400, 3210, 945, 390));
     setTabOrder(Field(ResizeModel::DotTxt), Field(ResizeModel::AmplTxt));
     setTabOrder(Field(ResizeModel::AmplTxt), OkAresBtn());
     setTabOrder(OkAresBtn(), CancelAresBtn());
@@ -55,13 +49,13 @@ ResizeWaveFrm::ResizeWaveFrm(ResizeModel& model, QWidget* parent)
 // ---- Smoothing ----
 
 SmoothSetFrm::SmoothSetFrm(SmoothModel& model, QWidget* parent)
-    : DialogFrame("SmoothSetFrm", 3975, 2415, &model, 150, parent) {
-    AddLabel("SmoothDotLab", Twips(120, 105, 1320, 195), true);
-    AddLabel("DotNumLab", Twips(2580, 600, 1200, 195));
-    Colour(AddField("smoothdottxt", Twips(720, 1140, 1650, 285), SmoothModel::SmoothDotTxt), "yellow");
-    AddSpin("DotNumUp", Twips(2580, 1110, 300, 150), SmoothModel::DotNumUp, true);
-    AddSpin("DotNumDn", Twips(2580, 1290, 300, 150), SmoothModel::DotNumDn, false);
-    AddButtons(Twips(660, 1680, 945, 450), Twips(2400, 1680, 945, 450));
+    : EditDialogFrame("SmoothSetFrm", 3975, 2415, &model, 150, parent) {
+    MakeLabel("SmoothDotLab", QRect(120, 105, 1320, 195), true);
+    MakeLabel("DotNumLab", QRect(2580, 600, 1200, 195));
+    AddField("smoothdottxt", QRect(720, 1140, 1650, 285), SmoothModel::SmoothDotTxt);
+    AddSpin("DotNumUp", QRect(2580, 1110, 300, 150), SmoothModel::DotNumUp, true);
+    AddSpin("DotNumDn", QRect(2580, 1290, 300, 150), SmoothModel::DotNumDn, false);
+    MakeOkCancel("OkAresBtn", QRect(660, 1680, 945, 450), "CancelAresBtn", QRect(2400, 1680, 945, 450));
     setTabOrder(Field(SmoothModel::SmoothDotTxt), OkAresBtn());
     setTabOrder(OkAresBtn(), CancelAresBtn());
     ApplySmoothLanguage(LanguageChinese);
@@ -72,16 +66,16 @@ SmoothSetFrm::SmoothSetFrm(SmoothModel& model, QWidget* parent)
 // ---- Low-pass ----
 
 LowPassSetFrm::LowPassSetFrm(LowPassModel& model, QWidget* parent)
-    : DialogFrame("LowPassSetFrm", 3960, 2415, &model, 150, parent), lowPass_(model) {
-    AddLabel("CutOffLab", Twips(120, 105, 1320, 195), true);
-    AddLabel("FreqLab", Twips(2580, 600, 1200, 195));
-    Colour(AddField("CutOffTxt", Twips(720, 1140, 1650, 285), LowPassModel::CutOffTxt), "yellow");
-    AddSpin("UpAresBtn", Twips(2580, 1110, 300, 150), LowPassModel::UpAresBtn, true);
-    AddSpin("DnAresBtn", Twips(2580, 1290, 300, 150), LowPassModel::DnAresBtn, false);
-    message_ = AddLabel("MessageLab", Twips(720, 600, 1800, 195));
+    : EditDialogFrame("LowPassSetFrm", 3960, 2415, &model, 150, parent), lowPass_(model) {
+    MakeLabel("CutOffLab", QRect(120, 105, 1320, 195), true);
+    MakeLabel("FreqLab", QRect(2580, 600, 1200, 195));
+    AddField("CutOffTxt", QRect(720, 1140, 1650, 285), LowPassModel::CutOffTxt);
+    AddSpin("UpAresBtn", QRect(2580, 1110, 300, 150), LowPassModel::UpAresBtn, true);
+    AddSpin("DnAresBtn", QRect(2580, 1290, 300, 150), LowPassModel::DnAresBtn, false);
+    message_ = MakeLabel("MessageLab", QRect(720, 600, 1800, 195));
     message_->setStyleSheet("color: #b00000; font-weight: bold;");
     message_->hide();
-    AddButtons(Twips(660, 1680, 945, 450), Twips(2400, 1680, 945, 450));
+    MakeOkCancel("OkAresBtn", QRect(660, 1680, 945, 450), "CancelAresBtn", QRect(2400, 1680, 945, 450));
     setTabOrder(Field(LowPassModel::CutOffTxt), OkAresBtn());
     setTabOrder(OkAresBtn(), CancelAresBtn());
     timer2_ = new QTimer(this);
@@ -99,7 +93,7 @@ LowPassSetFrm::LowPassSetFrm(LowPassModel& model, QWidget* parent)
     ApplyLowPassLanguage(LanguageIndex);
 }
 
-void LowPassSetFrm::OkAresBtn_MouseClick() {
+void LowPassSetFrm::RunOk() {
     if (Finished()) return;
     lowPass_.Ok();
     Sync();

@@ -1,6 +1,6 @@
 #pragma once
 // The forms of the resize, smoothing and low-pass dialogs over their models.
-#include "analog_ops/DialogFrame.h"
+#include "analog_ops/EditDialogFrame.h"
 #include "analog_ops/LowPassModel.h"
 #include "analog_ops/ResizeModel.h"
 #include "analog_ops/SmoothModel.h"
@@ -10,23 +10,23 @@ class QLabel;
 
 namespace analog_ops {
 
-class ResizeWaveFrm : public DialogFrame {
+class ResizeWaveFrm : public EditDialogFrame {
 public:
     explicit ResizeWaveFrm(ResizeModel& model, QWidget* parent = nullptr);
     void ApplyResizeLanguage(int language) { ApplyCaptions(ResizeCaptionTable(), language, "WaveResizeLab"); }
 };
 
-class SmoothSetFrm : public DialogFrame {
+class SmoothSetFrm : public EditDialogFrame {
 public:
     explicit SmoothSetFrm(SmoothModel& model, QWidget* parent = nullptr);
     void ApplySmoothLanguage(int language) { ApplyCaptions(SmoothCaptionTable(), language, "SmoothDotLab"); }
 };
 
-class LowPassSetFrm : public DialogFrame {
+class LowPassSetFrm : public EditDialogFrame {
 public:
     explicit LowPassSetFrm(LowPassModel& model, QWidget* parent = nullptr);
     void ApplyLowPassLanguage(int language) { ApplyCaptions(LowPassCaptionTable(), language, "CutOffLab"); }
-    void OkAresBtn_MouseClick() override;
+    void RunOk() override;
     QLabel* MessageLab() const { return message_; }
     QTimer* Timer2() const { return timer2_; }
 

@@ -157,7 +157,7 @@ TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     LowPassSetFrm form(model);
     form.show();
     EXPECT_FALSE(form.MessageLab()->isVisible());
-    form.OkAresBtn_MouseClick();
+    form.RunOk();
     EXPECT_TRUE(form.MessageLab()->isVisible());
     EXPECT_FALSE(form.Finished());
     EXPECT_EQ(Levels(w), levels) << "the filter waits for its timer";
