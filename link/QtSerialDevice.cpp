@@ -1,0 +1,70 @@
+// The program's serial device: QSerialPort, raw 8N1 without handshaking,
+// driven with its blocking waits from the user-interface thread.
+#include "link/SerialTransport.h"
+
+#include <QSerialPort>
+
+namespace qlink {
+namespace {
+
+class QtSerialDevice : public SerialDevice {
+public:
+    bool Open(const std::string& path, int baud, std::string& reason) override {
+        if (port_.isOpen()) port_.close();
+        port_.setPortName(QString::fromStdString(path));
+        if (!port_.open(QIODevice::ReadWrite)) {
+            reason = port_.errorString().toStdString();
+            return false;
+        }
+        bool ok = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
+                  port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
+                  port_.setFlowControl(QSerialPort::NoFlowControl);
+        if (!ok) {
+            reason = port_.errorString().toStdString();
+            port_.close();
+        }
+        return ok;
+    }
+    void Close() override {
+        if (port_.isOpen()) port_.close();
+    }
+    bool IsOpen() const override { return port_.isOpen(); }
+    bool Write(const std::string& bytes, std::string& error) override {
+        port_.clearError();
+        if (port_.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
+            error = port_.errorString().toStdString();
+            return false;
+        }
+        while (port_.bytesToWrite() > 0) {
+            if (!port_.waitForBytesWritten(5000)) {
+                error = port_.errorString().toStdString();
+                return false;
+            }
+        }
+        if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError) {
+            error = port_.errorString().toStdString();
+            return false;
+        }
+        return true;
+    }
+    std::string Read(int ms) override {
+        if (!port_.isOpen()) return {};
+        if (port_.bytesAvailable() == 0) port_.waitForReadyRead(ms);
+        QByteArray got = port_.readAll();
+        return std::string(got.constData(), static_cast<std::size_t>(got.size()));
+    }
+    void Discard() override {
+        if (!port_.isOpen()) return;
+        port_.clear(QSerialPort::Input);
+        port_.readAll();
+    }
+
+private:
+    QSerialPort port_;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> MakeQtSerialDevice() { return std::make_unique<QtSerialDevice>(); }
+
+}  // namespace qlink

@@ -1,0 +1,241 @@
+#include "link/ReadBack.h"
+
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "link/Catalog.h"
+#include "link/LinkState.h"
+#include "link/UsbTransport.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qlink {
+
+namespace {
+bool English() { return LanguageIndex != 0; }
+
+void ReadBackMessage(const std::string& english, const std::string& chinese) {
+    platform::ShowMessage(English() ? english : chinese, "Quillon", platform::MsgButtons::Ok,
+                          platform::MsgIcon::Warning);
+}
+}  // namespace
+
+std::vector<std::string> SplitUploadCatalog(const std::string& reply, std::size_t max) {
+    std::vector<std::string> items;
+    std::string r = reply;
+    std::size_t p = r.find(',') == std::string::npos ? 0 : r.find(',') + 1;
+    bool last = false;
+    while (p < r.size() && !last) {
+        std::size_t end = p;
+        if (p == 0) {
+            std::size_t nul = r.find('\0');
+            if (nul == std::string::npos || nul + 1 < 2) return {};
+            p = nul + 1;
+            end = p;
+            last = true;
+        }
+        std::string item = end >= 3 ? r.substr(1, end - 3) : std::string();
+        if (IsWaveNameText(item) && items.size() < max) items.push_back(item);
+        if (p != r.size()) {
+            r = r.substr(p);
+            p = r.find(',') == std::string::npos ? 0 : r.find(',') + 1;
+        } else {
+            break;
+        }
+    }
+    return items;
+}
+
+std::optional<double> LengthReplyCount(std::span<const std::uint8_t> reply) {
+    std::size_t start = 0;
+    for (std::size_t i = reply.size(); i-- > 0;)
+        if (reply[i] == ',') {
+            start = i + 1;
+            break;
+        }
+    std::string text(reply.begin() + static_cast<std::ptrdiff_t>(start), reply.end());
+    return LeadingNumber(text);
+}
+
+bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
+    std::vector<std::uint8_t> block;
+    for (int attempt = 0;; ++attempt) {
+        UsbWrite(req.loadCommand);
+        if (CommError) return false;
+        platform::DoEvents();
+        platform::Sleep(4000);
+        platform::DoEvents();
+        if (!LinkConnected) return false;
+        platform::Sleep(200);
+        const std::int32_t n = UsbReadBlock(block);
+        if (!LinkConnected) return false;
+        if (n <= 0) {
+            ReadBackMessage("The instrument did not answer the load request.", "仪器没有回答读取请求。");
+            return false;
+        }
+        std::optional<double> c = LengthReplyCount(std::span(block.data(), static_cast<std::size_t>(n)));
+        const double rounded = c ? std::nearbyint(*c) : -1.0;
+        if (rounded == 0.0 && req.repeatZero && attempt < 3) continue;
+        if (!c || rounded < 1.0 || rounded > static_cast<double>(req.maxCount)) {
+            ReadBackMessage("The instrument reported a wave length the editor cannot take: " +
+                                std::string(c ? std::to_string(static_cast<long long>(rounded)) : "no number") +
+                                " (at most " + std::to_string(req.maxCount) + " points).",
+                            "仪器报告的波形长度无法读取。");
+            return false;
+        }
+        count = static_cast<std::int32_t>(rounded);
+        break;
+    }
+    const std::size_t want = static_cast<std::size_t>(count) * req.bytesPerItem;
+    data.assign(want, 0);
+    std::size_t received = 0;
+    while (received < want) {
+        UsbWrite(req.loadCommand);
+        if (CommError) return false;
+        platform::Sleep(200);
+        if (!LinkConnected) return false;
+        const std::int32_t n = UsbReadBlock(block);
+        if (!LinkConnected) return false;
+        if (n <= 0) {
+            ReadBackMessage("The instrument sent " + std::to_string(received) + " of " + std::to_string(want) +
+                                " bytes of the wave; nothing was opened.",
+                            "仪器传送的波形数据不完整，未打开波形。");
+            return false;
+        }
+        const std::size_t take = std::min(static_cast<std::size_t>(n), want - received);
+        std::copy_n(block.begin(), take, data.begin() + static_cast<std::ptrdiff_t>(received));
+        received += take;
+        if (req.progress)
+            req.progress(static_cast<int>(std::nearbyint(100.0 * static_cast<double>(received) / static_cast<double>(want))));
+        platform::Sleep(200);
+        platform::DoEvents();
+    }
+    return true;
+}
+
+double ReadBackLevel(std::uint16_t word, double amplitude, double offset) {
+    const double l = static_cast<double>(word & 0x3FFF) / 16383.0 * 2.0 - 1.0;
+    double y = l * amplitude / 20.0 + offset * 2.0 / 20.0;
+    if (y > 1.0) y = 1.0;
+    if (y < -1.0) y = -1.0;
+    return y;
+}
+
+bool IsBuiltInWave(const std::string& name) {
+    return name == "EXP_RISE" || name == "EXP_FALL" || name == "NEG_RAMP" || name == "SINC" || name == "CARDIAC";
+}
+
+void UploadAnalogModel::Notify() {
+    if (Changed) Changed();
+}
+
+void UploadAnalogModel::Load() {
+    CloseRequested = false;
+    Done = false;
+    CatalogCount = 0;
+    ReadUploadCatalog();
+    if (CommError) {
+        CloseRequested = true;
+        return;
+    }
+    Items.clear();
+    for (int i = 0; i < CatalogCount; ++i) Items.push_back(CatalogNames[static_cast<std::size_t>(i)]);
+    Index = -1;
+    if (CatalogCount > 1) cmbAllWave_Click(0);
+    ProgressVisible = false;
+}
+
+void UploadAnalogModel::ReadUploadCatalog() {
+    SendInstrumentCommand("DATA:Catalog?");
+    if (CommError) return;
+    std::string r = QueryInstrument("DATA:Catalog?");
+    platform::Sleep(1000);
+    if (r.empty()) {
+        platform::ShowMessage("  通讯失败！  ", "");
+        return;
+    }
+    std::vector<std::string> names = SplitUploadCatalog(r, CatalogNames.size());
+    for (std::size_t i = 0; i < names.size(); ++i) CatalogNames[i] = names[i];
+    CatalogCount = static_cast<int>(names.size());
+}
+
+void UploadAnalogModel::cmbAllWave_Click(int index) {
+    if (TransferBusy || index < 0 || index >= static_cast<int>(Items.size())) return;
+    Index = index;
+    LoadEnabled = !IsBuiltInWave(Items[static_cast<std::size_t>(index)]);
+}
+
+void UploadAnalogModel::EndWithoutResult() {
+    TransferBusy = false;
+    ProgressVisible = false;
+    Notify();
+}
+
+void UploadAnalogModel::LoadWave() {
+    if (TransferBusy || Index < 0 || Index >= static_cast<int>(Items.size())) return;
+    if (AnalogWindowCount + 1 > MaxAnalogWindows) {
+        platform::ShowMessage(English() ? "Exceed maximum file numbers limit" : "波形文件数目达到上限");
+        CloseRequested = true;
+        return;
+    }
+    const std::string name = Items[static_cast<std::size_t>(Index)];
+    if (IsBuiltInWave(name)) return;
+    TransferBusy = true;
+    ProgressVisible = true;
+    ProgressPercent = 1;
+    Notify();
+    ReadBackRequest req;
+    req.loadCommand = "DATA:LOAD " + name;
+    req.maxCount = MaxPoints;
+    req.bytesPerItem = 2;
+    req.repeatZero = TenSlotModel;
+    req.progress = [this](int p) {
+        ProgressPercent = p;
+        Notify();
+    };
+    std::vector<std::uint8_t> data;
+    std::int32_t count = 0;
+    if (!ReadBackData(req, data, count)) return EndWithoutResult();
+    double values[3] = {0, 0, 0};
+    const char* queries[3] = {"FREQuency?", "VOLTage:OFFSet?", "VOLTage?"};
+    for (int i = 0; i < 3; ++i) {
+        std::string reply = CutAtNul(QueryInstrument(queries[i]));
+        if (CommError) return EndWithoutResult();
+        std::optional<double> v = LeadingNumber(reply);
+        if (!v || (i == 0 && *v <= 0.0)) {
+            ReadBackMessage(std::string("The instrument's answer to ") + queries[i] + " is not a usable number: \"" +
+                                reply + "\"; nothing was opened.",
+                            std::string("仪器对 ") + queries[i] + " 的回答不是可用的数值，未打开波形。");
+            return EndWithoutResult();
+        }
+        values[i] = *v;
+    }
+    std::optional<int> slot = FindFreeAnalogSlot();
+    if (!slot) {
+        platform::ShowMessage(English() ? "Exceed maximum file numbers limit" : "波形文件数目达到上限");
+        return EndWithoutResult();
+    }
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(*slot)];
+    w.DataDots = count;
+    w.Vpp = 20.0;
+    w.Period = 1.0 / values[0];
+    w.WaveName = name;
+    w.Points.assign(static_cast<std::size_t>(count) + 1, WavePoint{});
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i) * 2;
+        const std::uint16_t word = static_cast<std::uint16_t>(data[b] | (data[b + 1] << 8));
+        w.Points[static_cast<std::size_t>(i)].X = i;
+        w.Points[static_cast<std::size_t>(i)].Y = ReadBackLevel(word, values[2], values[1]);
+    }
+    LoadedWaveIndex = *slot;
+    LoadCancelled = false;
+    TransferBusy = false;
+    ProgressVisible = false;
+    Done = true;
+    Notify();
+}
+
+}  // namespace qlink

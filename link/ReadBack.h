@@ -1,0 +1,72 @@
+#pragma once
+// Reading stored waves back over USB: the upload catalogue, the read-back
+// loop (any LOAD command: the length reply, then its data pieces as one
+// byte stream), the levels of an analog wave, and the analog upload dialog
+// (`DownLoadWaveFrm`) as data.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qlink {
+
+// The upload dialogs' catalogue split of a NUL-ended reply; names that are
+// no wave names are left out; at most `max` names. Nothing when the reply
+// has no NUL after its last name.
+std::vector<std::string> SplitUploadCatalog(const std::string& reply, std::size_t max = 21);
+
+// The count of a length reply: the leading number after its last ",".
+std::optional<double> LengthReplyCount(std::span<const std::uint8_t> reply);
+
+// The read-back exchange of one wave: `loadCommand` sent, the length reply
+// read, then the command repeated for every piece until count x
+// `bytesPerItem` bytes have come. A count of 0 is asked again up to three
+// times when `repeatZero`. Every way it fails has shown its message (the
+// transport's, or its own); false then. Bytes beyond the count are dropped.
+struct ReadBackRequest {
+    std::string loadCommand;
+    std::int32_t maxCount = 0;
+    std::size_t bytesPerItem = 2;
+    bool repeatZero = false;
+    std::function<void(int percent)> progress;
+};
+bool ReadBackData(const ReadBackRequest& request, std::vector<std::uint8_t>& data, std::int32_t& count);
+
+// The level of a read-back word at the instrument's amplitude and offset,
+// clipped to -1..1.
+double ReadBackLevel(std::uint16_t word, double amplitude, double offset);
+
+// The five built-in waves that cannot be read back.
+bool IsBuiltInWave(const std::string& name);
+
+class UploadAnalogModel {
+public:
+    std::array<std::string, 21> CatalogNames;
+    int CatalogCount = 0;
+    int ProgressPercent = 0;
+    bool TransferBusy = false;
+
+    std::vector<std::string> Items;  // cmbAllWave
+    int Index = -1;
+    bool LoadEnabled = true;
+    bool ProgressVisible = false;
+    bool CloseRequested = false;  // Timer1: the catalogue read failed
+    bool Done = false;            // a wave was read: the dialog unloads
+    std::function<void()> Changed;
+
+    void Load();
+    void ReadUploadCatalog();
+    void cmbAllWave_Click(int index);
+    // The Load action (also Enter in the list).
+    void LoadWave();
+    bool QueryUnload() const { return !TransferBusy; }
+
+private:
+    void EndWithoutResult();
+    void Notify();
+};
+
+}  // namespace qlink

@@ -1,0 +1,732 @@
+// quillon-sim: a simulated waveform generator for trying the editor's link
+// without hardware. It offers a raw pty (DIR/tty) for the serial link and a
+// SEQPACKET socket (DIR/usb) that speaks the USB device messages, answers
+// the commands the editor sends, refuses malformed ones, keeps a transcript
+// (DIR/transcript.log) and can misbehave on purpose (fault modes, by flag
+// or by a line on standard input).
+#include "core/Version.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kMaker = "Norn Waveform Inc.";
+volatile std::sig_atomic_t stopRequested = 0;
+
+struct Faults {
+    int slowMs = 0;
+    int chunk = 0;           // reply pieces of this many bytes
+    bool shortReplies = false;
+    bool garbage = false;
+    bool silent = false;
+    bool noise = false;
+    bool stale = false;
+    int dropAfter = 0;       // commands before the link drops (0 never)
+    int countZero = 0;       // length replies that give 0
+    bool oddChunks = false;
+    int extraBytes = 0;
+};
+
+bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
+    auto num = [&](int fallback) { return value.empty() ? fallback : std::atoi(value.c_str()); };
+    if (name == "slow") f.slowMs = num(1000);
+    else if (name == "chunked") f.chunk = std::max(1, num(7));
+    else if (name == "short") f.shortReplies = true;
+    else if (name == "garbage") f.garbage = true;
+    else if (name == "silent" || name == "no-replies") f.silent = true;
+    else if (name == "noise") f.noise = true;
+    else if (name == "stale") f.stale = true;
+    else if (name == "drop-after") f.dropAfter = std::max(1, num(1));
+    else if (name == "count-zero") f.countZero = std::max(1, num(1));
+    else if (name == "odd-chunks") f.oddChunks = true;
+    else if (name == "extra-bytes") f.extraBytes = std::max(1, num(16));
+    else if (name == "clear") f = Faults{};
+    else return false;
+    return true;
+}
+
+struct StoredWave {
+    std::string name;
+    std::vector<std::uint16_t> codes;
+};
+
+bool IsName(const std::string& n) {
+    if (n.empty() || n.size() > 12) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+// A number as the instrument reads it: digits, one ".", optional sign and
+// exponent; nothing else.
+std::optional<double> StrictNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno != 0 || s.find(',') != std::string::npos) return std::nullopt;
+    return v;
+}
+
+class Instrument {
+public:
+    Instrument(std::string model, std::string firmware, std::ostream& log) : model_(std::move(model)), firmware_(std::move(firmware)), log_(log) {
+        const char c0 = model_.size() > 0 ? model_[0] : ' ', c2 = model_.size() > 2 ? model_[2] : ' ',
+                   c5 = model_.size() > 5 ? model_[5] : ' ';
+        if (c2 == '1' && c0 != 'V') {
+            family_ = 0;
+            tenSlot_ = c5 == '2';
+            oldFirmware_ = !tenSlot_ && IsVersionAtMost(firmware_, "02.20.043.00.07SP2", 0) != 0;
+        } else if (c2 == '2') {
+            family_ = 1;
+            oldFirmware_ = IsVersionAtMost(firmware_, "03.14.070", 0) != 0;
+        } else {
+            family_ = 2;
+            oldFirmware_ = IsVersionAtMost(firmware_, "08.06.072", 0) != 0;
+        }
+        slots_ = tenSlot_ ? 10 : 4;
+        volatile_.assign(1024, 8192);
+        for (std::size_t i = 0; i < volatile_.size(); ++i)
+            volatile_[i] = static_cast<std::uint16_t>(std::lround((std::sin(6.283185307179586 * i / 1024.0) + 1) / 2 * 16383));
+    }
+
+    Faults faults;
+    int baud = 0;  // of the serial face, when known
+
+    void AddUserWave(const std::string& name, std::size_t points) {
+        StoredWave w{name, {}};
+        w.codes.resize(points);
+        for (std::size_t i = 0; i < points; ++i) w.codes[i] = static_cast<std::uint16_t>((i * 37) % 16384);
+        users_.push_back(w);
+    }
+    void AddDigitName(const std::string& name) { digits_.push_back(name); }
+
+    // One command from the serial face or one message from the USB face.
+    // Returns the reply text (without terminator) for a query, nothing else.
+    // `serial` tells which face it came through.
+    std::optional<std::string> Handle(const std::string& msg, bool serial, bool& acknowledged) {
+        acknowledged = false;
+        if (msg.rfind("DATA:DAC16", 0) == 0) {
+            Log("> " + msg.substr(0, 36) + "[" + std::to_string(msg.size() - std::min<std::size_t>(36, msg.size())) + " bytes]");
+            Block(msg, serial);
+            return std::nullopt;
+        }
+        if (msg.rfind("DATA:DAC", 0) == 0) {
+            Log("> " + msg.substr(0, 60) + (msg.size() > 60 ? "...[" + std::to_string(msg.size()) + " chars]" : ""));
+            Line(msg);
+            acknowledged = true;
+            return std::nullopt;
+        }
+        Log("> " + msg);
+        if (!msg.empty() && msg.back() == '?') {
+            std::string r = Query(msg);
+            return r;
+        }
+        Command(msg);
+        acknowledged = true;
+        return std::nullopt;
+    }
+
+    // Data pieces for a LOAD.
+    std::optional<std::string> LoadReply(const std::string& name) {
+        if (load_.name != name || load_.done) {
+            load_ = {};
+            load_.name = name;
+            const std::vector<std::uint16_t>* codes = Find(name);
+            if (!codes) {
+                Refuse("LOAD of an unknown or built-in wave " + name);
+                return "\"" + name + "\",0";
+            }
+            if (faults.countZero > 0) {
+                --faults.countZero;
+                load_.done = true;
+                return "\"" + name + "\",0";
+            }
+            load_.bytes.resize(codes->size() * 2);
+            for (std::size_t i = 0; i < codes->size(); ++i) {
+                load_.bytes[2 * i] = static_cast<char>((*codes)[i] & 0xFF);
+                load_.bytes[2 * i + 1] = static_cast<char>((*codes)[i] >> 8);
+            }
+            return "\"" + name + "\"," + std::to_string(codes->size());
+        }
+        std::size_t piece = faults.oddChunks ? 32767 : 65536;
+        std::string out = load_.bytes.substr(load_.sent, piece);
+        load_.sent += out.size();
+        if (load_.sent >= load_.bytes.size()) {
+            load_.done = true;
+            if (faults.extraBytes) out.append(static_cast<std::size_t>(faults.extraBytes), '\x7f');
+        }
+        return out;
+    }
+
+    std::string Identity() const { return std::string(kMaker) + "," + model_ + ",QS000001," + firmware_; }
+
+private:
+    struct LoadCursor {
+        std::string name;
+        std::string bytes;
+        std::size_t sent = 0;
+        bool done = false;
+    };
+
+    void Log(const std::string& s) { log_ << s << std::endl; }
+    void Refuse(const std::string& why) { Log("! refused: " + why); }
+
+    const std::vector<std::uint16_t>* Find(const std::string& name) const {
+        if (name == "VOLATILE") return &volatile_;
+        for (const StoredWave& w : users_)
+            if (w.name == name) return &w.codes;
+        return nullptr;
+    }
+
+    std::string CatalogText() const {
+        std::string s;
+        for (const char* b : {"VOLATILE", "EXP_RISE", "EXP_FALL", "NEG_RAMP", "SINC", "CARDIAC"}) s += std::string(s.empty() ? "" : ",") + "\"" + b + "\"";
+        for (const StoredWave& w : users_) s += ",\"" + w.name + "\"";
+        return s;
+    }
+
+    int FreeSlots() const {
+        int used = static_cast<int>(users_.size()) + (family_ == 2 && !oldFirmware_ ? static_cast<int>(digits_.size()) : 0);
+        return std::max(0, slots_ - used);
+    }
+
+    std::string Query(const std::string& q) {
+        if (q == "*IDN?") return Identity();
+        if (q == "DATA:Catalog?" || q == "DATA:CATALOG?") return CatalogText();
+        if (q == "DATA:Nvolatile:FREE?") return std::to_string(FreeSlots());
+        if (q == "DATA:DIGIT:Catalog?") {
+            std::string s = "\"VOLATILE\"";
+            for (const std::string& d : digits_) s += ",\"" + d + "\"";
+            return s;
+        }
+        if (q == "FREQuency?") return Number(freq_);
+        if (q == "VOLTage:OFFSet?") return Number(offset_);
+        if (q == "VOLTage?") return Number(ampl_);
+        Refuse("unknown query " + q);
+        return "";
+    }
+
+    static std::string Number(double v) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.10E", v);
+        return b;
+    }
+
+    void Command(const std::string& c) {
+        auto arg = [&](const std::string& head) { return c.substr(head.size()); };
+        if (c == "SYSTEM:LOCAL") return;
+        if (c.rfind("DATA:COPY ", 0) == 0) {
+            std::string name = arg("DATA:COPY ");
+            if (!IsName(name) || name == "VOLATILE") return Refuse("bad name in " + c);
+            for (StoredWave& w : users_)
+                if (w.name == name) {
+                    w.codes = volatile_;
+                    return;
+                }
+            if (FreeSlots() == 0) return Refuse("no free slot for " + name);
+            users_.push_back({name, volatile_});
+            return;
+        }
+        if (c.rfind("DATA:DELete ", 0) == 0) {
+            std::string name = arg("DATA:DELete ");
+            auto it = std::find_if(users_.begin(), users_.end(), [&](const StoredWave& w) { return w.name == name; });
+            if (it == users_.end()) return Refuse("no user wave " + name);
+            users_.erase(it);
+            return;
+        }
+        if (c.rfind("DATA:REName", 0) == 0) return Rename(c);
+        if (c.rfind("FUNction:USER ", 0) == 0) {
+            std::string name = arg("FUNction:USER ");
+            const bool negNoUnderscore = tenSlot_ || oldFirmware_;
+            if ((name == "NEG_RAMP" && negNoUnderscore) || (name == "NEGRAMP" && !negNoUnderscore))
+                return Refuse("this model calls the negative ramp otherwise: " + name);
+            if (name == "NEGRAMP") name = "NEG_RAMP";
+            const bool builtIn = name == "EXP_RISE" || name == "EXP_FALL" || name == "NEG_RAMP" || name == "SINC" || name == "CARDIAC";
+            if (!builtIn && !Find(name)) return Refuse("no wave " + name);
+            active_ = name;
+            return;
+        }
+        if (c.rfind("APPLy:USER ", 0) == 0) {
+            std::string rest = arg("APPLy:USER ");
+            std::vector<std::string> fields;
+            std::stringstream ss(rest);
+            for (std::string f; std::getline(ss, f, ',');) fields.push_back(f);
+            if (fields.size() != 3) return Refuse("APPLy:USER needs frequency,amplitude,offset: " + rest);
+            auto f = StrictNumber(fields[0]), v = StrictNumber(fields[1]), o = StrictNumber(fields[2]);
+            if (!f || !v || !o || *f <= 0) return Refuse("APPLy:USER numbers: " + rest);
+            freq_ = *f;
+            ampl_ = *v;
+            offset_ = *o;
+            return;
+        }
+        if (c.rfind("DATA:LOAD ", 0) == 0) return;  // handled by the USB face
+        Refuse("unknown command " + c);
+    }
+
+    void Rename(const std::string& c) {
+        std::string oldName, newName;
+        if (family_ == 0 && tenSlot_) {
+            if (c.rfind("DATA:REName ", 0) != 0) return Refuse("rename form of another family: " + c);
+            std::string rest = c.substr(12);
+            auto p = rest.find(',');
+            if (p == std::string::npos) return Refuse("rename form: " + c);
+            oldName = rest.substr(0, p);
+            newName = rest.substr(p + 1);
+        } else if (family_ == 1 || oldFirmware_) {
+            if (c.rfind("DATA:REName,", 0) != 0) return Refuse("rename form of another family: " + c);
+            std::string rest = c.substr(12);
+            auto p = rest.find(',');
+            if (p == std::string::npos) return Refuse("rename form: " + c);
+            oldName = rest.substr(0, p);
+            newName = rest.substr(p + 1);
+        } else {
+            if (c.rfind("DATA:REName ", 0) != 0) return Refuse("rename form of another family: " + c);
+            std::string rest = c.substr(12);
+            auto p = rest.find(' ');
+            if (p == std::string::npos || rest.find(',') != std::string::npos) return Refuse("rename form of another family: " + c);
+            oldName = rest.substr(0, p);
+            newName = rest.substr(p + 1);
+        }
+        if (!IsName(newName) || newName == "VOLATILE") return Refuse("bad name in " + c);
+        auto it = std::find_if(users_.begin(), users_.end(), [&](const StoredWave& w) { return w.name == oldName; });
+        if (it == users_.end()) return Refuse("no user wave " + oldName);
+        it->name = newName;
+    }
+
+    void Line(const std::string& line) {
+        const std::string head = oldFirmware_ ? "DATA:DAC_Volatile," : "DATA:DAC Volatile,";
+        if (line.rfind(head, 0) != 0) {
+            pending_.clear();
+            return Refuse("code line head of another firmware");
+        }
+        if (baud > 0 && line.size() > static_cast<std::size_t>(std::lround(baud / 4.0))) {
+            pending_.clear();
+            return Refuse("code line longer than " + std::to_string(std::lround(baud / 4.0)) + " characters");
+        }
+        std::string body = line.substr(head.size());
+        bool more = false;
+        if (body.size() >= 4 && body.compare(body.size() - 4, 4, ",CON") == 0) {
+            more = true;
+            body.resize(body.size() - 4);
+        }
+        std::stringstream ss(body);
+        std::vector<std::uint16_t> codes;
+        for (std::string f; std::getline(ss, f, ',');) {
+            if (f.empty() || f.size() > 5 || !std::all_of(f.begin(), f.end(), ::isdigit) || std::stoi(f) > 16383) {
+                pending_.clear();
+                return Refuse("bad code " + f);
+            }
+            codes.push_back(static_cast<std::uint16_t>(std::stoi(f)));
+        }
+        if (codes.empty()) return Refuse("a line without codes");
+        pending_.insert(pending_.end(), codes.begin(), codes.end());
+        if (!more) {
+            volatile_ = pending_;
+            pending_.clear();
+            Log("= volatile " + std::to_string(volatile_.size()) + " points");
+        }
+    }
+
+    void Block(const std::string& msg, bool serial) {
+        if (serial) return Refuse("binary block on the serial face");
+        const std::string head = oldFirmware_ ? "DATA:DAC16_Volatile," : "DATA:DAC16 Volatile,";
+        if (msg.size() < 36 || msg.compare(0, 20, head) != 0) {
+            pending_.clear();
+            return Refuse("block head of another firmware");
+        }
+        std::string tag = msg.substr(20, 16);
+        const bool last = tag.rfind("END,", 0) == 0;
+        if (!last && tag.rfind("CON,", 0) != 0) return Refuse("block tag " + tag);
+        std::size_t comma = tag.find(',', 4);
+        std::string countText = tag.substr(4, comma == std::string::npos ? std::string::npos : comma - 4);
+        if (comma == std::string::npos || countText.empty() || !std::all_of(countText.begin(), countText.end(), ::isdigit) ||
+            tag.find_first_not_of(' ', comma + 1) != std::string::npos) {
+            pending_.clear();
+            return Refuse("block tag " + tag);
+        }
+        std::size_t n = std::stoul(countText);
+        if (n > 32747 || msg.size() - 36 != 2 * n) {
+            pending_.clear();
+            return Refuse("block tag count " + countText + " does not match " + std::to_string(msg.size() - 36) + " data bytes");
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint16_t c = static_cast<std::uint16_t>(static_cast<unsigned char>(msg[36 + 2 * i]) |
+                                                         (static_cast<unsigned char>(msg[37 + 2 * i]) << 8));
+            if (c > 16383) {
+                pending_.clear();
+                return Refuse("code above 16383");
+            }
+            pending_.push_back(c);
+        }
+        if (last) {
+            volatile_ = pending_;
+            pending_.clear();
+            Log("= volatile " + std::to_string(volatile_.size()) + " points");
+        }
+    }
+
+    std::string model_, firmware_;
+    std::ostream& log_;
+    int family_ = 2;
+    bool tenSlot_ = false, oldFirmware_ = false;
+    int slots_ = 4;
+    std::vector<StoredWave> users_;
+    std::vector<std::string> digits_;
+    std::vector<std::uint16_t> volatile_, pending_;
+    std::string active_ = "VOLATILE";
+    double freq_ = 1000.0, ampl_ = 2.0, offset_ = 0.0;
+    LoadCursor load_;
+};
+
+// ---------------------------------------------------------------------------
+
+class Simulator {
+public:
+    Simulator(fs::path dir, Instrument& inst, std::ostream& log) : dir_(std::move(dir)), inst_(inst), log_(log) {}
+
+    bool Start() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return Fail("pty");
+        const char* slaveName = ::ptsname(master_);
+        if (!slaveName) return Fail("ptsname");
+        slave_ = ::open(slaveName, O_RDWR | O_NOCTTY);
+        if (slave_ < 0) return Fail("slave");
+        termios t{};
+        ::tcgetattr(slave_, &t);
+        ::cfmakeraw(&t);
+        ::cfsetspeed(&t, B9600);
+        ::tcsetattr(slave_, TCSANOW, &t);
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        fs::remove(dir_ / "tty");
+        fs::create_symlink(slaveName, dir_ / "tty");
+
+        listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = (dir_ / "usb").string();
+        if (path.size() >= sizeof addr.sun_path) return Fail("socket path too long");
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        fs::remove(dir_ / "usb");
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 8) != 0)
+            return Fail("socket");
+        std::ofstream(dir_ / "usb.id") << "FFFF 0001 QSIM0001\n";
+        return true;
+    }
+
+    void Run() {
+        bool stdinOpen = true;
+        while (!stopRequested) {
+            std::vector<pollfd> fds;
+            if (master_ >= 0) fds.push_back({master_, POLLIN, 0});
+            if (listen_ >= 0) fds.push_back({listen_, POLLIN, 0});
+            if (stdinOpen) fds.push_back({0, POLLIN, 0});
+            for (int c : clients_) fds.push_back({c, POLLIN, 0});
+            int r = ::poll(fds.data(), fds.size(), 200);
+            if (r < 0 && errno != EINTR) break;
+            if (r <= 0) continue;
+            for (const pollfd& p : fds) {
+                if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                if (p.fd == master_) SerialInput();
+                else if (p.fd == listen_) Accept();
+                else if (p.fd == 0) stdinOpen = StdinLine();
+                else UsbPacket(p.fd);
+            }
+        }
+        Cleanup();
+    }
+
+    void Cleanup() {
+        std::error_code ec;
+        fs::remove(dir_ / "tty", ec);
+        fs::remove(dir_ / "usb", ec);
+        fs::remove(dir_ / "usb.id", ec);
+    }
+
+private:
+    bool Fail(const char* what) {
+        std::cerr << "quillon-sim: cannot set up " << what << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+
+    void CountCommand() {
+        ++commands_;
+        if (inst_.faults.dropAfter > 0 && commands_ >= inst_.faults.dropAfter) Drop();
+    }
+
+    void Drop() {
+        log_ << "! link dropped after " << commands_ << " commands" << std::endl;
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+        master_ = slave_ = -1;
+        if (listen_ >= 0) ::close(listen_);
+        listen_ = -1;
+        for (int c : clients_) ::close(c);
+        clients_.clear();
+        std::error_code ec;
+        fs::remove(dir_ / "usb", ec);
+        fs::remove(dir_ / "tty", ec);
+    }
+
+    // The reply as the faults shape it; nothing for silence.
+    std::optional<std::string> Shape(std::string reply) {
+        const Faults& f = inst_.faults;
+        if (f.silent) return std::nullopt;
+        if (f.stale) std::swap(reply, lastReply_);
+        if (f.garbage) reply = "#?@!%&*$" + std::to_string(reply.size());
+        if (f.shortReplies) reply.resize(reply.size() / 2);
+        if (f.noise) reply = "\x01#*?" + reply;
+        if (f.slowMs) std::this_thread::sleep_for(std::chrono::milliseconds(f.slowMs));
+        return reply;
+    }
+
+    void SerialWrite(const std::string& text) {
+        if (master_ < 0) return;
+        const std::size_t piece = inst_.faults.chunk > 0 ? static_cast<std::size_t>(inst_.faults.chunk) : text.size();
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            std::string part = text.substr(at, piece);
+            std::size_t done = 0;
+            while (done < part.size()) {
+                ssize_t n = ::write(master_, part.data() + done, part.size() - done);
+                if (n < 0) {
+                    if (errno == EAGAIN) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        continue;
+                    }
+                    return;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            log_ << "< " << Printable(part) << std::endl;
+            if (inst_.faults.chunk > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    static std::string Printable(const std::string& s) {
+        std::string out;
+        for (char c : s.substr(0, 200)) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\r') out += "\\r";
+            else if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) out += '.';
+            else out += c;
+        }
+        if (s.size() > 200) out += "...[" + std::to_string(s.size()) + " bytes]";
+        return out;
+    }
+
+    void SerialInput() {
+        char buf[65536];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return;
+        serialIn_.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t cr = serialIn_.find('\r'); cr != std::string::npos; cr = serialIn_.find('\r')) {
+            std::string line = serialIn_.substr(0, cr);
+            serialIn_.erase(0, cr + 1);
+            termios t{};
+            if (slave_ >= 0 && ::tcgetattr(slave_, &t) == 0) inst_.baud = SpeedOf(::cfgetospeed(&t));
+            bool ack = false;
+            std::optional<std::string> reply = inst_.Handle(line, true, ack);
+            if (reply) {
+                if (auto r = Shape(*reply)) SerialWrite(*r + "\n");
+            } else if (ack) {
+                if (auto r = Shape("PARSE FINISHED")) SerialWrite(*r + "\n");
+            }
+            CountCommand();
+            if (master_ < 0) return;
+        }
+    }
+
+    static int SpeedOf(speed_t s) {
+        switch (s) {
+            case B300: return 300; case B600: return 600; case B1200: return 1200; case B2400: return 2400;
+            case B4800: return 4800; case B9600: return 9600; case B19200: return 19200; case B38400: return 38400;
+            case B57600: return 57600; case B115200: return 115200; default: return 0;
+        }
+    }
+
+    void Accept() {
+        int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) return;
+        int size = 1 << 20;
+        ::setsockopt(c, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+        ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        clients_.push_back(c);
+    }
+
+    void Close(int fd) {
+        ::close(fd);
+        clients_.erase(std::remove(clients_.begin(), clients_.end(), fd), clients_.end());
+    }
+
+    void UsbPacket(int fd) {
+        std::string packet(70000, '\0');
+        ssize_t n = ::recv(fd, packet.data(), packet.size(), 0);
+        if (n <= 0) return Close(fd);
+        packet.resize(static_cast<std::size_t>(n));
+        if (packet[0] == 'W') {
+            std::string msg = packet.substr(1);
+            if (!inst_.faults.stale) { out_.clear(); outAt_ = 0; }
+            if (msg.rfind("DATA:LOAD ", 0) == 0) {
+                log_ << "> " << msg << std::endl;
+                std::optional<std::string> r = inst_.LoadReply(msg.substr(10));
+                if (r) Queue(*r);
+            } else {
+                bool ack = false;
+                std::optional<std::string> reply = inst_.Handle(msg, false, ack);
+                if (reply) {
+                    if (auto r = Shape(*reply)) Queue(*r);
+                }
+            }
+            CountCommand();
+        } else if (packet[0] == 'R' && packet.size() >= 5) {
+            std::uint32_t max = 0;
+            for (int i = 0; i < 4; ++i) max |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[1 + i])) << (8 * i);
+            if (outAt_ >= out_.size()) {
+                const char t = 'T';
+                ::send(fd, &t, 1, MSG_NOSIGNAL);
+                return;
+            }
+            std::size_t piece = std::min<std::size_t>({max, 65000, out_.size() - outAt_});
+            if (inst_.faults.chunk > 0) piece = std::min<std::size_t>(piece, static_cast<std::size_t>(inst_.faults.chunk));
+            std::string reply(2, '\0');
+            reply[0] = 'D';
+            reply.append(out_, outAt_, piece);
+            outAt_ += piece;
+            reply[1] = outAt_ >= out_.size() ? 1 : 0;
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            if (outAt_ >= out_.size()) {
+                out_.clear();
+                outAt_ = 0;
+            }
+        }
+    }
+
+    void Queue(const std::string& r) {
+        log_ << "< " << Printable(r) << std::endl;
+        out_ = r;
+        outAt_ = 0;
+    }
+
+    bool StdinLine() {
+        char buf[512];
+        ssize_t n = ::read(0, buf, sizeof buf);
+        if (n <= 0) return false;
+        stdin_.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t lf = stdin_.find('\n'); lf != std::string::npos; lf = stdin_.find('\n')) {
+            std::string line = stdin_.substr(0, lf);
+            stdin_.erase(0, lf + 1);
+            std::stringstream ss(line);
+            std::string name, value;
+            ss >> name >> value;
+            if (name.empty()) continue;
+            if (name == "quit") stopRequested = 1;
+            else if (ApplyFault(inst_.faults, name, value)) log_ << "! fault " << line << std::endl;
+            else std::cerr << "quillon-sim: unknown fault " << name << "\n";
+        }
+        return true;
+    }
+
+    fs::path dir_;
+    Instrument& inst_;
+    std::ostream& log_;
+    int master_ = -1, slave_ = -1, listen_ = -1;
+    std::vector<int> clients_;
+    std::string serialIn_, stdin_;
+    std::string out_;
+    std::size_t outAt_ = 0;
+    std::string lastReply_;
+    int commands_ = 0;
+};
+
+void Usage() {
+    std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073]\n"
+                 "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
+                 "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise]\n"
+                 "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
+                 "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\").\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir, model = "N13000", firmware = "08.06.073";
+    Faults faults;
+    std::vector<std::pair<std::string, std::size_t>> waves;
+    std::vector<std::string> digits;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--dir") dir = value();
+        else if (a == "--model") model = value();
+        else if (a == "--firmware") firmware = value();
+        else if (a == "--wave") {
+            std::string w = value();
+            auto c = w.find(':');
+            waves.push_back({w.substr(0, c), c == std::string::npos ? 4096 : std::stoul(w.substr(c + 1))});
+        } else if (a == "--digit") digits.push_back(value());
+        else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else if (a.rfind("--", 0) == 0) {
+            auto eq = a.find('=');
+            std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            std::string v = eq == std::string::npos ? "" : a.substr(eq + 1);
+            if (!ApplyFault(faults, name, v)) {
+                Usage();
+                return 2;
+            }
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (model.size() < 6) {
+        std::cerr << "quillon-sim: the model needs six characters (e.g. N13000)\n";
+        return 2;
+    }
+    if (dir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "quillon-sim-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return 1;
+        dir = pattern;
+    }
+    fs::create_directories(dir);
+    dir = fs::canonical(dir).string();
+    std::ofstream log(fs::path(dir) / "transcript.log", std::ios::app);
+    Instrument inst(model, firmware, log);
+    inst.faults = faults;
+    for (auto& [name, points] : waves) inst.AddUserWave(name, points);
+    for (auto& d : digits) inst.AddDigitName(d);
+    Simulator sim(dir, inst, log);
+    std::signal(SIGTERM, [](int) { stopRequested = 1; });
+    std::signal(SIGINT, [](int) { stopRequested = 1; });
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!sim.Start()) return 1;
+    std::cout << "quillon-sim: " << inst.Identity() << "\n"
+              << "serial: " << dir << "/tty   usb: " << dir << "/usb   transcript: " << dir << "/transcript.log\n"
+              << "QUILLON_SIM=" << dir << " bash scripts/run.sh" << std::endl;
+    sim.Run();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Tests of the link: a clean link state on top of the program's test state,
+// and the simulated instrument started as its own process in a temporary
+// folder (its pty for the serial code, its socket for the USB code).
+#include "core/Globals.h"
+#include "link/LinkState.h"
+#include "link/SerialTransport.h"
+#include "link/UsbTransport.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <string>
+#include <vector>
+
+class SimProcess {
+public:
+    SimProcess() = default;
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+    ~SimProcess() { Stop(); }
+
+    // Starts quillon-sim with --dir `dir` and the arguments; true once its
+    // tty and socket are there.
+    bool Start(const std::string& dir, const std::vector<std::string>& args = {});
+    void Stop();
+    // A fault switched on (or "clear") through the simulator's standard input.
+    void Send(const std::string& line);
+    std::string Transcript() const;
+    // The transcript lines the simulator received ("> ...").
+    std::vector<std::string> Commands() const;
+    // Lines of refused commands ("! refused: ...").
+    std::vector<std::string> Refusals() const;
+    const std::string& Dir() const { return dir_; }
+
+private:
+    int pid_ = -1;
+    int stdin_ = -1;
+    std::string dir_;
+};
+
+class LinkTest : public QuillonTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The simulator started and the link pointed at it: serial (COM1 on its
+    // pty at 115200 baud) or USB (its resource chosen).
+    void StartSim(bool serial, const std::vector<std::string>& args = {});
+    // Connects and expects success.
+    void ConnectOk();
+
+    SimProcess sim;
+};

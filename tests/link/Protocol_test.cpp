@@ -1,0 +1,299 @@
+// The protocol pieces as data: identity, quoted lists, numbers in replies,
+// names, level codes, block framing, code lines and read-back levels.
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
+#include "link/AnalogTransfer.h"
+#include "link/Catalog.h"
+#include "link/Connection.h"
+#include "link/LinkState.h"
+#include "link/ReadBack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace qlink;
+
+namespace {
+std::string Idn(const std::string& model, const std::string& version) {
+    return std::string(MakerIdentity) + "," + model + ",SN01," + version;
+}
+}  // namespace
+
+TEST(LinkIdentity, FamilyVariantSlotsAndFirmwareFlag) {
+    struct Case {
+        std::string reply;
+        bool accepted;
+        int family;
+        bool tenSlot;
+        int slotCount;
+        bool old;
+    };
+    const Case cases[] = {
+        {Idn("N11000", "02.20.043.00.07SP2"), true, 0, false, 4, true},   // equal to the threshold
+        {Idn("N11000", "02.20.044.00.07SP2"), true, 0, false, 4, false},  // third field one higher
+        {Idn("N11002", "01.00.000"), true, 0, true, 10, false},          // ten-slot: version not read
+        {Idn("V11000", "08.06.073"), true, 2, false, 4, false},          // "V" excludes family 0
+        {Idn("N12000", "03.14.070"), true, 1, false, 4, true},
+        {Idn("N12000", "03.14.071"), true, 1, false, 4, false},
+        {Idn("N13000", "08.06.072"), true, 2, false, 4, true},
+        {Idn("N13000", "08.06.073\n"), true, 2, false, 4, false},        // final LF dropped
+        {Idn("N13000", "8.6.73"), true, 2, false, 4, false},             // other shape: not old
+        {std::string(MakerIdentity), true, 2, false, 4, false},          // short: nothing to read
+        {"Norn Waveform Inc,N13000,SN,08.06.073", false, 0, false, 4, false},
+        {"norn Waveform Inc.,N13000,SN,08.06.073", false, 0, false, 4, false},
+        {"", false, 0, false, 4, false},
+    };
+    for (const Case& c : cases) {
+        IdentityResult r = ParseIdentity(c.reply);
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(r.accepted, c.accepted);
+        if (!c.accepted) continue;
+        EXPECT_EQ(r.family, c.family);
+        EXPECT_EQ(r.tenSlot, c.tenSlot);
+        EXPECT_EQ(r.slotCount, c.slotCount);
+        EXPECT_EQ(r.oldFirmware, c.old);
+    }
+}
+
+TEST(LinkIdentity, SerialRealignmentAndUsbPaddingGiveTheSameResult) {
+    const std::string idn = Idn("N12000", "03.14.070");
+    std::string usb = idn + "\n" + std::string(200 - idn.size() - 1, '\0');
+    IdentityResult fromUsb = ParseIdentity(CutAtNul(usb));
+    IdentityResult fromSerial = ParseIdentity(RealignSerialReply("\x01#*?" + idn));
+    EXPECT_TRUE(fromUsb.accepted);
+    EXPECT_TRUE(fromSerial.accepted);
+    EXPECT_EQ(fromUsb.family, fromSerial.family);
+    EXPECT_EQ(fromUsb.oldFirmware, fromSerial.oldFirmware);
+    EXPECT_EQ(fromUsb.version, fromSerial.version);
+    EXPECT_EQ(RealignSerialReply("#*?+-"), "");
+    EXPECT_EQ(RealignSerialReply("xx" + std::string(100, 'N')).size(), 64u);
+}
+
+TEST(LinkReplies, QuotedListSplit) {
+    struct Case {
+        std::string reply;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"\"A\",\"B\"\n", {"A", "B"}},
+        {"\"A\",\"B\"", {"A", "B"}},
+        {"\"EXP_RISE\",\"SINC\",\"USER1\"\r", {"EXP_RISE", "SINC", "USER1"}},
+        {"\"A\",", {"A"}},
+        {"\"A\",\"B\",\n", {"A"}},  // a remaining text ending in its only comma ends the split
+        {"x", {}},
+        {"", {}},
+        {"\"ONE\"\n", {"ONE"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitQuotedList(c.reply), c.names) << c.reply;
+}
+
+TEST(LinkReplies, UploadCatalogueSplitNeedsItsNul) {
+    EXPECT_EQ(SplitUploadCatalog(std::string("\"VOLATILE\",\"EXP_RISE\",\"A1\"") + std::string(10, '\0')),
+              (std::vector<std::string>{"VOLATILE", "EXP_RISE", "A1"}));
+    // No NUL after the last item (a full buffer): nothing is listed.
+    EXPECT_TRUE(SplitUploadCatalog("\"A\",\"B\"").empty());
+    // Items without quotes or with bad characters are left out, not failed on.
+    EXPECT_EQ(SplitUploadCatalog(std::string("x,\"ok\",\"GOOD\"") + '\0'), (std::vector<std::string>{"GOOD"}));
+    // At most the table's size.
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += (i ? "," : "") + std::string("\"W") + std::to_string(i) + "\"";
+    EXPECT_EQ(SplitUploadCatalog(many + '\0').size(), 21u);
+}
+
+TEST(LinkReplies, LeadingNumbersAndLengthReplies) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"4", 4.0},       {"  1 2.5\n", 12.5}, {"+1.5E+03", 1500.0}, {"-2.5e-1xyz", -0.25},
+        {".5", 0.5},      {"1.2.3", 1.2},      {"abc", std::nullopt}, {"", std::nullopt},
+        {"E5", std::nullopt}, {"3E", 3.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text;
+    auto count = [](const std::string& s) {
+        return LengthReplyCount(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()));
+    };
+    EXPECT_EQ(count("\"A1\",4096"), 4096.0);
+    EXPECT_EQ(count("anything,at,all,4096"), 4096.0);
+    EXPECT_EQ(count("4096"), 4096.0);
+    EXPECT_EQ(count("\"A1\",0"), 0.0);
+    EXPECT_EQ(count("\"A1\","), std::nullopt);
+}
+
+TEST(LinkNames, CheckKeyFilterAndPaste) {
+    struct Case {
+        const char* box;
+        bool recheck;
+        bool valid;
+        const char* text;
+        bool cut;
+        bool reserved;
+    };
+    const Case cases[] = {
+        {"SINC1", true, true, "SINC1", false, false},
+        {"SINC", true, false, "SINC", false, true},
+        {"sinc", true, false, "sinc", false, true},
+        {"Sinc", true, false, "Sinc", false, false},  // no rule's characters
+        {"  A1  ", true, true, "  A1  ", false, false},
+        {"ABCDEFGHIJKLM", true, true, "ABCDEFGHIJKL", true, false},
+        {"ABCDEFGHIJKLM", false, false, "ABCDEFGHIJKL", true, false},  // rename box: stays invalid
+        {"VOLATILEXXXXX", true, true, "VOLATILEXXXX", true, false},
+        {"", true, true, "", false, false},  // emptiness is the caller's test
+    };
+    for (const Case& c : cases) {
+        NameCheck r = CheckWaveName(c.box, ReservedAnalogWaveNames, c.recheck);
+        SCOPED_TRACE(c.box);
+        EXPECT_EQ(r.valid, c.valid);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.cut, c.cut);
+        EXPECT_EQ(r.reserved, c.reserved);
+    }
+    EXPECT_EQ(FilterNameKey('a'), 'A');
+    EXPECT_EQ(FilterNameKey('_'), '_');
+    for (int k : {' ', '-', '.', '"', ','}) EXPECT_EQ(FilterNameKey(k), 0) << k;
+    EXPECT_EQ(FilterNameKey(8), 8);
+    EXPECT_EQ(FilterNameText("sinc 1-x\"y"), "SINC1XY");
+    // A name check taking another reserved list (the digital dialog's).
+    const char* const digital[] = {"PROTO"};
+    EXPECT_FALSE(CheckWaveName("PROTO", digital, true).valid);
+    EXPECT_TRUE(CheckWaveName("SINC", digital, true).valid);
+}
+
+TEST(LinkSend, LevelCodes) {
+    struct Case {
+        double y;
+        int code;
+    };
+    const Case cases[] = {{0.0, 8192}, {-1.0, 0}, {1.0, 16383}, {1.5, 16383}, {-1.5, 0},
+                          {std::nan(""), 0}, {0.5, 12287}, {-0.5, 4096}};
+    for (const Case& c : cases) EXPECT_EQ(LevelCode(c.y), c.code) << c.y;
+}
+
+TEST(LinkSend, BlockFraming) {
+    ResetLinkState();
+    struct Case {
+        std::size_t points;
+        std::vector<std::pair<std::string, std::size_t>> blocks;  // tag text, length
+    };
+    const Case cases[] = {
+        {1, {{"END,1,", 38}}},
+        {32747, {{"END,32747,", 65530}}},
+        {32748, {{"CON,32747,", 65530}, {"END,1,", 38}}},
+        {65494, {{"CON,32747,", 65530}, {"END,32747,", 65530}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<WavePoint> pts(c.points);
+        std::vector<std::uint8_t> block;
+        std::size_t s = 0, k = 0;
+        while (s < c.points) {
+            const bool last = s + BlockCodes >= c.points;
+            const std::size_t n = last ? c.points - s : BlockCodes;
+            BuildAnalogBlock(block, pts.data(), s, n, last);
+            ASSERT_LT(k, c.blocks.size());
+            std::string head(block.begin(), block.begin() + 36);
+            EXPECT_EQ(head.substr(0, 20), "DATA:DAC16 Volatile,");
+            std::string tag = c.blocks[k].first;
+            EXPECT_EQ(head.substr(20), tag + std::string(16 - tag.size(), ' '));
+            EXPECT_EQ(block.size(), c.blocks[k].second);
+            EXPECT_EQ(block[36], 0x00);  // 8192, little-endian
+            EXPECT_EQ(block[37], 0x20);
+            s += n;
+            ++k;
+        }
+        EXPECT_EQ(k, c.blocks.size());
+    }
+    // Old firmware: the underscore head.
+    ModelFamily = 2;
+    Family2OldFirmware = true;
+    std::vector<WavePoint> one(1);
+    std::vector<std::uint8_t> block;
+    BuildAnalogBlock(block, one.data(), 0, 1, true);
+    EXPECT_EQ(std::string(block.begin(), block.begin() + 20), "DATA:DAC16_Volatile,");
+    ResetLinkState();
+}
+
+TEST(LinkSend, CodeLinesStayWithinAQuarterOfTheBaudRate) {
+    ResetLinkState();
+    std::vector<WavePoint> pts(20000);
+    for (std::size_t i = 0; i < pts.size(); ++i) pts[i].Y = std::sin(static_cast<double>(i) * 0.01);
+    for (int baud : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}) {
+        SCOPED_TRACE(baud);
+        const std::size_t L = CodeLineLength(baud);
+        EXPECT_EQ(L, static_cast<std::size_t>(std::nearbyint(baud / 4.0)));
+        std::string line;
+        std::size_t s = 0;
+        std::vector<int> codes;
+        while (s < pts.size()) {
+            const std::size_t taken = BuildCodeLine(line, AnalogLineHead(), pts.data(), s, pts.size(), L);
+            ASSERT_GE(taken, 1u);
+            s += taken;
+            const bool more = s < pts.size();
+            if (baud > 300) {
+                EXPECT_LE(line.size(), L);
+            }
+            ASSERT_EQ(line.rfind("DATA:DAC Volatile,", 0), 0u);
+            EXPECT_EQ(line.size() >= 4 && line.compare(line.size() - 4, 4, ",CON") == 0, more);
+            std::string body = line.substr(18, line.size() - 18 - (more ? 4 : 0));
+            std::size_t at = 0;
+            while (at <= body.size()) {
+                std::size_t comma = body.find(',', at);
+                codes.push_back(std::stoi(body.substr(at, comma - at)));
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+        }
+        ASSERT_EQ(codes.size(), pts.size());
+        for (std::size_t i = 0; i < pts.size(); i += 997) EXPECT_EQ(codes[i], LevelCode(pts[i].Y));
+    }
+    EXPECT_EQ(CodeLineLength(9600), 2400u);
+    EXPECT_EQ(CodeLineLength(1000000), 65534u);
+}
+
+TEST(LinkSend, InstrumentNumbersUseAPoint) {
+    EXPECT_EQ(InstrumentNumber(1.0 / 0.00001), "100000");
+    EXPECT_EQ(InstrumentNumber(2.0), "2");
+    EXPECT_EQ(InstrumentNumber(1.5), "1.5");
+    EXPECT_EQ(InstrumentNumber(1e-7), "1E-07");
+}
+
+TEST(LinkSend, RenameFormsByFamily) {
+    ResetLinkState();
+    struct Case {
+        int family;
+        bool tenSlot, old;
+        const char* command;
+    };
+    const Case cases[] = {
+        {0, true, false, "DATA:REName A,B"},
+        {1, false, false, "DATA:REName,A,B"},
+        {2, false, true, "DATA:REName,A,B"},
+        {0, false, true, "DATA:REName,A,B"},
+        {2, false, false, "DATA:REName A B"},
+        {0, false, false, "DATA:REName A B"},
+    };
+    for (const Case& c : cases) {
+        ModelFamily = c.family;
+        TenSlotModel = c.tenSlot;
+        Family0OldFirmware = Family1OldFirmware = Family2OldFirmware = c.old;
+        EXPECT_EQ(RenameCommand("A", "B"), c.command) << c.family;
+    }
+    TenSlotModel = false;
+    ResetLinkState();
+}
+
+TEST(LinkReadBack, Levels) {
+    struct Case {
+        std::uint16_t word;
+        double a, o, y;
+    };
+    const Case cases[] = {
+        {16383, 20, 5, 1.0}, {0, 4, -1, -0.3}, {8191, 2, 0, -6.103888176767214e-06},
+        {49152 + 8192, 20, 0, 8192.0 / 16383 * 2 - 1}, {0, 20, 0, -1.0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(ReadBackLevel(c.word, c.a, c.o), c.y, 1e-15) << c.word;
+}
