@@ -144,7 +144,7 @@ using analog_view::StripIcon;
 using analog_view::CaptionStrip;
 using analog_view::Twips;
 
-WaveFrm::WaveFrm(QWidget* parent) : shell::ChildWindow(parent) {
+WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     QWidget* client = Client();
     QPalette pal = client->palette();
@@ -192,11 +192,11 @@ WaveFrm::WaveFrm(QWidget* parent) : shell::ChildWindow(parent) {
     WavePic->setObjectName("WavePic");
     CoTitlePic->raise();
 
-    connect(&ucCaptionButton1, &shell::ucCaptionButton::ButtonClick, this,
-            [this](shell::ChildWindow* w, int index) { ucCaptionButton1_ButtonClick(w, index); });
+    connect(&ucCaptionButton1, &mdi::ucCaptionButton::ButtonClick, this,
+            [this](mdi::ChildWindow* w, int index) { ucCaptionButton1_ButtonClick(w, index); });
 
     // Form_Load: the program's child window procedure.
-    shell::SubclassChildWindow(this);
+    mdi::SubclassChildWindow(this);
 }
 
 WaveFrm::~WaveFrm() {
@@ -236,7 +236,7 @@ bool WaveFrm::Form_QueryUnload() {
 void WaveFrm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    shell::RestoreChildWindowProc(this);
+    mdi::RestoreChildWindowProc(this);
     const int slot = Slot();
     if (slot < 0) return;
     AnalogSlotUsed[slot] = false;
@@ -271,7 +271,7 @@ void WaveFrm::RestoreNormalFaces(int minimizeFace) {
     SetCaptionButtonFace(2, 2);
 }
 
-void WaveFrm::ucCaptionButton1_ButtonClick(shell::ChildWindow* window, int index) {
+void WaveFrm::ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index) {
     auto* target = qobject_cast<WaveFrm*>(window);
     if (!target) return;
     switch (index) {
@@ -440,7 +440,7 @@ void WaveFrm::PlaceStripButton(StripButton button, double left, double top) {
 }
 
 int WaveFrm::AddCaptionButton(int rightOffset, int face) {
-    const shell::CaptionBitmap bitmap = (face >= 1 && face <= 4) ? &ImageList1[face - 1] : nullptr;
+    const mdi::CaptionBitmap bitmap = (face >= 1 && face <= 4) ? &ImageList1[face - 1] : nullptr;
     return ucCaptionButton1.Caption_AddButton(this, rightOffset, bitmap, qRgb(255, 255, 255));
 }
 
@@ -500,7 +500,7 @@ WaveFrm* AnalogWindow(int slot, bool create) {
 
 void InstallAnalogWindowHooks(QMdiArea* area) {
     windowArea = area;
-    shell::SetChildArea(area);
+    mdi::SetChildArea(area);
     InstallAnalogViewHooks();
     layout::SetAnalogWindowProvider(
         [](int slot, bool create) -> layout::AnalogWindowView* { return AnalogWindow(slot, create); });
@@ -534,7 +534,7 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
         frm->show();
         if (QMdiArea* a = frm->mdiArea()) a->setActiveSubWindow(frm);
     };
-    Hooks().SetLastActiveTag = [](int tag) { shell::LastActiveTag = tag; };
+    Hooks().SetLastActiveTag = [](int tag) { mdi::LastActiveTag = tag; };
     Hooks().SetPlotPointer = [](int slot, int pointer) {
         WaveFrm* frm = AnalogWindow(slot, false);
         if (!frm || !frm->WavePic) return;

@@ -10,9 +10,8 @@
 #include "analog_view/ViewTarget.h"
 #include "layout/AnalogWindowLayout.h"
 #include "platform/Surface.h"
-#include "shell/CaptionButton.h"
-#include "shell/ChildWindowProc.h"
-#include "shell/MainForm.h"
+#include "mdi/CaptionButton.h"
+#include "mdi/ChildWindowProc.h"
 
 #include <QImage>
 #include <QWidget>
@@ -54,8 +53,8 @@ private:
 }  // namespace analog_view
 
 // Declared by the document code as the window object of a slot.
-class WaveFrm : public shell::ChildWindow,
-                public shell::ChildWindowQuery,
+class WaveFrm : public mdi::ChildWindow,
+                public mdi::ChildWindowQuery,
                 public layout::AnalogWindowView,
                 public analog_view::AnalogViewTarget {
     Q_OBJECT
@@ -76,13 +75,13 @@ public:
     // Faces of the caption buttons: 1 close, 2 maximize, 3 minimize, 4
     // restore (index 0..3), 18 x 18 pixels, black on white.
     std::array<QImage, 4> ImageList1;
-    shell::ucCaptionButton ucCaptionButton1;
+    mdi::ucCaptionButton ucCaptionButton1;
 
     // ---- Handlers ----
     // The close question: false when the window must stay open.
     bool Form_QueryUnload();
     void Form_Unload();
-    void ucCaptionButton1_ButtonClick(shell::ChildWindow* window, int index);
+    void ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index);
     void ExtBtn_Click();
     void MaxBtn_Click();
     void MinBtn_Click();
@@ -95,14 +94,14 @@ public:
     // The caption strip's height in twips.
     int StripHeightTwips() const { return stripHeightTwips_; }
 
-    // ---- shell::ChildWindowQuery (the main window's shutdown) ----
+    // ---- mdi::ChildWindowQuery (the main window's shutdown) ----
     bool QueryUnload() override { return Form_QueryUnload(); }
     void UnloadWindow() override {
         Form_Unload();
         close();
     }
 
-    // ---- shell::ChildWindow ----
+    // ---- mdi::ChildWindow ----
     void ShowInOwnMaximizedStyle() override;
     void SetCaptionButtonFace(int button, int face) override;
 

@@ -2,7 +2,6 @@
 // The analog waveform document: points, segment table, undo copy, view,
 // selection, modes and display state of one analog window, and the ten
 // window slots that hold them. Flags are bool here; files write 1 and 0.
-#include "platform/Surface.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +47,11 @@ struct SegmentRecord {
     bool operator==(const SegmentRecord&) const = default;
 };
 
+// The drawing buffers are made and used by the views; the document only
+// holds them.
+namespace platform {
+class Surface;
+}
 using SurfacePtr = std::shared_ptr<platform::Surface>;
 
 struct AnalogWaveRecord {

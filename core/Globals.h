@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide settings of the editor: instrument limits, colours, pens,
 // plot margins, link defaults and the editor's mode selectors.
-#include "platform/Surface.h"
+#include "platform/Colour.h"
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "platform/Surface.h"
 
 #include <new>
 

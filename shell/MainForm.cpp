@@ -9,7 +9,7 @@
 #include "platform/SideBar.h"
 #include "resources/Artwork.h"
 #include "shell/AboutFrm.h"
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 #include "shell/Chrome.h"
 #include "shell/MenuTable.h"
 #include "shell/ShellState.h"
@@ -33,6 +33,11 @@
 #include <cmath>
 
 namespace shell {
+
+using mdi::ChildArea;
+using mdi::ChildWindow;
+using mdi::ChildWindowQuery;
+using mdi::SetChildArea;
 
 namespace {
 constexpr int kTwips = layout::TwipsPerPixel;

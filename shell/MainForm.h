@@ -31,16 +31,6 @@ namespace shell {
 
 class Picture;
 
-// What a child window answers when the main window closes: whether it may
-// close (it asks to save a modified document; Yes saves, No discards,
-// Cancel refuses), and then its unload, which must not ask again.
-class ChildWindowQuery {
-public:
-    virtual ~ChildWindowQuery() = default;
-    virtual bool QueryUnload() = 0;
-    virtual void UnloadWindow() = 0;
-};
-
 class MainForm : public QWidget, public MainFrameWindow {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "shell/ShellState.h"
 
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 
 std::string HelpFilePath;
 int PopupMenuPosition = -1;
@@ -13,7 +13,7 @@ ShellServices& Services() {
 }
 
 void ResetShellState() {
-    LastActiveTag = 0;
+    mdi::LastActiveTag = 0;
     HelpFilePath.clear();
     PopupMenuPosition = -1;
     Services() = ShellServices{};

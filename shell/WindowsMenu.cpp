@@ -2,7 +2,7 @@
 
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -12,6 +12,10 @@
 #include <cmath>
 
 namespace shell {
+
+using mdi::ActiveChildWindow;
+using mdi::ChildArea;
+using mdi::ChildWindow;
 
 namespace {
 constexpr int CascadeStep = ChildWindow::FrameThickness + ChildWindow::CaptionHeight;

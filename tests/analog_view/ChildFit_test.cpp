@@ -70,7 +70,7 @@ protected:
                                                   << " area " << Text(area);
         for (int button = 1; button <= 3; ++button) {
             const QRect r = w->ucCaptionButton1.Caption_ButtonRect(w, button).translated(w->pos());
-            if (w->WindowState() == shell::ChildWindow::Maximized) continue;  // no title bar
+            if (w->WindowState() == mdi::ChildWindow::Maximized) continue;  // no title bar
             EXPECT_TRUE(area.contains(r)) << "caption button " << button << " " << Text(r);
         }
         const QRect client(w->Client()->mapTo(form->MdiArea()->viewport(), QPoint(0, 0)),
@@ -148,7 +148,7 @@ TEST_F(ChildFitTest, MaximizedWindowFollowsEveryResizeOfTheMainWindow) {
     ChildMaximized = false;
     w->SetWindowState(0);
     Settle();
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_TRUE(ClientArea().contains(w->geometry()));
 }
 

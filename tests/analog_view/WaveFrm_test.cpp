@@ -78,7 +78,7 @@ protected:
         return w->ucCaptionButton1.Caption_ButtonRect(w, i).center();
     }
     static int FaceOf(WaveFrm* w, int button) {
-        shell::CaptionBitmap b = w->ucCaptionButton1.Caption_ButtonBitmap(w, button);
+        mdi::CaptionBitmap b = w->ucCaptionButton1.Caption_ButtonBitmap(w, button);
         for (int i = 0; i < 4; ++i)
             if (b == &w->ImageList1[i]) return i + 1;
         return 0;
@@ -114,7 +114,7 @@ TEST_F(WaveFrmTest, NewWindowTakesTheNormalLayout) {
     EXPECT_EQ(AnalogWaves[0].HThumbBuffer->height(), 400);
     EXPECT_FLOAT_EQ(AnalogWaves[0].LimitX2, 472.0f);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(shell::ActiveChildWindow(), w);
+    EXPECT_EQ(mdi::ActiveChildWindow(), w);
 }
 
 TEST_F(WaveFrmTest, NewWindowsStepDownFromTheOpenOnes) {
@@ -133,7 +133,7 @@ TEST_F(WaveFrmTest, MaximizedStyleRestoresThePreviousChildFirst) {
     first->ShowInOwnMaximizedStyle();
     WaveFrm* second = NewWindow();
     ASSERT_EQ(second->Tag(), 1);
-    EXPECT_EQ(second->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(second->WindowState(), mdi::ChildWindow::Maximized);
     EXPECT_TRUE(second->CoTitlePic->isVisible());
     EXPECT_EQ(second->CoTitlePic->height(), 20);
     // 1200 pixels wide: 18000 twips.
@@ -143,7 +143,7 @@ TEST_F(WaveFrmTest, MaximizedStyleRestoresThePreviousChildFirst) {
     EXPECT_EQ(second->WaveBackPic->geometry(), QRect(0, 0, 1200, 800));
     EXPECT_EQ(AnalogWaves[1].PlotWidth, 1200 - 36 - 74);
     // The window active before is back in the normal style and size.
-    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(first->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_FALSE(first->CoTitlePic->isVisible());
     EXPECT_EQ(first->WindowWidth(), 10500);
     EXPECT_EQ(AnalogWaves[0].PlotWidth, 590);
@@ -250,49 +250,49 @@ TEST_F(WaveFrmTest, CaptionButtonsMaximizeMinimizeRestoreAndStripButtons) {
     WaveFrm* w = NewWindow();
     Click(w, ButtonCentre(w, 2));
     EXPECT_TRUE(ChildMaximized);
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Maximized);
     EXPECT_TRUE(w->CoTitlePic->isVisible());
     EXPECT_EQ(w->WaveBackPic->geometry(), QRect(0, 20, 1200, 780));
     EXPECT_EQ(AnalogWaves[0].PlotHeight, 780 - 32 - 60);
 
     w->MaxBtn->click();
     EXPECT_FALSE(ChildMaximized);
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_FALSE(w->CoTitlePic->isVisible());
     EXPECT_EQ(w->WaveBackPic->geometry(), QRect(0, 0, 700, 400));
     EXPECT_EQ(AnalogWaves[0].PlotWidth, 590);
     EXPECT_EQ(AnalogWaves[0].PlotHeight, 308);
 
     Click(w, ButtonCentre(w, 3));
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Minimized);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Minimized);
     EXPECT_EQ(FaceOf(w, 3), 4);
     EXPECT_EQ(FaceOf(w, 2), 2);
     Click(w, ButtonCentre(w, 3));
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_EQ(FaceOf(w, 3), 3);
 
     // The strip's minimize button, from the maximized style.
     Click(w, ButtonCentre(w, 2));
     w->MinBtn->click();
     EXPECT_FALSE(ChildMaximized);
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Minimized);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Minimized);
     EXPECT_EQ(FaceOf(w, 3), 4);
 
     // A number other than 1 to 3 changes nothing.
     w->ucCaptionButton1_ButtonClick(w, 7);
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Minimized);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Minimized);
 }
 
 TEST_F(WaveFrmTest, DoubleClickOnTheFrameAndOnTheStrip) {
     WaveFrm* w = NewWindow();
     DoubleClick(w, QPoint(2, 200));  // the left frame
     EXPECT_TRUE(ChildMaximized);
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Maximized);
     EXPECT_EQ(w->ExtBtn->pos(), QPoint(1174, 2));
     EXPECT_EQ(w->WaveBackPic->geometry().top(), 20);
     DoubleClick(w->CoTitlePic, QPoint(300, 10));
     EXPECT_FALSE(ChildMaximized);
-    EXPECT_EQ(w->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_EQ(FaceOf(w, 3), 3);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/shell/MainWindowFixture.h"
 
+#include "mdi/ChildWindowProc.h"
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,7 @@ namespace {
 using platform::MsgAnswer;
 
 // A wave window's close behaviour: asks when modified; Yes saves.
-class FakeWaveWindow : public QWidget, public shell::ChildWindowQuery {
+class FakeWaveWindow : public QWidget, public mdi::ChildWindowQuery {
 public:
     FakeWaveWindow(std::string name, bool modified, std::vector<std::string>* log)
         : name_(std::move(name)), modified_(modified), log_(log) {}

@@ -4,7 +4,7 @@
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/SideBar.h"
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 #include "shell/Chrome.h"
 #include "shell/MenuTable.h"
 #include "shell/ToolSetSwitch.h"
@@ -191,15 +191,15 @@ TEST_F(ToolSetTest, MenuItemsRunTheirHandlerOnceThePopupHasClosedAndUnwiredOnesA
 TEST_F(ToolSetTest, WindowMenuListsTheOpenChildrenAsEnabledEntriesThatActivateTheirWindow) {
     form->show();
     auto addChild = [this](int tag, const char* caption) {
-        auto* w = new shell::ChildWindow;
+        auto* w = new mdi::ChildWindow;
         w->SetTag(tag);
         w->SetCaption(caption);
         form->MdiArea()->addSubWindow(w);
         w->show();
         return w;
     };
-    shell::ChildWindow* first = addChild(0, "Waveform 0");
-    shell::ChildWindow* second = addChild(1, "Waveform 1");
+    mdi::ChildWindow* first = addChild(0, "Waveform 0");
+    mdi::ChildWindow* second = addChild(1, "Waveform 1");
     form->MdiArea()->setActiveSubWindow(second);
     Click(7);
     ASSERT_EQ(popped.size(), 1u);

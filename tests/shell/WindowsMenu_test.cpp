@@ -4,7 +4,7 @@
 
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
-#include "tests/shell/ChildTestSupport.h"
+#include "tests/mdi/ChildTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using shell::ChildWindow;
+using mdi::ChildWindow;
 
 TEST(WindowsMenuGeometry, CascadeStepsByCaptionAndFrame) {
     const auto r = shell::CascadeGeometry(3, QRect(0, 0, 900, 600));
@@ -135,7 +135,7 @@ TEST_F(WindowsMenuTest, WindowListNamesEveryChildAndActivatesTheChosenOne) {
     }
     EXPECT_EQ(texts, (QStringList{"&1 Waveform 0", "&2 Pattern"}));
     first->trigger();
-    EXPECT_EQ(shell::ActiveChildWindow(), a);
+    EXPECT_EQ(mdi::ActiveChildWindow(), a);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // the window's own frame painting (which is kept off them), tracks presses and
 // reports a click with ButtonClick. One instance serves any number of windows
 // and buttons; positions are window coordinates.
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 
 #include <QImage>
 #include <QObject>
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace shell {
+namespace mdi {
 
 // A button face: the picture of an image list, which the caller keeps alive
 // (the control never copies or frees it). Null: an empty button.
@@ -66,7 +66,7 @@ public:
 
 signals:
     // A press that began on button `index` was released over it.
-    void ButtonClick(shell::ChildWindow* window, int index);
+    void ButtonClick(mdi::ChildWindow* window, int index);
 
 private:
     struct Button {
@@ -102,4 +102,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace shell
+}  // namespace mdi

@@ -1,5 +1,5 @@
-// Quillon: the arbitrary-waveform editor. The program wires the subsystems'
-// services into the main window and runs it.
+#include "app/Wiring.h"
+
 #include "analog_ops/DialogCommands.h"
 #include "analog_ops/PropertyDialog.h"
 #include "analog_view/WaveFrm.h"
@@ -28,7 +28,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace app {
+
 void Wire(shell::MainForm& form) {
     shell::ShellServices& s = shell::Services();
     s.ApplyMainWindowLanguage = [](int language) { ApplyMainWindowLanguage(language); };
@@ -103,6 +104,5 @@ void Wire(shell::MainForm& form) {
     f1->setContext(Qt::ApplicationShortcut);
     QObject::connect(f1, &QShortcut::activated, &form, [] { ShowHelp(); });
 }
-}  // namespace
 
-int main(int argc, char** argv) { return shell::Main(argc, argv, Wire); }
+}  // namespace app

@@ -18,7 +18,7 @@
 class QMdiArea;
 class QPainter;
 
-namespace shell {
+namespace mdi {
 
 // Message numbers of a child window (the classic numbers).
 enum ChildMessageId : int {
@@ -175,6 +175,16 @@ private:
     QPointer<QWidget> watchedArea_;
 };
 
+// What a child window answers when the main window closes: whether it may
+// close (it asks to save a modified document; Yes saves, No discards,
+// Cancel refuses), and then its unload, which must not ask again.
+class ChildWindowQuery {
+public:
+    virtual ~ChildWindowQuery() = default;
+    virtual bool QueryUnload() = 0;
+    virtual void UnloadWindow() = 0;
+};
+
 // ---- The child area of the main window ----
 // The main window hands over its MDI area once at start-up.
 void SetChildArea(QMdiArea* area);
@@ -202,4 +212,4 @@ long ChildWindowProc(ChildWindow& window, ChildMessage& message, const ChildWndP
 enum class ActivationAction { None, SwitchToAnalog, SwitchToDigital, RefreshAnalog, RefreshDigit };
 ActivationAction ActivationActionFor(int activeTag, int lastActiveTag);
 
-}  // namespace shell
+}  // namespace mdi

@@ -1,4 +1,4 @@
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 
 #include "core/Globals.h"
 #include "core/Ports.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <map>
 
-namespace shell {
+namespace mdi {
 
 namespace {
 QPointer<QMdiArea> childArea;
@@ -478,4 +478,4 @@ void RestoreChildWindowProc(ChildWindow* window) {
     window->SetWindowProc(it->second);
 }
 
-}  // namespace shell
+}  // namespace mdi

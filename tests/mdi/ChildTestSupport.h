@@ -1,7 +1,7 @@
 #pragma once
 // A main window's child area with child windows in it, and mouse events sent
 // to a child window at window coordinates.
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -13,7 +13,7 @@
 
 // A child window that records what the child window procedure and the
 // Windows menu ask of it.
-class RecordingChild : public shell::ChildWindow {
+class RecordingChild : public mdi::ChildWindow {
 public:
     void ShowInOwnMaximizedStyle() override {
         ++ownMaximized;
@@ -29,10 +29,10 @@ public:
     ChildArea() {
         area.resize(900, 600);
         area.show();
-        shell::SetChildArea(&area);
+        mdi::SetChildArea(&area);
     }
     ~ChildArea() {
-        shell::SetChildArea(nullptr);
+        mdi::SetChildArea(nullptr);
         area.closeAllSubWindows();
     }
     RecordingChild* Add(int tag, QRect geometry = QRect(10, 10, 300, 200)) {

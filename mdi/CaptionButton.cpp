@@ -1,10 +1,10 @@
-#include "shell/CaptionButton.h"
+#include "mdi/CaptionButton.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
-namespace shell {
+namespace mdi {
 
 namespace {
 constexpr QRgb Face = qRgb(212, 208, 200);
@@ -360,4 +360,4 @@ QImage ucCaptionButton::RenderButton(const QSize& size, CaptionBitmap bitmap, QR
     return img.copy(0, 0, w, h);
 }
 
-}  // namespace shell
+}  // namespace mdi

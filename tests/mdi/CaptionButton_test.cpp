@@ -1,8 +1,8 @@
 // The caption-button control: enrolment and hooking, button places, the
 // press, move and release of a click, and the faces it draws.
-#include "shell/CaptionButton.h"
+#include "mdi/CaptionButton.h"
 
-#include "tests/shell/ChildTestSupport.h"
+#include "tests/mdi/ChildTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QImage>
@@ -13,9 +13,9 @@
 
 namespace {
 
-using shell::ChildMessage;
-using shell::ChildWindow;
-using shell::ucCaptionButton;
+using mdi::ChildMessage;
+using mdi::ChildWindow;
+using mdi::ucCaptionButton;
 
 QImage Face() {
     QImage img(18, 18, QImage::Format_RGB32);
@@ -89,7 +89,7 @@ TEST_F(CaptionButtonTest, ButtonsAreNumberedAndTheWindowHookedOnce) {
     seen.clear();
     EXPECT_TRUE(control.Caption_SetText(w, "after"));
     EXPECT_EQ(w->Caption(), "after");
-    EXPECT_EQ(seen, std::vector<int>{shell::MsgSetText});
+    EXPECT_EQ(seen, std::vector<int>{mdi::MsgSetText});
 }
 
 TEST_F(CaptionButtonTest, ButtonsStandFromTheRightByTheirOffsets) {
@@ -118,7 +118,7 @@ TEST_F(CaptionButtonTest, PressMoveAndReleaseMakeOneClick) {
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], std::make_pair(static_cast<ChildWindow*>(w), 2));
     // The press never reached the window's own caption handling (no move).
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), shell::MsgNcLeftDown), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), mdi::MsgNcLeftDown), 0);
 
     // Released off the button: no click, the button stays raised.
     Press(w, Centre(1));
@@ -152,14 +152,14 @@ TEST_F(CaptionButtonTest, DisabledButtonAndSwallowedMessages) {
     Press(w, Centre(1), Qt::RightButton);
     EXPECT_TRUE(seen.empty());
     DoubleClick(w, QPoint(60, 12));
-    EXPECT_EQ(seen, std::vector<int>{shell::MsgNcLeftDblClk});
+    EXPECT_EQ(seen, std::vector<int>{mdi::MsgNcLeftDblClk});
 }
 
 TEST_F(CaptionButtonTest, CancelModeEndsThePress) {
     AddThree();
     Press(w, Centre(1));
     ChildMessage cancel;
-    cancel.id = shell::MsgCancelMode;
+    cancel.id = mdi::MsgCancelMode;
     w->Send(cancel);
     EXPECT_FALSE(control.ButtonPressed(w, 1));
     Release(w, Centre(1));

@@ -1,10 +1,10 @@
 // The child window procedure: what an activation does, the non-client
 // double click, and the hooking of a window.
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 
 #include "core/Globals.h"
 #include "core/Ports.h"
-#include "tests/shell/ChildTestSupport.h"
+#include "tests/mdi/ChildTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <string>
@@ -12,9 +12,9 @@
 
 namespace {
 
-using shell::ActivationAction;
-using shell::ChildMessage;
-using shell::ChildWindow;
+using mdi::ActivationAction;
+using mdi::ChildMessage;
+using mdi::ChildWindow;
 
 TEST(ActivationTable, KindChangesSwitchAndSameKindRefreshes) {
     struct Case {
@@ -29,14 +29,14 @@ TEST(ActivationTable, KindChangesSwitchAndSameKindRefreshes) {
         {-1, 3, ActivationAction::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shell::ActivationActionFor(c.active, c.last), c.expected) << c.active << " after " << c.last;
+        EXPECT_EQ(mdi::ActivationActionFor(c.active, c.last), c.expected) << c.active << " after " << c.last;
 }
 
 class ChildWindowProcTest : public QuillonTest {
 protected:
     void SetUp() override {
         QuillonTest::SetUp();
-        shell::LastActiveTag = 0;
+        mdi::LastActiveTag = 0;
         children = std::make_unique<ChildArea>();
         Hooks().SwitchEditorMode = [this](int mode) { actions.push_back("switch " + std::to_string(mode)); };
         Hooks().RefreshAnalogToolbar = [this] { actions.push_back("analog toolbar"); };
@@ -53,7 +53,7 @@ protected:
             passedOn.push_back(m.id);
             return win.DefWindowProc(m);
         });
-        shell::SubclassChildWindow(w);
+        mdi::SubclassChildWindow(w);
         return w;
     }
     void Activate(ChildWindow* w) { children->area.setActiveSubWindow(w); }
@@ -69,21 +69,21 @@ TEST_F(ChildWindowProcTest, ActivationsSwitchToolSetsOnceAndHonourSuppression) {
     RecordingChild* d = AddHooked(13, QRect(420, 0, 200, 150));
     Activate(a1);
     actions.clear();
-    EXPECT_EQ(shell::LastActiveTag, 1);
+    EXPECT_EQ(mdi::LastActiveTag, 1);
 
     Activate(d);
     Activate(a1);
     Activate(a2);
     Activate(a2);  // already active: nothing
     EXPECT_EQ(actions, (std::vector<std::string>{"switch 1", "switch 0", "analog toolbar"}));
-    EXPECT_EQ(shell::LastActiveTag, 2);
-    EXPECT_NE(std::find(passedOn.begin(), passedOn.end(), shell::MsgMdiActivate), passedOn.end());
+    EXPECT_EQ(mdi::LastActiveTag, 2);
+    EXPECT_NE(std::find(passedOn.begin(), passedOn.end(), mdi::MsgMdiActivate), passedOn.end());
 
     actions.clear();
     SuppressActivate = true;
     Activate(d);
     EXPECT_TRUE(actions.empty());
-    EXPECT_EQ(shell::LastActiveTag, 2);
+    EXPECT_EQ(mdi::LastActiveTag, 2);
 }
 
 TEST_F(ChildWindowProcTest, DoubleClickOnFrameOrCaptionShowsOwnMaximizedStyle) {
@@ -95,7 +95,7 @@ TEST_F(ChildWindowProcTest, DoubleClickOnFrameOrCaptionShowsOwnMaximizedStyle) {
     EXPECT_EQ(w->ownMaximized, 1);
     EXPECT_EQ(w->WindowState(), ChildWindow::Maximized);
     // Never passed on: the platform's own double click does not run.
-    EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), shell::MsgNcLeftDblClk), 0);
+    EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), mdi::MsgNcLeftDblClk), 0);
 
     w->SetWindowState(ChildWindow::Normal);
     ChildMaximized = false;
@@ -106,10 +106,10 @@ TEST_F(ChildWindowProcTest, DoubleClickOnFrameOrCaptionShowsOwnMaximizedStyle) {
 
 TEST_F(ChildWindowProcTest, RestoringPutsThePreviousProcedureBack) {
     RecordingChild* w = AddHooked(0, QRect(20, 20, 300, 200));
-    shell::RestoreChildWindowProc(w);
+    mdi::RestoreChildWindowProc(w);
     passedOn.clear();
     DoubleClick(w, QPoint(100, 10));
-    EXPECT_EQ(passedOn, std::vector<int>{shell::MsgNcLeftDblClk});
+    EXPECT_EQ(passedOn, std::vector<int>{mdi::MsgNcLeftDblClk});
     EXPECT_FALSE(ChildMaximized);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// The program's start-up wiring: installs the services, hooks and handlers of
+// every subsystem into the main window, once, before the main window loads.
+
+namespace shell {
+class MainForm;
+}
+
+namespace app {
+
+void Wire(shell::MainForm& form);
+
+}  // namespace app
