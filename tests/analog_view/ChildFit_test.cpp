@@ -173,20 +173,20 @@ TEST_F(ChildFitTest, WindowChosenFromTheListTakesOverTheMaximizedStyle) {
         Settle();
     };
     choose("Waveform 0");
-    EXPECT_EQ(shell::ActiveChildWindow(), first);
-    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(mdi::ActiveChildWindow(), first);
+    EXPECT_EQ(first->WindowState(), mdi::ChildWindow::Maximized);
     EXPECT_EQ(first->geometry(), ClientArea());
     EXPECT_TRUE(first->CoTitlePic->isVisible());
-    EXPECT_EQ(second->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(second->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_FALSE(second->CoTitlePic->isVisible());
     EXPECT_TRUE(ClientArea().contains(second->geometry()));
     EXPECT_TRUE(ChildMaximized);
 
     // And back; the first returns to where it was.
     choose("Waveform 1");
-    EXPECT_EQ(second->WindowState(), shell::ChildWindow::Maximized);
+    EXPECT_EQ(second->WindowState(), mdi::ChildWindow::Maximized);
     EXPECT_EQ(second->geometry(), ClientArea());
-    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(first->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_EQ(first->geometry(), firstNormal);
 
     // Without the maximized style a chosen window keeps its normal place.
@@ -194,7 +194,7 @@ TEST_F(ChildFitTest, WindowChosenFromTheListTakesOverTheMaximizedStyle) {
     second->SetWindowState(0);
     Settle();
     choose("Waveform 0");
-    EXPECT_EQ(first->WindowState(), shell::ChildWindow::Normal);
+    EXPECT_EQ(first->WindowState(), mdi::ChildWindow::Normal);
     EXPECT_EQ(first->geometry(), firstNormal);
 }
 
