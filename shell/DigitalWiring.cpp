@@ -3,7 +3,7 @@
 #include "core/Ports.h"
 #include "digital/DigitRecords.h"
 #include "digital/DigitStatus.h"
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 #include "shell/ShellState.h"
 
 #include <vector>

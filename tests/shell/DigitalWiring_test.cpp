@@ -6,7 +6,7 @@
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/Settings.h"
-#include "shell/ChildWindowProc.h"
+#include "mdi/ChildWindowProc.h"
 #include "shell/DigitalWiring.h"
 
 #include <QAction>
@@ -49,9 +49,9 @@ TEST_F(DigitalWiringTest, OnlyTheStoredOneSwitchesTheDigitalEntryPointsOn) {
 
 TEST_F(DigitalWiringTest, StartUpRunsTheDigitalDefaultsAndHidesTheDigitalPanels) {
     shell::InstallDigitalServices();
-    shell::LastActiveTag = 14;
+    mdi::LastActiveTag = 14;
     shell::MainForm& f = Load();
-    EXPECT_EQ(shell::LastActiveTag, 0);
+    EXPECT_EQ(mdi::LastActiveTag, 0);
     EXPECT_EQ(digital::MaxDigitRate, 2000000);
     EXPECT_EQ(digital::DigitTraceColour, platform::MakeRgb(100, 100, 255));
     EXPECT_FALSE(f.Panel("picDigitDispTimeBar")->isVisibleTo(&f));
