@@ -15,7 +15,7 @@ void InstallDigitalServices() {
     s.InitDigitDefaults = [] {
         // The tool-set switch compares activations with the last tag, which
         // the digital defaults start at 0.
-        LastActiveTag = 0;
+        mdi::LastActiveTag = 0;
         digital::InitDigitDefaults();
     };
     s.HideDigitPanels = [] { digital::HideDigitPanels(); };
