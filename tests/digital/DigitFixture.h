@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "digital/DigitClipboard.h"
 #include "digital/DigitListModel.h"
+#include "digital/DigitValues.h"
 #include "digital/DigitRecords.h"
 #include "digital/DigitView.h"
 #include "tests/digital/FakeDigitWindow.h"
@@ -88,6 +89,7 @@ public:
         DigitWindowCount = std::max(DigitWindowCount, 1);
         CurrentDigitWave = slot_;
         ApplyVerticalBarRule(slot_);
+        ComputeValuesAtCursor(slot_);
         RefreshChannelList(slot_, RefreshWhole, 0);
         return d;
     }
@@ -119,6 +121,7 @@ protected:
         QuillonTest::TearDown();
     }
 
+public:
     // The document of slot 0 after its rows were built.
     digital::DigitWaveRecord& Doc(int slot = 0) { return digital::DigitWaves[slot]; }
     // Fails the test with the first broken invariant of the document.
@@ -136,6 +139,34 @@ protected:
     // The level of channel `bit` at `dot`.
     static int Level(int bit, std::int32_t dot, int slot = 0) {
         return (digital::DigitWaves[slot].Samples[static_cast<std::size_t>(dot)] >> bit) & 1;
+    }
+
+    // Selections as the wave picture's rubber band and the list make them.
+    void SelectData(int row, std::int32_t from, std::int32_t to, int slot = 0) {
+        digital::DigitEntryRecord& r = digital::DigitWaves[slot].Rows[row];
+        r.DataSelected = true;
+        r.SelStart = from;
+        r.SelEnd = to;
+        digital::DigitWaves[slot].HasSelection = true;
+        digital::DigitWaves[slot].WaveSelectMode = true;
+    }
+    void SelectMemberData(int row, int member, std::int32_t from, std::int32_t to, int slot = 0) {
+        digital::DigitEntryRecord& r = digital::DigitWaves[slot].Rows[row];
+        r.MemberDataSelected[member] = true;
+        r.MemberSelStart[member] = from;
+        r.MemberSelEnd[member] = to;
+        digital::DigitWaves[slot].HasSelection = true;
+        digital::DigitWaves[slot].WaveSelectMode = true;
+    }
+    void SelectList(int row, int slot = 0) {
+        digital::DigitWaves[slot].Rows[row].ListSelected = true;
+        digital::DigitWaves[slot].HasSelection = true;
+        digital::DigitWaves[slot].ListSelectMode = true;
+    }
+    void SelectMemberList(int row, int member, int slot = 0) {
+        digital::DigitWaves[slot].Rows[row].MemberListSelected[member] = true;
+        digital::DigitWaves[slot].HasSelection = true;
+        digital::DigitWaves[slot].ListSelectMode = true;
     }
 
     std::unique_ptr<FakeDigitWindow> window;

@@ -1,0 +1,192 @@
+// One-level undo: every edit can be undone and resumed back to exactly the
+// documents before and after it.
+#include "digital/DigitClipboard.h"
+#include "digital/DigitRows.h"
+#include "digital/DigitSelection.h"
+#include "digital/DigitUndo.h"
+#include "digital/DigitValues.h"
+#include "tests/digital/DigitFixture.h"
+
+#include <functional>
+
+using namespace digital;
+
+namespace {
+
+// Everything undo restores, compared as a whole (the values at the cursor
+// are computed afresh after an exchange and follow the cursor instead).
+struct Snapshot {
+    struct Row {
+        int radix, width, start, firstLine;
+        bool isBus, expanded;
+        std::string name;
+        std::int32_t length;
+        std::vector<int> bits;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    int channels = 0;
+    std::uint32_t mask = 0;
+    std::vector<DigitSampleWord> words;
+    bool bar = false;
+    int first = 0, last = 0;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(int slot = 0) {
+    const DigitWaveRecord& d = DigitWaves[slot];
+    Snapshot s;
+    for (int i = 0; i < d.RowCount; ++i) {
+        const DigitEntryRecord& r = d.Rows[i];
+        Snapshot::Row row{r.Radix, r.Width, r.StartNumber, r.FirstLine, r.IsBus, r.Expanded,
+                          r.Name, r.Length, {}};
+        for (int j = 0; j < r.Width; ++j) row.bits.push_back(r.MemberBits[j]);
+        s.rows.push_back(row);
+    }
+    s.channels = d.ChannelCount;
+    s.mask = d.ChannelMask;
+    s.words.assign(d.Samples.begin(), d.Samples.begin() + d.SampleLength);
+    s.bar = d.VScrollVisible;
+    s.first = d.FirstVisibleLine;
+    s.last = d.LastVisibleLine;
+    return s;
+}
+
+class UndoTest : public DigitTest {
+public:
+    void BuildDoc() {
+        window->pictureHeight = 150;  // five lines
+        DocBuilder()
+            .Dots(64)
+            .Channel("CLK", 0).Length(40)
+            .Expanded("D", {1, 2, 3}, 0)
+            .Bus("A", {4, 5, 6, 7}).Radix(RadixHex).Length(20)
+            .Channel("EN", 8)
+            .Fill([](std::int32_t k) { return (k * 2654435761u) >> 16 & 0x1FF; })
+            .Build();
+    }
+};
+
+TEST_F(UndoTest, EveryEditUndoesAndResumesToFullSnapshots) {
+    struct Case {
+        const char* edit;
+        std::function<void(UndoTest&)> run;
+    };
+    const Case cases[] = {
+        {"set 1 past the lengths", [](UndoTest& t) { t.SelectData(0, 30, 60); SetSelectionHigh(0); }},
+        {"invert", [](UndoTest& t) { t.SelectData(1, 0, 63); InvertSelection(0); }},
+        {"count", [](UndoTest& t) { t.SelectData(2, 0, 5); CountSelection(0, 0, 15, 1, 10, 63, 1); }},
+        {"point edit", [](UndoTest&) { EditPointValue(0, "A", 50, 9); }},
+        {"delete data", [](UndoTest& t) { t.SelectData(0, 10, 50); DeleteSelectedData(0); }},
+        {"delete channels", [](UndoTest& t) { t.SelectList(1); t.SelectList(3); DeleteSelectedChannels(0); }},
+        {"sort", [](UndoTest&) { SortChannels(0, 0); }},
+        {"assemble", [](UndoTest& t) { t.SelectList(0); t.SelectList(3); AssembleBus(0, "X", 1, 0); }},
+        {"split", [](UndoTest& t) { t.SelectList(2); SplitBus(0); }},
+        {"drag", [](UndoTest& t) { t.SelectList(0); t.Doc().DropLine = 5; t.Doc().DragMovingDown = true; MoveDraggedRows(0); }},
+    };
+    for (const Case& c : cases) {
+        BuildDoc();
+        const Snapshot before = Take();
+        c.run(*this);
+        ExpectSound();
+        const Snapshot after = Take();
+        EXPECT_NE(before, after) << c.edit << " changed nothing";
+        EXPECT_TRUE(Doc().Modified) << c.edit;
+        EXPECT_TRUE(Doc().CanUndo && !Doc().CanResume) << c.edit;
+        UndoDigitEdit();
+        ExpectSound();
+        EXPECT_EQ(Take(), before) << c.edit << " undone";
+        EXPECT_TRUE(!Doc().CanUndo && Doc().CanResume) << c.edit;
+        ResumeDigitEdit();
+        ExpectSound();
+        EXPECT_EQ(Take(), after) << c.edit << " resumed";
+        UndoDigitEdit();
+        EXPECT_EQ(Take(), before) << c.edit << " undone again";
+    }
+}
+
+TEST_F(UndoTest, RepeatedUndoOrResumeDoesNothing) {
+    BuildDoc();
+    SelectData(0, 0, 9);
+    SetSelectionLow(0);
+    UndoDigitEdit();
+    const Snapshot undone = Take();
+    window->ClearRecord();
+    UndoDigitEdit();
+    EXPECT_EQ(Take(), undone);
+    EXPECT_TRUE(window->redraws.empty());
+    ResumeDigitEdit();
+    const Snapshot resumed = Take();
+    window->ClearRecord();
+    ResumeDigitEdit();
+    EXPECT_EQ(Take(), resumed);
+    EXPECT_TRUE(window->redraws.empty());
+}
+
+TEST_F(UndoTest, ButtonsFollowWithTheirFaces) {
+    BuildDoc();
+    ui->face.clear();
+    BeginDigitEdit(0);
+    EXPECT_TRUE(ui->IsEnabled("UndoAresBtn"));
+    EXPECT_FALSE(ui->IsEnabled("ResumeAresBtn", true));
+    EXPECT_EQ(ui->face["UndoAresBtn"], 111);
+    EXPECT_EQ(ui->face.count("ResumeAresBtn"), 0u) << "a disabled button keeps its face";
+    UndoDigitEdit();
+    EXPECT_FALSE(ui->IsEnabled("UndoAresBtn", true));
+    EXPECT_EQ(ui->face["ResumeAresBtn"], 113);
+}
+
+TEST_F(UndoTest, UndoClearsTheSelectionAndResumeKeepsIt) {
+    BuildDoc();
+    SelectData(0, 0, 3);
+    SetSelectionHigh(0);
+    SelectData(3, 0, 3);
+    UndoDigitEdit();
+    EXPECT_FALSE(Doc().HasSelection);
+    EXPECT_FALSE(Doc().Rows[3].DataSelected);
+    SelectData(3, 0, 99);
+    ResumeDigitEdit();
+    EXPECT_TRUE(Doc().HasSelection);
+    EXPECT_TRUE(Doc().Rows[3].DataSelected);
+    EXPECT_EQ(Doc().Rows[3].Length, 100) << "the kept selection lengthens its row";
+    ExpectSound();
+}
+
+TEST_F(UndoTest, UndoBringsBackTheBarAndItsLinesAndRecomputesTheCursorValues) {
+    BuildDoc();  // 7 lines in a window of 5: the bar is shown
+    ASSERT_TRUE(Doc().VScrollVisible);
+    Doc().FirstVisibleLine = 2;
+    Doc().LastVisibleLine = 6;
+    Doc().CursorDot = 5;
+    ComputeValuesAtCursor(0);
+    const std::string was = Doc().Rows[0].ValueText;
+    SelectList(1);
+    SelectList(2);
+    DeleteSelectedChannels(0);  // 2 lines left
+    EXPECT_FALSE(Doc().VScrollVisible);
+    EXPECT_EQ(Doc().FirstVisibleLine, 0);
+    Doc().Rows[0].ValueText = "stale";
+    UndoDigitEdit();
+    EXPECT_TRUE(Doc().VScrollVisible);
+    EXPECT_EQ(Doc().FirstVisibleLine, 2);
+    EXPECT_EQ(Doc().LastVisibleLine, 6);
+    EXPECT_EQ(Doc().Rows[0].ValueText, was);
+    // A window that grew since the edit: the restored window is clamped so
+    // that it ends with the last line, or goes when all lines fit.
+    ResumeDigitEdit();
+    Doc().VisibleLines = 6;
+    UndoDigitEdit();
+    EXPECT_TRUE(Doc().VScrollVisible);
+    EXPECT_EQ(Doc().FirstVisibleLine, 1);
+    EXPECT_EQ(Doc().LastVisibleLine, 6);
+    ResumeDigitEdit();
+    window->pictureHeight = 300;
+    ComputeVisibleLines(0);
+    Doc().VisibleLines = 10;
+    UndoDigitEdit();
+    EXPECT_FALSE(Doc().VScrollVisible) << "seven lines fit ten";
+    EXPECT_EQ(Doc().FirstVisibleLine, 0);
+    EXPECT_EQ(Doc().LastVisibleLine, 9);
+}
+
+}  // namespace
