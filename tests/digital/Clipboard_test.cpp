@@ -44,6 +44,14 @@ TEST_F(ClipboardTest, CopyTakesColumnsFromTheLowestRowUpAndWholeWords) {
     for (int k = 0; k < 50; ++k) EXPECT_EQ(DataClipboard.DataClipSamples[k], (100 + k) & 3);
     EXPECT_FALSE(Doc().Modified) << "Copy is no edit";
     EXPECT_FALSE(ChannelClipAvailable);
+    // Copy still lengthens a selected row that is shorter than its selection,
+    // without an undo copy.
+    Doc().Rows[0].Length = 120;
+    SelectData(0, 100, 149);
+    CopyDigit();
+    EXPECT_EQ(Doc().Rows[0].Length, 150);
+    EXPECT_FALSE(Doc().Modified || Doc().CanUndo);
+    ExpectSound();
 }
 
 TEST_F(ClipboardTest, PasteAlignsColumnsAtTheLeastSignificantMember) {

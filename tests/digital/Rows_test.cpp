@@ -168,6 +168,22 @@ TEST_F(RowsTest, AssembleCollectsThePickedRowsMembersInListOrder) {
     ExpectSound();
 }
 
+TEST_F(RowsTest, AssemblyThatLeavesTheWindowBelowTheLastLineKeepsTheLastLinesInView) {
+    window->pictureHeight = 60;  // two lines
+    DocBuilder b;
+    for (int k = 0; k < 8; ++k) b.Channel("C" + std::to_string(k), k);
+    b.Build();
+    Doc().FirstVisibleLine = 5;
+    Doc().LastVisibleLine = 6;
+    for (int k = 0; k < 6; ++k) SelectList(k);
+    AssembleBus(0, "X", RadixBinary, 0);
+    EXPECT_EQ(DocumentLineCount(Doc()), 3);
+    EXPECT_TRUE(Doc().VScrollVisible);
+    EXPECT_EQ(Doc().FirstVisibleLine, 1);
+    EXPECT_EQ(Doc().LastVisibleLine, 2);
+    ExpectSound();
+}
+
 TEST_F(RowsTest, AssembleTakesTheFirstPickedPlaceAndTheLongestLength) {
     DocBuilder().Channel("A", 0).Length(10).Channel("B", 1).Channel("C", 2).Length(90).Build();
     SelectList(0);

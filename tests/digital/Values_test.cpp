@@ -2,6 +2,7 @@
 // edit and find.
 #include "digital/DigitSelection.h"
 #include "digital/DigitValues.h"
+#include "digital/SampleOps.h"
 #include "tests/digital/DigitFixture.h"
 
 using namespace digital;
@@ -253,6 +254,36 @@ TEST_F(ValuesTest, ModesStartWithNothingTypedAndListTheNames) {
     Doc().EditName = "nothing";
     FillChannelNameList();
     EXPECT_EQ(ui->listIndex["cmbName"], -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Dots outside the sample array read 0 and are never written, whatever a
+// broken document claims about its lengths.
+TEST_F(ValuesTest, DotsOutsideTheSampleArrayReadZeroAndAreNotWritten) {
+    BuildDoc(100);
+    Doc().Samples.assign(11, 0x7F);  // ten words and the spare
+    Doc().Rows[0].Length = 100;      // claims more than the array holds
+    Doc().CursorDot = 50;
+    ComputeValuesAtCursor(0);
+    EXPECT_EQ(Doc().Rows[0].ValueText, "B0000");
+    DigitWaveRecord& d = Doc();
+    samples::SetLevel(d, 5, 20, 7, 1);
+    for (std::int32_t k = 0; k < 11; ++k) EXPECT_EQ((d.Samples[k] >> 7) & 1, k >= 5 ? 1 : 0) << k;
+    EXPECT_EQ(d.Samples.size(), 11u);
+    samples::Invert(d, -3, 5, 0);
+    samples::Clock(d, 11, 5, 0);
+    samples::Count(d, 40, 5, 0, 3, 1, 1, {0});
+    std::vector<DigitSampleWord> source(100, 0xFFFF);
+    samples::CopyBits(source.data(), 100, d, 8, 50, {0}, {8});
+    for (std::int32_t k = 0; k < 11; ++k) {
+        EXPECT_EQ(d.Samples[k] & 1, 1) << "nothing before the array was inverted, dot " << k;
+        EXPECT_EQ((d.Samples[k] >> 8) & 1, k >= 8 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(samples::LevelAt(d, -1, 0), 0);
+    EXPECT_EQ(samples::LevelAt(d, 11, 0), 0);
 }
 
 }  // namespace
