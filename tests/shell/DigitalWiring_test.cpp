@@ -2,7 +2,14 @@
 // main window calls.
 #include "tests/shell/MainWindowFixture.h"
 
+#include "digital/DigitClipboard.h"
 #include "digital/DigitRecords.h"
+#include "digital/DigitSelection.h"
+#include "digital/DigitStatus.h"
+#include "digital/DigitUndo.h"
+#include "digital/DigitValues.h"
+#include "shell/MainWindowControls.h"
+#include "tests/support/FakeUi.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/Settings.h"
@@ -12,6 +19,8 @@
 #include <QAction>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -76,6 +85,71 @@ TEST_F(DigitalWiringTest, HooksReportOpenDigitDocumentsAndRefreshTheToolbar) {
     f.MenuForm()->item("MnuDigitEdit_Undo")->setEnabled(true);
     shell::Services().UpdateDigitEditMenu();
     EXPECT_FALSE(f.MenuForm()->item("MnuDigitEdit_Undo")->isEnabled());
+}
+
+// Every control and menu item the digital routines address is one of the main
+// window's, but for the read-outs of the digital status panels, which the
+// digital window's side builds.
+TEST_F(DigitalWiringTest, EveryNameTheDigitalRoutinesAddressIsAControlOfTheMainWindow) {
+    using namespace digital;
+    FakeUi fake;
+    InitDigitDefaults();
+    HideDigitPanels();
+    DigitWaveRecord& d = DigitWaves[0];
+    d.Rows.assign(3, DigitEntryRecord{});
+    d.Rows[0].Name = "A";
+    d.Rows[0].Width = 1;
+    d.Rows[1].Name = "B";
+    d.Rows[1].Width = 1;
+    d.Rows[1].MemberBits[0] = 1;
+    d.Rows[1].FirstLine = 1;
+    d.RowCount = 2;
+    d.ChannelCount = 2;
+    d.ChannelMask = 3;
+    d.MaxDots = 10;
+    d.Samples.assign(1, 0);
+    d.Rate = 10;
+    DigitSlotUsed[0] = true;
+    DigitWindowCount = 1;
+    fake.activeTag = DigitTagBase;
+    EditorMode = 1;
+    for (int state = 0; state < 5; ++state) {
+        d.PointEditMode = state == 1;
+        d.FindMode = state == 2;
+        d.HasSelection = state == 3;
+        RefreshDigitStatusBar();
+    }
+    UpdateDigitToolbar();
+    UpdateDigitEditMenu();
+    UpdateDigitViewMenu();
+    UpdateDigitDrawMenu();
+    UpdateDigitChangeMenu();
+    UpdateListPopupMenu();
+    UpdateWavePopupMenu();
+    ToggleDigitPointEditMode();
+    ToggleFindMode();
+    FillChannelNameList();
+    BeginDigitEdit(0);
+    UndoDigitEdit();
+    SetDataSelected(0, true);
+    SetBranchToBusEnabled(0, true);
+    SetBusToBranchEnabled(0, true);
+    SetChannelClipAvailable(0, true);
+    ToggleShowTime();
+    fake.activeTag = -1;
+    RefreshDigitStatusBar();
+    DigitWindowCount = 0;
+    UpdateDigitToolbar();
+
+    const std::vector<std::string> all = MainWindowControlNames();
+    const std::set<std::string> existing(all.begin(), all.end());
+    const std::set<std::string> builtLater = {"lblTimeBar", "lblPointers", "lblInterval", "txtName",
+                                              "txtDigitX", "txtDigitY", "cmbName"};
+    std::set<std::string> addressed;
+    for (const std::string& entry : fake.log) addressed.insert(entry.substr(entry.find(' ') + 1));
+    EXPECT_GT(addressed.size(), 60u);
+    for (const std::string& name : addressed)
+        EXPECT_TRUE(existing.count(name) || builtLater.count(name)) << name;
 }
 
 }  // namespace
