@@ -2,6 +2,7 @@
 
 #include "analog_ops/EditDialogForms.h"
 #include "analog_ops/InPlaceCommands.h"
+#include "analog_ops/StandardWaveModel.h"
 #include "core/Ports.h"
 
 namespace analog_ops {
@@ -23,6 +24,7 @@ const std::vector<MenuCommand>& AnalogDialogMenuCommands() {
 
 void InstallAnalogDialogHooks() {
     Hooks().ShowResizeDialog = [] { RunResizeDialog(); };
+    Hooks().ShowStandardWaveDialog = [] { RunStandardWaveDialog(); };
 }
 
 }  // namespace analog_ops

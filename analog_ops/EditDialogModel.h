@@ -19,9 +19,10 @@ namespace analog_ops {
 
 class EditDialogModel : protected FieldTexts {
 public:
+    virtual ~EditDialogModel() = default;
     const std::string& Text(int field) const { return FieldText(field); }
     // A typed change of a field's text: its change rule.
-    void SetText(int field, const std::string& text) { WriteField(field, text); }
+    virtual void SetText(int field, const std::string& text) { WriteField(field, text); }
     // The key filter: true when the typed character passes.
     virtual bool KeyAllowed(int field, int keyAscii) const;
     // Leaving a field: its full limits.

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -124,6 +125,9 @@ std::string FormatPattern(double value, std::string_view pattern) {
     bool allZero = digits.find_first_not_of("0.") == std::string::npos;
     std::string out;
     if (value < 0 && !allZero) out += '-';
+    // Each "0" before the point is a digit always shown ("000" shows 90 as 090).
+    const auto zeros = static_cast<std::size_t>(std::count(intPattern.begin(), intPattern.end(), '0'));
+    if (intPart.size() < zeros) intPart.insert(0, zeros - intPart.size(), '0');
     if (!(intPart == "0" && !zeroBeforePoint)) out += intPart;
     if (decimals > 0) {
         out += DecimalSeparator;

@@ -1,0 +1,21 @@
+#pragma once
+// What the wave math dialog and the standard wave dialog share while wave
+// math is open: the second operand (the source), the working result, the
+// rule chosen in the wave math dialog, and whether a standard-wave source was
+// made in this opening.
+#include "core/AnalogWave.h"
+
+#include <vector>
+
+namespace analog_ops {
+
+struct WaveMathBuffers {
+    std::vector<WavePoint> source;  // MathSourceWave: the selection's length, X from 0
+    std::vector<WavePoint> result;  // MathResultWave
+    int rule = 0;                   // 0 none, 1 +, 2 -, 3 ×
+    bool standardSourceMade = false;
+};
+
+WaveMathBuffers& MathBuffers();
+
+}  // namespace analog_ops
