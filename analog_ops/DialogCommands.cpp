@@ -2,6 +2,7 @@
 
 #include "analog_ops/EditDialogForms.h"
 #include "analog_ops/InPlaceCommands.h"
+#include "analog_ops/MathModels.h"
 #include "analog_ops/StandardWaveModel.h"
 #include "core/Ports.h"
 
@@ -18,6 +19,8 @@ const std::vector<MenuCommand>& AnalogDialogMenuCommands() {
         {{"MnuMath_Win_Raisedcos"}, RaisedCosineCommand},
         {{"MnuMath_Filter_LowPass"}, [] { RunLowPassDialog(); }},
         {{"MnuMath_Filter_Smooth", "Mnuselect_Smooth"}, [] { RunSmoothDialog(); }},
+        {{"MnuMath_WaveMath", "MnuSelect_Wavemath"}, WaveMathCommand},
+        {{"MnuMath_WinMath"}, [] { RunWindowMathDialog(); }},
     };
     return table;
 }

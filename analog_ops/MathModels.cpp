@@ -1,0 +1,256 @@
+#include "analog_ops/MathModels.h"
+
+#include "analog_ops/MathBuffers.h"
+#include "analog_ops/StandardWaveModel.h"
+#include "analog_ops/WaveEdits.h"
+#include "core/EditAvailability.h"
+#include "core/Globals.h"
+#include "core/Ports.h"
+#include "core/SegmentUpkeep.h"
+#include "core/Undo.h"
+
+#include <algorithm>
+
+namespace analog_ops {
+
+namespace {
+std::string Lang(const char* english, const char* chinese) {
+    return LanguageIndex == LanguageEnglish ? english : chinese;
+}
+}  // namespace
+
+std::vector<std::string> RuleItems() { return {Lang("Non", "无"), "+", "-", "*"}; }
+
+// ---- Wave math ----
+
+bool WaveMathModel::Load() {
+    slot_ = TakeActiveWave();
+    if (slot_ < 0) return false;
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
+    if (!w.HasSelection || !SelectionInData(w)) return false;
+    ruleItems_ = RuleItems();
+    sourceItems_ = {Lang("Non", "无")};
+    if (ClipPointCount >= 1) sourceItems_.push_back(Lang("ClipBoard", "剪贴板"));
+    sourceItems_.push_back(Lang("Standard Wave", "标准波形"));
+    sourceIndex_ = 0;
+    sourceShown_ = false;
+    WaveMathBuffers& math = MathBuffers();
+    math.rule = 0;
+    math.standardSourceMade = false;
+    ResultFromSelection();
+    if (!OpenStandardWave) OpenStandardWave = [] { RunStandardWaveDialog(); };
+    return true;
+}
+
+int WaveMathModel::Rule() const { return MathBuffers().rule; }
+
+std::int32_t WaveMathModel::SelectionLength() const {
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
+    return w.SelEnd - w.SelStart + 1;
+}
+
+WaveMathModel::Source WaveMathModel::SourceOf(int index) const {
+    if (index <= 0 || index >= static_cast<int>(sourceItems_.size())) return Source::None;
+    if (index == static_cast<int>(sourceItems_.size()) - 1) return Source::StandardWave;
+    return Source::Clipboard;
+}
+
+void WaveMathModel::ResultFromSelection() {
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
+    std::vector<WavePoint>& result = MathBuffers().result;
+    const std::int32_t n = SelectionLength();
+    result.resize(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i)
+        result[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), w.Points[static_cast<std::size_t>(w.SelStart + i)].Y};
+}
+
+void WaveMathModel::CombineResult() {
+    WaveMathBuffers& math = MathBuffers();
+    const std::size_t n = std::min(math.result.size(), math.source.size());
+    for (std::size_t i = 0; i < n; ++i) math.result[i].Y = CombineLevel(math.result[i].Y, math.source[i].Y, math.rule);
+}
+
+void WaveMathModel::SourceClick(int index) {
+    if (index < 0 || index >= static_cast<int>(sourceItems_.size())) return;
+    sourceIndex_ = index;
+    WaveMathBuffers& math = MathBuffers();
+    switch (SourceOf(index)) {
+        case Source::None: break;
+        case Source::StandardWave:
+            // The standard wave dialog combines its wave with the selection.
+            ResultFromSelection();
+            math.standardSourceMade = false;
+            OpenStandardWave();
+            if (math.standardSourceMade) sourceShown_ = true;
+            break;
+        case Source::Clipboard: {
+            const std::int32_t n = SelectionLength();
+            math.source.assign(static_cast<std::size_t>(n), WavePoint{});
+            for (std::int32_t i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                math.source[k].X = i;
+                if (i < ClipPointCount && k < ClipPoints.size()) math.source[k].Y = ClipPoints[k];
+            }
+            math.standardSourceMade = false;
+            ResultFromSelection();
+            CombineResult();
+            sourceShown_ = true;
+            break;
+        }
+    }
+}
+
+void WaveMathModel::RuleClick(int index) {
+    if (index < 0 || index > 3) return;
+    MathBuffers().rule = index;
+    if (!sourceShown_) return;
+    ResultFromSelection();
+    CombineResult();
+}
+
+void WaveMathModel::Resume() {
+    ResultFromSelection();
+    sourceShown_ = false;
+}
+
+bool WaveMathModel::Ok() {
+    CurrentAnalogWave = slot_;
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
+    WaveMathBuffers& math = MathBuffers();
+    const std::int32_t n = SelectionLength();
+    const Source source = SourceOf(sourceIndex_);
+    // A standard-wave source counts only when it was made in this opening
+    // for this selection.
+    const bool sourceReady = (source == Source::Clipboard ||
+                              (source == Source::StandardWave && math.standardSourceMade)) &&
+                             math.source.size() == static_cast<std::size_t>(n);
+    if (sourceReady && math.rule >= 1 && math.rule <= 3) {
+        SaveUndoSnapshot();
+        SetUndoAvailable(true);
+        SetResumeAvailable(false);
+        for (std::int32_t i = 0; i < n; ++i) {
+            double& y = w.Points[static_cast<std::size_t>(w.SelStart + i)].Y;
+            y = CombineLevel(y, math.source[static_cast<std::size_t>(i)].Y, math.rule);
+        }
+        UpdateSegmentsForSelection(slot_, w.SelStart, w.SelEnd);
+    }
+    ClearSelection();
+    WaveMathMode = 0;
+    hooks::RedrawAnalogWave(slot_, false);
+    math.result.clear();
+    return true;
+}
+
+void WaveMathModel::Cancel() {
+    MathBuffers().result.clear();
+    WaveMathMode = 0;
+}
+
+void WaveMathCommand() {
+    const int slot = TakeActiveWave();
+    if (slot < 0) return;
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    if (!w.HasSelection) return;
+    WaveMathMode = -1;
+    w.SelLength = w.SelEnd - w.SelStart + 1;
+    RunWaveMathDialog();
+    WaveMathMode = 0;
+}
+
+// ---- Window math ----
+
+bool WindowMathModel::Load() {
+    ruleItems_ = RuleItems();
+    slots_.clear();
+    sourceItems_.clear();
+    mathItems_ = {Lang("Non", "无")};
+    for (int s = 0; s < MaxAnalogWindows; ++s) {
+        const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(s)];
+        if (!AnalogSlotUsed[static_cast<std::size_t>(s)] || w.DataDots < 1) continue;
+        slots_.push_back(s);
+        const std::string caption = w.WaveName.empty() ? "Waveform " + std::to_string(s) : w.WaveName;
+        sourceItems_.push_back(caption);
+        mathItems_.push_back(caption);
+    }
+    TakeActiveWave();
+    sourceIndex_ = mathIndex_ = rule_ = 0;
+    Rebuild();
+    return true;
+}
+
+void WindowMathModel::Rebuild() {
+    result_.clear();
+    if (sourceIndex_ < 0 || sourceIndex_ >= static_cast<int>(slots_.size())) return;
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slots_[static_cast<std::size_t>(sourceIndex_)])];
+    const std::int32_t n = std::min<std::int32_t>(w.DataDots, static_cast<std::int32_t>(w.Points.size()));
+    result_.resize(static_cast<std::size_t>(std::max(0, n)));
+    for (std::int32_t i = 0; i < n; ++i)
+        result_[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), w.Points[static_cast<std::size_t>(i)].Y};
+}
+
+void WindowMathModel::Combine() {
+    if (rule_ < 1 || rule_ > 3 || mathIndex_ < 1 || mathIndex_ > static_cast<int>(slots_.size())) return;
+    const AnalogWaveRecord& op = AnalogWaves[static_cast<std::size_t>(slots_[static_cast<std::size_t>(mathIndex_ - 1)])];
+    const std::size_t m = std::min({result_.size(), static_cast<std::size_t>(std::max(0, op.DataDots)), op.Points.size()});
+    for (std::size_t i = 0; i < m; ++i) result_[i].Y = CombineLevel(result_[i].Y, op.Points[i].Y, rule_);
+}
+
+void WindowMathModel::SourceClick(int index) {
+    if (index < 0 || index >= static_cast<int>(slots_.size())) return;
+    sourceIndex_ = index;
+    Rebuild();
+    Combine();
+}
+
+void WindowMathModel::OperateClick(int index) {
+    if (index < 0 || index > 3) return;
+    rule_ = index;
+    if (mathIndex_ == 0) return;
+    Rebuild();
+    Combine();
+}
+
+void WindowMathModel::MathClick(int index) {
+    if (index < 0 || index >= static_cast<int>(mathItems_.size())) return;
+    mathIndex_ = index;
+    if (rule_ == 0) return;
+    Rebuild();
+    Combine();
+}
+
+void WindowMathModel::Resume() {
+    Rebuild();
+    mathIndex_ = 0;
+    rule_ = 0;
+}
+
+bool WindowMathModel::Ok() {
+    // No listed window: nothing to write.
+    if (sourceIndex_ < 0 || sourceIndex_ >= static_cast<int>(slots_.size())) return true;
+    const int s = slots_[static_cast<std::size_t>(sourceIndex_)];
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(s)];
+    SaveUndoSnapshot(w);  // marks it modified
+    w.Modified = true;
+    w.SelectAll = false;
+    w.HasSelection = false;
+    SetClipboardButtonsEnabled(false);
+    w.UndoAvailable = true;
+    w.ResumeAvailable = false;
+    const std::size_t n = std::min(result_.size(), w.Points.size());
+    for (std::size_t i = 0; i < n; ++i) w.Points[i].Y = result_[i].Y;
+    SegmentRecord one = w.Segments.empty() ? SegmentRecord{} : w.Segments[0];
+    one.Kind = SegmentFree;
+    one.StartIndex = one.FirstIndex = 0;
+    one.EndIndex = w.DataDots - 1;
+    one.Length = w.DataDots;
+    if (w.Segments.empty()) w.Segments.push_back(one);
+    w.Segments[0] = one;
+    w.SegmentCount = 1;
+    hooks::RedrawAnalogWave(s, false);
+    // The active window's Undo and Resume buttons follow its flags.
+    hooks::RefreshAnalogToolbar();
+    result_.clear();
+    return true;
+}
+
+}  // namespace analog_ops
