@@ -11,6 +11,7 @@
 #include "core/InfoPanel.h"
 #include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
+#include "link/LinkWiring.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "shell/AnalogCommandWiring.h"
@@ -41,6 +42,7 @@ void Wire(shell::MainForm& form) {
     s.RefreshReworkMenu = [] { RefreshReworkMenu(); };
     s.RefreshMathMenu = [] { RefreshMathMenu(); };
     InstallAnalogToolbarHooks();
+    qlink::InstallInstrumentLink(form);
     InstallInfoPanelHook();
     s.UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
     InstallAnalogFileHooks();

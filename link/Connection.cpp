@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "shell/ShellState.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace qlink {
@@ -32,6 +33,9 @@ IdentityResult ParseIdentity(const std::string& reply) {
     const std::string maker = MakerIdentity;
     if (reply.empty() || reply.compare(0, maker.size(), maker) != 0 || reply.size() < maker.size())
         return r;
+    // Maker, model, serial number and firmware: a reply cut short before its
+    // firmware field cannot tell the model's command forms.
+    if (std::count(reply.begin(), reply.end(), ',') < 3) return r;
     r.accepted = true;
     std::size_t comma = reply.rfind(',');
     r.version = comma == std::string::npos ? reply : reply.substr(comma + 1);

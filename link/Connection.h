@@ -20,6 +20,7 @@ struct IdentityResult {
 
 // Reads an identity reply (NUL-cut and, for the serial link, realigned
 // already): the maker field, the family, the variant and the firmware flag.
+// A reply without its four comma-separated fields is refused.
 IdentityResult ParseIdentity(const std::string& reply);
 // The serial realignment: the 64 characters from the first maker letter
 // (any case); "" without one.

@@ -153,11 +153,13 @@ void UploadAnalogModel::ReadUploadCatalog() {
     if (CommError) return;
     std::string r = QueryInstrument("DATA:Catalog?");
     platform::Sleep(1000);
-    if (r.empty()) {
+    // A USB instrument that did not answer leaves the NUL alone.
+    if (r.empty() || r[0] == '\0') {
         platform::ShowMessage("  通讯失败！  ", "");
         return;
     }
     std::vector<std::string> names = SplitUploadCatalog(r, CatalogNames.size());
+    if (names.empty()) platform::ShowMessage(MessageText(20), "");
     for (std::size_t i = 0; i < names.size(); ++i) CatalogNames[i] = names[i];
     CatalogCount = static_cast<int>(names.size());
 }

@@ -151,8 +151,9 @@ public:
     }
 
     // Data pieces for a LOAD.
-    std::optional<std::string> LoadReply(const std::string& name) {
-        if (load_.name != name || load_.done) {
+    std::optional<std::string> LoadReply(const std::string& name, bool& lengthReply) {
+        lengthReply = load_.name != name || load_.done;
+        if (lengthReply) {
             load_ = {};
             load_.name = name;
             const std::vector<std::uint16_t>* codes = Find(name);
@@ -591,7 +592,11 @@ private:
             if (!inst_.faults.stale) { out_.clear(); outAt_ = 0; }
             if (msg.rfind("DATA:LOAD ", 0) == 0) {
                 log_ << "> " << msg << std::endl;
-                std::optional<std::string> r = inst_.LoadReply(msg.substr(10));
+                bool lengthReply = false;
+                std::optional<std::string> r = inst_.LoadReply(msg.substr(10), lengthReply);
+                if (r && lengthReply) r = Shape(*r);
+                else if (r && inst_.faults.silent) r.reset();
+                else if (r && inst_.faults.shortReplies) r->resize(r->size() / 2);
                 if (r) Queue(*r);
             } else {
                 bool ack = false;

@@ -1,0 +1,108 @@
+#pragma once
+// The Qt forms of the link's four dialogs, thin views over their models on
+// the link's dialog frame, and the entries that load and show them modally
+// (installed as the command layer's dialog functions).
+#include "link/LinkFrame.h"
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+
+namespace qlink {
+
+class SendAnalogModel;
+class UploadAnalogModel;
+class CommSettingsModel;
+class InstrumentSelModel;
+
+// `SendAnalogWaveFrm`.
+class SendAnalogWaveFrm : public LinkFrame {
+public:
+    explicit SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent = nullptr);
+    void Sync() override;
+    void RunOk() override;
+
+    QRadioButton* OptionSave(int i) const { return option_[i]; }
+    QComboBox* cmbUserWave() const { return userWave_; }
+    QLineEdit* txtUserWaveName() const { return userName_; }
+    QComboBox* cmbAllWave() const { return allWave_; }
+    QLineEdit* txtAllWaveName() const { return renameBox_; }
+    QProgressBar* ProgressBar() const { return progress_; }
+    platform::AresButton* Button(const char* name) const;
+
+protected:
+    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
+    void FieldEdited(int field, const std::string& text) override;
+    void FieldEnter(int field) override;
+
+private:
+    SendAnalogModel& model_;
+    QRadioButton* option_[2] = {nullptr, nullptr};
+    QComboBox *userWave_ = nullptr, *allWave_ = nullptr;
+    QLineEdit *userName_ = nullptr, *renameBox_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    std::vector<QLabel*> slots4_, slotsMul_;
+};
+
+// `DownLoadWaveFrm`.
+class DownLoadWaveFrm : public LinkFrame {
+public:
+    explicit DownLoadWaveFrm(UploadAnalogModel& model, QWidget* parent = nullptr);
+    void Sync() override;
+    void RunOk() override;
+    QComboBox* cmbAllWave() const { return list_; }
+    QProgressBar* ProgressBar() const { return progress_; }
+    platform::AresButton* LoadAresBtn() const { return load_; }
+
+private:
+    UploadAnalogModel& model_;
+    QComboBox* list_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    platform::AresButton* load_ = nullptr;
+};
+
+// `CommunicateSettingFrm`.
+class CommunicateSettingFrm : public LinkFrame {
+public:
+    explicit CommunicateSettingFrm(CommSettingsModel& model, QWidget* parent = nullptr);
+    void Sync() override;
+    void RunOk() override;
+    QComboBox* List(const char* name) const;
+    QRadioButton* OptPort(int i) const { return i == 1 ? rs232_ : usb_; }
+
+private:
+    CommSettingsModel& model_;
+    QRadioButton *usb_ = nullptr, *rs232_ = nullptr;
+};
+
+// `InstrumentSelFrm`.
+class InstrumentSelFrm : public LinkFrame {
+public:
+    explicit InstrumentSelFrm(InstrumentSelModel& model, QWidget* parent = nullptr);
+    void Sync() override;
+    void RunOk() override;
+    QComboBox* ComboInstrumentType() const { return list_; }
+    QLabel* lblMsgbox() const { return notice_; }
+
+private:
+    InstrumentSelModel& model_;
+    QComboBox* list_ = nullptr;
+    QLabel* notice_ = nullptr;
+};
+
+void RunSendAnalogDialog();
+void RunUploadAnalogDialog();
+void RunCommSettingsDialog();
+void RunInstrumentSelectDialog();
+
+// Test seam: receives each form once it has loaded, in place of its modal
+// run (the form is closed afterwards). Empty restores the modal run.
+using FormDriver = std::function<void(LinkFrame&)>;
+void SetFormDriver(FormDriver driver);
+
+}  // namespace qlink

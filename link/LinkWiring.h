@@ -1,0 +1,13 @@
+#pragma once
+// Puts the instrument link into the program: the main window's connection
+// indicator and buttons, the Tool menu, the start-up services, the link
+// hook of the language switch and the dialogs.
+namespace shell {
+class MainForm;
+}
+
+namespace qlink {
+
+void InstallInstrumentLink(shell::MainForm& form);
+
+}  // namespace qlink

@@ -1,0 +1,54 @@
+#pragma once
+// The link settings dialog (`CommunicateSettingFrm`) and the instrument type
+// dialog (`InstrumentSelFrm`) as data: their lists, choices and what OK and
+// closing store.
+#include <string>
+#include <vector>
+
+namespace qlink {
+
+class CommSettingsModel {
+public:
+    std::vector<std::string> Devices;  // ComboDevice
+    int DeviceIndex = -1;              // none chosen when it opens
+    bool Rs232 = false;                // OptPort(1) checked, else OptPort(2)
+    std::vector<std::string> Ports{"COM1", "COM2", "COM3"};
+    int PortIndex = 0;
+    std::vector<std::string> Bauds;
+    int BaudIndex = 0;
+    std::vector<std::string> Hands{"None", "DTR", "Morden", "RTS", "XON"};
+    int HandIndex = 0;
+    std::vector<std::string> Parities;
+    int ParityIndex = 0;
+
+    // FillIoSettings: the USB scan (USB0 resources, at most 11, into
+    // UsbResources by list position; "No Device" when none), then the
+    // choices of the present settings (an unknown value chooses the default).
+    void Load();
+    // The transport option: IOType changes at once (Cancel keeps it).
+    void OptPort_Click(bool rs232);
+    // The device chosen so far becomes the one every USB exchange opens.
+    void TakeDevice();
+    // OK: the settings stored and saved, any connection ended, the
+    // not-connected look.
+    void Ok();
+};
+
+class InstrumentSelModel {
+public:
+    std::vector<std::string> Types{"NornA", "NornB", "NornC"};
+    int Index = 0;
+    std::string Notice;  // lblMsgbox
+
+    void Load();
+    void ComboInstrumentType_Click(int index);
+    void Ok();
+    // Every closing saves the type.
+    void Unload();
+};
+
+// The maximum-points notice of a type in the current language.
+std::string InstrumentNotice(int type);
+void SaveInstrumentSetting();
+
+}  // namespace qlink

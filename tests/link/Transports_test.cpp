@@ -1,0 +1,460 @@
+// The two transports over scripted devices, the settings store, the USB
+// scan on a fake sysfs tree and the connection indicator.
+#include "core/Globals.h"
+#include "link/Connection.h"
+#include "link/LinkState.h"
+#include "link/SerialTransport.h"
+#include "link/UsbTransport.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "tests/link/LinkFixture.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+using namespace qlink;
+using platform::MsgAnswer;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedSerial : public SerialDevice {
+public:
+    bool Open(const std::string& path, int b, std::string& reason) override {
+        openedPath = path;
+        baud = b;
+        if (refuseOpen) reason = "busy";
+        open = !refuseOpen;
+        return open;
+    }
+    void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
+    bool Write(const std::string& bytes, std::string& error) override {
+        written.push_back(bytes);
+        if (failWrite) {
+            error = "Input/output error";
+            return false;
+        }
+        if (!replies.empty()) {
+            for (const std::string& chunk : replies.front()) incoming.push_back(chunk);
+            replies.pop_front();
+        }
+        return true;
+    }
+    std::string Read(int) override {
+        if (incoming.empty()) return {};
+        std::string s = incoming.front();
+        incoming.pop_front();
+        return s;
+    }
+    void Discard() override { ++discards; }
+
+    bool open = false, refuseOpen = false, failWrite = false;
+    int baud = 0, discards = 0;
+    std::string openedPath;
+    std::vector<std::string> written;
+    std::deque<std::vector<std::string>> replies;  // chunks answering each write
+    std::deque<std::string> incoming;
+};
+
+class RecordingIndicator : public LinkIndicator {
+public:
+    void SetConnectFaces(int normal, int, int) override { face = normal; }
+    void SetStatusImage(bool visible, int bitmap) override {
+        statusVisible = visible;
+        statusBitmap = bitmap;
+    }
+    void SetConnectTimer(bool on) override { timerOn = on; }
+    int face = 0, statusBitmap = 0;
+    bool statusVisible = false, timerOn = false;
+};
+
+}  // namespace
+
+class SerialTransportTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        auto d = std::make_unique<ScriptedSerial>();
+        serial = d.get();
+        SetSerialDevice(std::move(d));
+        SetSerialTickLength(1);
+        serial->open = true;
+        IOType = IoSerial;
+    }
+    ScriptedSerial* serial = nullptr;
+};
+
+TEST_F(SerialTransportTest, RepliesJoinChunksAndCutAtTheirFirstLineEnd) {
+    struct Case {
+        std::vector<std::string> chunks;
+        std::string reply;
+        bool parseFinished;
+    };
+    const Case cases[] = {
+        {{"AB", "C", "D\n"}, "ABCD", false},
+        {{"abc\ndef"}, "abc", false},
+        {{"PARSE FINISHED\n", "X1\n"}, "X1", true},  // an earlier acknowledgement is passed over
+        {{"X\r\n"}, "X\r", false},
+    };
+    for (const Case& c : cases) {
+        ParseFinished = false;
+        serial->replies.push_back(c.chunks);
+        EXPECT_EQ(Rs232Query("Q?"), c.reply);
+        EXPECT_FALSE(CommError);
+        EXPECT_EQ(ParseFinished, c.parseFinished);
+        EXPECT_EQ(serial->written.back(), "Q?\r");
+    }
+    // Each write first drops unread input.
+    EXPECT_EQ(serial->discards, 4);
+    // The receive path itself: the acknowledgement with CR LF is not one.
+    ParseFinished = false;
+    RxBuffer.clear();
+    Rs232ReceiveText("PARSE FINISHED\r\n");
+    EXPECT_FALSE(ParseFinished);
+    RxBuffer.clear();
+    Rs232ReceiveText("PARSE FINISHED\n");
+    EXPECT_TRUE(ParseFinished);
+}
+
+TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
+    // Silence: the time-out message, CommError, an empty reply.
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_EQ(Rs232Query("*IDN?"), "");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(messages->shown.back().text, "Read RS232 time out");
+    EXPECT_EQ(messages->shown.back().title, "RS232 Read Message");
+    // A line that never ends: the wait ends at 64 KiB.
+    serial->replies.push_back({std::string(70000, 'x')});
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_EQ(Rs232Query("Q?"), "");
+    EXPECT_TRUE(CommError);
+    // A write the port refuses: its description, CommError, no pause per character.
+    serial->failWrite = true;
+    platform::ResetSleptMilliseconds();
+    messages->Expect(MsgAnswer::Ok);
+    Rs232Write("SYSTEM:LOCAL");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(messages->shown.back().text, "Input/output error");
+    EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
+    EXPECT_EQ(platform::SleptMilliseconds(), 200);
+    serial->failWrite = false;
+    // A good write pauses 200 ms and 3.125 ms a character (CR included).
+    platform::ResetSleptMilliseconds();
+    Rs232Write("*IDN");  // 5 characters: 15.625, to even 16
+    EXPECT_FALSE(CommError);
+    EXPECT_EQ(platform::SleptMilliseconds(), 216);
+}
+
+TEST_F(SerialTransportTest, AQuerySentAsACommandHasItsLineDropped) {
+    serial->replies.push_back({"\"STALE\"\n"});
+    serial->replies.push_back({"\"FRESH\"\n"});
+    Rs232Write("DATA:CATALOG?");
+    EXPECT_FALSE(CommError);
+    EXPECT_EQ(Rs232Query("DATA:Catalog?"), "\"FRESH\"");
+    // Silence after such a command is no error.
+    Rs232Write("DATA:CATALOG?");
+    EXPECT_FALSE(CommError);
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_F(SerialTransportTest, WaitForTheAcknowledgement) {
+    ParseFinished = true;  // one that came earlier lets the next wait pass
+    EXPECT_TRUE(WaitParseFinished());
+    EXPECT_FALSE(ParseFinished);
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(WaitParseFinished());
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(messages->LastText(), "Read RS232 time out");
+    // The tick wraps before 32767.
+    Rs232TickCount = 32766;
+    Rs232Tick();
+    EXPECT_EQ(Rs232TickCount, 0);
+}
+
+TEST_F(SerialTransportTest, OpeningThePort) {
+    const std::string tty = TempFolder() + "/not-a-device";
+    std::ofstream(tty) << "x";
+    struct Case {
+        std::string comPort;
+        std::string stored;  // the settings' device for the port
+        int baud;
+        bool opens;
+        int openedBaud;
+    };
+    const Case cases[] = {
+        {"COM2", "/dev/null", 115200, true, 115200},
+        {"COM1", "/dev/null", 12345, true, 9600},  // off the list
+        {"COMX", "", 9600, false, 0},               // no port number
+        {"COM3", tty, 9600, false, 0},              // no character device
+        {"COM3", TempFolder() + "/missing", 9600, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comPort + " " + c.stored);
+        if (!c.stored.empty()) platform::SaveSetting("NornCArb", "RS232Devices", c.comPort, c.stored);
+        ComPort = c.comPort;
+        BaudRate = c.baud;
+        LinkPortOk = true;
+        serial->baud = 0;
+        if (!c.opens) messages->Expect(MsgAnswer::Ok);
+        Rs232OpenPort();
+        EXPECT_EQ(LinkPortOk, c.opens);
+        EXPECT_EQ(serial->baud, c.openedBaud);
+        if (!c.opens) {
+            EXPECT_EQ(messages->LastText(), "Invalid port number!");
+        }
+    }
+    EXPECT_EQ(SerialDevicePath("COM3"), TempFolder() + "/missing");
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM3", "");
+    EXPECT_EQ(SerialDevicePath("COM3"), "/dev/ttyS2");
+    SetSimulatorFolder("/sim");
+    EXPECT_EQ(SerialDevicePath("COM1"), "/dev/null");  // a stored device wins
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM1", "");
+    EXPECT_EQ(SerialDevicePath("COM1"), "/sim/tty");
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+struct ScriptedUsb {
+    struct Piece {
+        std::string bytes;
+        bool eom;
+    };
+    bool refuseOpen = false;
+    bool failWrite = false;
+    std::vector<std::string> writes;
+    std::deque<Piece> pieces;
+    int opens = 0;
+};
+
+class FakeUsbDevice : public UsbDevice {
+public:
+    explicit FakeUsbDevice(ScriptedUsb& s) : s_(s) {}
+    bool Open(const std::string&, std::string& reason) override {
+        ++s_.opens;
+        if (s_.refuseOpen) reason = "Permission denied";
+        return !s_.refuseOpen;
+    }
+    void SetTimeout(int) override {}
+    bool Write(const std::uint8_t* b, std::size_t n, std::string& reason) override {
+        s_.writes.emplace_back(reinterpret_cast<const char*>(b), n);
+        if (s_.failWrite) reason = "No such device";
+        return !s_.failWrite;
+    }
+    UsbPiece Read(std::uint8_t* buffer, std::size_t max) override {
+        UsbPiece p;
+        if (s_.pieces.empty()) {
+            p.timedOut = true;
+            return p;
+        }
+        ScriptedUsb::Piece& front = s_.pieces.front();
+        p.count = std::min(max, front.bytes.size());
+        std::memcpy(buffer, front.bytes.data(), p.count);
+        p.endOfMessage = front.eom && p.count == front.bytes.size();
+        front.bytes.erase(0, p.count);
+        if (front.bytes.empty()) s_.pieces.pop_front();
+        return p;
+    }
+    void Close() override {}
+
+private:
+    ScriptedUsb& s_;
+};
+
+// A fake sysfs tree: usbtmcN/device -> the interface of a device with ids.
+void AddSysfsDevice(const fs::path& root, int n, const std::string& vendor, const std::string& product,
+                    const std::string& serial) {
+    const fs::path dev = root / "devices" / ("1-" + std::to_string(n));
+    fs::create_directories(dev / "iface");
+    std::ofstream(dev / "idVendor") << vendor << "\n";
+    std::ofstream(dev / "idProduct") << product << "\n";
+    if (!serial.empty()) std::ofstream(dev / "serial") << serial << "\n";
+    fs::create_directories(root / "class" / ("usbtmc" + std::to_string(n)));
+    fs::create_directory_symlink(dev / "iface", root / "class" / ("usbtmc" + std::to_string(n)) / "device");
+}
+}  // namespace
+
+class UsbTransportTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        root = TempFolder() + "/sys";
+        AddSysfsDevice(root, 0, "f4ec", "1102", "SN1");
+        SetUsbSysfsRoot((root / "class").string());
+        SetUsbDeviceFactory([this](const UsbResource&) { return std::make_unique<FakeUsbDevice>(usb); });
+        UsbResources[0] = "USB0::0xF4EC::0x1102::SN1::INSTR";
+        UsbResourceIndex = 0;
+        IOType = IoUsb;
+        SetIndicator(&indicator);
+    }
+    void TearDown() override {
+        SetIndicator(nullptr);
+        LinkTest::TearDown();
+    }
+    fs::path root;
+    ScriptedUsb usb;
+    RecordingIndicator indicator;
+};
+
+TEST_F(UsbTransportTest, TheScanNamesEveryUsbtmcDevice) {
+    AddSysfsDevice(root, 3, "1ab1", "04ce", "");
+    AddSysfsDevice(root, 12, "0957", "0407", "MY123");
+    fs::create_directories(root / "class" / "usbtmcX");  // no number
+    std::vector<UsbResource> found = ScanUsbResources();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].name, "USB0::0xF4EC::0x1102::SN1::INSTR");
+    EXPECT_EQ(found[0].path, "/dev/usbtmc0");
+    EXPECT_EQ(found[1].name, "USB0::0x1AB1::0x04CE::::INSTR");
+    EXPECT_EQ(found[2].name, "USB0::0x0957::0x0407::MY123::INSTR");
+    EXPECT_EQ(found[2].path, "/dev/usbtmc12");
+    EXPECT_TRUE(ScanUsbResources(TempFolder() + "/none").empty());
+}
+
+TEST_F(UsbTransportTest, RepliesAreReadWholeAndEndInNul) {
+    usb.pieces.push_back({"Norn ", false});
+    usb.pieces.push_back({"Waveform", false});
+    usb.pieces.push_back({" Inc.", true});
+    usb.pieces.push_back({"NEXT", true});
+    std::string r = UsbQuery("*IDN?");
+    EXPECT_EQ(r, std::string("Norn Waveform Inc.") + '\0');
+    EXPECT_EQ(usb.writes, (std::vector<std::string>{"*IDN?"}));  // no zero-length write
+    // Nothing came: a NUL alone.
+    usb.pieces.clear();
+    EXPECT_EQ(UsbQuery("*IDN?"), std::string(1, '\0'));
+    // A reply longer than the cap is cut there.
+    usb.pieces.push_back({std::string(70000, 'a'), true});
+    EXPECT_EQ(UsbQuery("Q?").size(), UsbReplyCap + 1);
+    // A block read takes a whole data message up to 1 MiB.
+    usb.pieces.clear();  // what the cut reply left is gone with its connection
+    usb.pieces.push_back({std::string(600000, 'b'), false});
+    usb.pieces.push_back({std::string(600000, 'c'), true});
+    std::vector<std::uint8_t> block;
+    EXPECT_EQ(UsbReadBlock(block), static_cast<std::int32_t>(UsbBlockCap));
+    EXPECT_EQ(block[599999], 'b');
+    EXPECT_EQ(block[600000], 'c');
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_F(UsbTransportTest, AnOpenFailureIsReportedAndDropsTheLink) {
+    LinkConnected = true;
+    usb.refuseOpen = true;
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_EQ(UsbQuery("*IDN?"), "");
+    EXPECT_EQ(usb.opens, 1);  // the query does not read after its write failed
+    EXPECT_TRUE(CommError);
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(indicator.face, 142);
+    EXPECT_FALSE(indicator.statusVisible);
+    EXPECT_FALSE(indicator.timerOn);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].title, "USB Send Message");
+    EXPECT_EQ(messages->shown[0].text,
+              "Cann't Connect to USB Device\nUSB0::0xF4EC::0x1102::SN1::INSTR: Permission denied");
+    // A resource that is gone says so.
+    usb.refuseOpen = false;
+    UsbResources[0] = "USB0::0x0001::0x0002::GONE::INSTR";
+    messages->Expect(MsgAnswer::Ok);
+    UsbWrite("X");
+    EXPECT_TRUE(CommError);
+    EXPECT_NE(messages->LastText().find("GONE::INSTR: not present"), std::string::npos);
+}
+
+TEST_F(UsbTransportTest, AWriteFailureIsReportedButKeepsTheLink) {
+    LinkConnected = true;
+    usb.failWrite = true;
+    messages->Expect(MsgAnswer::Ok);
+    SendInstrumentCommand("SYSTEM:LOCAL");
+    EXPECT_TRUE(CommError);
+    EXPECT_TRUE(LinkConnected);
+    EXPECT_NE(messages->LastText().find("No such device"), std::string::npos);
+}
+
+TEST_F(UsbTransportTest, ConnectAndTheIndicator) {
+    LinkConnected = false;
+    usb.pieces.push_back({std::string(MakerIdentity) + ",N12000,SN,03.14.071\n", true});
+    ConnectAresBtn_MouseClick();
+    EXPECT_TRUE(LinkConnected);
+    EXPECT_EQ(ModelFamily, 1);
+    EXPECT_EQ(indicator.face, 145);
+    EXPECT_TRUE(indicator.statusVisible);
+    EXPECT_TRUE(indicator.timerOn);
+    for (int frame : {153, 154, 155, 152}) {
+        TimerConnect_Timer();
+        EXPECT_EQ(indicator.statusBitmap, frame);
+    }
+    // Tool > Connect while connected changes nothing.
+    MnuTool_Connect_Click();
+    EXPECT_EQ(usb.writes.size(), 1u);
+    ConnectAresBtn_MouseClick();  // the toggle disconnects
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(usb.writes.back(), "SYSTEM:LOCAL");
+    EXPECT_EQ(indicator.face, 142);
+    // Tool > Disconnect while disconnected sends nothing.
+    MnuTool_Disconnect_Click();
+    EXPECT_EQ(usb.writes.size(), 2u);
+    // A foreign reply: "Device not found"; flags of the last success are cleared.
+    Family1OldFirmware = true;
+    usb.pieces.push_back({"Other Maker Corp.,X", true});
+    messages->Expect(MsgAnswer::Ok);
+    MnuTool_Connect_Click();
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(ModelFamily, 1);
+    EXPECT_FALSE(Family1OldFirmware);
+    EXPECT_EQ(UserSlotCount, 4);
+    EXPECT_EQ(messages->LastText(), "Device not found");
+    EXPECT_EQ(messages->shown.back().title, "Connect to Norn");
+    // The animation stops itself on its first tick without a link.
+    indicator.timerOn = true;
+    TimerConnect_Timer();
+    EXPECT_FALSE(indicator.timerOn);
+    EXPECT_FALSE(indicator.statusVisible);
+}
+
+TEST_F(LinkTest, GpibSendsNothingAndCannotConnect) {
+    IOType = IoGpib;
+    SendInstrumentCommand("X");
+    std::uint8_t b[2] = {0, 0};
+    SendInstrumentBlock(b, 2);
+    EXPECT_EQ(QueryInstrument("*IDN?"), "");
+    EXPECT_FALSE(CommError);
+    messages->Expect(MsgAnswer::Ok);
+    ConnectInstrument();
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(messages->LastText(), "Device not found");
+}
+
+TEST_F(LinkTest, SettingsLoadWithDefaultsAndEnableTheUploadForUsbOnly) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> stored;  // key in "Section/Key"
+        int ioType;
+        std::string port;
+        int baud, parity;
+        std::string hand;
+        bool upload;
+    };
+    const Case cases[] = {
+        {{}, 0, "COM1", 9600, 0, "None", true},
+        {{{"IOSetting/IOType", "2"}, {"RS232/Port", "COM2"}, {"RS232/BaudRate", "115200"}}, 2, "COM2", 115200, 0, "None", false},
+        {{{"IOSetting/IOType", "7"}, {"RS232/BaudRate", "fast"}, {"RS232/ParityDataBits", "9"}}, 0, "COM1", 9600, 0, "None", true},
+        {{{"IOSetting/IOType", "1"}, {"RS232/ParityDataBits", "2"}, {"RS232/Hand_Shake", "XON"}}, 1, "COM1", 9600, 2, "XON", false},
+    };
+    for (const Case& c : cases) {
+        platform::SetSettingsFolder(TempFolder() + "/s" + std::to_string(&c - cases));
+        for (const auto& [key, value] : c.stored) {
+            const auto slash = key.find('/');
+            platform::SaveSetting("NornCArb", key.substr(0, slash), key.substr(slash + 1), value);
+        }
+        InitInstrumentLink();
+        EXPECT_EQ(IOType, c.ioType);
+        EXPECT_EQ(ComPort, c.port);
+        EXPECT_EQ(BaudRate, c.baud);
+        EXPECT_EQ(ParityDataBits, c.parity);
+        EXPECT_EQ(HandShake, c.hand);
+        EXPECT_EQ(GpibAddress, "1");
+        EXPECT_EQ(ui->IsEnabled("LoadAresBtn"), c.upload);
+        EXPECT_EQ(ui->IsEnabled("LoadDigitAresBtn"), c.upload);
+        EXPECT_EQ(ui->IsEnabled("MnuTool_Load"), c.upload);
+    }
+}
