@@ -11,7 +11,7 @@
 #include "core/InfoPanel.h"
 #include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
-#include "link/LinkWiring.h"
+#include "app/LinkWiring.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "shell/AnalogCommandWiring.h"

@@ -6,7 +6,7 @@
 #include "link/SerialTransport.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "shell/ShellState.h"
+#include "link/LinkCommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,8 +99,10 @@ void ConnectInstrument() {
 }
 
 void ApplyCaptionsAfterLinkChange() {
-    if (shell::Services().ApplyMainWindowLanguage) shell::Services().ApplyMainWindowLanguage(LanguageIndex);
-    else SetConnectToolTip();
+    if (Dialogs().ApplyMainWindowLanguage)
+        Dialogs().ApplyMainWindowLanguage(LanguageIndex);
+    else
+        SetConnectToolTip();
 }
 
 void ConnectAresBtn_MouseClick() {

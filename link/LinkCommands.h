@@ -18,6 +18,9 @@ struct LinkDialogs {
     std::function<void()> UploadDigit;
     // Opens the digital window the digital read-back filled.
     std::function<void(int slot)> ShowUploadedDigitWave;
+    // The main window's captions, applied again after every connect and
+    // disconnect (none installed: only the Connect button's tooltip).
+    std::function<void(int language)> ApplyMainWindowLanguage;
 };
 LinkDialogs& Dialogs();
 

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
 
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>

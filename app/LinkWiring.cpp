@@ -1,4 +1,4 @@
-#include "link/LinkWiring.h"
+#include "app/LinkWiring.h"
 
 #include "core/Ports.h"
 #include "link/Connection.h"
@@ -89,6 +89,9 @@ void InstallInstrumentLink(shell::MainForm& form) {
     s.InitInstrumentLink = [] { InitInstrumentLink(); };
     s.OpenVisa = []() -> std::unique_ptr<shell::VisaResourceFinder> { return std::make_unique<ScanFinder>(); };
     s.StoreUsbResource = [](const std::string& name) { UsbResources[static_cast<std::size_t>(UsbResourceIndex)] = name; };
+    Dialogs().ApplyMainWindowLanguage = [](int language) {
+        if (shell::Services().ApplyMainWindowLanguage) shell::Services().ApplyMainWindowLanguage(language);
+    };
     Hooks().LinkConnected = [] { return LinkConnected; };
 
     LinkDialogs& d = Dialogs();
