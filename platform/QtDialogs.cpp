@@ -2,9 +2,13 @@
 
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/PagePrint.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStringList>
 
 namespace platform {
@@ -81,6 +85,23 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
         if (result.filterIndex < 1) result.filterIndex = 1;
         return result;
+    });
+    SetPrintDialogResponder([parentProvider](const PrintDialogRequest& request) {
+        QWidget* parent = parentProvider ? parentProvider() : nullptr;
+        if (!request.printer) return PrintDialogAnswer::Cancelled;
+        if (request.kind == PrintDialogKind::Preview) {
+            QPrintPreviewDialog dialog(request.printer, parent);
+            QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                             [&request](QPrinter* printer) {
+                                 if (request.paintPage) request.paintPage(printer);
+                             });
+            return dialog.exec() == QDialog::Accepted ? PrintDialogAnswer::Accepted
+                                                      : PrintDialogAnswer::Cancelled;
+        }
+        QPrintDialog dialog(request.printer, parent);
+        dialog.setWindowTitle(QString::fromStdString(request.title));
+        return dialog.exec() == QDialog::Accepted ? PrintDialogAnswer::Accepted
+                                                  : PrintDialogAnswer::Cancelled;
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Installs the Qt message boxes and file dialogs behind the seams.
+// Installs the Qt message boxes, file dialogs and print dialogs (preview and
+// printer set-up) behind the seams.
 #include <QString>
 
 #include <string>
