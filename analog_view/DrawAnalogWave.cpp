@@ -1,5 +1,6 @@
 #include "analog_view/DrawAnalogWave.h"
 
+#include "analog_view/PrintWave.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
@@ -219,6 +220,7 @@ void InstallAnalogViewHooks() {
     };
     Hooks().CreateWaveBuffers = [](int slot) { CreateWaveBuffers(slot); };
     Hooks().ReleaseWaveBuffers = [](int slot) { ReleaseWaveBuffers(slot); };
+    Hooks().PrintAnalogWave = [](bool preview) { preview ? PrintPreviewWave() : PrintWave(); };
     Hooks().AnalogPlotSize = [](int slot, int& width, int& height) {
         AnalogViewTarget* target = AnalogViewTargetOf(slot);
         platform::Surface* plot = target ? target->PlotPicture() : nullptr;

@@ -29,7 +29,8 @@ namespace analog_view {
 void RedrawAnalogWave(int slot, bool& fullRedraw);
 
 // Installs the window-side hooks of the document code that this folder
-// serves: RedrawAnalogWave, CreateWaveBuffers and ReleaseWaveBuffers, the plot
+// serves: RedrawAnalogWave, CreateWaveBuffers and ReleaseWaveBuffers, print
+// and print preview (PrintWave.h), the plot
 // size of a slot's registered target (0 x 0 without one), and the targets'
 // picture sizes as the source of the buffer sizes.
 void InstallAnalogViewHooks();

@@ -14,6 +14,7 @@
 #include "app/LinkWiring.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "platform/PagePrint.h"
 #include "shell/AnalogCommandWiring.h"
 #include "shell/AnalogCommands.h"
 #include "shell/AnalogMenuState.h"
@@ -41,6 +42,7 @@ void Wire(shell::MainForm& form) {
     s.RefreshDrawMenu = [] { RefreshDrawMenu(); };
     s.RefreshReworkMenu = [] { RefreshReworkMenu(); };
     s.RefreshMathMenu = [] { RefreshMathMenu(); };
+    Hooks().CreatePrintEngine = [] { platform::CreatePrintEngine(); };
     InstallAnalogToolbarHooks();
     qlink::InstallInstrumentLink(form);
     InstallInfoPanelHook();
@@ -79,6 +81,9 @@ void Wire(shell::MainForm& form) {
         {nullptr, {"MnuEdit_Copy", "MnuSelect_Copy"}, CopySelection},
         {nullptr, {"MnuEdit_Paste", "MnuSelect_Paste"}, PasteClipboardPoints},
         {nullptr, {"MnuEdit_delet", "MnuSelect_Delete"}, DeleteSelection},
+        {"PrintAresBtn", {"MnuFile_PrintView"}, PrintViewCommand},
+        {nullptr, {"MnuFile_Print"}, PrintCommand},
+        {nullptr, {"MnuFile_PrinterSetup"}, PrinterSetupCommand},
         {nullptr, {"Mnufrm_Mnuwin_Cascade"}, shell::Mnuwin_Cascade_Click},
         {nullptr, {"Mnufrm_Mnuwin_Horizon"}, shell::Mnuwin_Horizon_Click},
         {nullptr, {"Mnufrm_Mnuwin_Vertical"}, shell::Mnuwin_Vertical_Click},

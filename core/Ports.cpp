@@ -87,4 +87,10 @@ void ShowResizeDialog() {
 void SetPlotPointer(int slot, int pointer) {
     if (Hooks().SetPlotPointer) Hooks().SetPlotPointer(slot, pointer);
 }
+void PrintAnalogWave(bool preview) {
+    if (Hooks().PrintAnalogWave) Hooks().PrintAnalogWave(preview);
+}
+void PrintDigitWave(bool preview) {
+    if (Hooks().PrintDigitWave) Hooks().PrintDigitWave(preview);
+}
 }  // namespace hooks

@@ -100,6 +100,11 @@ struct WindowHooks {
     // The mouse pointer of the slot's plot picture: an icon resource number,
     // or 0 for the default pointer.
     std::function<void(int slot, int pointer)> SetPlotPointer;
+    // Print (false) or print preview (true) of the active window's wave: the
+    // analog view side, and the digital side, which also redraws its window
+    // in screen colours afterwards.
+    std::function<void(bool preview)> PrintAnalogWave;
+    std::function<void(bool preview)> PrintDigitWave;
 };
 
 WindowHooks& Hooks();
@@ -125,4 +130,6 @@ void ShowPropertyDialog(bool modify);  // nothing until installed
 void ShowStandardWaveDialog();          // nothing until installed
 void ShowResizeDialog();                // nothing until installed
 void SetPlotPointer(int slot, int pointer);
+void PrintAnalogWave(bool preview);    // nothing until installed
+void PrintDigitWave(bool preview);     // nothing until installed
 }  // namespace hooks

@@ -6,6 +6,7 @@
 #include "core/Ports.h"
 #include "files/AnalogFileCommands.h"
 #include "platform/MessageBox.h"
+#include "platform/PagePrint.h"
 
 bool RefuseAtWindowLimit(int openCount) {
     if (openCount + 1 <= MaxAnalogWindows) return false;
@@ -45,3 +46,21 @@ void PropertyCommand() {
     if (ActiveAnalogSlot() < 0) return;
     hooks::ShowPropertyDialog(true);
 }
+
+namespace {
+void RunPrint(bool preview) {
+    if (EditorMode == 1) {
+        const int tag = Ui().ActiveChildTag();  // a digital window's tag is 10 + its slot
+        if (tag >= 10 && tag <= 19) hooks::PrintDigitWave(preview);
+        return;
+    }
+    const int slot = ActiveAnalogSlot();
+    if (slot < 0) return;
+    hooks::PrintAnalogWave(preview);
+    hooks::RedrawAnalogWave(slot, true);
+}
+}  // namespace
+
+void PrintViewCommand() { RunPrint(true); }
+void PrintCommand() { RunPrint(false); }
+void PrinterSetupCommand() { platform::PrinterSetup(); }

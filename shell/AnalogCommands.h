@@ -68,3 +68,11 @@ void mVAresBtn_MouseClick(int index);
 // ---- Side bar ----
 void SideBarToolClick(int tool);
 void WaveAresBtn_MouseClick(int index);
+// Print View (the toolbar Print button and File > Print View) and File >
+// Print of the active window's wave, by tool set; the analog window is
+// redrawn in screen colours afterwards. Nothing happens without an active
+// window of the tool set's kind.
+void PrintViewCommand();
+void PrintCommand();
+// File > Printer Setup: the printer dialog; a cancel changes nothing.
+void PrinterSetupCommand();
