@@ -26,22 +26,17 @@ private:
 void PrintActiveWave(platform::PrintAction action) {
     const int slot = ActiveAnalogSlot();
     if (slot < 0) return;
-    AnalogWaveRecord& rec = AnalogWaves[slot];
-    platform::PrintOutcome outcome = platform::PrintOutcome::Failed;
-    {
-        PrintingScope printing(rec);
-        // A full redraw in print colours leaves the whole view, labels and
-        // plot, in the frame picture.
-        bool full = true;
-        RedrawAnalogWave(slot, full);
-        AnalogViewTarget* target = AnalogViewTargetOf(slot);
-        platform::Surface* frame = target ? target->FramePicture() : nullptr;
-        const QImage picture = frame ? frame->image().copy() : QImage();
-        outcome = platform::PrintPicture(picture, action);
-        if (outcome == platform::PrintOutcome::Failed)
-            platform::ShowMessage(" Print Error!", "Quillon", platform::MsgButtons::Ok,
-                                  platform::MsgIcon::None);
-    }
+    PrintingScope printing(AnalogWaves[slot]);
+    // A full redraw in print colours leaves the whole view, labels and plot,
+    // in the frame picture.
+    bool full = true;
+    RedrawAnalogWave(slot, full);
+    AnalogViewTarget* target = AnalogViewTargetOf(slot);
+    platform::Surface* frame = target ? target->FramePicture() : nullptr;
+    const QImage picture = frame ? frame->image().copy() : QImage();
+    if (platform::PrintPicture(picture, action) == platform::PrintOutcome::Failed)
+        platform::ShowMessage(" Print Error!", "Quillon", platform::MsgButtons::Ok,
+                              platform::MsgIcon::None);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -79,13 +80,27 @@ void ComposePage(QPainter& painter, const QRectF& page, const QImage& picture) {
                      PictureHeightInches * perInchY);
     const double scale = std::min(box.width() / picture.width(), box.height() / picture.height());
     const QRectF target(box.topLeft(), QSizeF(picture.width() * scale, picture.height() * scale));
+    // On paper and in files the pixels are copied, so that one-pixel lines
+    // stay solid. A preview records the page and shows it shrunk on screen,
+    // where copied pixels would drop most lines: there the picture is first
+    // averaged down to screen size (a line turns grey, it does not vanish)
+    // and then smoothed.
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool previewPage = engine && engine->type() == QPaintEngine::Picture;
+    QImage shown = picture;
+    if (previewPage) {
+        const QSize onScreen(std::max(1, static_cast<int>(target.width() / perInchX * 96.0)),
+                             std::max(1, static_cast<int>(target.height() / perInchY * 96.0)));
+        if (onScreen.width() < picture.width())
+            shown = picture.scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, previewPage);
     painter.setRenderHint(QPainter::Antialiasing, false);
     // A printer's PDF stream would otherwise hold the picture as a JPEG,
     // blurring the one-pixel lines.
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
-    painter.drawImage(target, picture);
+    painter.drawImage(target, shown);
     painter.restore();
 }
 
@@ -98,6 +113,7 @@ PrintOutcome PrintPicture(const QImage& picture, PrintAction action) {
             PrintDialogRequest setup;
             setup.kind = PrintDialogKind::Setup;
             setup.title = "Printer Setup";
+            setup.printsAfter = true;
             setup.printer = printer;
             if (ShowPrintDialog(setup) != PrintDialogAnswer::Accepted)
                 return PrintOutcome::Cancelled;

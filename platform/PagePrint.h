@@ -41,7 +41,10 @@ inline constexpr double PageHeightInches = 11.0;
 // Draws `picture` on a letter page whose full paper is `page` (device units):
 // fitted into the picture box with its aspect kept, its top-left corner at
 // the box's, scaled pixel by pixel without smoothing so that one-pixel lines
-// stay solid. Nothing else is drawn; a null picture draws nothing.
+// stay solid. Only on a recorded page (a QPicture, as a preview shows it
+// shrunk on screen) is it averaged down to screen size and smoothed, so that
+// shrunk lines stay visible.
+// Nothing else is drawn; a null picture draws nothing.
 void ComposePage(QPainter& painter, const QRectF& page, const QImage& picture);
 
 // ---- Print and preview ----
@@ -73,6 +76,7 @@ enum class PrintDialogAnswer { Accepted, Cancelled };
 struct PrintDialogRequest {
     PrintDialogKind kind = PrintDialogKind::Setup;
     std::string title;             // the set-up dialog's title
+    bool printsAfter = false;      // set-up: the page is printed when it is accepted
     QPrinter* printer = nullptr;   // the shared printer, page already set up
     // Preview only: the picture on the page, and what the preview runs for
     // every page it shows or prints (the preview's own printer or, from its

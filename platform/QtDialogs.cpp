@@ -4,12 +4,18 @@
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -91,6 +97,12 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         if (!request.printer) return PrintDialogAnswer::Cancelled;
         if (request.kind == PrintDialogKind::Preview) {
             QPrintPreviewDialog dialog(request.printer, parent);
+            // Tall enough to show the page at a readable size.
+            if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                const int height = area.height() * 9 / 10;
+                dialog.resize(std::min(area.width(), height * 17 / 20), height);
+            }
             QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                              [&request](QPrinter* printer) {
                                  if (request.paintPage) request.paintPage(printer);
@@ -100,6 +112,10 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         }
         QPrintDialog dialog(request.printer, parent);
         dialog.setWindowTitle(QString::fromStdString(request.title));
+        // Only a choice is made here: the accept button does not print.
+        if (!request.printsAfter)
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
         return dialog.exec() == QDialog::Accepted ? PrintDialogAnswer::Accepted
                                                   : PrintDialogAnswer::Cancelled;
     });

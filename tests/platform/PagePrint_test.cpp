@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -133,6 +136,27 @@ TEST(ComposePage, EnlargedOnePixelLinesStaySolid) {
         }
         EXPECT_GE(solid, 6) << "column " << sx;
     }
+}
+
+TEST(ComposePage, APreviewShrunkOnScreenKeepsEveryLineVisible) {
+    // A picture of a wide window, recorded by a preview and shown at half
+    // the size of a 100 dots-an-inch page: four picture pixels a screen pixel.
+    const QImage source = TestPicture(1300, 400, 10);
+    QPicture recorded;
+    QPainter recorder(&recorded);
+    ComposePage(recorder, QRectF(0, 0, 850, 1100), source);
+    recorder.end();
+    QImage screen(425, 550, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter shown(&screen);
+    shown.scale(0.5, 0.5);
+    shown.drawPicture(0, 0, recorded);
+    shown.end();
+    // Each of the 130 columns of the picture darkens the screen row through
+    // it (copied or merely smoothed pixels keep only some of them).
+    int darkened = 0;
+    for (int x = 0; x < screen.width(); ++x) darkened += qGray(screen.pixel(x, 150)) < 250;
+    EXPECT_GE(darkened, 130);
 }
 
 TEST(ComposePage, NoPictureDrawsNothing) {
@@ -312,13 +336,16 @@ TEST_F(RealPrintDialogsTest, PreviewDialogShowsTheOnePageAndCloses) {
 
 TEST_F(RealPrintDialogsTest, PrinterSetupDialogCancelledOrAccepted) {
     PrintEngineToPdf(Pdf("kept.pdf"));
-    QString title;
+    QString title, accept;
     WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
         title = dialog->windowTitle();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            accept = buttons->button(QDialogButtonBox::Ok)->text();
         dialog->reject();
     });
     PrinterSetup();
     EXPECT_EQ(title, "Printer Setup");
+    EXPECT_EQ(accept, "OK") << "the set-up alone prints nothing";
     EXPECT_EQ(PrintEngine()->outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(PrintEngine()->outputFileName().toStdString(), Pdf("kept.pdf"));
 
@@ -333,11 +360,14 @@ TEST_F(RealPrintDialogsTest, PrinterSetupDialogCancelledOrAccepted) {
 }
 
 TEST_F(RealPrintDialogsTest, PrintWithNothingChosenOpensThePrinterDialog) {
-    bool shown = false;
+    QString title, accept;
     WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
-        shown = true;
+        title = dialog->windowTitle();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            accept = buttons->button(QDialogButtonBox::Ok)->text();
         dialog->reject();
     });
     EXPECT_EQ(PrintPicture(picture, PrintAction::Print), PrintOutcome::Cancelled);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, "Printer Setup");
+    EXPECT_NE(accept.remove('&'), "OK") << "here accepting prints";
 }
