@@ -60,10 +60,10 @@ StandardWaveFrm::StandardWaveFrm(StandardWaveModel& model, QWidget* parent)
     MakeLabel("Persentlbl(1)", QRect(1950, 3870, 300, 240))->setText("%");
 
     const char* unitNames[4] = {"UnitVAresBtn", "UnitmVAresBtn", "UnitVAresBtn1", "UnitmVAresBtn1"};
-    const int unitTops[4] = {1725, 1875, 2145, 2295};
+    const int unitTops[4] = {1695, 1890, 2115, 2310};
     void (Model::*clicks[4])() = {&Model::UnitVClick, &Model::UnitmVClick, &Model::UnitV1Click, &Model::UnitmV1Click};
     for (int i = 0; i < 4; ++i) {
-        platform::AresButton* b = MakePictureButton(unitNames[i], QRect(1950, unitTops[i], 450, 150));
+        platform::AresButton* b = MakePictureButton(unitNames[i], QRect(1950, unitTops[i], 480, 195));
         platform::SetDialogButtonFaces(b, platform::DialogButtonKind::Unit);
         b->setCaption(i % 2 == 0 ? "V" : "mV");
         b->setFocusPolicy(Qt::ClickFocus);
@@ -109,8 +109,12 @@ void StandardWaveFrm::Sync() {
     const StandardWaveModel::Layout& l = wave_.CurrentLayout();
     if (typeList_->currentIndex() != wave_.WaveType()) typeList_->setCurrentIndex(wave_.WaveType());
     auto enable = [this](std::initializer_list<const char*> names, bool on) {
-        for (const char* n : names)
-            if (QWidget* w = findChild<QWidget*>(n)) w->setEnabled(on);
+        for (const char* n : names) {
+            if (auto* edit = findChild<QLineEdit*>(n))
+                ShowEnabled(edit, on, std::string(n) == "offsettxt" ? GreenText() : YellowText());
+            else if (QWidget* w = findChild<QWidget*>(n))
+                w->setEnabled(on);
+        }
     };
     enable({"dotnumLab", "DotnumTxt", "DotNumUp", "DotNumDn"}, l.points);
     enable({"AmplLab", "ampltxt"}, l.amplitude);

@@ -154,7 +154,11 @@ QComboBox* DialogFrame::MakeList(const char* name, QRect twips, const QColor& te
     list->setObjectName(name);
     list->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     list->setEditable(false);
-    list->setStyleSheet(QString("QComboBox { background: black; color: %1; }").arg(text.name()));
+    // The open list reads like the closed one: the text colour on black.
+    list->setStyleSheet(QString("QComboBox { background: black; color: %1; }"
+                                " QComboBox QAbstractItemView { background: black; color: %1;"
+                                " selection-background-color: #3050a0; }")
+                            .arg(text.name()));
     list->installEventFilter(this);
     return list;
 }
