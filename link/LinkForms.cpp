@@ -270,11 +270,11 @@ void RunUploadAnalogDialog() {
 // CommunicateSettingFrm
 
 CommunicateSettingFrm::CommunicateSettingFrm(CommSettingsModel& model, QWidget* parent)
-    : LinkFrame("CommunicateSettingFrm", 5100, 4350), model_(model) {
+    : LinkFrame("CommunicateSettingFrm", 5700, 4350), model_(model) {
     if (parent) setParent(parent, windowFlags());
-    MakeDragStrip(T(0, 0, 5100, 375))->setObjectName("Label1");
+    MakeDragStrip(T(0, 0, 5700, 375))->setObjectName("Label1");
     MakeLabel("ComSetTitlelab", T(150, 90, 3000, 240), true);
-    MakeCloseBox("AresButton3", T(4620, 60, 300, 300));
+    MakeCloseBox("AresButton3", T(5220, 60, 300, 300));
     MakeLabel("lblTitleIOSelect", T(300, 600, 1500, 240));
     usb_ = MakeOption("OptPort(2)", T(450, 900, 1200, 255));
     rs232_ = MakeOption("OptPort(1)", T(2100, 900, 1200, 255));
@@ -283,25 +283,25 @@ CommunicateSettingFrm::CommunicateSettingFrm(CommSettingsModel& model, QWidget* 
     connect(usb_, &QRadioButton::clicked, this, [this] { Act([this] { model_.OptPort_Click(false); }); });
     connect(rs232_, &QRadioButton::clicked, this, [this] { Act([this] { model_.OptPort_Click(true); }); });
     MakeLabel("lblTitleUsbDevice", T(300, 1350, 1500, 240));
-    MakeLabel("lblUsbDevice", T(450, 1680, 900, 240));
-    MakeList("ComboDevice", T(1350, 1620, 3450, 300), YellowText());
+    MakeLabel("lblUsbDevice", T(450, 1680, 1200, 240));
+    MakeList("ComboDevice", T(1650, 1620, 3750, 300), YellowText());
     MakeLabel("lblTitleRS232", T(300, 2130, 1500, 240));
     MakeLabel("lblComPort", T(450, 2460, 900, 240));
-    MakeList("ComboPort", T(1350, 2400, 1125, 300), YellowText());
-    MakeLabel("lblbaud", T(2650, 2460, 900, 240));
-    MakeList("ComboBaud", T(3600, 2400, 1200, 300), YellowText());
-    MakeLabel("lblHand", T(450, 2910, 900, 240));
-    MakeList("ComboHand", T(1350, 2850, 1125, 300), YellowText());
-    MakeLabel("lblParity", T(2650, 2910, 950, 240));
-    MakeList("ComboParity", T(3600, 2850, 1200, 300), YellowText());
+    MakeList("ComboPort", T(1650, 2400, 1125, 300), YellowText());
+    MakeLabel("lblbaud", T(2950, 2460, 900, 240));
+    MakeList("ComboBaud", T(3900, 2400, 1500, 300), YellowText());
+    MakeLabel("lblHand", T(450, 2910, 1200, 240));
+    MakeList("ComboHand", T(1650, 2850, 1125, 300), YellowText());
+    MakeLabel("lblParity", T(2950, 2910, 950, 240));
+    MakeList("ComboParity", T(3900, 2850, 1500, 300), YellowText());
     int* targets[5] = {&model_.DeviceIndex, &model_.PortIndex, &model_.BaudIndex, &model_.HandIndex, &model_.ParityIndex};
     const char* names[5] = {"ComboDevice", "ComboPort", "ComboBaud", "ComboHand", "ComboParity"};
     for (int i = 0; i < 5; ++i) {
         int* target = targets[i];
         connect(List(names[i]), &QComboBox::activated, this, [target](int index) { *target = index; });
     }
-    platform::AresButton* ok = MakeButton("OkAresBtn", T(1200, 3570, 945, 450), [this] { RunOk(); });
-    MakeButton("CancelAresBtn", T(2950, 3570, 945, 450), [this] { TryClose(); });
+    platform::AresButton* ok = MakeButton("OkAresBtn", T(1500, 3570, 945, 450), [this] { RunOk(); });
+    MakeButton("CancelAresBtn", T(3250, 3570, 945, 450), [this] { TryClose(); });
     connect(ok, &platform::AresButton::GotFocus, this, [this] { model_.TakeDevice(); });
     ApplyCaptions(CommunicationSettingCaptionTable(), LanguageIndex, "ComSetTitlelab");
 }

@@ -425,14 +425,14 @@ public:
         fs::remove(dir_ / "tty");
         fs::create_symlink(slaveName, dir_ / "tty");
 
-        listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         const std::string path = (dir_ / "usb").string();
         if (path.size() >= sizeof addr.sun_path) return Fail("socket path too long");
         std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
         fs::remove(dir_ / "usb");
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 8) != 0)
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, SOMAXCONN) != 0)
             return Fail("socket");
         std::ofstream(dir_ / "usb.id") << "FFFF 0001 QSIM0001\n";
         return true;
@@ -568,13 +568,16 @@ private:
         }
     }
 
+    // Every connection waiting: the editor opens one for each exchange.
     void Accept() {
-        int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0) return;
-        int size = 1 << 20;
-        ::setsockopt(c, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-        ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-        clients_.push_back(c);
+        for (;;) {
+            int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) return;
+            int size = 1 << 20;
+            ::setsockopt(c, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+            ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+            clients_.push_back(c);
+        }
     }
 
     void Close(int fd) {

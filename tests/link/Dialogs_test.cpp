@@ -420,7 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"garbage", true, {}, "garbage", 1}, FaultCase{"garbage", false, {}, "garbage", 1},
         FaultCase{"dropped", false, {}, "drop-after 3", 2}, FaultCase{"silent", false, {}, "silent", 2},
         FaultCase{"garbage", false, {}, "garbage", 2}, FaultCase{"short", false, {}, "short", 2},
-        FaultCase{"dropped mid-load", false, {}, "drop-after 5", 2}),
+        FaultCase{"dropped mid-load", false, {}, "drop-after 5", 2},
+        FaultCase{"noise", true, {}, "noise", 1}, FaultCase{"stale", false, {}, "stale", 1}),
     [](const auto& info) {
         std::string n = std::string(info.param.name) + (info.param.serial ? "Serial" : "Usb") +
                         std::to_string(info.param.operation);

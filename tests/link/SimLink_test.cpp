@@ -10,6 +10,7 @@
 #include "tests/link/LinkFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 using namespace qlink;
@@ -224,4 +225,56 @@ TEST_F(LinkTest, ReadBackAnswersCountZeroOnTheTenSlotModelAgain) {
     ASSERT_TRUE(dialog.Done);
     EXPECT_EQ(Count(sim.Commands(), "DATA:LOAD W1"), 4);
     EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(LoadedWaveIndex)].DataDots, 16);
+}
+
+// Replies that come late or in pieces still connect and send; noise before
+// the identity is passed over on the serial link.
+TEST_F(LinkTest, SlowChunkedAndNoisyRepliesStillWork) {
+    struct Case {
+        bool serial;
+        std::vector<std::string> flags;
+    };
+    const Case cases[] = {
+        {true, {"--chunked=5"}},
+        {true, {"--slow=300"}},
+        {false, {"--chunked=7"}},
+        {false, {"--slow=300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags[0] + (c.serial ? " serial" : " usb"));
+        StartSim(c.serial, c.flags);
+        ConnectOk();
+        EXPECT_EQ(ModelFamily, 2);
+        AnalogWaveRecord& w = OpenWindow(0, 500, 500);
+        FillSine(w, 500);
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        EXPECT_FALSE(dialog.CloseRequested);
+        EXPECT_EQ(dialog.CatalogItems.size(), 6u);
+        dialog.OptionSave_Click(false);
+        dialog.Save();
+        EXPECT_FALSE(CommError);
+        EXPECT_NE(sim.Transcript().find("= volatile 500 points"), std::string::npos);
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        LinkConnected = false;
+        AnalogSlotUsed[0] = false;
+        AnalogWindowCount = 0;
+    }
+}
+
+TEST_F(LinkTest, NoiseBeforeTheSerialIdentityIsPassedOver) {
+    StartSim(true, {"--noise", "--model", "N12000"});
+    ConnectOk();
+    EXPECT_EQ(ModelFamily, 1);
+}
+
+// Stale replies (each query answered with the reply of the one before)
+// are caught by the replies' own form: the identity is refused.
+TEST_F(LinkTest, StaleRepliesAreRefusedByTheirForm) {
+    StartSim(false, {"--stale"});
+    messages->Expect(MsgAnswer::Ok);
+    ConnectInstrument();
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(messages->LastText(), "Device not found");
 }
