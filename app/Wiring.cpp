@@ -10,6 +10,7 @@
 #include "core/Clipboard.h"
 #include "core/InfoPanel.h"
 #include "core/Undo.h"
+#include "digital_view/DigitWaveFrm.h"
 #include "files/AnalogFileCommands.h"
 #include "app/LinkWiring.h"
 #include "platform/AresButton.h"
@@ -50,6 +51,10 @@ void Wire(shell::MainForm& form) {
     InstallAnalogFileHooks();
     shell::InstallDigitalServices();
     analog_view::InstallAnalogWindowHooks(form.MdiArea());
+    digital_view::InstallDigitalWindowHooks(form.MdiArea());
+    digital_view::WindowServices().popupMenu = [&form](int position, int x, int y) {
+        if (platform::MenuForm* menus = form.MenuForm()) menus->popup(position, QPoint(x, y));
+    };
 
     // Help and the language items.
     platform::MenuForm* menus = form.MenuForm();

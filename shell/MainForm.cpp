@@ -497,6 +497,20 @@ void MainForm::BuildTypedPanels() {
     }
     narrowMessage("lblSelectDataMessage", 310);
 
+    // The read-outs of the digital time bar: the cursor, the pointer and the
+    // interval between them.
+    QWidget* timeBar = panel("picDigitDispTimeBar");
+    narrowMessage("lblDigitIdleMessage", 300);
+    const struct { const char* cap; const char* capName; const char* name; int x; } times[] = {
+        {"Cursor:", "lblTimeBarCaption", "lblTimeBar", 320}, {"Pointer:", "lblPointersCaption", "lblPointers", 470},
+        {"Interval:", "lblIntervalCaption", "lblInterval", 620}};
+    for (const auto& r : times) {
+        QLabel* cap = MakeStatusLabel(timeBar, r.capName, QRect(r.x, 14, 56, 24), 9, true);
+        cap->setText(r.cap);
+        Register(r.capName, cap);
+        Register(r.name, MakeStatusLabel(timeBar, r.name, QRect(r.x + 58, 14, 90, 24), 9, false));
+    }
+
     QWidget* line = panel("picLineDraw");
     narrowMessage("lbLineDrawEnterMessage", 280);
     caption(line, "lblLineX1Caption", "X1", 292);

@@ -143,7 +143,7 @@ TEST_F(DigitalWiringTest, EveryNameTheDigitalRoutinesAddressIsAControlOfTheMainW
 
     const std::vector<std::string> all = MainWindowControlNames();
     const std::set<std::string> existing(all.begin(), all.end());
-    const std::set<std::string> builtLater = {"lblTimeBar", "lblPointers", "lblInterval", "txtName",
+    const std::set<std::string> builtLater = {"txtName",
                                               "txtDigitX", "txtDigitY", "cmbName"};
     std::set<std::string> addressed;
     for (const std::string& entry : fake.log) addressed.insert(entry.substr(entry.find(' ') + 1));

@@ -1,0 +1,205 @@
+#pragma once
+// DigitWaveFrm: the digital wave window, a child window of the main window
+// bound to one digital slot by its tag (10 + slot). On the left the channel
+// list panel (its frame, the column header with the two captions and the
+// separator, the list picture), on the right the wave panel (the drawn time
+// ruler and scroll bars, the wave picture, the two page buttons), and the
+// caption strip of the program's own maximized style with its buttons. The
+// widgets are thin: the mouse goes to the controllers of DigitMouse.h, the
+// pictures are drawn by DigitDrawing.h from the document.
+#include "digital_view/DigitMouse.h"
+#include "layout/DigitalWindowLayout.h"
+#include "mdi/CaptionButton.h"
+#include "mdi/ChildWindowProc.h"
+#include "platform/Surface.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+class QMdiArea;
+
+namespace digital_view {
+
+// A picture: a persistent image of its size, shown as it is, with the mouse
+// handed to callbacks in pixels of the picture (button and buttons held: 1
+// left, 2 right). An overlay rectangle (the rubber band) can be shown over
+// the image without touching it.
+class DigitPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit DigitPicture(QWidget* parent = nullptr);
+    platform::Surface& Image();
+    void SetBackColour(platform::Rgb colour);
+    platform::Rgb BackColour() const { return back_; }
+    void SetBand(bool shown, float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0, platform::Rgb colour = 0);
+    bool BandShown() const { return band_; }
+
+    std::function<void(int button, Qt::KeyboardModifiers mods, float x, float y)> onPress, onRelease;
+    std::function<void(int buttons, float x, float y)> onMove;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Sync();
+    std::unique_ptr<platform::Surface> surface_;
+    platform::Rgb back_ = 0xFFFFFF;
+    bool band_ = false;
+    float bx1_ = 0, by1_ = 0, bx2_ = 0, by2_ = 0;
+    platform::Rgb bandColour_ = 0;
+};
+
+}  // namespace digital_view
+
+class DigitWaveFrm : public mdi::ChildWindow, public mdi::ChildWindowQuery, public layout::DigitalWindowView {
+    Q_OBJECT
+public:
+    explicit DigitWaveFrm(QWidget* parent = nullptr);
+    ~DigitWaveFrm() override;
+
+    // ---- Controls ----
+    QWidget* CoTitlePic = nullptr;
+    QToolButton* ExtBtn = nullptr;
+    QToolButton* MaxBtn = nullptr;
+    QToolButton* MinBtn = nullptr;
+    QLabel* Titlelbl = nullptr;
+    QWidget* DispParaPic = nullptr;
+    QWidget* TitlePic = nullptr;
+    QLabel* NameLbl = nullptr;
+    QLabel* ValueLbl = nullptr;
+    QWidget* SeperateImage = nullptr;
+    digital_view::DigitPicture* DispParaListView = nullptr;
+    digital_view::DigitPicture* DigitBackWavePic = nullptr;
+    digital_view::DigitPicture* DigitWavePic = nullptr;
+    QToolButton* FrontPageAtn = nullptr;
+    QToolButton* NextPageAtn = nullptr;
+    QTimer* SpeedTimer = nullptr;
+    std::array<QImage, 4> ImageList2;  // caption faces: close, maximize, minimize, restore
+    mdi::ucCaptionButton ucCaptionButton1;
+
+    // The document slot (tag - 10), or -1.
+    int Slot() const;
+
+    // ---- Handlers ----
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void Form_Resize();
+    void RedrawTitle(bool maximized);
+    void ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index);
+    void ExtBtn_Click();
+    void MaxBtn_Click();
+    void MinBtn_Click();
+    void CoTitlePic_DblClick();
+    void PageButtonDown(int direction);  // 0 back, 1 forward
+    void PageButtonUp();
+    void SpeedTimer_Timer();
+    // The column captions (name, value).
+    void SetListHeaders(const std::string& name, const std::string& value);
+    void SetTitle(const std::string& title);
+
+    // Redraws the pictures of the document (the window port's redraw).
+    void RedrawPictures(bool frame, bool traces);
+    void DrawList();
+    // Pops the window's context menu: the channel list's (14) or the wave
+    // picture's (15) at a point of a widget.
+    void PopMenu(int position, QWidget* widget, float x, float y);
+
+    // ---- mdi::ChildWindowQuery ----
+    bool QueryUnload() override { return Form_QueryUnload(); }
+    void UnloadWindow() override {
+        Form_Unload();
+        close();
+    }
+
+    // ---- mdi::ChildWindow ----
+    void ShowInOwnMaximizedStyle() override;
+    void SetCaptionButtonFace(int button, int face) override;
+
+    // ---- layout::DigitalWindowView ----
+    int Tag() const override { return ChildWindow::Tag(); }
+    void SetWindowState(int state) override;
+    void SetWindowSize(int widthTwips, int heightTwips) override;
+    int WindowWidth() const override;
+    int WindowHeight() const override;
+    void SetStripVisible(bool visible) override;
+    void SetStripHeight(int twips) override;
+    int StripHeight() const override { return stripHeightTwips_; }
+    void PlaceStripButton(int k, double left, double top) override;
+    int AddCaptionButton(int rightOffset, int face) override;
+    void RefreshCaption() override;
+    void ApplyDigitColours() override;
+    void ApplyGeometry(const layout::DigitWindowGeometry& geometry) override;
+    void RebuildAndRedraw() override;
+
+    // The mouse state of the window's pictures.
+    digital_view::WaveMouseState waveMouse;
+    digital_view::ListMouseState listMouse;
+    digital_view::PanelMouseState panelMouse;
+    int PageRepeatDirection = 0;
+    int PageRepeatTicks = 0;
+
+protected:
+    void FormResize() override { Form_Resize(); }
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void AlignStrip();
+    void PlaceStripButtons();
+    void RestoreNormalFaces(int minimizeFace);
+    void ApplyPointer(QWidget* widget, int pointer);
+    void ShowBand();
+    void RunEvaluate();
+    void SeparatorMoved(int buttons, int x);
+
+    int stripHeightTwips_ = 300;
+    int separatorTwips_ = 0;
+    bool unloaded_ = false;
+    bool inResize_ = false;
+};
+
+namespace digital_view {
+
+// The window of a digital slot: made (hidden, in the child area) when the
+// slot has none and `create` is set; null otherwise.
+DigitWaveFrm* DigitWindowOf(int slot, bool create);
+
+// A new document after the property dialog's OK: slot, window, layout,
+// view, tool set and drawing.
+void NewDigitWave();
+// The window of a document the read-back has just filled into `slot`.
+void ShowUploadedDigitWave(int slot);
+
+// Print and preview of the active digital window's picture, drawn in black.
+void PrintDigitWave(bool preview);
+
+// What the window side needs from elsewhere, installed at start-up: the
+// context menus of the menu form (position 14 list, 15 wave picture) popped
+// at a screen point, the value dialog, the save of a document (true only
+// when it was written) and the page print of a picture (true when done).
+struct DigitWindowServices {
+    std::function<void(int position, int screenX, int screenY)> popupMenu;
+    std::function<void()> showEvaluateDialog;
+    std::function<bool(int slot)> saveDigitWave;
+    std::function<bool(const QImage& picture, bool preview)> printPicture;
+};
+DigitWindowServices& WindowServices();
+
+// Binds the digital windows to the child area and installs the window port,
+// the layout's window provider and the digital restore. Called once.
+void InstallDigitalWindowHooks(QMdiArea* area);
+
+}  // namespace digital_view
