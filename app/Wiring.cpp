@@ -55,6 +55,14 @@ void Wire(shell::MainForm& form) {
     digital_view::WindowServices().popupMenu = [&form](int position, int x, int y) {
         if (platform::MenuForm* menus = form.MenuForm()) menus->popup(position, QPoint(x, y));
     };
+    // The digital print puts its picture on the same page; a cancelled
+    // printer choice is no failure.
+    digital_view::WindowServices().printPicture = [](const QImage& picture, bool preview) {
+        return platform::PrintPicture(picture, preview ? platform::PrintAction::Preview
+                                                       : platform::PrintAction::Print) !=
+               platform::PrintOutcome::Failed;
+    };
+    Hooks().PrintDigitWave = [](bool preview) { digital_view::PrintDigitWave(preview); };
 
     // Help and the language items.
     platform::MenuForm* menus = form.MenuForm();
