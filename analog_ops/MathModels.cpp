@@ -65,9 +65,16 @@ void WaveMathModel::ResultFromSelection() {
 }
 
 void WaveMathModel::CombineResult() {
+    // The selection's levels combined with the source, in one pass.
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
     WaveMathBuffers& math = MathBuffers();
-    const std::size_t n = std::min(math.result.size(), math.source.size());
-    for (std::size_t i = 0; i < n; ++i) math.result[i].Y = CombineLevel(math.result[i].Y, math.source[i].Y, math.rule);
+    const std::int32_t n = SelectionLength();
+    math.result.resize(static_cast<std::size_t>(n));
+    const WavePoint* selected = &w.Points[static_cast<std::size_t>(w.SelStart)];
+    const std::size_t m = std::min(math.result.size(), math.source.size());
+    for (std::size_t i = 0; i < m; ++i)
+        math.result[i] = WavePoint{static_cast<double>(i), CombineLevel(selected[i].Y, math.source[i].Y, math.rule)};
+    for (std::size_t i = m; i < math.result.size(); ++i) math.result[i] = WavePoint{static_cast<double>(i), selected[i].Y};
 }
 
 void WaveMathModel::SourceClick(int index) {
@@ -85,14 +92,14 @@ void WaveMathModel::SourceClick(int index) {
             break;
         case Source::Clipboard: {
             const std::int32_t n = SelectionLength();
-            math.source.assign(static_cast<std::size_t>(n), WavePoint{});
-            for (std::int32_t i = 0; i < n; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                math.source[k].X = i;
-                if (i < ClipPointCount && k < ClipPoints.size()) math.source[k].Y = ClipPoints[k];
-            }
+            // The clipboard cut to the selection's length, or made up with 0.
+            math.source.resize(static_cast<std::size_t>(n));
+            const std::int32_t clipped = std::min<std::int32_t>(
+                {n, std::max(0, ClipPointCount), static_cast<std::int32_t>(ClipPoints.size())});
+            for (std::int32_t i = 0; i < clipped; ++i)
+                math.source[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), ClipPoints[static_cast<std::size_t>(i)]};
+            for (std::int32_t i = clipped; i < n; ++i) math.source[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), 0.0};
             math.standardSourceMade = false;
-            ResultFromSelection();
             CombineResult();
             sourceShown_ = true;
             break;
@@ -104,7 +111,6 @@ void WaveMathModel::RuleClick(int index) {
     if (index < 0 || index > 3) return;
     MathBuffers().rule = index;
     if (!sourceShown_) return;
-    ResultFromSelection();
     CombineResult();
 }
 
@@ -179,27 +185,31 @@ bool WindowMathModel::Load() {
 }
 
 void WindowMathModel::Rebuild() {
-    result_.clear();
-    if (sourceIndex_ < 0 || sourceIndex_ >= static_cast<int>(slots_.size())) return;
+    // The source's levels, combined with the operand's up to the shorter of
+    // the two when a rule and an operand are chosen, in one pass.
+    if (sourceIndex_ < 0 || sourceIndex_ >= static_cast<int>(slots_.size())) {
+        result_.clear();
+        return;
+    }
     const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slots_[static_cast<std::size_t>(sourceIndex_)])];
-    const std::int32_t n = std::min<std::int32_t>(w.DataDots, static_cast<std::int32_t>(w.Points.size()));
-    result_.resize(static_cast<std::size_t>(std::max(0, n)));
-    for (std::int32_t i = 0; i < n; ++i)
-        result_[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), w.Points[static_cast<std::size_t>(i)].Y};
-}
-
-void WindowMathModel::Combine() {
-    if (rule_ < 1 || rule_ > 3 || mathIndex_ < 1 || mathIndex_ > static_cast<int>(slots_.size())) return;
-    const AnalogWaveRecord& op = AnalogWaves[static_cast<std::size_t>(slots_[static_cast<std::size_t>(mathIndex_ - 1)])];
-    const std::size_t m = std::min({result_.size(), static_cast<std::size_t>(std::max(0, op.DataDots)), op.Points.size()});
-    for (std::size_t i = 0; i < m; ++i) result_[i].Y = CombineLevel(result_[i].Y, op.Points[i].Y, rule_);
+    const auto n = static_cast<std::size_t>(std::max(0, std::min<std::int32_t>(w.DataDots, static_cast<std::int32_t>(w.Points.size()))));
+    result_.resize(n);
+    std::size_t m = 0;
+    const WavePoint* op = nullptr;
+    if (rule_ >= 1 && rule_ <= 3 && mathIndex_ >= 1 && mathIndex_ <= static_cast<int>(slots_.size())) {
+        const AnalogWaveRecord& o = AnalogWaves[static_cast<std::size_t>(slots_[static_cast<std::size_t>(mathIndex_ - 1)])];
+        m = std::min({n, static_cast<std::size_t>(std::max(0, o.DataDots)), o.Points.size()});
+        op = o.Points.data();
+    }
+    for (std::size_t i = 0; i < m; ++i)
+        result_[i] = WavePoint{static_cast<double>(i), CombineLevel(w.Points[i].Y, op[i].Y, rule_)};
+    for (std::size_t i = m; i < n; ++i) result_[i] = WavePoint{static_cast<double>(i), w.Points[i].Y};
 }
 
 void WindowMathModel::SourceClick(int index) {
     if (index < 0 || index >= static_cast<int>(slots_.size())) return;
     sourceIndex_ = index;
     Rebuild();
-    Combine();
 }
 
 void WindowMathModel::OperateClick(int index) {
@@ -207,7 +217,6 @@ void WindowMathModel::OperateClick(int index) {
     rule_ = index;
     if (mathIndex_ == 0) return;
     Rebuild();
-    Combine();
 }
 
 void WindowMathModel::MathClick(int index) {
@@ -215,13 +224,12 @@ void WindowMathModel::MathClick(int index) {
     mathIndex_ = index;
     if (rule_ == 0) return;
     Rebuild();
-    Combine();
 }
 
 void WindowMathModel::Resume() {
-    Rebuild();
     mathIndex_ = 0;
     rule_ = 0;
+    Rebuild();
 }
 
 bool WindowMathModel::Ok() {

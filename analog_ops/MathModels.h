@@ -74,7 +74,6 @@ public:
 
 private:
     void Rebuild();
-    void Combine();
 
     std::vector<int> slots_;
     std::vector<std::string> sourceItems_, mathItems_, ruleItems_;
