@@ -90,7 +90,10 @@ void InstallInstrumentLink(shell::MainForm& form) {
     s.OpenVisa = []() -> std::unique_ptr<shell::VisaResourceFinder> { return std::make_unique<ScanFinder>(); };
     s.StoreUsbResource = [](const std::string& name) { UsbResources[static_cast<std::size_t>(UsbResourceIndex)] = name; };
     Dialogs().ApplyMainWindowLanguage = [](int language) {
-        if (shell::Services().ApplyMainWindowLanguage) shell::Services().ApplyMainWindowLanguage(language);
+        if (shell::Services().ApplyMainWindowLanguage)
+            shell::Services().ApplyMainWindowLanguage(language);
+        else
+            SetConnectToolTip();
     };
     Hooks().LinkConnected = [] { return LinkConnected; };
 

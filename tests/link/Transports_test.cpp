@@ -1,6 +1,7 @@
 // The two transports over scripted devices, the settings store, the USB
 // scan on a fake sysfs tree and the connection indicator.
 #include "core/Globals.h"
+#include "link/Catalog.h"
 #include "link/Connection.h"
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
@@ -458,4 +459,73 @@ TEST_F(LinkTest, SettingsLoadWithDefaultsAndEnableTheUploadForUsbOnly) {
         EXPECT_EQ(ui->IsEnabled("LoadDigitAresBtn"), c.upload);
         EXPECT_EQ(ui->IsEnabled("MnuTool_Load"), c.upload);
     }
+}
+
+TEST_F(UsbTransportTest, CatalogueReadsAreBoundedAndAskAgainWithoutAQuote) {
+    WaveCatalog cat;
+    // Thirty names: the table ends at 21.
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += (i ? "," : "") + std::string("\"W") + std::to_string(i) + "\"";
+    usb.pieces.push_back({many + "\n", true});
+    cat.ReadWaveCatalog();
+    EXPECT_EQ(cat.CatalogCount, 21);
+    EXPECT_EQ(cat.CatalogNames[20], "W20");
+    // No quote: asked again, three times at most, then split all the same.
+    usb.writes.clear();
+    usb.pieces.push_back({"BUSY", true});
+    usb.pieces.push_back({"\"A\",\"B\"\n", true});
+    cat.ReadWaveCatalog();
+    EXPECT_EQ(usb.writes.size(), 2u);
+    EXPECT_EQ(cat.CatalogCount, 2);
+    usb.writes.clear();
+    for (int i = 0; i < 4; ++i) usb.pieces.push_back({"NONE", true});
+    cat.ReadWaveCatalog();
+    EXPECT_EQ(usb.writes.size(), 3u);
+    usb.pieces.clear();
+    // Nothing at all: message 20 and CommError.
+    messages->Expect(MsgAnswer::Ok);
+    cat.CatalogCount = 5;
+    cat.ReadWaveCatalog();
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(cat.CatalogCount, 5);
+    EXPECT_EQ(messages->LastText(), "The communication fails!");
+    // Free counts are clamped to the slots; one without a number is message 20.
+    struct Free {
+        const char* reply;
+        int used;
+        bool message;
+    };
+    const Free frees[] = {{"4", 0, false}, {"1\n", 3, false}, {"9", 0, false}, {"-3", 4, false}, {"abc", 4, true}};  // no number: unchanged
+    UserSlotCount = 4;
+    cat.UsedSlotCount = 3;
+    for (const Free& f : frees) {
+        usb.pieces.push_back({f.reply, true});
+        if (f.message) messages->Expect(MsgAnswer::Ok);
+        cat.ReadFreeSlots();
+        EXPECT_EQ(cat.UsedSlotCount, f.used) << f.reply;
+    }
+}
+
+TEST_F(UsbTransportTest, TheSlotTableTakesTheLastCatalogueNames) {
+    WaveCatalog cat;
+    UserSlotCount = 4;
+    ModelFamily = 0;
+    const std::string eight = "\"V\",\"E1\",\"E2\",\"N\",\"S\",\"C\",\"U1\",\"U2\"\n";
+    usb.pieces.push_back({eight, true});
+    usb.pieces.push_back({"2", true});
+    cat.ReadInstrumentWaveState();
+    EXPECT_EQ(cat.UsedSlotCount, 2);
+    EXPECT_EQ(cat.SlotNames[0], "U1");
+    EXPECT_EQ(cat.SlotNames[1], "U2");
+    EXPECT_EQ(cat.SlotNames[2], "");
+    EXPECT_EQ(cat.SlotFree[2], 1);
+    EXPECT_FALSE(cat.IsUserEntry(5));
+    EXPECT_TRUE(cat.IsUserEntry(6));
+    EXPECT_FALSE(cat.IsUserEntry(8));  // past the catalogue
+    EXPECT_FALSE(cat.IsUserEntry(-1));
+    // A catalogue shorter than the used slots leaves the table as it was.
+    usb.pieces.push_back({"\"V\"\n", true});
+    usb.pieces.push_back({"0", true});
+    cat.ReadInstrumentWaveState();
+    EXPECT_EQ(cat.SlotNames[0], "U1");
 }
