@@ -289,11 +289,11 @@ CommunicateSettingFrm::CommunicateSettingFrm(CommSettingsModel& model, QWidget* 
     MakeLabel("lblComPort", T(450, 2460, 900, 240));
     MakeList("ComboPort", T(1650, 2400, 1125, 300), YellowText());
     MakeLabel("lblbaud", T(2950, 2460, 900, 240));
-    MakeList("ComboBaud", T(3900, 2400, 1500, 300), YellowText());
+    MakeList("ComboBaud", T(4100, 2400, 1450, 300), YellowText());
     MakeLabel("lblHand", T(450, 2910, 1200, 240));
     MakeList("ComboHand", T(1650, 2850, 1125, 300), YellowText());
     MakeLabel("lblParity", T(2950, 2910, 950, 240));
-    MakeList("ComboParity", T(3900, 2850, 1500, 300), YellowText());
+    MakeList("ComboParity", T(4100, 2850, 1450, 300), YellowText());
     int* targets[5] = {&model_.DeviceIndex, &model_.PortIndex, &model_.BaudIndex, &model_.HandIndex, &model_.ParityIndex};
     const char* names[5] = {"ComboDevice", "ComboPort", "ComboBaud", "ComboHand", "ComboParity"};
     for (int i = 0; i < 5; ++i) {
@@ -336,17 +336,17 @@ void RunCommSettingsDialog() {
 // InstrumentSelFrm
 
 InstrumentSelFrm::InstrumentSelFrm(InstrumentSelModel& model, QWidget* parent)
-    : LinkFrame("InstrumentSelFrm", 4200, 2550), model_(model) {
+    : LinkFrame("InstrumentSelFrm", 5100, 2550), model_(model) {
     if (parent) setParent(parent, windowFlags());
-    MakeDragStrip(T(0, 0, 4200, 375))->setObjectName("Label1");
+    MakeDragStrip(T(0, 0, 5100, 375))->setObjectName("Label1");
     MakeLabel("ComSetTitlelab", T(150, 90, 3000, 240), true);
-    MakeCloseBox("AresButton3", T(3720, 60, 300, 300));
+    MakeCloseBox("AresButton3", T(4620, 60, 300, 300));
     MakeLabel("lblInstrumentType", T(360, 690, 1300, 240));
-    list_ = MakeList("ComboInstrumentType", T(1650, 630, 2100, 300), YellowText());
+    list_ = MakeList("ComboInstrumentType", T(1650, 630, 2700, 300), YellowText());
     connect(list_, &QComboBox::activated, this, [this](int i) { Act([this, i] { model_.ComboInstrumentType_Click(i); }); });
-    notice_ = MakeLabel("lblMsgbox", T(360, 1170, 3500, 240));
-    MakeButton("OkAresBtn", T(900, 1710, 945, 450), [this] { RunOk(); });
-    MakeButton("CancelAresBtn", T(2400, 1710, 945, 450), [this] { TryClose(); });
+    notice_ = MakeLabel("lblMsgbox", T(360, 1170, 4500, 240));
+    MakeButton("OkAresBtn", T(1200, 1710, 945, 450), [this] { RunOk(); });
+    MakeButton("CancelAresBtn", T(2900, 1710, 945, 450), [this] { TryClose(); });
 }
 
 void InstrumentSelFrm::Sync() {
