@@ -11,8 +11,13 @@
 #include "tests/analog_ops/EditFixture.h"
 #include "tests/analog_ops/FormKeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
 
 using namespace analog_ops;
 
@@ -298,7 +303,18 @@ TEST_F(MathTest, FormsShowTheirCaptionsPreviewsAndEnterTable) {
     ASSERT_TRUE(windowModel.Load());
     WindowMathFrm form(windowModel);
     form.show();
-    EXPECT_EQ(form.findChild<QLabel*>("Privewlab")->text(), "Preview");
+    for (int language : {LanguageEnglish, LanguageChinese}) {
+        form.ApplyWindowMathLanguage(language);
+        for (const CaptionRow& row : WindowMathCaptionTable().rows) {
+            const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
+            const auto* b = form.findChild<platform::AresButton*>(name);
+            const auto* l = form.findChild<QLabel*>(name);
+            ASSERT_TRUE(b || l) << row.control;
+            EXPECT_EQ((b ? b->caption() : l->text()).toStdString(), std::string(CaptionText(row, language)));
+        }
+    }
+    form.ApplyWindowMathLanguage(LanguageEnglish);
+    EXPECT_EQ(form.findChild<QLabel*>("Privewlab")->text(), "Preview") << "not the standard wave's Privew";
     Enter(form.OkAresBtn());
     Enter(form.SourceCmb());
     EXPECT_FALSE(form.Finished());
@@ -320,4 +336,65 @@ TEST_F(MathTest, MenuItemsOpenTheMathDialogs) {
             for (const char* i : c.items)
                 if (std::string(i) == item) c.run();
     EXPECT_EQ(shown, (std::vector<std::string>{"wave", "wave", "window"}));
+}
+
+// Every dialog opened modally from its menu item or hook, as the program
+// does, and confirmed with its OK button.
+TEST_F(MathTest, EachModalDialogFromItsMenuItemAppliesOk) {
+    InstallAnalogDialogHooks();
+    auto runItem = [](const char* item) {
+        for (const MenuCommand& c : AnalogDialogMenuCommands())
+            for (const char* i : c.items)
+                if (std::string(i) == item) return c.run(), true;
+        return false;
+    };
+    // Plays the user on the modal dialog once it shows: `prepare`, then OK.
+    auto answer = [](std::function<void(QWidget*)> prepare) {
+        QTimer::singleShot(0, [prepare] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            prepare(dialog);
+            if (dialog->isVisible()) dialog->findChild<platform::AresButton*>("OkAresBtn")->click();
+        });
+    };
+    auto choose = [](QWidget* dialog, const char* list, int index) {
+        auto* combo = dialog->findChild<QComboBox*>(list);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(QWidget*)> prepare;
+    } cases[] = {
+        {"Insert Standard Wave", [] { hooks::ShowStandardWaveDialog(); }, [](QWidget*) {}},
+        {"Resize", [] { hooks::ShowResizeDialog(); }, [](QWidget* d) {
+             // Enter in the field leaves it and runs OK.
+             Retype(d->findChild<QLineEdit*>("ampltxt"), "50");
+             Enter(d->findChild<QLineEdit*>("ampltxt"));
+         }},
+        {"LowPass", [&] { runItem("MnuMath_Filter_LowPass"); }, [](QWidget*) {}},
+        {"Smoothing", [&] { runItem("MnuMath_Filter_Smooth"); }, [](QWidget*) {}},
+        {"Wave Math", [&] { runItem("MnuMath_WaveMath"); },
+         [&](QWidget* d) {
+             choose(d, "MathCmb", 1);
+             choose(d, "SourceCmb", 1);
+         }},
+        {"Window Math", [&] { runItem("MnuMath_WinMath"); },
+         [&](QWidget* d) {
+             choose(d, "OperateCmb", 1);
+             choose(d, "MathCmb", 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        AnalogWaveRecord& w = Open(0, Ramp(40, -0.4, 0.4), 200);
+        if (std::string(c.name) != "Insert Standard Wave") Select(w, 5, 14);
+        Clip(std::vector<double>(40, 0.1));
+        const std::vector<double> before = Levels(w);
+        answer(c.prepare);
+        c.open();
+        EXPECT_TRUE(w.UndoAvailable) << c.name;
+        EXPECT_NE(Levels(w), before) << c.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+    }
 }

@@ -327,3 +327,14 @@ TEST_F(LowPassTest, OneOrTwoPointsKeepTheirLevels) {
         EXPECT_TRUE(w.UndoAvailable);
     }
 }
+
+TEST_F(LowPassTest, AConstantWaveKeepsItsLevel) {
+    for (int m : {1, 5, 100}) {
+        AnalogWaveRecord& w = Open(0, std::vector<double>(1000, 0.4), 1000);
+        ASSERT_TRUE(model.Load());
+        model.SetText(LowPassModel::CutOffTxt, std::to_string(m));
+        model.Ok();
+        model.RunFilter();
+        for (int i = 0; i < 1000; ++i) ASSERT_NEAR(w.Points[i].Y, 0.4, 1e-6) << "m " << m << " point " << i;
+    }
+}
