@@ -246,7 +246,7 @@ std::int64_t StandardWaveModel::PointLimit() const {
 // the window; DC may use the full range.
 double StandardWaveModel::OffsetUpper() const {
     const double half = AnalogWaves[static_cast<std::size_t>(slot_)].Vpp / 2;
-    return type_ == WaveDC ? half : std::max(0.0, half - StdAmpl);
+    return type_ == WaveDC ? half : std::max(0.0, half - std::max(0.0f, StdAmpl));
 }
 double StandardWaveModel::OffsetLower() const { return -OffsetUpper(); }
 
@@ -318,7 +318,8 @@ void StandardWaveModel::AmplChanged() {
     const std::optional<double> a = Number(AmplTxt);
     // A text that does not read counts as above the limit.
     if (a && *a <= half * k) {
-        StdAmpl = static_cast<float>(*a / k);
+        // No lower bound while typing; a pasted negative counts as 0.
+        StdAmpl = static_cast<float>(std::max(0.0, *a / k));
     } else {
         WriteField(AmplTxt, AmplInVolts ? FormatPattern(half, "0.0000") : FormatPattern(half * 1000, "0.0"));
         StdAmpl = static_cast<float>(half);
@@ -631,8 +632,10 @@ void StandardWaveModel::Generate(std::vector<WavePoint>& points, std::int32_t fi
                      StdDuty, StdPulseWidth, StdPulseSlope, StdSymmetry,
                      static_cast<std::int16_t>(std::clamp<int>(StdOverZero, 1, 100)), StdDamp);
     // The exponential shapes with a positive damping rise past the shape's
-    // -1..+1: every level is held within the window's full scale.
-    if (type_ == WaveNone) return;
+    // -1..+1: their levels are held within the window's full scale. The other
+    // shapes stay within offset ± amplitude, which the fields keep inside it.
+    const bool grows = (type_ == WaveExpRise || type_ == WaveExpFall) && StdDamp > 0;
+    if (!grows) return;
     for (std::int32_t i = first; i < first + count; ++i) {
         double& y = points[static_cast<std::size_t>(i)].Y;
         y = std::isfinite(y) ? std::clamp(y, -1.0, 1.0) : 0.0;

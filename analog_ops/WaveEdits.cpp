@@ -83,15 +83,6 @@ void ApplyWindow(AnalogWaveRecord& w, WindowShape shape) {
     }
 }
 
-double CombineLevel(double a, double b, int rule) {
-    switch (rule) {
-        case 1: return Clamp1(a + b);
-        case 2: return Clamp1(a - b);
-        case 3: return Clamp1(a * b);
-        default: return a;
-    }
-}
-
 bool ResizeSelection(AnalogWaveRecord& w, std::int32_t newCount, std::int32_t percent, bool& filled) {
     filled = false;
     if (!SelectionInData(w) || newCount < 2) return false;

@@ -33,8 +33,19 @@ enum class WindowShape { Hamming, RaisedCosine, ExtendCosine };
 void ApplyWindow(AnalogWaveRecord& w, WindowShape shape);
 
 // Combination rule of the math dialogs: 0 none, 1 +, 2 -, 3 ×; the result is
-// held within -1..+1.
-double CombineLevel(double a, double b, int rule);
+// held within -1..+1 (above 1 becomes 1, otherwise below -1 becomes -1).
+inline double CombineLevel(double a, double b, int rule) {
+    double r = a;
+    switch (rule) {
+        case 1: r = a + b; break;
+        case 2: r = a - b; break;
+        case 3: r = a * b; break;
+        default: return a;
+    }
+    if (r > 1) return 1;
+    if (r < -1) return -1;
+    return r;
+}
 
 // ---- Resize ----
 // Resizes SelStart..SelEnd of `w` to newCount points scaled by percent (the

@@ -470,7 +470,7 @@ TEST_F(StandardWaveTest, AnyFieldTextsThenOkGiveFiniteLevelsWithinTheRange) {
         model.Ok();
         for (int i = 0; i < w.DataDots; ++i) {
             ASSERT_TRUE(std::isfinite(w.Points[i].Y)) << round;
-            ASSERT_LE(std::fabs(w.Points[i].Y), 1.0 + 1e-6) << round << " type " << model.WaveType();
+            ASSERT_LE(std::fabs(w.Points[i].Y), 1.0 + 1e-6) << round << " type " << model.WaveType() << " ampl " << model.StdAmpl << " offset " << model.StdOffset << " damp " << model.StdDamp << " at " << i << " of " << w.DataDots << " texts " << model.Text(0) << "," << model.Text(1) << "," << model.Text(2);
         }
     }
 }
