@@ -12,6 +12,7 @@
 #include "core/Undo.h"
 #include "digital_view/DigitWaveFrm.h"
 #include "files/AnalogFileCommands.h"
+#include "files/DigitalFileCommands.h"
 #include "app/LinkWiring.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
@@ -63,6 +64,13 @@ void Wire(shell::MainForm& form) {
                platform::PrintOutcome::Failed;
     };
     Hooks().PrintDigitWave = [](bool preview) { digital_view::PrintDigitWave(preview); };
+    digital_view::WindowServices().saveDigitWave = [](int slot) { return SaveDigitWave(slot); };
+    DigitFileWindows().ShowOpenedDigitWave = [](int slot, int previous, const std::string& path) {
+        digital_view::ShowOpenedDigitWave(slot, previous, path);
+    };
+    DigitFileWindows().SetDigitWindowCaption = [](int slot, const std::string& path) {
+        digital_view::SetDigitWindowCaption(slot, path);
+    };
 
     // Help and the language items.
     platform::MenuForm* menus = form.MenuForm();
@@ -85,6 +93,7 @@ void Wire(shell::MainForm& form) {
     const Command commands[] = {
         {"NewAnaWaveAresBtn", {"MnuFile_New_Analog"}, NewAnalogWaveCommand},
         {"OpenAresBtn", {"MnuFile_Open_Analog"}, OpenAnalogWaveCommand},
+        {"OpenDigitAresBtn", {"MnuFile_Open_Digit"}, OpenDigitWaveCommand},
         {"SaveAresBtn", {"MnuFile_Save"}, SaveCommand},
         {nullptr, {"MnuFile_SaveAs"}, SaveAsCommand},
         {nullptr, {"MnuFile_ImportWave"}, ImportWaveFile},

@@ -183,6 +183,13 @@ void NewDigitWave();
 // The window of a document the read-back has just filled into `slot`.
 void ShowUploadedDigitWave(int slot);
 
+// The window of a document Open has just read into `slot` (slot taken):
+// caption and strip label the path, laid out after `previous`, the view at
+// the document's cursor position, the digital tool set shown.
+void ShowOpenedDigitWave(int slot, int previous, const std::string& path);
+// The caption of a slot's window (its strip label keeps its text).
+void SetDigitWindowCaption(int slot, const std::string& path);
+
 // Print and preview of the active digital window's picture, drawn in black.
 void PrintDigitWave(bool preview);
 

@@ -213,6 +213,39 @@ void ShowUploadedDigitWave(int slot) {
     mdi::LastActiveTag = DigitTagBase + slot;
 }
 
+void ShowOpenedDigitWave(int slot, int previous, const std::string& path) {
+    if (slot < 0 || slot >= MaxDigitWindows || !DigitSlotUsed[slot]) return;
+    DigitWaveRecord& d = DigitWaves[slot];
+    DigitWaveFrm* frm = MakeWindow(slot, path);
+    if (!frm) return;
+    layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
+    ApplyHeaders(slot, LanguageIndex);
+    CreateDigitBuffers(slot);
+    ShowWindow(frm);
+    DigitWindowReady = true;
+    ResetDigitWaveView(slot);
+    d.Zoom = 1.0;
+    d.PageCount = ComputeHorizontalPaging(slot, d.MaxDots, d.Zoom);
+    ComputeVisibleLines(slot);
+    d.VisibleDots = MakeWhole(VisibleDotCount(slot, d.Zoom));
+    d.CursorDot = d.Position;
+    d.FirstVisibleDot = d.CursorDot > d.VisibleDots - 1 ? d.CursorDot : 0;
+    d.LastVisibleDot = d.FirstVisibleDot + d.VisibleDots;
+    d.CursorX = (d.CursorDot - d.FirstVisibleDot) * DotPixels / d.Zoom;
+    d.FirstVisibleLine = 0;
+    ComputeValuesAtCursor(slot);
+    SetVerticalScrollVisible(slot, DocumentLineCount(d) > d.VisibleLines);
+    if (EditorMode == 0) hooks::SwitchEditorMode(1);
+    UpdateDigitToolbar();
+    frm->RedrawPictures(true, true);
+    RefreshChannelList(slot, RefreshWhole, 0);
+    mdi::LastActiveTag = DigitTagBase + slot;
+}
+
+void SetDigitWindowCaption(int slot, const std::string& path) {
+    if (DigitWaveFrm* frm = DigitWindowOf(slot, false)) frm->SetCaption(QString::fromStdString(path));
+}
+
 void PrintDigitWave(bool preview) {
     const int slot = ActiveDigitSlot();
     DigitWaveFrm* frm = DigitWindowOf(slot, false);

@@ -512,6 +512,12 @@ bool ParseWhole(std::string_view text, long long lo, long long hi, long long& ou
     return RoundInto(d, lo, hi, out);
 }
 
+}  // namespace
+
+bool ReadLocaleNumber(std::string_view text, double& out) { return ParseReal(text, out); }
+
+namespace {
+
 template <class Int>
 bool WholeInto(std::string_view text, Int& field) {
     long long v = 0;

@@ -31,6 +31,11 @@ std::string GeneralText(float value);
 // with a minus sign only when negative (2 -> "2.00E00", 0.00001 -> "1.00E-05").
 std::string ExponentText(double value);
 
+// Reads a number written in the user's locale (DecimalSeparator, optional E
+// exponent, blanks around it); false for anything else or a value that is not
+// finite.
+bool ReadLocaleNumber(std::string_view text, double& out);
+
 // ---- Range tests of the readers (limits of the selected instrument) ----
 bool IsMaxDotsInRange(std::int32_t n);
 bool IsVppInRange(double volts);

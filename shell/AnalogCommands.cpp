@@ -4,7 +4,9 @@
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "digital/DigitRecords.h"
 #include "files/AnalogFileCommands.h"
+#include "files/DigitalFileCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
 
@@ -30,15 +32,32 @@ void OpenAnalogWaveCommand() {
     OpenAnalogWave();
 }
 
+void OpenDigitWaveCommand() {
+    if (digital::DigitWindowCount + 1 > digital::MaxDigitWindows) {
+        platform::ShowMessage(DigitWindowLimitText(), "Quillon", platform::MsgButtons::Ok,
+                              platform::MsgIcon::None);
+        return;
+    }
+    OpenDigitWave();
+}
+
 void SaveCommand() {
-    if (EditorMode == 1) return;  // the digital documents have their own Save
+    if (EditorMode == 1) {
+        const int slot = digital::ActiveDigitSlot();
+        if (slot >= 0) SaveDigitWave(slot);
+        return;
+    }
     int slot = ActiveAnalogSlot();
     if (slot < 0) return;
     SaveAnalogWave(slot);
 }
 
 void SaveAsCommand() {
-    if (EditorMode == 1) return;
+    if (EditorMode == 1) {
+        const int slot = digital::ActiveDigitSlot();
+        if (slot >= 0) SaveDigitWaveAs(slot);
+        return;
+    }
     SaveAnalogWaveAs();
 }
 

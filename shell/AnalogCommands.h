@@ -8,6 +8,8 @@
 void NewAnalogWaveCommand();
 // Open analog waveform: refuses an eleventh window, else the file Open.
 void OpenAnalogWaveCommand();
+// The digital Open button and menu item: refuses an eleventh digital window.
+void OpenDigitWaveCommand();
 // Save and Save As of the active analog wave (analog tool set).
 void SaveCommand();
 void SaveAsCommand();
