@@ -14,22 +14,22 @@
 namespace {
 
 void CreateWindowOf(int slot, const std::string& caption) {
-    if (Hooks().CreateAnalogWindow) Hooks().CreateAnalogWindow(slot, caption);
+    CallHook("Hooks.CreateAnalogWindow", Hooks().CreateAnalogWindow, slot, caption);
 }
 void LayoutWindowOf(int slot, int previous, bool maximized) {
-    if (Hooks().LayoutAnalogWindow) Hooks().LayoutAnalogWindow(slot, previous, maximized);
+    CallHook("Hooks.LayoutAnalogWindow", Hooks().LayoutAnalogWindow, slot, previous, maximized);
 }
 void CreateBuffersOf(int slot) {
-    if (Hooks().CreateWaveBuffers) Hooks().CreateWaveBuffers(slot);
+    CallHook("Hooks.CreateWaveBuffers", Hooks().CreateWaveBuffers, slot);
 }
 void ReleaseBuffersOf(int slot) {
-    if (Hooks().ReleaseWaveBuffers) Hooks().ReleaseWaveBuffers(slot);
+    CallHook("Hooks.ReleaseWaveBuffers", Hooks().ReleaseWaveBuffers, slot);
 }
 void ShowWindowOf(int slot) {
-    if (Hooks().ShowAnalogWindow) Hooks().ShowAnalogWindow(slot);
+    CallHook("Hooks.ShowAnalogWindow", Hooks().ShowAnalogWindow, slot);
 }
 void SetLastActive(int tag) {
-    if (Hooks().SetLastActiveTag) Hooks().SetLastActiveTag(tag);
+    CallHook("Hooks.SetLastActiveTag", Hooks().SetLastActiveTag, tag);
 }
 
 // The default limit lines of a new wave, from the plot picture's size.

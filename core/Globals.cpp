@@ -118,7 +118,7 @@ void InitGlobals() {
     VThumbPen = {VThumbColour, 1, platform::PenStyle::Solid};
     HThumbPen = {HThumbColour, 1, platform::PenStyle::Solid};
     // 8. The print component.
-    if (Hooks().CreatePrintEngine) Hooks().CreatePrintEngine();
+    CallHook("Hooks.CreatePrintEngine", Hooks().CreatePrintEngine);
     PrintEngineCreated = true;
     // 9. Plot margins.
     PlotMarginLeft = 36;
@@ -135,7 +135,7 @@ void InitGlobals() {
     // 12. Toolbar state with no window open.
     hooks::RefreshAnalogToolbar();
     // 13. The cursor-clip object.
-    if (Hooks().CreateCursorClipper) Hooks().CreateCursorClipper();
+    CallHook("Hooks.CreateCursorClipper", Hooks().CreateCursorClipper);
     CursorClipperCreated = true;
     // 14. Analog tool set.
     EditorMode = 0;

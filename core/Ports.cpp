@@ -1,5 +1,8 @@
 #include "core/Ports.h"
 
+#include <cstdio>
+#include <set>
+
 namespace {
 class NullControlPort final : public ControlPort {
 public:
@@ -29,63 +32,122 @@ WindowHooks& Hooks() {
     return hooks;
 }
 
+// Every WindowHooks entry, one a line. The wiring check reads the entries
+// through this list; the size check below fails the build when an entry is
+// added to WindowHooks and not here.
+#define QUILLON_WINDOW_HOOKS(X) \
+    X(RedrawAnalogWave)         \
+    X(RefreshAnalogToolbar)     \
+    X(EnableInsertTools)        \
+    X(SwitchEditorMode)         \
+    X(CreatePrintEngine)        \
+    X(CreateCursorClipper)      \
+    X(UpdateViewButtons)        \
+    X(LinkConnected)            \
+    X(UpdateInfoPanel)          \
+    X(OpenDigitSlots)           \
+    X(DigitRowCount)            \
+    X(RefreshDigitStatusBar)    \
+    X(SetDigitListHeaders)      \
+    X(CreateAnalogWindow)       \
+    X(LayoutAnalogWindow)       \
+    X(CreateWaveBuffers)        \
+    X(ShowAnalogWindow)         \
+    X(SetLastActiveTag)         \
+    X(SetAnalogWindowCaption)   \
+    X(ReleaseWaveBuffers)       \
+    X(AnalogPlotSize)           \
+    X(SaveAnalogWave)           \
+    X(ImportScopeWaveFile)      \
+    X(UpdateDigitToolbar)       \
+    X(ShowPropertyDialog)       \
+    X(ShowStandardWaveDialog)   \
+    X(ShowResizeDialog)         \
+    X(SetPlotPointer)
+
+namespace {
+#define QUILLON_COUNT_ENTRY(name) +1
+constexpr std::size_t WindowHookCount = 0 QUILLON_WINDOW_HOOKS(QUILLON_COUNT_ENTRY);
+#undef QUILLON_COUNT_ENTRY
+static_assert(sizeof(WindowHooks) == WindowHookCount * sizeof(std::function<void()>),
+              "every WindowHooks entry is named in QUILLON_WINDOW_HOOKS");
+}  // namespace
+
+std::vector<HookState> WindowHookStates() {
+    const WindowHooks& h = Hooks();
+    std::vector<HookState> states;
+#define QUILLON_HOOK_STATE(name) states.push_back({#name, static_cast<bool>(h.name)});
+    QUILLON_WINDOW_HOOKS(QUILLON_HOOK_STATE)
+#undef QUILLON_HOOK_STATE
+    return states;
+}
+
+void ReportUnsetHook(const char* name) {
+#ifndef NDEBUG
+    static std::set<std::string> reported;
+    if (reported.insert(name).second) std::fprintf(stderr, "quillon: %s is not installed\n", name);
+#else
+    (void)name;
+#endif
+}
+
 namespace hooks {
 void RedrawAnalogWave(int slot, bool fullRedraw) {
-    if (Hooks().RedrawAnalogWave) Hooks().RedrawAnalogWave(slot, fullRedraw);
+    CallHook("Hooks.RedrawAnalogWave", Hooks().RedrawAnalogWave, slot, fullRedraw);
 }
 void RefreshAnalogToolbar() {
-    if (Hooks().RefreshAnalogToolbar) Hooks().RefreshAnalogToolbar();
+    CallHook("Hooks.RefreshAnalogToolbar", Hooks().RefreshAnalogToolbar);
 }
 void EnableInsertTools() {
-    if (Hooks().EnableInsertTools) Hooks().EnableInsertTools();
+    CallHook("Hooks.EnableInsertTools", Hooks().EnableInsertTools);
 }
 void SwitchEditorMode(int mode) {
-    if (Hooks().SwitchEditorMode) Hooks().SwitchEditorMode(mode);
+    CallHook("Hooks.SwitchEditorMode", Hooks().SwitchEditorMode, mode);
 }
 void UpdateViewButtons() {
-    if (Hooks().UpdateViewButtons) Hooks().UpdateViewButtons();
+    CallHook("Hooks.UpdateViewButtons", Hooks().UpdateViewButtons);
 }
-bool LinkConnected() { return Hooks().LinkConnected ? Hooks().LinkConnected() : false; }
+bool LinkConnected() { return CallHook("Hooks.LinkConnected", Hooks().LinkConnected); }
 void UpdateInfoPanel(int slot) {
-    if (Hooks().UpdateInfoPanel) Hooks().UpdateInfoPanel(slot);
+    CallHook("Hooks.UpdateInfoPanel", Hooks().UpdateInfoPanel, slot);
 }
 std::vector<int> OpenDigitSlots() {
-    return Hooks().OpenDigitSlots ? Hooks().OpenDigitSlots() : std::vector<int>{};
+    return CallHook("Hooks.OpenDigitSlots", Hooks().OpenDigitSlots);
 }
 int DigitRowCount(int digitSlot) {
-    return Hooks().DigitRowCount ? Hooks().DigitRowCount(digitSlot) : 0;
+    return CallHook("Hooks.DigitRowCount", Hooks().DigitRowCount, digitSlot);
 }
 void RefreshDigitStatusBar(int digitSlot) {
-    if (Hooks().RefreshDigitStatusBar) Hooks().RefreshDigitStatusBar(digitSlot);
+    CallHook("Hooks.RefreshDigitStatusBar", Hooks().RefreshDigitStatusBar, digitSlot);
 }
 void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
                          const std::string& valueHeader) {
-    if (Hooks().SetDigitListHeaders) Hooks().SetDigitListHeaders(digitSlot, nameHeader, valueHeader);
+    CallHook("Hooks.SetDigitListHeaders", Hooks().SetDigitListHeaders, digitSlot, nameHeader, valueHeader);
 }
 void AnalogPlotSize(int slot, int& width, int& height) {
     width = height = 0;
-    if (Hooks().AnalogPlotSize) Hooks().AnalogPlotSize(slot, width, height);
+    CallHook("Hooks.AnalogPlotSize", Hooks().AnalogPlotSize, slot, width, height);
 }
 bool SaveAnalogWave(int slot) {
-    return Hooks().SaveAnalogWave ? Hooks().SaveAnalogWave(slot) : false;
+    return CallHook("Hooks.SaveAnalogWave", Hooks().SaveAnalogWave, slot);
 }
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp) {
-    return Hooks().ImportScopeWaveFile ? Hooks().ImportScopeWaveFile(levels, period, vpp) : false;
+    return CallHook("Hooks.ImportScopeWaveFile", Hooks().ImportScopeWaveFile, levels, period, vpp);
 }
 void UpdateDigitToolbar() {
-    if (Hooks().UpdateDigitToolbar) Hooks().UpdateDigitToolbar();
+    CallHook("Hooks.UpdateDigitToolbar", Hooks().UpdateDigitToolbar);
 }
 void ShowPropertyDialog(bool modify) {
-    if (Hooks().ShowPropertyDialog) Hooks().ShowPropertyDialog(modify);
+    CallHook("Hooks.ShowPropertyDialog", Hooks().ShowPropertyDialog, modify);
 }
 void ShowStandardWaveDialog() {
-    if (Hooks().ShowStandardWaveDialog) Hooks().ShowStandardWaveDialog();
+    CallHook("Hooks.ShowStandardWaveDialog", Hooks().ShowStandardWaveDialog);
 }
 void ShowResizeDialog() {
-    if (Hooks().ShowResizeDialog) Hooks().ShowResizeDialog();
+    CallHook("Hooks.ShowResizeDialog", Hooks().ShowResizeDialog);
 }
 void SetPlotPointer(int slot, int pointer) {
-    if (Hooks().SetPlotPointer) Hooks().SetPlotPointer(slot, pointer);
+    CallHook("Hooks.SetPlotPointer", Hooks().SetPlotPointer, slot, pointer);
 }
 void PrintAnalogWave(bool preview) {
     if (Hooks().PrintAnalogWave) Hooks().PrintAnalogWave(preview);

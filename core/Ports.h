@@ -5,6 +5,8 @@
 // installs its Qt implementation; tests install fakes.
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The main window's controls, addressed by their names; elements of control
@@ -108,6 +110,30 @@ struct WindowHooks {
 };
 
 WindowHooks& Hooks();
+
+// The name of every WindowHooks entry and whether it is installed now.
+struct HookState {
+    std::string name;
+    bool installed = false;
+};
+std::vector<HookState> WindowHookStates();
+
+// A hook or service that is called while nothing installs it: a debug build
+// names it on the error output, once per name; a release build stays silent.
+void ReportUnsetHook(const char* name);
+
+// Calls an installed hook or service. One that is not installed does
+// nothing, is reported by name (ReportUnsetHook) and gives the empty answer
+// of its type (false, 0, an empty list).
+template <class Signature, class... Args>
+typename std::function<Signature>::result_type CallHook(const char* name,
+                                                         const std::function<Signature>& hook,
+                                                         Args&&... args) {
+    using Result = typename std::function<Signature>::result_type;
+    if (hook) return hook(std::forward<Args>(args)...);
+    ReportUnsetHook(name);
+    if constexpr (!std::is_void_v<Result>) return Result{};
+}
 
 namespace hooks {
 void RedrawAnalogWave(int slot, bool fullRedraw);

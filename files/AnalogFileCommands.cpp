@@ -186,7 +186,7 @@ bool SaveAnalogWave(int slot) {
     w.FilePath = path;
     w.WaveName = NameOfPath(path);
     w.Modified = false;
-    if (Hooks().SetAnalogWindowCaption) Hooks().SetAnalogWindowCaption(slot, path);
+    CallHook("Hooks.SetAnalogWindowCaption", Hooks().SetAnalogWindowCaption, slot, path);
     return true;
 }
 
@@ -407,7 +407,7 @@ void OpenAnalogWave() {
     BuildOpenedWindow(slot, previousSlot, path, std::move(read.Data));
     ready.Keep();
     AnalogWindowReady = true;
-    if (Hooks().SetLastActiveTag) Hooks().SetLastActiveTag(slot);
+    CallHook("Hooks.SetLastActiveTag", Hooks().SetLastActiveTag, slot);
 
     if (segmentsReset)
         Tell(english ? "The segment table of this file is damaged: the wave was opened with one "

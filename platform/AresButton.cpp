@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -173,6 +174,12 @@ void AresButton::click() {
     emit MouseDown(index_, 1, 0, 0, 0);
     emit MouseUp(index_, 1, 0, 0, 0);
     emit MouseClick(index_);
+}
+
+bool AresButton::hasClickHandler() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&AresButton::MouseClick)) ||
+           isSignalConnected(QMetaMethod::fromSignal(&AresButton::MouseDown)) ||
+           isSignalConnected(QMetaMethod::fromSignal(&AresButton::MouseUp));
 }
 
 }  // namespace platform

@@ -42,6 +42,9 @@ public:
     int shownFace() const;
     // Simulates a complete click (press and release inside), as Enter does.
     void click();
+    // Something is connected to the click (or to the press or release that
+    // the button's owner handles in its place).
+    bool hasClickHandler() const;
 
 signals:
     void MouseClick(int index);

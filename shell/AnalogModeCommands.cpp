@@ -38,7 +38,7 @@ AnalogWaveRecord* Active(int& slot) {
 }
 
 void Digit(const char* routine) {
-    if (shell::Services().DigitCommand) shell::Services().DigitCommand(routine);
+    CallHook("Services.DigitCommand", shell::Services().DigitCommand, routine);
 }
 
 void Notify(const std::string& text) {

@@ -585,7 +585,7 @@ void MainForm::BuildSideBar() {
     inner_->resizeDocks({sideBar_}, {100}, Qt::Horizontal);
     sideBar_->hide();
     connect(sideBar_, &platform::SideBar::ToolClick, this, [](int tool) {
-        if (Services().SideBarToolClick) Services().SideBarToolClick(tool);
+        CallHook("Services.SideBarToolClick", Services().SideBarToolClick, tool);
     });
     connect(sideBar_, &platform::SideBar::BandDocked, this, [](int position) {
         layout::SideBarNotDockedLeft = position == platform::SideBar::DockLeft ? 0 : 1;
@@ -621,15 +621,15 @@ void MainForm::MDIForm_Load() {
     LoadInstrumentSetting();
     InitGlobals();
     // 11-13. Link and digital defaults.
-    if (Services().InitInstrumentLink) Services().InitInstrumentLink();
-    if (Services().InitDigitDefaults) Services().InitDigitDefaults();
-    if (Services().HideDigitPanels) Services().HideDigitPanels();
+    CallHook("Services.InitInstrumentLink", Services().InitInstrumentLink);
+    CallHook("Services.InitDigitDefaults", Services().InitDigitDefaults);
+    CallHook("Services.HideDigitPanels", Services().HideDigitPanels);
     // 14. English at every start.
     LanguageIndex = LanguageEnglish;
-    if (Services().ApplyMainWindowLanguage) Services().ApplyMainWindowLanguage(LanguageIndex);
+    CallHook("Services.ApplyMainWindowLanguage", Services().ApplyMainWindowLanguage, LanguageIndex);
     // 15. The English help file beside the program.
     HelpFilePath = QDir(QCoreApplication::applicationDirPath()).filePath("Quillon_EN.chm").toStdString();
-    if (Services().SetHelpFile) Services().SetHelpFile(LanguageEnglish);
+    CallHook("Services.SetHelpFile", Services().SetHelpFile, LanguageEnglish);
     // 16. The locale's decimal separator.
     DecimalSeparator = DecimalSeparatorFromLocale();
     // 17. A USB instrument among the VISA resources.

@@ -1,10 +1,14 @@
 #pragma once
 // State of the main window and command layer shared across the program, and
 // the services of other subsystems that the main window calls. A service
-// that is not installed is skipped: its subsystem installs it when it lands.
+// that is not installed is skipped (a debug build names it once): its
+// subsystem installs it when it lands.
+#include "core/Ports.h"
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The help file set at start-up (the English one beside the program).
 extern std::string HelpFilePath;
@@ -67,6 +71,8 @@ struct ShellServices {
 };
 
 ShellServices& Services();
+// The name of every ShellServices entry and whether it is installed now.
+std::vector<HookState> ServiceStates();
 
 // Puts the state of this header back to its start (services removed).
 void ResetShellState();

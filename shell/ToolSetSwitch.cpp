@@ -44,7 +44,7 @@ void EnterDigitMode() {
                               "picZoomV"})
         Ui().SetVisible(panel, false);
     Ui().SetVisible("picDigitDispTimeBar", true);
-    if (slot >= 0 && slot < 10 && Services().RefreshDigitStatusBar) Services().RefreshDigitStatusBar(slot);
+    if (slot >= 0 && slot < 10) CallHook("Services.RefreshDigitStatusBar", Services().RefreshDigitStatusBar, slot);
 }
 
 void EnterAnalogMode() {
@@ -59,7 +59,7 @@ void EnterAnalogMode() {
     int tag = Ui().ActiveChildTag();
     if (!IsAnalogTag(tag)) return;
     CurrentAnalogWave = tag;
-    if (Services().UpdateInfoPanel) Services().UpdateInfoPanel(tag);
+    CallHook("Services.UpdateInfoPanel", Services().UpdateInfoPanel, tag);
 }
 
 void SwitchEditorMode(int mode) {
@@ -72,7 +72,7 @@ void SwitchEditorMode(int mode) {
         layout::LayoutAnalogToolbar();
     } else if (mode == 1 && EditorMode == 0) {
         EnterDigitMode();
-        if (Services().UpdateDigitToolbar) Services().UpdateDigitToolbar();
+        CallHook("Services.UpdateDigitToolbar", Services().UpdateDigitToolbar);
         layout::LayoutDigitalToolbar();
     }
     EditorMode = mode;
