@@ -63,7 +63,9 @@ WindowHooks& Hooks() {
     X(ShowPropertyDialog)       \
     X(ShowStandardWaveDialog)   \
     X(ShowResizeDialog)         \
-    X(SetPlotPointer)
+    X(SetPlotPointer)           \
+    X(PrintAnalogWave)          \
+    X(PrintDigitWave)
 
 namespace {
 #define QUILLON_COUNT_ENTRY(name) +1
@@ -150,9 +152,9 @@ void SetPlotPointer(int slot, int pointer) {
     CallHook("Hooks.SetPlotPointer", Hooks().SetPlotPointer, slot, pointer);
 }
 void PrintAnalogWave(bool preview) {
-    if (Hooks().PrintAnalogWave) Hooks().PrintAnalogWave(preview);
+    CallHook("Hooks.PrintAnalogWave", Hooks().PrintAnalogWave, preview);
 }
 void PrintDigitWave(bool preview) {
-    if (Hooks().PrintDigitWave) Hooks().PrintDigitWave(preview);
+    CallHook("Hooks.PrintDigitWave", Hooks().PrintDigitWave, preview);
 }
 }  // namespace hooks
