@@ -278,3 +278,42 @@ TEST_F(LinkTest, StaleRepliesAreRefusedByTheirForm) {
     EXPECT_FALSE(LinkConnected);
     EXPECT_EQ(messages->LastText(), "Device not found");
 }
+
+// The length the instrument reports decides the read-back: up to the
+// editor's limit it is read, past it or at 0 the load ends with a message
+// (0 is asked again three times on the ten-slot model).
+TEST_F(LinkTest, ReadBackCounts) {
+    struct Case {
+        std::vector<std::string> args;
+        bool reads;
+        int loads;  // LOAD commands sent
+    };
+    const Case cases[] = {
+        {{"--wave", "W:4096"}, true, 2},
+        {{"--wave", "W:4097"}, false, 1},
+        {{"--wave", "W:16", "--count-zero=1"}, false, 1},
+        {{"--model", "N11002", "--wave", "W:16", "--count-zero=9"}, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        InstrumentType = InstrumentNornA;
+        ApplyInstrumentLimits();
+        StartSim(false, c.args);
+        ConnectOk();
+        UploadAnalogModel dialog;
+        dialog.Load();
+        ASSERT_EQ(dialog.Items.back(), "W");
+        dialog.cmbAllWave_Click(static_cast<int>(dialog.Items.size()) - 1);
+        LoadCancelled = true;
+        if (!c.reads) messages->Expect(MsgAnswer::Ok);
+        dialog.LoadWave();
+        EXPECT_EQ(dialog.Done, c.reads);
+        EXPECT_EQ(LoadCancelled, !c.reads);
+        EXPECT_FALSE(dialog.TransferBusy);
+        EXPECT_EQ(Count(sim.Commands(), "DATA:LOAD W"), c.loads);
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        LinkConnected = false;
+        messages->shown.clear();
+    }
+}
