@@ -98,7 +98,7 @@ void BM_UploadOverPty(benchmark::State& state) {
         ::execl(exe.c_str(), exe.c_str(), "--dir", dir.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int i = 0; i < 500 && !fs::is_symlink(dir / "tty"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(dir / "usb.id"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     platform::SetInstantSleep(true);
     qlink::ResetLinkState();
     qlink::SetSimulatorFolder(dir.string());

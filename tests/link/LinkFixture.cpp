@@ -39,7 +39,8 @@ bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& a
     ::close(in[0]);
     stdin_ = in[1];
     for (int i = 0; i < 500; ++i) {
-        if (fs::exists(fs::path(dir) / "usb") && fs::is_symlink(fs::path(dir) / "tty")) return true;
+        // The identity file is written once the socket listens.
+        if (fs::exists(fs::path(dir) / "usb.id") && fs::is_symlink(fs::path(dir) / "tty")) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
