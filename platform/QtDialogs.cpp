@@ -62,6 +62,7 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
                 break;
         }
         switch (box.exec()) {
+            case QMessageBox::Ok: return MsgAnswer::Ok;
             case QMessageBox::Yes: return MsgAnswer::Yes;
             case QMessageBox::No: return MsgAnswer::No;
             case QMessageBox::Cancel: return MsgAnswer::Cancel;
