@@ -3,6 +3,7 @@
 #include "core/Ports.h"
 #include "link/Connection.h"
 #include "link/LinkCommands.h"
+#include "link/DigitForms.h"
 #include "link/LinkForms.h"
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
@@ -99,6 +100,7 @@ void InstallInstrumentLink(shell::MainForm& form) {
 
     LinkDialogs& d = Dialogs();
     d.SendAnalog = RunSendAnalogDialog;
+    d.SendDigit = RunSendDigitDialog;
     d.UploadAnalog = RunUploadAnalogDialog;
     d.CommSettings = RunCommSettingsDialog;
     d.InstrumentSelect = RunInstrumentSelectDialog;

@@ -54,6 +54,7 @@ void Run(LinkFrame& form, bool closeAtOnce) {
 }  // namespace
 
 void SetFormDriver(FormDriver d) { driver = std::move(d); }
+void RunLinkForm(LinkFrame& form, bool closeAtOnce) { Run(form, closeAtOnce); }
 
 // ---------------------------------------------------------------------------
 // SendAnalogWaveFrm

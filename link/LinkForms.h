@@ -104,5 +104,8 @@ void RunInstrumentSelectDialog();
 // run (the form is closed afterwards). Empty restores the modal run.
 using FormDriver = std::function<void(LinkFrame&)>;
 void SetFormDriver(FormDriver driver);
+// Shows a loaded form modally (closing it at once when asked), or hands it
+// to the test driver.
+void RunLinkForm(LinkFrame& form, bool closeAtOnce);
 
 }  // namespace qlink

@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kMaker = "Norn Waveform Inc.";
+const char* const kProtocols[] = {"RS232", "USB", "SPI", "DS", "TV", "PO", "CAN", "LAN"};
 volatile std::sig_atomic_t stopRequested = 0;
 
 struct Faults {
@@ -129,6 +130,11 @@ public:
     // `serial` tells which face it came through.
     std::optional<std::string> Handle(const std::string& msg, bool serial, bool& acknowledged) {
         acknowledged = false;
+        if (msg.rfind("DATA:DIGITAL16,", 0) == 0) {
+            Log("> " + msg.substr(0, 30) + "[" + std::to_string(msg.size()) + " bytes]");
+            DigitBlock(msg, serial);
+            return std::nullopt;
+        }
         if (msg.rfind("DATA:DAC16", 0) == 0) {
             Log("> " + msg.substr(0, 36) + "[" + std::to_string(msg.size() - std::min<std::size_t>(36, msg.size())) + " bytes]");
             Block(msg, serial);
@@ -219,6 +225,11 @@ private:
         if (q == "*IDN?") return Identity();
         if (q == "DATA:Catalog?" || q == "DATA:CATALOG?") return CatalogText();
         if (q == "DATA:Nvolatile:FREE?") return std::to_string(FreeSlots());
+        if (q == "DIGIT:PROTOCOL?") {
+            std::string s;
+            for (const char* p : kProtocols) s += std::string(s.empty() ? "" : ",") + "\"" + p + "\"";
+            return s;
+        }
         if (q == "DATA:DIGIT:Catalog?") {
             std::string s = "\"VOLATILE\"";
             for (const std::string& d : digits_) s += ",\"" + d + "\"";
@@ -252,8 +263,14 @@ private:
             users_.push_back({name, volatile_});
             return;
         }
+        if (c.rfind("DIGIT:", 0) == 0 || c.rfind("DATA:DIGIT:", 0) == 0) return DigitCommand(c);
         if (c.rfind("DATA:DELete ", 0) == 0) {
             std::string name = arg("DATA:DELete ");
+            auto d = std::find(digits_.begin(), digits_.end(), name);
+            if (d != digits_.end()) {
+                digits_.erase(d);
+                return;
+            }
             auto it = std::find_if(users_.begin(), users_.end(), [&](const StoredWave& w) { return w.name == name; });
             if (it == users_.end()) return Refuse("no user wave " + name);
             users_.erase(it);
@@ -313,9 +330,94 @@ private:
             newName = rest.substr(p + 1);
         }
         if (!IsName(newName) || newName == "VOLATILE") return Refuse("bad name in " + c);
+        auto d = std::find(digits_.begin(), digits_.end(), oldName);
+        if (d != digits_.end()) {
+            *d = newName;
+            return;
+        }
         auto it = std::find_if(users_.begin(), users_.end(), [&](const StoredWave& w) { return w.name == oldName; });
         if (it == users_.end()) return Refuse("no user wave " + oldName);
         it->name = newName;
+    }
+
+    // The digital pattern commands: protocol, rate, user pattern, finish, copy.
+    void DigitCommand(const std::string& c) {
+        auto after = [&](const std::string& head) { return c.substr(head.size()); };
+        if (family_ != 2 || oldFirmware_) return Refuse("digital command on a model without patterns: " + c);
+        if (c == "DIGIT:FINISH") {
+            Log("= pattern output " + digitActive_ + " at " + Number(digitRate_));
+            return;
+        }
+        if (c.rfind("DIGIT:PROTOCOL ", 0) == 0) {
+            const std::string p = after("DIGIT:PROTOCOL ");
+            if (std::find(std::begin(kProtocols), std::end(kProtocols), p) == std::end(kProtocols))
+                return Refuse("no protocol " + p);
+            digitActive_ = p;
+            return;
+        }
+        if (c.rfind("DIGIT:RATE ", 0) == 0) {
+            auto r = StrictNumber(after("DIGIT:RATE "));
+            if (!r || *r < 1 || *r > 2000000) return Refuse("rate " + after("DIGIT:RATE "));
+            digitRate_ = *r;
+            return;
+        }
+        if (c.rfind("DIGIT:USER ", 0) == 0) {
+            const std::string name = after("DIGIT:USER ");
+            if (digitActive_ != "PO") return Refuse("user pattern without the PO protocol: " + name);
+            if (name != "VOLATILE" && std::find(digits_.begin(), digits_.end(), name) == digits_.end())
+                return Refuse("no pattern " + name);
+            digitActive_ = name;
+            return;
+        }
+        if (c.rfind("DATA:DIGIT:COPY ", 0) == 0) {
+            const std::string name = after("DATA:DIGIT:COPY ");
+            if (!IsName(name) || name == "VOLATILE") return Refuse("bad name in " + c);
+            if (std::find(digits_.begin(), digits_.end(), name) != digits_.end()) return;
+            if (FreeSlots() == 0) return Refuse("no free slot for " + name);
+            digits_.push_back(name);
+            return;
+        }
+        Refuse("unknown command " + c);
+    }
+
+    // A "DATA:DIGITAL16," block: tag, count, channel count, 16 map bytes, words.
+    void DigitBlock(const std::string& msg, bool serial) {
+        if (serial) return Refuse("binary block on the serial face");
+        if (family_ != 2 || oldFirmware_) return Refuse("digital block on a model without patterns");
+        auto refuse = [&](const std::string& why) {
+            digitPending_.clear();
+            Refuse(why);
+        };
+        if (msg.size() < 21) return refuse("digital block too short");
+        const std::string tag = msg.substr(15, 3);
+        if ((tag != "CON" && tag != "END") || msg[18] != ',') return refuse("digital block tag " + tag);
+        const std::size_t comma = msg.find(',', 19);
+        const std::string countText = msg.substr(19, comma == std::string::npos ? 0 : comma - 19);
+        if (comma == std::string::npos || countText.empty() || countText.size() > 5 || countText[0] == '0' ||
+            !std::all_of(countText.begin(), countText.end(), ::isdigit))
+            return refuse("digital block count " + countText);
+        const std::size_t n = std::stoul(countText);
+        const std::size_t data = comma + 1 + 1 + 16;
+        if (n > 32746 || (tag == "CON" && n != 32746) || msg.size() != data + 2 * n)
+            return refuse("digital block of " + countText + " words in " + std::to_string(msg.size()) + " bytes");
+        const auto channels = static_cast<unsigned char>(msg[comma + 1]);
+        std::string map;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const auto b = static_cast<unsigned char>(msg[comma + 2 + i]);
+            if (b > 15) return refuse("channel map byte " + std::to_string(b));
+            map += (i ? "," : "") + std::to_string(b);
+        }
+        if (channels > 16) return refuse("channel count " + std::to_string(channels));
+        for (std::size_t i = 0; i < n; ++i)
+            digitPending_.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(msg[data + 2 * i]) |
+                                                               (static_cast<unsigned char>(msg[data + 2 * i + 1]) << 8)));
+        Log("= digital block " + tag + " " + countText + " words, " + std::to_string(msg.size()) + " bytes, channels " +
+            std::to_string(channels) + ", map " + map);
+        if (tag == "END") {
+            digitVolatile_ = digitPending_;
+            digitPending_.clear();
+            Log("= digital volatile " + std::to_string(digitVolatile_.size()) + " dots");
+        }
     }
 
     void Line(const std::string& line) {
@@ -397,6 +499,9 @@ private:
     int slots_ = 4;
     std::vector<StoredWave> users_;
     std::vector<std::string> digits_;
+    std::vector<std::uint16_t> digitVolatile_, digitPending_;
+    std::string digitActive_ = "PO";
+    double digitRate_ = 100000.0;
     std::vector<std::uint16_t> volatile_, pending_;
     std::string active_ = "VOLATILE";
     double freq_ = 1000.0, ampl_ = 2.0, offset_ = 0.0;

@@ -1,0 +1,522 @@
+#include "link/DigitTransfer.h"
+
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "core/Ports.h"
+#include "link/Catalog.h"
+#include "link/LinkState.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace qlink {
+
+using namespace digital;
+
+namespace {
+using platform::MsgAnswer;
+using platform::MsgButtons;
+
+void Tell(int n) { platform::ShowMessage(MessageText(n), ""); }
+
+// The leading number of a reply rounded (halves to even), or nothing.
+std::optional<int> ReplyCount(const std::string& reply) {
+    if (reply.empty()) return std::nullopt;
+    const std::optional<double> v = LeadingNumber(reply);
+    if (!v) return std::nullopt;
+    return static_cast<int>(std::nearbyint(std::clamp(*v, -1e6, 1e6)));
+}
+
+// A rate as the instrument reads it: up to 15 significant digits, "." in
+// every locale.
+std::string RateText(double rate) {
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, rate, std::chars_format::general, 15);
+    return std::string(text, r.ptr);
+}
+}  // namespace
+
+const std::array<const char*, 9> ReservedDigitWaveNames = {"RS232", "USB", "SPI", "DS",  "TV",
+                                                            "VOLATILE", "PO", "CAN", "LAN"};
+
+std::int32_t DigitPointLimit(int family) {
+    switch (family) {
+        case 0: return 4096;
+        case 1: return 524288;
+        default: return 1048576;
+    }
+}
+
+bool DigitChannelMap(const DigitWaveRecord& doc, std::array<std::uint8_t, 16>& map) {
+    map.fill(0);
+    if (ValidateDigitDocument(doc)) return false;
+    std::size_t at = 0;
+    for (int r = 0; r < doc.RowCount; ++r) {
+        const DigitEntryRecord& row = doc.Rows[static_cast<std::size_t>(r)];
+        for (int j = 0; j < row.Width && at < map.size(); ++j) map[at++] = row.MemberBits[static_cast<std::size_t>(j)];
+    }
+    return true;
+}
+
+void BuildDigitalDataBlock(const DigitWaveRecord& doc, const std::array<std::uint8_t, 16>& map, std::int32_t first,
+                           std::int32_t count, bool last, std::vector<std::uint8_t>& out) {
+    char head[40];
+    char* p = head;
+    const char* lead = last ? "DATA:DIGITAL16,END," : "DATA:DIGITAL16,CON,";
+    std::memcpy(p, lead, 19);
+    p += 19;
+    p = std::to_chars(p, head + sizeof head, count).ptr;
+    *p++ = ',';
+    const std::size_t headSize = static_cast<std::size_t>(p - head);
+    out.resize(headSize + 1 + 16 + 2 * static_cast<std::size_t>(count));
+    std::uint8_t* o = out.data();
+    std::memcpy(o, head, headSize);
+    o += headSize;
+    *o++ = static_cast<std::uint8_t>(std::clamp(doc.ChannelCount, 0, 16));
+    std::memcpy(o, map.data(), 16);
+    o += 16;
+    const std::int32_t samples = std::min<std::int64_t>(doc.SampleLength, static_cast<std::int64_t>(doc.Samples.size()));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t d = first + i;
+        const auto word = static_cast<std::uint32_t>(d < samples ? doc.Samples[static_cast<std::size_t>(d)] : 0);
+        *o++ = static_cast<std::uint8_t>(word & 0xFF);
+        *o++ = static_cast<std::uint8_t>((word >> 8) & 0xFF);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Catalogue
+// ---------------------------------------------------------------------------
+
+void DigitCatalog::ReadDigitInstrumentState() {
+    StoredDigitCount = 0;
+    CatalogCount = 0;
+    ReadDigitProtocolCatalog();
+    if (CommError) return;
+    ReadDigitFreeSlots();
+    ReadDigitUserWaveNames();
+    if (CommError) return;
+    SlotNames.fill(std::string());
+    SlotFree.fill(0);
+    const int a = std::clamp(StoredAnalogCount, 0, UsedSlotCount);
+    const int u = UsedSlotCount;
+    for (int i = 0; i < a; ++i) SlotNames[static_cast<std::size_t>(i)] = StoredAnalogNames[static_cast<std::size_t>(i)];
+    for (int i = a; i < u; ++i) {
+        const int from = CatalogCount - u + i;
+        SlotNames[static_cast<std::size_t>(i)] =
+            from >= 0 && from < CatalogCount ? CatalogNames[static_cast<std::size_t>(from)] : std::string();
+    }
+    if (u < UserSlotCount && u < MaxCatalog) SlotFree[static_cast<std::size_t>(u)] = 1;
+}
+
+void DigitCatalog::ReadDigitProtocolCatalog() {
+    platform::Sleep(200);
+    std::string reply = CutAtNul(QueryInstrument("DIGIT:PROTOCOL?"));
+    if (CommError) return;
+    CatalogCount = 0;
+    if (reply.empty()) {
+        Tell(20);
+    } else {
+        for (const std::string& name : SplitQuotedList(reply)) {
+            if (CatalogCount >= MaxCatalog) break;
+            CatalogNames[static_cast<std::size_t>(CatalogCount++)] = name;
+        }
+    }
+    reply = CutAtNul(QueryInstrument("DATA:DIGIT:Catalog?"));
+    if (CommError) return;
+    if (reply.empty()) {
+        Tell(20);
+        return;
+    }
+    for (const std::string& name : SplitQuotedList(reply)) {
+        if (CatalogCount >= MaxCatalog) break;
+        CatalogNames[static_cast<std::size_t>(CatalogCount++)] = name;
+        if (name != "VOLATILE") ++StoredDigitCount;
+    }
+}
+
+void DigitCatalog::ReadDigitFreeSlots() {
+    const std::string reply = CutAtNul(QueryInstrument("DATA:Nvolatile:FREE?"));
+    if (CommError) return;
+    const std::optional<int> free = ReplyCount(reply);
+    if (!free) {
+        Tell(20);
+        return;
+    }
+    UsedSlotCount = std::clamp(UserSlotCount - *free, 0, std::min(UserSlotCount, MaxCatalog));
+}
+
+void DigitCatalog::ReadDigitUserWaveNames() {
+    std::string reply = CutAtNul(QueryInstrument("DATA:Nvolatile:FREE?"));
+    if (CommError) return;
+    int used = 0;
+    if (const std::optional<int> free = ReplyCount(reply)) {
+        used = std::clamp(UserSlotCount - *free, 0, std::min(UserSlotCount, MaxCatalog));
+    } else {
+        Tell(20);
+    }
+    StoredAnalogCount = std::clamp(used - StoredDigitCount, 0, MaxAnalogNames);
+    reply = CutAtNul(QueryInstrument("DATA:Catalog?"));
+    if (CommError) return;
+    if (reply.empty()) {
+        Tell(20);
+        CommError = true;
+        return;
+    }
+    const std::vector<std::string> names = SplitQuotedList(reply);
+    StoredAnalogCount = std::min(StoredAnalogCount, static_cast<int>(names.size()));
+    const std::size_t from = names.size() - static_cast<std::size_t>(StoredAnalogCount);
+    for (int i = 0; i < StoredAnalogCount; ++i)
+        StoredAnalogNames[static_cast<std::size_t>(i)] = names[from + static_cast<std::size_t>(i)];
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+// ---------------------------------------------------------------------------
+
+const DigitWaveRecord& SendDigitModel::Doc() const { return DigitWaves[static_cast<std::size_t>(slot_)]; }
+
+void SendDigitModel::Notify() {
+    if (Changed) Changed();
+}
+
+bool SendDigitModel::UserEntry(int index) const {
+    // The stored patterns: the entries after the protocols and the volatile
+    // pattern, whatever analog waves share the slots.
+    return index >= 0 && index < Catalog.CatalogCount && index >= Catalog.BuiltInCount();
+}
+
+bool SendDigitModel::Load() {
+    slot_ = ActiveDigitSlot();
+    CloseRequested = false;
+    SelectedCatalogIndex = 0;
+    TransferBusy = false;
+    if (slot_ < 0) return false;
+    RenameMode = false;
+    UserWaveIndex = -1;
+    ShowSaveProgress(false);
+    SetNonVolatileMode(DigitStoreNonVolatile);
+    Catalog.ReadDigitInstrumentState();
+    if (CommError) {
+        CloseRequested = true;
+        return true;
+    }
+    RefreshWaveLists();
+    return true;
+}
+
+void SendDigitModel::SetNonVolatileMode(int nonVolatile) {
+    StoreControlsActive = nonVolatile != 0;
+    UserWaveNameActive = nonVolatile != 0 && UserWaveIndex >= Catalog.UsedSlotCount;
+}
+
+void SendDigitModel::OptionSave_Click(bool nonVolatile) {
+    DigitStoreNonVolatile = nonVolatile ? 1 : 0;
+    SetNonVolatileMode(DigitStoreNonVolatile);
+}
+
+void SendDigitModel::UpdateManageButtons() {
+    ManageButtonsEnabled = UserEntry(SelectedCatalogIndex);
+    RenameText = CatalogIndex >= 0 && CatalogIndex < static_cast<int>(CatalogItems.size())
+                     ? CatalogItems[static_cast<std::size_t>(CatalogIndex)]
+                     : std::string();
+}
+
+void SendDigitModel::FillLocationCombo() {
+    const int remembered = UserWaveIndex;
+    UserWaveItems.clear();
+    const int used = Catalog.UsedSlotCount;
+    for (int i = 1; i <= used; ++i) UserWaveItems.push_back(std::to_string(i));
+    if (used < UserSlotCount) {
+        UserWaveItems.push_back(std::to_string(used + 1));
+        UserWaveIndex = used;
+    } else {
+        UserWaveIndex = (remembered < 0 || remembered > UserSlotCount - 1 ||
+                         remembered >= static_cast<int>(UserWaveItems.size()))
+                            ? 0
+                            : remembered;
+    }
+    if (UserWaveItems.empty()) UserWaveIndex = -1;
+    cmbUserWave_Click(UserWaveIndex);
+}
+
+void SendDigitModel::cmbUserWave_Click(int index) {
+    UserWaveIndex = index;
+    const std::string name = index >= 0 && index < DigitCatalog::MaxCatalog
+                                 ? Catalog.SlotNames[static_cast<std::size_t>(index)]
+                                 : std::string();
+    SetUserWaveName(name);
+    UserWaveNameActive = index >= Catalog.UsedSlotCount && DigitStoreNonVolatile != 0;
+}
+
+void SendDigitModel::FillCatalogCombo() {
+    CatalogItems.clear();
+    for (int i = 0; i < Catalog.CatalogCount; ++i) CatalogItems.push_back(Catalog.CatalogNames[static_cast<std::size_t>(i)]);
+    if (SelectedCatalogIndex >= 0 && SelectedCatalogIndex < Catalog.CatalogCount) {
+        cmbAllWave_Click(SelectedCatalogIndex);
+    } else {
+        CatalogIndex = -1;
+        UpdateManageButtons();
+    }
+}
+
+void SendDigitModel::RefreshWaveLists() {
+    FillLocationCombo();
+    if (SelectedCatalogIndex >= Catalog.CatalogCount) SelectedCatalogIndex = Catalog.CatalogCount - 1;
+    FillCatalogCombo();
+}
+
+void SendDigitModel::cmbAllWave_Click(int index) {
+    if (index < 0 || index >= static_cast<int>(CatalogItems.size())) return;
+    CatalogIndex = index;
+    SelectedCatalogIndex = index;
+    UpdateManageButtons();
+}
+
+void SendDigitModel::SetUserWaveName(const std::string& text) {
+    UserWaveName = FilterNameText(text);
+    NameCheck c = CheckWaveName(UserWaveName, ReservedDigitWaveNames, true);
+    UserWaveName = c.text;
+    // An empty name passes here; the Save asks for one.
+    nameValid_ = c.valid || (TrimBlanks(c.text).empty() && !c.reserved);
+    ShowNameCheckMessages(c);
+}
+
+int SendDigitModel::UserWaveNameKey(int key) {
+    const int k = FilterNameKey(key);
+    if (k == 13) {
+        SetUserWaveName(UserWaveName);
+        Save();
+        return 0;
+    }
+    return k;
+}
+
+int SendDigitModel::RenameKey(int key) {
+    const int k = FilterNameKey(key);
+    if (k == 13) {
+        RenameOk();
+        return 0;
+    }
+    return k;
+}
+
+void SendDigitModel::SetRenameText(const std::string& text) { RenameText = FilterNameText(text); }
+
+void SendDigitModel::SetSaveProgress(int value) {
+    SaveProgress = value;
+    Notify();
+}
+
+void SendDigitModel::ShowSaveProgress(bool show) {
+    ProgressVisible = show;
+    Notify();
+}
+
+bool SendDigitModel::Failed() {
+    if (!CommError) return false;
+    TransferBusy = false;
+    ShowSaveProgress(false);
+    return true;
+}
+
+void SendDigitModel::SendDigitWaveToInstrument() {
+    SaveProgress = 0;
+    if (IOType != IoUsb) {
+        Tell(20);
+        CommError = true;
+        return;
+    }
+    const DigitWaveRecord& doc = Doc();
+    if (doc.RowCount < 1) {
+        Tell(18);
+        CommError = true;
+        return;
+    }
+    const std::int32_t limit = DigitPointLimit(ModelFamily);
+    if (doc.MaxDots < 1 || doc.MaxDots > limit) {
+        platform::ShowMessage(MessageText(19) + std::to_string(limit) + " !", "");
+        CommError = true;
+        return;
+    }
+    std::array<std::uint8_t, 16> map{};
+    if (!DigitChannelMap(doc, map)) {
+        Tell(20);
+        CommError = true;
+        return;
+    }
+    ShowSaveProgress(true);
+    std::vector<std::uint8_t> block;
+    block.reserve(DigitBlockBudget);
+    std::int32_t sent = 0;
+    while (sent < doc.MaxDots) {
+        const bool last = sent + DigitBlockWords >= doc.MaxDots;
+        const std::int32_t n = last ? doc.MaxDots - sent : DigitBlockWords;
+        BuildDigitalDataBlock(doc, map, sent, n, last, block);
+        SendInstrumentBlock(block.data(), block.size());
+        if (CommError) return;
+        platform::Sleep(200);
+        sent += n;
+        SetSaveProgress(std::min(100, static_cast<int>(std::nearbyint(sent * 100.0 / doc.MaxDots))));
+    }
+    SetSaveProgress(100);
+}
+
+void SendDigitModel::CopyVolatileDigitWave(const std::string& name) {
+    SendInstrumentCommand("DATA:DIGIT:COPY " + name);
+}
+
+void SendDigitModel::ActivateDigitWave(const std::string& name, bool fromActivateButton) {
+    const bool protocol = fromActivateButton && SelectedCatalogIndex >= 0 &&
+                          SelectedCatalogIndex < Catalog.BuiltInCount() && name != "VOLATILE";
+    if (protocol) {
+        SendInstrumentCommand("DIGIT:PROTOCOL " + name);
+        const bool failed = CommError;
+        SendInstrumentCommand("DIGIT:FINISH");
+        // A failed protocol command is not hidden by a good finish.
+        if (failed) CommError = true;
+        return;
+    }
+    SendInstrumentCommand("DIGIT:PROTOCOL PO");
+    if (CommError) return;
+    platform::Sleep(100);
+    SendInstrumentCommand("DIGIT:RATE " + RateText(Doc().Rate));
+    if (CommError) return;
+    SendInstrumentCommand("DIGIT:USER " + name);
+    const bool failed = CommError;
+    SendInstrumentCommand("DIGIT:FINISH");
+    if (failed) CommError = true;
+}
+
+void SendDigitModel::Save() {
+    if (TransferBusy || slot_ < 0) return;
+    if (ActiveDigitSlot() != slot_ || !DigitSlotUsed[static_cast<std::size_t>(slot_)]) return;
+    CurrentDigitWave = slot_;
+    if (DigitStoreNonVolatile == 0) {
+        TransferBusy = true;
+        SendDigitWaveToInstrument();
+        if (Failed()) return;
+        ActivateDigitWave("VOLATILE", false);
+        if (Failed()) return;
+        SetSaveProgress(100);
+        ShowSaveProgress(false);
+        TransferBusy = false;
+        return;
+    }
+    if (TrimBlanks(UserWaveName).empty()) {
+        Tell(21);
+        return;
+    }
+    SetUserWaveName(UserWaveName);
+    const DigitWaveRecord& doc = Doc();
+    if (doc.RowCount < 1) {
+        Tell(18);
+        return;
+    }
+    if (doc.MaxDots > MaxPoints) {
+        platform::ShowMessage(MessageText(19) + std::to_string(MaxPoints) + " !", "");
+        return;
+    }
+    if (doc.MaxDots > 131072 &&
+        platform::ShowMessage(MessageText(27), "", MsgButtons::OkCancel) == MsgAnswer::Cancel)
+        return;
+    if (!nameValid_) return;
+    const std::string name = TrimBlanks(UserWaveName);
+    bool exists = false;
+    for (int i = 0; i < Catalog.UsedSlotCount; ++i)
+        if (Catalog.SlotNames[static_cast<std::size_t>(i)] == name) exists = true;
+    if (Catalog.UsedSlotCount >= UserSlotCount) {
+        Tell(22);
+        return;
+    }
+    if (exists && platform::ShowMessage(MessageText(23), "Quillon", MsgButtons::YesNo, platform::MsgIcon::Question) ==
+                      MsgAnswer::No)
+        return;
+    TransferBusy = true;
+    SendDigitWaveToInstrument();
+    if (Failed()) return;
+    CopyVolatileDigitWave(name);
+    if (Failed()) return;
+    ActivateDigitWave(name, false);
+    if (Failed()) return;
+    if (!exists) {
+        Catalog.ReadDigitInstrumentState();
+        if (Failed()) return;
+        FillLocationCombo();
+        FillCatalogCombo();
+    }
+    SetSaveProgress(100);
+    ShowSaveProgress(false);
+    TransferBusy = false;
+}
+
+void SendDigitModel::Activate() {
+    if (TransferBusy || slot_ < 0 || CatalogIndex < 0 || CatalogIndex >= static_cast<int>(CatalogItems.size())) return;
+    if (ActiveDigitSlot() != slot_) return;
+    const std::string name = TrimBlanks(CatalogItems[static_cast<std::size_t>(CatalogIndex)]);
+    // Catalogue names go to the instrument only when they are names.
+    if (!IsWaveNameText(name)) return;
+    TransferBusy = true;
+    ActivateDigitWave(name, true);
+    TransferBusy = false;
+    Notify();
+}
+
+void SendDigitModel::Delete() {
+    if (TransferBusy || !UserEntry(CatalogIndex)) return;
+    const std::string name = TrimBlanks(Catalog.CatalogNames[static_cast<std::size_t>(CatalogIndex)]);
+    if (!IsWaveNameText(name)) return;
+    TransferBusy = true;
+    SendInstrumentCommand("DATA:DELete " + name);
+    if (!CommError) {
+        Catalog.ReadDigitInstrumentState();
+        if (!CommError) RefreshWaveLists();
+    }
+    TransferBusy = false;
+    Notify();
+}
+
+void SendDigitModel::Rename() {
+    if (TransferBusy || !UserEntry(CatalogIndex)) return;
+    RenameMode = true;
+}
+
+void SendDigitModel::RenameOk() {
+    if (TransferBusy || !RenameMode) return;
+    const std::string name = TrimBlanks(RenameText);
+    if (name.empty()) {
+        Tell(21);
+        return;
+    }
+    NameCheck c = CheckWaveName(RenameText, ReservedDigitWaveNames, false);
+    RenameText = c.text;
+    ShowNameCheckMessages(c);
+    if (!c.valid) return;
+    if (UserEntry(CatalogIndex)) {
+        const std::string old = TrimBlanks(CatalogItems[static_cast<std::size_t>(CatalogIndex)]);
+        if (!IsWaveNameText(old)) return;
+        TransferBusy = true;
+        SendInstrumentCommand("DATA:REName " + old + " " + TrimBlanks(c.text));
+        if (!CommError) {
+            Catalog.ReadDigitInstrumentState();
+            if (!CommError) RefreshWaveLists();
+        }
+        TransferBusy = false;
+    }
+    RenameMode = false;
+    Notify();
+}
+
+void SendDigitModel::RenameCancel() { RenameMode = false; }
+
+std::vector<bool> SendDigitModel::SlotUsed() const {
+    std::vector<bool> used(static_cast<std::size_t>(UserSlotCount), false);
+    for (int i = 0; i < UserSlotCount && i < Catalog.UsedSlotCount; ++i) used[static_cast<std::size_t>(i)] = true;
+    return used;
+}
+
+}  // namespace qlink

@@ -1,0 +1,334 @@
+// Sending digital patterns: the data blocks, and against the simulated
+// instrument the catalogue and slot table, the sends, activations, the
+// save's checks, rename and delete, and sends over the serial link.
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "digital/DigitRecords.h"
+#include "link/DigitTransfer.h"
+#include "link/LinkState.h"
+#include "tests/link/LinkFixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace qlink;
+using namespace digital;
+using platform::MsgAnswer;
+
+namespace {
+
+DigitEntryRecord Row(const std::string& name, std::vector<int> bits, int firstLine, int length) {
+    DigitEntryRecord r;
+    r.Name = name;
+    r.IsBus = bits.size() > 1;
+    r.Width = static_cast<int>(bits.size());
+    r.FirstLine = firstLine;
+    r.Length = length;
+    for (std::size_t j = 0; j < bits.size(); ++j) r.MemberBits[j] = static_cast<std::uint8_t>(bits[j]);
+    return r;
+}
+
+// A 3-member bus on channels 2, 1, 0 and a channel 5, `dots` long with
+// `samples` defined words.
+DigitWaveRecord Pattern(std::int32_t dots, std::int32_t samples) {
+    DigitWaveRecord d;
+    d.MaxDots = dots;
+    d.Rate = 100000;
+    d.Rows = {Row("BUS", {2, 1, 0}, 0, samples), Row("CS", {5}, 1, samples), DigitEntryRecord{}};
+    d.RowCount = 2;
+    d.ChannelCount = 4;
+    d.ChannelMask = 0x27;
+    d.SampleLength = samples;
+    d.Samples.assign(static_cast<std::size_t>(samples) + 1, 0);
+    for (std::int32_t i = 0; i < samples; ++i) d.Samples[static_cast<std::size_t>(i)] = 0x10000 | (i & 0x27);
+    return d;
+}
+
+std::vector<std::vector<std::uint8_t>> Blocks(const DigitWaveRecord& d) {
+    std::array<std::uint8_t, 16> map{};
+    EXPECT_TRUE(DigitChannelMap(d, map));
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (std::int32_t s = 0; s < d.MaxDots;) {
+        const bool last = s + DigitBlockWords >= d.MaxDots;
+        const std::int32_t n = last ? d.MaxDots - s : DigitBlockWords;
+        blocks.emplace_back();
+        BuildDigitalDataBlock(d, map, s, n, last, blocks.back());
+        s += n;
+    }
+    return blocks;
+}
+
+std::string Head(const std::vector<std::uint8_t>& b, std::size_t n) { return std::string(b.begin(), b.begin() + n); }
+
+long Count(const std::vector<std::string>& lines, const std::string& text) {
+    return std::count(lines.begin(), lines.end(), text);
+}
+
+// The commands after the first one starting with `from`, blocks included.
+std::vector<std::string> CommandsFrom(const std::vector<std::string>& all, const std::string& from) {
+    auto it = std::find_if(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(from, 0) == 0; });
+    return std::vector<std::string>(it, all.end());
+}
+
+}  // namespace
+
+TEST(DigitBlocks, FramingCountsAndMap) {
+    struct Case {
+        std::int32_t dots;
+        std::vector<std::string> heads;
+        std::vector<std::size_t> sizes;
+    };
+    const Case cases[] = {
+        {32746, {"DATA:DIGITAL16,END,32746,"}, {65534}},
+        {32747, {"DATA:DIGITAL16,CON,32746,", "DATA:DIGITAL16,END,1,"}, {65534, 40}},
+        {1, {"DATA:DIGITAL16,END,1,"}, {40}},
+    };
+    for (const Case& c : cases) {
+        const auto blocks = Blocks(Pattern(c.dots, std::min<std::int32_t>(c.dots, 10)));
+        ASSERT_EQ(blocks.size(), c.heads.size()) << c.dots;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_EQ(Head(blocks[i], c.heads[i].size()), c.heads[i]) << c.dots << " block " << i;
+            EXPECT_EQ(blocks[i].size(), c.sizes[i]) << c.dots << " block " << i;
+            // Channel count, then the map 2, 1, 0, 5 and twelve zeros.
+            const std::size_t at = c.heads[i].size();
+            EXPECT_EQ(blocks[i][at], 4);
+            const std::uint8_t map[16] = {2, 1, 0, 5};
+            EXPECT_EQ(std::memcmp(&blocks[i][at + 1], map, 16), 0) << c.dots;
+        }
+    }
+    // 100 dots, 60 samples: 100 words, the last 40 zero, bits above 15 dropped.
+    const auto blocks = Blocks(Pattern(100, 60));
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::vector<std::uint8_t>& b = blocks[0];
+    const std::size_t data = std::string("DATA:DIGITAL16,END,100,").size() + 17;
+    ASSERT_EQ(b.size(), data + 200);
+    for (int i = 0; i < 100; ++i) {
+        const int word = b[data + 2 * i] | (b[data + 2 * i + 1] << 8);
+        EXPECT_EQ(word, i < 60 ? (i & 0x27) : 0) << i;
+    }
+    // The 32747th dot starts the second block.
+    DigitWaveRecord long_ = Pattern(32747, 32747);
+    long_.Samples[32746] = 0x25;
+    const auto two = Blocks(long_);
+    EXPECT_EQ(two[1][std::string("DATA:DIGITAL16,END,1,").size() + 17], 0x25);
+}
+
+TEST(DigitBlocks, ADocumentTheEditorCouldNotMakeHasNoMap) {
+    DigitWaveRecord d = Pattern(8, 8);
+    std::array<std::uint8_t, 16> map{};
+    ASSERT_TRUE(DigitChannelMap(d, map));
+    // Seventeen members would pass the 16 map bytes.
+    d.Rows[0] = Row("BIG", {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 5}, 0, 8);
+    d.Rows[1] = Row("CS", {5}, 1, 8);
+    d.ChannelCount = 17;
+    d.ChannelMask = 0xFFFF;
+    EXPECT_FALSE(DigitChannelMap(d, map));
+    EXPECT_EQ(map, (std::array<std::uint8_t, 16>{}));
+}
+
+class DigitSend : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        ResetDigitDocuments();
+        EditorMode = 1;
+        DigitStoreNonVolatile = 0;
+    }
+    void TearDown() override {
+        ResetDigitDocuments();
+        LinkTest::TearDown();
+    }
+    // An open, active digital document in slot 0.
+    DigitWaveRecord& Open(DigitWaveRecord d) {
+        DigitWaves[0] = std::move(d);
+        DigitSlotUsed[0] = true;
+        DigitWindowCount = 1;
+        ui->activeTag = DigitTagBase;
+        return DigitWaves[0];
+    }
+    void Connect(const std::vector<std::string>& args = {}) {
+        StartSim(false, args);
+        ConnectOk();
+    }
+};
+
+TEST_F(DigitSend, StateTableOfProtocolsStoredPatternsAndAnalogSlots) {
+    Connect({"--wave", "A1:16", "--digit", "D1", "--digit", "D2"});
+    Open(Pattern(100, 100));
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    EXPECT_FALSE(m.CloseRequested);
+    const DigitCatalog& c = m.Catalog;
+    EXPECT_EQ(c.CatalogCount, 11);
+    EXPECT_EQ(c.StoredDigitCount, 2);
+    EXPECT_EQ(c.UsedSlotCount, 3);
+    EXPECT_EQ(c.StoredAnalogCount, 1);
+    EXPECT_EQ(c.CatalogNames[0], "RS232");
+    EXPECT_EQ(c.CatalogNames[8], "VOLATILE");
+    EXPECT_EQ((std::vector<std::string>(c.SlotNames.begin(), c.SlotNames.begin() + 4)),
+              (std::vector<std::string>{"A1", "D1", "D2", ""}));
+    EXPECT_EQ((std::vector<int>(c.SlotFree.begin(), c.SlotFree.begin() + 4)), (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(m.UserWaveItems, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(m.UserWaveIndex, 3);
+    EXPECT_EQ(m.SlotUsed(), (std::vector<bool>{true, true, true, false}));
+    // Rename and Delete reach only the stored patterns.
+    m.cmbAllWave_Click(8);
+    EXPECT_FALSE(m.ManageButtonsEnabled);
+    m.cmbAllWave_Click(9);
+    EXPECT_TRUE(m.ManageButtonsEnabled);
+}
+
+TEST_F(DigitSend, VolatileSendBlocksAndActivationTranscript) {
+    Connect();
+    Open(Pattern(32747, 32747));
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    m.OptionSave_Click(false);
+    m.Save();
+    EXPECT_FALSE(CommError);
+    EXPECT_FALSE(m.TransferBusy);
+    EXPECT_FALSE(m.ProgressVisible);
+    EXPECT_EQ(m.SaveProgress, 100);
+    const std::string t = sim.Transcript();
+    EXPECT_NE(t.find("= digital block CON 32746 words, 65534 bytes, channels 4, map 2,1,0,5,0,0,0,0,0,0,0,0,0,0,0,0"),
+              std::string::npos) << t;
+    EXPECT_NE(t.find("= digital block END 1 words, 40 bytes, channels 4"), std::string::npos);
+    EXPECT_NE(t.find("= digital volatile 32747 dots"), std::string::npos);
+    const auto after = CommandsFrom(sim.Commands(), "DIGIT:PROTOCOL PO");
+    EXPECT_EQ(after, (std::vector<std::string>{"DIGIT:PROTOCOL PO", "DIGIT:RATE 100000", "DIGIT:USER VOLATILE",
+                                               "DIGIT:FINISH"}));
+    EXPECT_TRUE(sim.Refusals().empty());
+}
+
+TEST_F(DigitSend, ActivateProtocolsAndStoredPatterns) {
+    Connect({"--digit", "D1"});
+    DigitWaveRecord& d = Open(Pattern(100, 100));
+    d.Rate = 2.5;
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    // SPI from the Activate button: the protocol form.
+    m.cmbAllWave_Click(2);
+    m.Activate();
+    EXPECT_EQ(CommandsFrom(sim.Commands(), "DIGIT:PROTOCOL SPI"),
+              (std::vector<std::string>{"DIGIT:PROTOCOL SPI", "DIGIT:FINISH"}));
+    // VOLATILE and a stored pattern: the user form, the rate with "." in any locale.
+    DecimalSeparator = ',';
+    for (int index : {8, 9}) {
+        m.cmbAllWave_Click(index);
+        const std::string name = m.CatalogItems[static_cast<std::size_t>(index)];
+        m.Activate();
+        const std::vector<std::string> all = sim.Commands();
+        ASSERT_GE(all.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(all.end() - 4, all.end()),
+                  (std::vector<std::string>{"DIGIT:PROTOCOL PO", "DIGIT:RATE 2.5", "DIGIT:USER " + name,
+                                            "DIGIT:FINISH"}));
+    }
+    DecimalSeparator = '.';
+    EXPECT_TRUE(sim.Refusals().empty());
+}
+
+TEST_F(DigitSend, SaveUnderANewNameCopiesActivatesAndRereads) {
+    Connect();
+    Open(Pattern(100, 100));
+    DigitStoreNonVolatile = 1;
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    m.cmbAllWave_Click(2);  // a protocol stays chosen in the list
+    m.SetUserWaveName("mywave");
+    EXPECT_EQ(m.UserWaveName, "MYWAVE");
+    m.Save();
+    EXPECT_FALSE(CommError);
+    EXPECT_EQ(CommandsFrom(sim.Commands(), "DATA:DIGIT:COPY"),
+              (std::vector<std::string>{"DATA:DIGIT:COPY MYWAVE", "DIGIT:PROTOCOL PO", "DIGIT:RATE 100000",
+                                        "DIGIT:USER MYWAVE", "DIGIT:FINISH", "DIGIT:PROTOCOL?",
+                                        "DATA:DIGIT:Catalog?", "DATA:Nvolatile:FREE?", "DATA:Nvolatile:FREE?",
+                                        "DATA:Catalog?"}));
+    EXPECT_EQ(m.Catalog.UsedSlotCount, 1);
+    EXPECT_EQ(m.Catalog.SlotNames[0], "MYWAVE");
+    EXPECT_EQ(m.UserWaveIndex, 1);  // the free slot moved on
+
+    // Rename, then delete the stored pattern.
+    m.cmbAllWave_Click(9);
+    m.Rename();
+    ASSERT_TRUE(m.RenameMode);
+    m.SetRenameText("other");
+    m.RenameOk();
+    EXPECT_EQ(Count(sim.Commands(), "DATA:REName MYWAVE OTHER"), 1);
+    EXPECT_FALSE(m.RenameMode);
+    EXPECT_EQ(m.Catalog.CatalogNames[9], "OTHER");
+    m.cmbAllWave_Click(9);
+    m.Delete();
+    EXPECT_EQ(Count(sim.Commands(), "DATA:DELete OTHER"), 1);
+    EXPECT_EQ(m.Catalog.CatalogCount, 9);
+    EXPECT_EQ(m.Catalog.UsedSlotCount, 0);
+    EXPECT_TRUE(sim.Refusals().empty());
+}
+
+TEST_F(DigitSend, SaveChecksInTheirOrder) {
+    Connect({"--digit", "D1"});
+    DigitWaveRecord& d = Open(Pattern(100, 100));
+    DigitStoreNonVolatile = 1;
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    const auto sent = [&] { return sim.Transcript().find("digital block") != std::string::npos; };
+    // Typed letter by letter: the reserved CAN is told, CANDY passes.
+    for (const char* typed : {"C", "CA"}) m.SetUserWaveName(typed);
+    messages->Expect(MsgAnswer::Ok);
+    m.SetUserWaveName("CAN");
+    EXPECT_EQ(messages->LastText(), MessageText(17));
+    for (const char* typed : {"CAND", "CANDY"}) m.SetUserWaveName(typed);
+    EXPECT_EQ(messages->shown.size(), 1u);
+    // An empty name: message 21 and nothing else.
+    m.SetUserWaveName("");
+    messages->Expect(MsgAnswer::Ok);
+    m.Save();
+    EXPECT_EQ(messages->LastText(), MessageText(21));
+    // Longer than the instrument type allows.
+    m.SetUserWaveName("CANDY");
+    MaxPoints = 4096;
+    d.MaxDots = 8192;
+    messages->Expect(MsgAnswer::Ok);
+    m.Save();
+    EXPECT_EQ(messages->LastText(), MessageText(19) + "4096 !");
+    // 131073 dots asks first; Cancel sends nothing.
+    MaxPoints = 1048576;
+    d.MaxDots = 131073;
+    messages->Expect(MsgAnswer::Cancel);
+    m.Save();
+    EXPECT_EQ(messages->LastText(), MessageText(27));
+    EXPECT_FALSE(sent());
+    // No rows.
+    d.MaxDots = 100;
+    const int rows = d.RowCount;
+    d.RowCount = 0;
+    messages->Expect(MsgAnswer::Ok);
+    m.Save();
+    EXPECT_EQ(messages->LastText(), MessageText(18));
+    d.RowCount = rows;
+    // Full slots: message 22, also for a used slot's name.
+    m.Catalog.UsedSlotCount = 4;
+    for (const char* name : {"CANDY", "D1"}) {
+        m.SetUserWaveName(name);
+        messages->Expect(MsgAnswer::Ok);
+        m.Save();
+        EXPECT_EQ(messages->LastText(), MessageText(22)) << name;
+    }
+    EXPECT_FALSE(sent());
+    EXPECT_EQ(messages->Pending(), 0u);
+}
+
+TEST_F(DigitSend, OverTheSerialLinkNothingIsSent) {
+    StartSim(true);
+    ConnectOk();
+    Open(Pattern(100, 100));
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    messages->Expect(MsgAnswer::Ok);
+    m.Save();
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(messages->LastText(), MessageText(20));
+    EXPECT_FALSE(m.TransferBusy);
+    EXPECT_FALSE(m.ProgressVisible);
+    EXPECT_EQ(sim.Transcript().find("DIGITAL16"), std::string::npos);
+    EXPECT_EQ(Count(sim.Commands(), "DIGIT:PROTOCOL PO"), 0);
+}
