@@ -3,6 +3,7 @@
 #include "core/Ports.h"
 #include "link/Connection.h"
 #include "link/LinkCommands.h"
+#include "digital_view/DigitWaveFrm.h"
 #include "link/DigitForms.h"
 #include "link/LinkForms.h"
 #include "link/LinkState.h"
@@ -101,6 +102,8 @@ void InstallInstrumentLink(shell::MainForm& form) {
     LinkDialogs& d = Dialogs();
     d.SendAnalog = RunSendAnalogDialog;
     d.SendDigit = RunSendDigitDialog;
+    d.UploadDigit = RunUploadDigitDialog;
+    d.ShowUploadedDigitWave = [](int slot) { digital_view::ShowUploadedDigitWave(slot); };
     d.UploadAnalog = RunUploadAnalogDialog;
     d.CommSettings = RunCommSettingsDialog;
     d.InstrumentSelect = RunInstrumentSelectDialog;

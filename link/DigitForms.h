@@ -14,6 +14,7 @@ class QRadioButton;
 namespace qlink {
 
 class SendDigitModel;
+class UploadDigitModel;
 
 // `SendDigitWaveFrm`.
 class SendDigitWaveFrm : public LinkFrame {
@@ -45,6 +46,24 @@ private:
     std::vector<QLabel*> slots_;
 };
 
+// `DownLoadDigitWaveFrm`.
+class DownLoadDigitWaveFrm : public LinkFrame {
+public:
+    explicit DownLoadDigitWaveFrm(UploadDigitModel& model, QWidget* parent = nullptr);
+    void Sync() override;
+    void RunOk() override;
+    QComboBox* cmbAllWave() const { return list_; }
+    QProgressBar* ProgressBar() const { return progress_; }
+    platform::AresButton* LoadAresBtn() const { return load_; }
+
+private:
+    UploadDigitModel& model_;
+    QComboBox* list_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    platform::AresButton* load_ = nullptr;
+};
+
 void RunSendDigitDialog();
+void RunUploadDigitDialog();
 
 }  // namespace qlink

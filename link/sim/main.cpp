@@ -51,6 +51,7 @@ struct Faults {
     int countZero = 0;       // length replies that give 0
     bool oddChunks = false;
     int extraBytes = 0;
+    bool garbledRate = false;
 };
 
 bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
@@ -66,6 +67,7 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "count-zero") f.countZero = std::max(1, num(1));
     else if (name == "odd-chunks") f.oddChunks = true;
     else if (name == "extra-bytes") f.extraBytes = std::max(1, num(16));
+    else if (name == "garbled-rate") f.garbledRate = true;
     else if (name == "clear") f = Faults{};
     else return false;
     return true;
@@ -123,7 +125,16 @@ public:
         for (std::size_t i = 0; i < points; ++i) w.codes[i] = static_cast<std::uint16_t>((i * 37) % 16384);
         users_.push_back(w);
     }
-    void AddDigitName(const std::string& name) { digits_.push_back(name); }
+    // A stored pattern: NAME or NAME:DOTS (a count of the dots, all 16 channels).
+    void AddDigitName(const std::string& spec) {
+        const auto colon = spec.find(':');
+        const std::string name = spec.substr(0, colon);
+        const std::size_t dots = colon == std::string::npos ? 64 : std::strtoul(spec.c_str() + colon + 1, nullptr, 10);
+        std::vector<std::uint16_t> words(dots);
+        for (std::size_t i = 0; i < dots; ++i) words[i] = static_cast<std::uint16_t>(i * 0x0101u + 1);
+        digits_.push_back(name);
+        digitData_[name] = std::move(words);
+    }
 
     // One command from the serial face or one message from the USB face.
     // Returns the reply text (without terminator) for a query, nothing else.
@@ -157,12 +168,13 @@ public:
     }
 
     // Data pieces for a LOAD.
-    std::optional<std::string> LoadReply(const std::string& name, bool& lengthReply) {
-        lengthReply = load_.name != name || load_.done;
+    std::optional<std::string> LoadReply(const std::string& name, bool& lengthReply, bool digital = false) {
+        lengthReply = load_.name != name || load_.done || load_.digital != digital;
         if (lengthReply) {
             load_ = {};
             load_.name = name;
-            const std::vector<std::uint16_t>* codes = Find(name);
+            load_.digital = digital;
+            const std::vector<std::uint16_t>* codes = digital ? FindDigit(name) : Find(name);
             if (!codes) {
                 Refuse("LOAD of an unknown or built-in wave " + name);
                 return "\"" + name + "\",0";
@@ -197,7 +209,14 @@ private:
         std::string bytes;
         std::size_t sent = 0;
         bool done = false;
+        bool digital = false;
     };
+
+    const std::vector<std::uint16_t>* FindDigit(const std::string& name) const {
+        if (name == "VOLATILE") return &digitVolatile_;
+        auto it = digitData_.find(name);
+        return it == digitData_.end() ? nullptr : &it->second;
+    }
 
     void Log(const std::string& s) { log_ << s << std::endl; }
     void Refuse(const std::string& why) { Log("! refused: " + why); }
@@ -235,6 +254,7 @@ private:
             for (const std::string& d : digits_) s += ",\"" + d + "\"";
             return s;
         }
+        if (q == "DIGIT:RATE?") return faults.garbledRate ? "1O0.5E3" : Number(digitRate_);
         if (q == "FREQuency?") return Number(freq_);
         if (q == "VOLTage:OFFSet?") return Number(offset_);
         if (q == "VOLTage?") return Number(ampl_);
@@ -269,6 +289,7 @@ private:
             auto d = std::find(digits_.begin(), digits_.end(), name);
             if (d != digits_.end()) {
                 digits_.erase(d);
+                digitData_.erase(name);
                 return;
             }
             auto it = std::find_if(users_.begin(), users_.end(), [&](const StoredWave& w) { return w.name == name; });
@@ -333,6 +354,11 @@ private:
         auto d = std::find(digits_.begin(), digits_.end(), oldName);
         if (d != digits_.end()) {
             *d = newName;
+            auto data = digitData_.extract(oldName);
+            if (!data.empty()) {
+                data.key() = newName;
+                digitData_.insert(std::move(data));
+            }
             return;
         }
         auto it = std::find_if(users_.begin(), users_.end(), [&](const StoredWave& w) { return w.name == oldName; });
@@ -372,9 +398,11 @@ private:
         if (c.rfind("DATA:DIGIT:COPY ", 0) == 0) {
             const std::string name = after("DATA:DIGIT:COPY ");
             if (!IsName(name) || name == "VOLATILE") return Refuse("bad name in " + c);
-            if (std::find(digits_.begin(), digits_.end(), name) != digits_.end()) return;
-            if (FreeSlots() == 0) return Refuse("no free slot for " + name);
-            digits_.push_back(name);
+            if (std::find(digits_.begin(), digits_.end(), name) == digits_.end()) {
+                if (FreeSlots() == 0) return Refuse("no free slot for " + name);
+                digits_.push_back(name);
+            }
+            digitData_[name] = digitVolatile_;
             return;
         }
         Refuse("unknown command " + c);
@@ -499,7 +527,8 @@ private:
     int slots_ = 4;
     std::vector<StoredWave> users_;
     std::vector<std::string> digits_;
-    std::vector<std::uint16_t> digitVolatile_, digitPending_;
+    std::vector<std::uint16_t> digitVolatile_ = std::vector<std::uint16_t>(256, 0x5A5A), digitPending_;
+    std::map<std::string, std::vector<std::uint16_t>> digitData_;
     std::string digitActive_ = "PO";
     double digitRate_ = 100000.0;
     std::vector<std::uint16_t> volatile_, pending_;
@@ -698,10 +727,12 @@ private:
         if (packet[0] == 'W') {
             std::string msg = packet.substr(1);
             if (!inst_.faults.stale) { out_.clear(); outAt_ = 0; }
-            if (msg.rfind("DATA:LOAD ", 0) == 0) {
+            const bool digitLoad = msg.rfind("DATA:DIGIT:LOAD ", 0) == 0;
+            if (msg.rfind("DATA:LOAD ", 0) == 0 || digitLoad) {
                 log_ << "> " << msg << std::endl;
                 bool lengthReply = false;
-                std::optional<std::string> r = inst_.LoadReply(msg.substr(10), lengthReply);
+                std::optional<std::string> r =
+                    inst_.LoadReply(msg.substr(digitLoad ? 16 : 10), lengthReply, digitLoad);
                 if (r && lengthReply) r = Shape(*r);
                 else if (r && inst_.faults.silent) r.reset();
                 else if (r && inst_.faults.shortReplies) r->resize(r->size() / 2);
@@ -777,7 +808,7 @@ private:
 void Usage() {
     std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073]\n"
                  "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
-                 "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise]\n"
+                 "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\").\n";
 }

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "digital/DigitRecords.h"
+#include "link/DigitReadBack.h"
 #include "link/DigitTransfer.h"
 #include "link/LinkState.h"
 #include "tests/link/LinkFixture.h"
@@ -331,4 +332,154 @@ TEST_F(DigitSend, OverTheSerialLinkNothingIsSent) {
     EXPECT_FALSE(m.ProgressVisible);
     EXPECT_EQ(sim.Transcript().find("DIGITAL16"), std::string::npos);
     EXPECT_EQ(Count(sim.Commands(), "DIGIT:PROTOCOL PO"), 0);
+}
+
+// ---- Read-back ----
+
+class DigitLoad : public DigitSend {
+protected:
+    // Loads the list's entry `name`; true when a document was made.
+    bool LoadPattern(UploadDigitModel& m, const std::string& name) {
+        auto it = std::find(m.Items.begin(), m.Items.end(), name);
+        if (it == m.Items.end()) return false;
+        m.cmbAllWave_Click(static_cast<int>(it - m.Items.begin()));
+        m.LoadWave();
+        return m.Done;
+    }
+};
+
+TEST_F(DigitLoad, PatternsComeBackAsSixteenChannels) {
+    Connect({"--digit", "P1:40000", "--digit", "ONE:1"});
+    MaxPoints = 1048576;
+    Open(Pattern(8, 8));  // slot 0 taken: the pattern goes to slot 1
+    UploadDigitModel m;
+    m.Load();
+    ASSERT_FALSE(m.CloseRequested);
+    EXPECT_EQ(m.Items, (std::vector<std::string>{"VOLATILE", "P1", "ONE"}));
+    EXPECT_EQ(m.Index, 0);
+    EXPECT_TRUE(m.LoadEnabled);
+    LoadCancelled = true;
+    ASSERT_TRUE(LoadPattern(m, "P1"));
+    EXPECT_FALSE(LoadCancelled);
+    ASSERT_EQ(LoadedWaveIndex, 1);
+    const DigitWaveRecord& d = DigitWaves[1];
+    EXPECT_EQ(d.MaxDots, 40000);
+    EXPECT_EQ(d.SampleLength, 40000);
+    EXPECT_EQ(d.Rate, 100000);
+    EXPECT_EQ(d.Title, "P1");
+    EXPECT_EQ(d.ChannelMask, 0xFFFFu);
+    EXPECT_FALSE(ValidateDigitDocument(d)) << *ValidateDigitDocument(d);
+    for (int r = 0; r < 16; ++r) {
+        EXPECT_EQ(d.Rows[r].Name, "D" + std::to_string(r));
+        EXPECT_EQ(d.Rows[r].MemberBits[0], r);
+        EXPECT_EQ(d.Rows[r].FirstLine, r);
+        EXPECT_EQ(d.Rows[r].Length, 40000);
+        EXPECT_FALSE(d.Rows[r].IsBus);
+    }
+    // Words as the simulator makes them (i * 0x0101 + 1), whole 16 bits.
+    for (int i : {0, 1, 127, 128, 255, 32768, 39999})
+        EXPECT_EQ(d.Samples[i], static_cast<std::uint16_t>(i * 0x0101u + 1)) << i;
+    EXPECT_EQ(d.Samples[40000], 0);
+    // A pattern of one dot.
+    UploadDigitModel again;
+    again.Load();
+    ASSERT_TRUE(LoadPattern(again, "ONE"));
+    EXPECT_EQ(DigitWaves[LoadedWaveIndex].MaxDots, 1);
+}
+
+TEST_F(DigitLoad, RateRepliesAndLimits) {
+    struct Case {
+        const char* reply;
+        std::optional<double> rate;
+    };
+    const Case cases[] = {{"1.0000000000E+05", 100000}, {" 2.5\n", 2.5}, {"3000000", 2000000}, {"0.2", 1},
+                          {"0", std::nullopt},           {"-5", std::nullopt}, {"1,5", std::nullopt},
+                          {"1O0.5E3", std::nullopt},     {"", std::nullopt},   {"nan", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(DigitRateReply(c.reply), c.rate) << c.reply;
+
+    // A garbled rate: message 20, nothing made.
+    Connect({"--digit", "P1:100", "--garbled-rate"});
+    MaxPoints = 1048576;
+    UploadDigitModel m;
+    m.Load();
+    LoadCancelled = true;
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(LoadPattern(m, "P1"));
+    EXPECT_EQ(messages->LastText(), MessageText(20));
+    EXPECT_TRUE(LoadCancelled);
+    EXPECT_FALSE(m.TransferBusy);
+    EXPECT_EQ(DigitWindowCount, 0);
+    EXPECT_EQ(DigitWaves[0].MaxDots, 0);
+}
+
+TEST_F(DigitLoad, CountsAboveTheLimitSurplusBytesAndAShortList) {
+    Connect({"--digit", "BIG:5000", "--digit", "P1:100", "--extra-bytes=3", "--odd-chunks"});
+    MaxPoints = 4096;
+    UploadDigitModel m;
+    m.Load();
+    LoadCancelled = true;
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(LoadPattern(m, "BIG"));
+    EXPECT_TRUE(LoadCancelled);
+    EXPECT_FALSE(m.TransferBusy);
+    EXPECT_FALSE(m.ProgressVisible);
+    // Three surplus bytes after the last word are dropped.
+    ASSERT_TRUE(LoadPattern(m, "P1"));
+    EXPECT_EQ(DigitWaves[LoadedWaveIndex].MaxDots, 100);
+    EXPECT_EQ(DigitWaves[LoadedWaveIndex].Samples[99], static_cast<std::uint16_t>(99 * 0x0101u + 1));
+}
+
+TEST_F(DigitLoad, LongCataloguesAndOddNamesAreBounded) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 14; ++i) args.insert(args.end(), {"--digit", "N" + std::to_string(i)});
+    Connect(args);
+    UploadDigitModel m;
+    m.Load();
+    ASSERT_EQ(m.Items.size(), 11u);
+    EXPECT_EQ(m.Items.front(), "VOLATILE");
+    EXPECT_EQ(m.Items.back(), "N9");
+    SendDigitModel s;
+    Open(Pattern(8, 8));
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(s.Catalog.CatalogCount, DigitCatalog::MaxCatalog);
+    EXPECT_EQ(s.Catalog.UsedSlotCount, 4);
+}
+
+TEST_F(DigitLoad, OverTheSerialLinkNothingIsMade) {
+    StartSim(true, {"--digit", "P1:100"});
+    ConnectOk();
+    UploadDigitModel m;
+    m.Load();
+    ASSERT_FALSE(m.Items.empty());
+    LoadCancelled = true;
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(LoadPattern(m, "P1"));
+    EXPECT_EQ(messages->LastText(), MessageText(20));
+    EXPECT_TRUE(CommError);
+    EXPECT_TRUE(LoadCancelled);
+    EXPECT_FALSE(m.TransferBusy);
+    for (int s = 0; s < MaxDigitWindows; ++s) EXPECT_EQ(DigitWaves[s].MaxDots, 0);
+}
+
+TEST_F(DigitLoad, ALinkLostMidLoadEndsWithoutResult) {
+    Connect({"--digit", "P1:100000"});
+    MaxPoints = 1048576;
+    UploadDigitModel m;
+    m.Load();
+    LoadCancelled = true;
+    std::vector<std::string> boxes;
+    auto previous = platform::SetMessageResponder([&boxes](const platform::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return MsgAnswer::Ok;
+    });
+    sim.Send("drop-after 3");
+    const bool made = LoadPattern(m, "P1");
+    platform::SetMessageResponder(previous);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(boxes.empty()) << sim.Transcript();
+    EXPECT_EQ(DigitWindowCount, 0);
+    for (int s = 0; s < MaxDigitWindows; ++s) EXPECT_EQ(DigitWaves[s].MaxDots, 0);
+    EXPECT_TRUE(LoadCancelled);
+    EXPECT_FALSE(m.TransferBusy);
+    EXPECT_FALSE(m.ProgressVisible);
 }
