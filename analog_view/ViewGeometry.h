@@ -4,6 +4,8 @@
 // S..E the index range shown, T..B the level range shown, N = E - S and
 // L = T - B. Reals become integer pixels as the nearest integer with halves
 // going to the even integer.
+#include "core/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +20,7 @@ namespace analog_view {
 inline int Nearest(double v) {
     constexpr double limit = 536870912.0;  // 2^29
     if (!(v == v)) return 0;
-    v = std::clamp(v, -limit, limit);
-    return static_cast<int>(std::lrint(v));
+    return RoundHalfEven(std::clamp(v, -limit, limit));
 }
 
 struct ViewGeometry {

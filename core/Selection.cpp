@@ -1,19 +1,10 @@
 #include "core/Selection.h"
 
+#include "core/Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-// Rounds to the nearest integer, halves to the even neighbour, kept within
-// the 32-bit range.
-std::int32_t RoundEven(double v) {
-    double r = std::nearbyint(v);
-    r = std::clamp(r, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                   static_cast<double>(std::numeric_limits<std::int32_t>::max()));
-    return static_cast<std::int32_t>(r);
-}
-}  // namespace
 
 bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
     const int slot = ActiveAnalogSlot();
@@ -46,9 +37,9 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
         w.SegmentPicked = false;
     } else {
         const double a = ((static_cast<double>(pixel1) - 1.0) * span) / width + viewStart;
-        w.SelStart = a > 0.0 ? RoundEven(a) : 0;
+        w.SelStart = a > 0.0 ? RoundHalfEven(a) : 0;
         const double b = ((static_cast<double>(pixel2) + 1.0) * span) / width + viewStart;
-        w.SelEnd = b > w.LastIndex ? w.LastIndex : RoundEven(b - 1.0);
+        w.SelEnd = b > w.LastIndex ? w.LastIndex : RoundHalfEven(b - 1.0);
         if (w.SelEnd > w.ViewEnd) w.SelEnd = w.ViewEnd;
     }
 

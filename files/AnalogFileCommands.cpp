@@ -126,27 +126,11 @@ bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
         case AnalogFileKind::Csv:
             return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogCsvFile(wave, s); },
                                   reason);
-        case AnalogFileKind::Arb: {
-            // The words are made first: when the library cannot make them it
-            // has told the user, and no file is touched.
-            std::vector<std::int16_t> words = BuildArbWords(wave);
-            if (words.empty()) {
-                reason.clear();
-                return false;
-            }
-            return SaveFileSafely(
-                path,
-                [&](ByteSink& s) {
-                    std::vector<char> bytes(words.size() * 2);
-                    for (std::size_t i = 0; i < words.size(); ++i) {
-                        const auto u = static_cast<std::uint16_t>(words[i]);
-                        bytes[2 * i] = static_cast<char>(u & 0xFF);
-                        bytes[2 * i + 1] = static_cast<char>(u >> 8);
-                    }
-                    return s.Write(bytes.data(), bytes.size());
-                },
-                reason);
-        }
+        case AnalogFileKind::Arb:
+            // When the library cannot make the words it has told the user;
+            // the file on disk is left as it was.
+            return SaveFileSafely(path, [&](ByteSink& s) { return WriteArbWaveFile(wave, s); },
+                                  reason);
         case AnalogFileKind::None: break;
     }
     reason = "unknown file kind";

@@ -75,7 +75,6 @@ void ResetLayoutState() {
     SideBarNotDockedLeft = 0;
 }
 
-std::int32_t RoundHalfEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
 const std::vector<std::string> AnalogOnlyControls = {
     "SelectAresBtn", "HandDrawAresBtn", "LineDrawAresBtn", "MarkAresBtn", "MarkXAresBtn",

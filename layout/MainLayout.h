@@ -105,7 +105,5 @@ void LayoutBottomBorder();
 void LayoutStatusLayer();
 void SetMaximizeButtonPictures(bool maximized);
 
-// Rounds to the nearest whole number, halves to even.
-std::int32_t RoundHalfEven(double value);
 
 }  // namespace layout

@@ -1,6 +1,7 @@
 #include "link/SerialTransport.h"
 
 #include "core/Globals.h"
+#include "core/Rounding.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -69,7 +70,6 @@ bool WaitLine(bool quiet) {
     return false;
 }
 
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 void SetSerialDevice(std::unique_ptr<SerialDevice> d) { device = std::move(d); }
