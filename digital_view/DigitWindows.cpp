@@ -240,6 +240,7 @@ void ShowOpenedDigitWave(int slot, int previous, const std::string& path) {
     frm->RedrawPictures(true, true);
     RefreshChannelList(slot, RefreshWhole, 0);
     mdi::LastActiveTag = DigitTagBase + slot;
+    hooks::RefreshDigitStatusBar(slot);
 }
 
 void SetDigitWindowCaption(int slot, const std::string& path) {
