@@ -52,6 +52,7 @@ struct Faults {
     bool oddChunks = false;
     int extraBytes = 0;
     bool garbledRate = false;
+    bool oddNames = false;
 };
 
 bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
@@ -68,6 +69,7 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "odd-chunks") f.oddChunks = true;
     else if (name == "extra-bytes") f.extraBytes = std::max(1, num(16));
     else if (name == "garbled-rate") f.garbledRate = true;
+    else if (name == "odd-names") f.oddNames = true;
     else if (name == "clear") f = Faults{};
     else return false;
     return true;
@@ -252,6 +254,8 @@ private:
         if (q == "DATA:DIGIT:Catalog?") {
             std::string s = "\"VOLATILE\"";
             for (const std::string& d : digits_) s += ",\"" + d + "\"";
+            // Names no instrument should hold: a quote, a control character, a blank.
+            if (faults.oddNames) s += ",\"A\"B\",\"C\x01D\",\"E F\",\"\"";
             return s;
         }
         if (q == "DIGIT:RATE?") return faults.garbledRate ? "1O0.5E3" : Number(digitRate_);
@@ -808,7 +812,7 @@ private:
 void Usage() {
     std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073]\n"
                  "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
-                 "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate]\n"
+                 "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\").\n";
 }

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "digital/DigitRecords.h"
 #include "link/DigitReadBack.h"
+#include "link/Catalog.h"
 #include "link/DigitTransfer.h"
 #include "link/LinkState.h"
 #include "tests/link/LinkFixture.h"
@@ -377,8 +378,10 @@ TEST_F(DigitLoad, PatternsComeBackAsSixteenChannels) {
         EXPECT_FALSE(d.Rows[r].IsBus);
     }
     // Words as the simulator makes them (i * 0x0101 + 1), whole 16 bits.
-    for (int i : {0, 1, 127, 128, 255, 32768, 39999})
+    for (int i : {0, 1, 127, 128, 255, 510, 32768, 39999})
         EXPECT_EQ(d.Samples[i], static_cast<std::uint16_t>(i * 0x0101u + 1)) << i;
+    EXPECT_EQ(d.Samples[510], 65535);    // every channel high
+    EXPECT_EQ(d.Samples[32768], 32769);  // channels 0 and 15
     EXPECT_EQ(d.Samples[40000], 0);
     // A pattern of one dot.
     UploadDigitModel again;
@@ -482,4 +485,80 @@ TEST_F(DigitLoad, ALinkLostMidLoadEndsWithoutResult) {
     EXPECT_TRUE(LoadCancelled);
     EXPECT_FALSE(m.TransferBusy);
     EXPECT_FALSE(m.ProgressVisible);
+}
+
+TEST_F(DigitLoad, NamesNoInstrumentShouldHoldAreNeverSent) {
+    Connect({"--digit", "P1:10", "--odd-names"});
+    Open(Pattern(8, 8));
+    UploadDigitModel up;
+    up.Load();
+    EXPECT_EQ(up.Items, (std::vector<std::string>{"VOLATILE", "P1"}));
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    const std::size_t before = sim.Commands().size();
+    for (int i = 0; i < m.Catalog.CatalogCount; ++i) {
+        const std::string name = m.Catalog.CatalogNames[static_cast<std::size_t>(i)];
+        if (IsWaveNameText(name)) continue;
+        m.cmbAllWave_Click(i);
+        m.Activate();
+        m.Delete();
+        m.Rename();
+        m.SetRenameText("GOOD");
+        m.RenameOk();
+    }
+    for (std::size_t i = before; i < sim.Commands().size(); ++i) {
+        const std::string& c = sim.Commands()[i];
+        EXPECT_EQ(c.find_first_of("\"\x01"), std::string::npos) << c;
+        EXPECT_EQ(c.find("E F"), std::string::npos) << c;
+    }
+}
+
+// Faults of the instrument: whatever happens, a message is shown, nothing
+// is made or left busy, and the dialogs can close.
+TEST_F(DigitLoad, InstrumentFaultsEndCleanly) {
+    struct Case {
+        const char* fault;
+        bool whileLoading;  // switched on after the dialogs loaded
+    };
+    const Case cases[] = {{"silent", false}, {"garbage", false}, {"short", false},
+                          {"silent", true},  {"count-zero 3", true}, {"garbage", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + (c.whileLoading ? " while loading" : ""));
+        std::vector<std::string> boxes;
+        auto previous = platform::SetMessageResponder([&boxes](const platform::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return MsgAnswer::Ok;
+        });
+        StartSim(false, {"--digit", "P1:10"});
+        ConnectOk();
+        MaxPoints = 1048576;
+        Open(Pattern(8, 8));
+        if (!c.whileLoading) sim.Send(c.fault);
+        UploadDigitModel up;
+        up.Load();
+        SendDigitModel m;
+        const bool loaded = m.Load();
+        if (c.whileLoading) {
+            sim.Send(c.fault);
+            LoadCancelled = true;
+            up.cmbAllWave_Click(1);
+            up.LoadWave();
+            EXPECT_FALSE(up.Done);
+            EXPECT_TRUE(LoadCancelled);
+            m.Save();
+        } else {
+            // Whatever the list kept is a name the instrument can be asked for.
+            for (const std::string& item : up.Items) EXPECT_TRUE(IsWaveNameText(item)) << item;
+            (void)loaded;
+        }
+        platform::SetMessageResponder(previous);
+        EXPECT_FALSE(boxes.empty());
+        EXPECT_FALSE(up.TransferBusy);
+        EXPECT_FALSE(m.TransferBusy);
+        EXPECT_TRUE(up.QueryUnload() && m.QueryUnload());
+        for (int s = 1; s < MaxDigitWindows; ++s) EXPECT_EQ(DigitWaves[s].MaxDots, 0) << s;
+        sim.Stop();
+        ResetLinkState();
+        ResetDigitDocuments();
+    }
 }
