@@ -29,9 +29,12 @@ int MarkColumn(const ViewGeometry& g, double index) {
 }
 
 double GestureColumn(const ViewGeometry& g, std::int32_t index) {
-    std::int32_t product = static_cast<std::int32_t>(
-        static_cast<std::int64_t>(index - g.S) * static_cast<std::int64_t>(g.W));
-    return product / g.N;
+    // The product is a whole number before the division; it is taken in 64
+    // bits, since a wide plot of a long wave passes 2^31 (a 32-bit product
+    // would wrap and put the gesture far outside the plot).
+    const std::int64_t product =
+        (static_cast<std::int64_t>(index) - g.S) * static_cast<std::int64_t>(g.W);
+    return static_cast<double>(product) / g.N;
 }
 
 double ColumnToIndex(const ViewGeometry& g, double x) { return g.S + x * g.N / g.W; }

@@ -32,6 +32,18 @@ TEST(ViewGeometry, ConversionsOfA4096PointViewAtWidth600) {
     EXPECT_DOUBLE_EQ(GestureColumn(g, 2048), 2048.0 * 600 / 4095);
 }
 
+TEST(ViewGeometry, GestureColumnOfAWidePlotOfALongWave) {
+    // 1,048,575 x 3000 and 1,000,000 x 3000 pass 2^31: the column is still the
+    // true one, inside the plot.
+    const ViewGeometry g = MakeGeometry(3000, 400, 0, 1048575, 1.0, -1.0);
+    EXPECT_DOUBLE_EQ(GestureColumn(g, 1048575), 3000.0);
+    EXPECT_DOUBLE_EQ(GestureColumn(g, 1000000), 1000000.0 * 3000 / 1048575);
+    EXPECT_DOUBLE_EQ(GestureColumn(g, 0), 0.0);
+    // A view that starts late: the product is of the offset into the view.
+    const ViewGeometry late = MakeGeometry(3000, 400, 900000, 1048575, 1.0, -1.0);
+    EXPECT_DOUBLE_EQ(GestureColumn(late, 1048575), 3000.0);
+}
+
 TEST(ViewGeometry, IndexTiesGoToEven) {
     // S = 0, N = 4, W = 4: column x is index x exactly; halves decide.
     const ViewGeometry g = MakeGeometry(4, 10, 0, 4, 1.0, -1.0);

@@ -116,9 +116,19 @@ TEST_F(UndoTest, PasteAndDeleteComeBackWithTheirTables) {
 TEST_F(UndoTest, SwapExchangesTheBuffersWhenCapacitiesMatch) {
     AnalogWaveRecord& w = MakeWave(1000, 500, "F0-499");
     SaveUndoSnapshot(w);
+    // The wave moves on from its copy; the swap brings back the copy's
+    // points and keeps the edited ones as the new copy.
+    const std::vector<WavePoint> copied = w.Points;
+    for (int i = 0; i < 500; ++i) w.Points[static_cast<std::size_t>(i)].Y = -0.25 + i * 1e-4;
+    const std::vector<WavePoint> edited = w.Points;
     const WavePoint* wave = w.Points.data();
     const WavePoint* copy = w.BackupPoints.data();
     ASSERT_TRUE(SwapWithUndo(w));
+    EXPECT_TRUE(SameBits(w.Points, copied, 500));
+    EXPECT_TRUE(SameBits(w.BackupPoints, edited, 500));
+    EXPECT_EQ(w.Points.size(), 1000u);
+    EXPECT_EQ(w.BackupPoints.size(), 1000u);
+    // Exchanged, not copied: no point array is made anew.
     EXPECT_EQ(w.Points.data(), copy);
     EXPECT_EQ(w.BackupPoints.data(), wave);
 }

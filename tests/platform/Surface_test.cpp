@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <unistd.h>
 
@@ -61,6 +62,52 @@ TEST(Surface, ClipsAtTheEdgesWithoutFault) {
     s.fillRect(-5, -5, 8, 8, kYellow);
     EXPECT_EQ(s.pixel(0, 0), kYellow);
     EXPECT_EQ(s.pixel(-1, 3), 0u);
+}
+
+// Drawing that reaches past an edge changes exactly the pixels inside: a
+// clip that wraps a row, or shifts the part inside, shows here.
+TEST(Surface, ClippedDrawingChangesExactlyThePixelsInside) {
+    const struct {
+        const char* what;
+        std::function<void(Surface&)> draw;
+        std::function<bool(int x, int y)> inside;  // the pixels that must turn yellow
+    } cases[] = {
+        {"pixel left of a row", [](Surface& s) { s.setPixel(-1, 3, kYellow); }, [](int, int) { return false; }},
+        {"pixel right of a row", [](Surface& s) { s.setPixel(10, 3, kYellow); }, [](int, int) { return false; }},
+        {"pixel above and below",
+         [](Surface& s) {
+             s.setPixel(3, -1, kYellow);
+             s.setPixel(3, 10, kYellow);
+         },
+         [](int, int) { return false; }},
+        {"fill over the top-left corner", [](Surface& s) { s.fillRect(-5, -5, 8, 8, kYellow); },
+         [](int x, int y) { return x < 3 && y < 3; }},
+        {"fill over the bottom-right corner", [](Surface& s) { s.fillRect(8, 7, 5, 5, kYellow); },
+         [](int x, int y) { return x >= 8 && y >= 7; }},
+        {"fill over the right edge", [](Surface& s) { s.fillRect(7, 2, 10, 2, kYellow); },
+         [](int x, int y) { return x >= 7 && (y == 2 || y == 3); }},
+        {"line across the whole surface",
+         [](Surface& s) {
+             s.setPen(Pen{kYellow, 1, PenStyle::Solid});
+             s.moveTo(-50, -50);
+             s.lineTo(60, 60);
+         },
+         [](int x, int y) { return x == y; }},
+        {"line along a row from outside",
+         [](Surface& s) {
+             s.setPen(Pen{kYellow, 1, PenStyle::Solid});
+             s.moveTo(-20, 4);
+             s.lineTo(5, 4);
+         },
+         [](int x, int y) { return y == 4 && x < 5; }},
+    };
+    for (const auto& c : cases) {
+        Surface s(10, 10, kBlack);
+        c.draw(s);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                EXPECT_EQ(s.pixel(x, y), c.inside(x, y) ? kYellow : kBlack) << c.what << " at " << x << "," << y;
+    }
 }
 
 TEST(Surface, DotPenDrawsEveryOtherPixel) {

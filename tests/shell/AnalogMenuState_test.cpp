@@ -178,6 +178,18 @@ TEST_F(AnalogMenuTest, ZoomUndoItemsShowWhatTheToolbarShows) {
         RefreshViewMenu();
         EXPECT_EQ(State("MnuView_ZoomUndo"), c.undoItem);
         EXPECT_EQ(State("MnuView_ZoomDisable"), c.disableItem);
+        // The toolbar's own refresh of the same wave shows the same.
+        ui->enabled.erase("ZoomUndoAresBtn");
+        ui->enabled.erase("ZoomNotAresBtn");
+        RefreshAnalogToolbar();
+        EXPECT_EQ(State("ZoomUndoAresBtn"), c.undoItem) << c.dots << c.undo << c.x << c.y;
+        EXPECT_EQ(State("ZoomNotAresBtn"), c.disableItem) << c.dots << c.undo << c.x << c.y;
+        UpdateZoomUndoButton();
+        UpdateZoomNotButton();
+        if (c.dots > 0) {
+            EXPECT_EQ(State("ZoomUndoAresBtn"), c.undoItem);
+            EXPECT_EQ(State("ZoomNotAresBtn"), c.disableItem);
+        }
     }
 }
 
