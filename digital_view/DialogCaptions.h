@@ -1,0 +1,16 @@
+#pragma once
+// Applies a caption table to a dialog form: labels and picture buttons take
+// their texts, lists are refilled with their items; the window title follows
+// the title label.
+#include "captions/CaptionTable.h"
+
+namespace platform {
+class DialogFrame;
+}
+
+namespace digital_view {
+
+void ApplyDialogCaptions(platform::DialogFrame& form, const CaptionTable& table, int language,
+                         const char* titleLabel);
+
+}  // namespace digital_view
