@@ -2,6 +2,7 @@
 
 #include "analog_ops/DialogCommands.h"
 #include "analog_ops/PropertyDialog.h"
+#include "digital_view/DigitDialogs.h"
 #include "analog_view/WaveFrm.h"
 #include "captions/HelpFile.h"
 #include "core/Globals.h"
@@ -21,6 +22,7 @@
 #include "shell/AnalogCommands.h"
 #include "shell/AnalogMenuState.h"
 #include "shell/AnalogToolbarState.h"
+#include "shell/DigitalCommands.h"
 #include "shell/DigitalWiring.h"
 #include "shell/MainForm.h"
 #include "shell/MainModule.h"
@@ -116,6 +118,8 @@ void Wire(shell::MainForm& form) {
         for (const char* item : c.items) menus->setHandler(item, c.run);
     }
     Hooks().ShowPropertyDialog = [](bool modify) { RunPropertyDialog(modify); };
+    Hooks().ShowDigitPropertyDialog = [](bool modify) { RunDigitPropertyDialog(modify); };
+    shell::WireDigitalCommands(form);
     shell::WireAnalogModeCommands(form);
     menus->setHandler("MnuRework_property", PropertyCommand);
     // The analog editing commands and dialogs of the Math and Rework menus

@@ -139,6 +139,12 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
 void UpdateDigitToolbar() {
     CallHook("Hooks.UpdateDigitToolbar", Hooks().UpdateDigitToolbar);
 }
+void ShowDigitPropertyDialog(bool modify) {
+    if (Hooks().ShowDigitPropertyDialog) Hooks().ShowDigitPropertyDialog(modify);
+}
+void NewDigitWave() {
+    if (Hooks().NewDigitWave) Hooks().NewDigitWave();
+}
 void ShowPropertyDialog(bool modify) {
     CallHook("Hooks.ShowPropertyDialog", Hooks().ShowPropertyDialog, modify);
 }

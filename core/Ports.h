@@ -94,6 +94,12 @@ struct WindowHooks {
     // The waveform property dialog, shown modally: for a new wave (false) or
     // on the active wave (true); its OK leaves PropertyDialogOk true.
     std::function<void(bool modify)> ShowPropertyDialog;
+    // The digital property dialog, shown modally for a new document (false;
+    // its OK leaves PropertyDialogOk true and the new slot's record holding
+    // the length, rate and cursor position) or on the active one (true), and
+    // the creation of the new digital document's window from that record.
+    std::function<void(bool modify)> ShowDigitPropertyDialog;
+    std::function<void()> NewDigitWave;
     // The standard-wave dialog (it preselects StandardWaveType and inserts
     // into CurrentAnalogWave) and the resize dialog of the selection, both
     // shown modally.
@@ -153,6 +159,8 @@ bool SaveAnalogWave(int slot);                           // false until installe
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
 void UpdateDigitToolbar();
 void ShowPropertyDialog(bool modify);  // nothing until installed
+void ShowDigitPropertyDialog(bool modify);  // nothing until installed
+void NewDigitWave();                        // nothing until installed
 void ShowStandardWaveDialog();          // nothing until installed
 void ShowResizeDialog();                // nothing until installed
 void SetPlotPointer(int slot, int pointer);

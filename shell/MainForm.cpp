@@ -571,6 +571,28 @@ void MainForm::BuildTypedPanels() {
     caption(centre, "lblZoomCenterCaption", "X", 420);
     box(centre, "ZoomCenterX", 446, 70);
     okButton(centre, "ZoomAresBtn", 3, 530);
+
+    // The digital find and point-edit panel: the name box with its list
+    // lying over it, the dot and value boxes and OK.
+    QWidget* find = panel("picDigitFind_Edit");
+    narrowMessage("lblFind_Edit_Message", 300);
+    box(find, "txtName", 316, 120);
+    auto* name = static_cast<QLineEdit*>(FindControl("txtName"));
+    name->setReadOnly(true);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    name->setCursor(Qt::PointingHandCursor);
+    auto* names = new QComboBox(find);
+    names->setObjectName("cmbName");
+    names->setGeometry(name->geometry());
+    names->setEditable(false);
+    names->setStyleSheet("QComboBox { color: #00ff00; background: black; }");
+    names->hide();
+    Register("cmbName", names);
+    caption(find, "lblDigitXCaption", "X", 440);
+    box(find, "txtDigitX", 466, 70);
+    caption(find, "lblDigitYCaption", "Y", 540);
+    box(find, "txtDigitY", 566, 80);
+    okButton(find, "DigitFind_Edit_OkAresbtn", -1, 652);
 }
 
 void MainForm::BuildSideBar() {
