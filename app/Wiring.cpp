@@ -119,6 +119,9 @@ void Wire(shell::MainForm& form) {
     }
     Hooks().ShowPropertyDialog = [](bool modify) { RunPropertyDialog(modify); };
     Hooks().ShowDigitPropertyDialog = [](bool modify) { RunDigitPropertyDialog(modify); };
+    Hooks().NewDigitWave = [] { digital_view::NewDigitWave(); };
+    // A double click on a row of a digital window opens the Evaluating dialog.
+    digital_view::WindowServices().showEvaluateDialog = [] { RunEvaluateDialog(); };
     shell::WireDigitalCommands(form);
     shell::WireAnalogModeCommands(form);
     menus->setHandler("MnuRework_property", PropertyCommand);

@@ -61,6 +61,8 @@ WindowHooks& Hooks() {
     X(ImportScopeWaveFile)      \
     X(UpdateDigitToolbar)       \
     X(ShowPropertyDialog)       \
+    X(ShowDigitPropertyDialog)  \
+    X(NewDigitWave)             \
     X(ShowStandardWaveDialog)   \
     X(ShowResizeDialog)         \
     X(SetPlotPointer)           \
@@ -140,11 +142,9 @@ void UpdateDigitToolbar() {
     CallHook("Hooks.UpdateDigitToolbar", Hooks().UpdateDigitToolbar);
 }
 void ShowDigitPropertyDialog(bool modify) {
-    if (Hooks().ShowDigitPropertyDialog) Hooks().ShowDigitPropertyDialog(modify);
+    CallHook("Hooks.ShowDigitPropertyDialog", Hooks().ShowDigitPropertyDialog, modify);
 }
-void NewDigitWave() {
-    if (Hooks().NewDigitWave) Hooks().NewDigitWave();
-}
+void NewDigitWave() { CallHook("Hooks.NewDigitWave", Hooks().NewDigitWave); }
 void ShowPropertyDialog(bool modify) {
     CallHook("Hooks.ShowPropertyDialog", Hooks().ShowPropertyDialog, modify);
 }
