@@ -145,6 +145,11 @@ bool EvaluateArray(uint32_t* destination, int32_t count, const uint32_t* source)
 bool SortValueRefresh(const uint32_t* words, int32_t count, uint32_t* destination,
                       uint32_t mask, double factor) {
     if (!Run(words, count) || !Run(destination, count) || !std::isfinite(factor)) return false;
+    // A product that is not finite has no 32-bit value: the call changes
+    // nothing. The largest masked word gives the largest product.
+    uint32_t largest = 0;
+    for (int32_t i = 0; i < count; ++i) largest = std::max(largest, words[i] & mask);
+    if (!std::isfinite(static_cast<double>(largest) * factor)) return false;
     for (int32_t i = 0; i < count; ++i)
         destination[i] |= Cut32(static_cast<double>(words[i] & mask) * factor);
     return true;

@@ -37,7 +37,7 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::uint6
     // The file's bytes in a zero-filled buffer of the size the format is read
     // at; the tests below make sure no sample is taken from the padding.
     std::vector<std::uint8_t> b(kReadLimit, 0);
-    std::memcpy(b.data(), fileBytes.data(), std::min(fileBytes.size(), kReadLimit));
+    if (!fileBytes.empty()) std::memcpy(b.data(), fileBytes.data(), std::min(fileBytes.size(), kReadLimit));
 
     const std::int32_t sampleCount = I32(b, 28);
     const std::int32_t ch1Scale = I32(b, 36);
@@ -62,7 +62,10 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::uint6
         return ScopeParse::Truncated;
     std::int32_t n = sampleCount;
     if (maxPoints > 0 && n > maxPoints) n = maxPoints;
-    const auto room = static_cast<std::int32_t>(std::min(fileBytes.size(), kReadLimit) - kHeaderSize);
+    // The samples that were read (a size given apart from the bytes may be
+    // larger than what the buffer holds).
+    const std::int64_t room =
+        static_cast<std::int64_t>(std::min(fileBytes.size(), kReadLimit)) - static_cast<std::int64_t>(kHeaderSize);
     if (n > room) return ScopeParse::Unusable;
     if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return ScopeParse::BadRate;
     const double period = static_cast<double>(n) * (1.0 / static_cast<double>(sampleRate));

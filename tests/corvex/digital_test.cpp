@@ -141,6 +141,17 @@ TEST(CorvexDigital, TheFunctionsTheEditorDoesNotCall) {
     ASSERT_TRUE(corvex::SortValueRefresh(sw.data(), 2, sorted.data(), 0x0Fu, 4));
     EXPECT_EQ(sorted, (Words{0xFu, 0x3Cu}));
     EXPECT_FALSE(corvex::SortValueRefresh(sw.data(), 2, sorted.data(), 0xFu, NAN));
+    // A finite factor whose product with a word is not finite: nothing changes
+    // (found by fuzzing; the product used to become an integer from NaN).
+    const Words wide = {0x1u, 0xFFFFFFFFu};
+    Words kept = {0x5u, 0x6u};
+    EXPECT_FALSE(corvex::SortValueRefresh(wide.data(), 2, kept.data(), 0xFFFFFFFFu, 1e308));
+    EXPECT_FALSE(corvex::SortValueRefresh(wide.data(), 2, kept.data(), 0xFFFFFFFFu, -1e308));
+    EXPECT_EQ(kept, (Words{0x5u, 0x6u}));
+    // The same factor on words whose products stay finite goes on.
+    const Words zero = {0x0u, 0x0u};
+    ASSERT_TRUE(corvex::SortValueRefresh(zero.data(), 2, kept.data(), 0xFFFFFFFFu, 1e308));
+    EXPECT_EQ(kept, (Words{0x5u, 0x6u}));
 
     Words c = {0xFFFFFFFFu, 0x0000FFFFu};
     const uint8_t lines[] = {0, 15, 200};

@@ -90,6 +90,21 @@ TEST(ScopeParse, RefusalsLeaveTheTraceAlone) {
     EXPECT_TRUE(t.levels.empty());
 }
 
+TEST(ScopeParse, EmptyAndShortBuffersAreRefusedWithoutReadingOutsideThem) {
+    ScopeTrace t;
+    t.levels = {0.5};
+    // An empty file (found by fuzzing: the bytes were copied from a null
+    // pointer).
+    EXPECT_EQ(ParseScopeWave(std::vector<std::uint8_t>{}, 4096, t), ScopeParse::NoChannel);
+    // A header read short of its declared size: the samples that are there
+    // decide, not the size given with them.
+    ScopeFile f;
+    std::vector<std::uint8_t> head = f.Bytes();
+    head.resize(200);
+    EXPECT_NE(ParseScopeWave(head, 272 + 3, 4096, t), ScopeParse::Ok);
+    EXPECT_EQ(t.levels, std::vector<double>{0.5});
+}
+
 TEST(ScopeParse, CountIsCappedButMissingSamplesAreNotInvented) {
     ScopeFile f;
     f.count = 5;
