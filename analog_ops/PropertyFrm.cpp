@@ -141,8 +141,10 @@ PropertyFrm::PropertyFrm(PropertyModel& model, QWidget* parent)
     unitmV_ = MakeButton(this, "UnitmVAresBtn", QRect(124, 100, 25, 15), DialogButtonKind::Unit);
     unitV_->setCaption("V");
     unitmV_->setCaption("mV");
-    for (auto [button, action] : {std::pair{unitV_, &PropertyModel::UnitVClick},
-                                  std::pair{unitmV_, &PropertyModel::UnitmVClick}}) {
+    for (auto unit : {std::pair{unitV_, &PropertyModel::UnitVClick},
+                      std::pair{unitmV_, &PropertyModel::UnitmVClick}}) {
+        platform::AresButton* button = unit.first;
+        const auto action = unit.second;
         button->setFocusPolicy(Qt::ClickFocus);
         // Enter on a unit button runs OK, not the button's own click.
         connect(button, &platform::AresButton::KeyPress, this, [this, button](int, int& key) {
@@ -150,7 +152,7 @@ PropertyFrm::PropertyFrm(PropertyModel& model, QWidget* parent)
             if (button->isEnabled()) button->setProperty("enterClick", true);
             OkAresBtn_MouseClick();
         });
-        connect(button, &platform::AresButton::MouseClick, this, [this, button, action = action] {
+        connect(button, &platform::AresButton::MouseClick, this, [this, button, action] {
             if (button->property("enterClick").toBool()) {
                 button->setProperty("enterClick", false);
                 return;

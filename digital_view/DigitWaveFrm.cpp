@@ -267,7 +267,7 @@ DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     lp.setColor(QPalette::WindowText, Qt::white);
     Titlelbl->setPalette(lp);
     Titlelbl->move(2, 2);
-    auto makeButton = [this](QWidget* parent, const char* name, QIcon icon, QSize size) {
+    auto makeButton = [](QWidget* parent, const char* name, QIcon icon, QSize size) {
         auto* b = new QToolButton(parent);
         b->setObjectName(name);
         b->setFixedSize(size);
