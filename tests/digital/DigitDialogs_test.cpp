@@ -145,6 +145,19 @@ TEST_F(DigitDialogsTest, RefusalsNameTheirNumbersAndLeaveTheDocumentAsItWas) {
     }
 }
 
+TEST_F(DigitDialogsTest, AnInsertThatFindsNoFreeBitIsRefusedAndSharesNone) {
+    // The count says two channels, but every bit is taken in the mask.
+    DocBuilder().Bus("A", {0, 1}).Build();
+    Doc().ChannelMask = 0xFFFF;
+    const Snapshot before = Take();
+    ASSERT_TRUE(node.Load());
+    node.SetText(NodeName, "N");
+    messages->Expect(MsgAnswer::Cancel);
+    EXPECT_EQ(node.Ok(), DialogOutcome::Close);
+    EXPECT_EQ(messages->LastText(), "The number of channel overflow,can input number is 0, Please input again!");
+    EXPECT_TRUE(Take() == before);
+}
+
 TEST_F(DigitDialogsTest, FieldsFilterPastedNamesAndClampWidthAndStart) {
     DocBuilder().Channel("A", 0).Build();
     ASSERT_TRUE(node.Load());
