@@ -578,21 +578,40 @@ public:
 
     void Run() {
         bool stdinOpen = true;
+        enum Role { SerialFace, Listener, Stdin, Client };
         while (!stopRequested) {
             std::vector<pollfd> fds;
-            if (master_ >= 0) fds.push_back({master_, POLLIN, 0});
-            if (listen_ >= 0) fds.push_back({listen_, POLLIN, 0});
-            if (stdinOpen) fds.push_back({0, POLLIN, 0});
-            for (int c : clients_) fds.push_back({c, POLLIN, 0});
+            std::vector<Role> roles;
+            auto add = [&](int fd, Role role) {
+                fds.push_back({fd, POLLIN, 0});
+                roles.push_back(role);
+            };
+            if (master_ >= 0) add(master_, SerialFace);
+            if (listen_ >= 0) add(listen_, Listener);
+            if (stdinOpen) add(0, Stdin);
+            for (int c : clients_) add(c, Client);
             int r = ::poll(fds.data(), fds.size(), 200);
             if (r < 0 && errno != EINTR) break;
             if (r <= 0) continue;
-            for (const pollfd& p : fds) {
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                const pollfd& p = fds[i];
                 if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                if (p.fd == master_) SerialInput();
-                else if (p.fd == listen_) Accept();
-                else if (p.fd == 0) stdinOpen = StdinLine();
-                else UsbPacket(p.fd);
+                // An earlier handler of this round may have dropped the
+                // link or closed the connection.
+                switch (roles[i]) {
+                    case SerialFace:
+                        if (p.fd == master_) SerialInput();
+                        break;
+                    case Listener:
+                        if (p.fd == listen_) Accept();
+                        break;
+                    case Stdin:
+                        stdinOpen = StdinLine();
+                        break;
+                    case Client:
+                        if (IsClient(p.fd)) UsbPacket(p.fd);
+                        break;
+                }
             }
         }
         Cleanup();
@@ -676,10 +695,11 @@ private:
         return out;
     }
 
-    void SerialInput() {
+    // One read from the pty; true when it brought bytes.
+    bool SerialInput() {
         char buf[65536];
         ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         serialIn_.append(buf, static_cast<std::size_t>(n));
         for (std::size_t cr = serialIn_.find('\r'); cr != std::string::npos; cr = serialIn_.find('\r')) {
             std::string line = serialIn_.substr(0, cr);
@@ -694,8 +714,9 @@ private:
                 if (auto r = Shape("PARSE FINISHED")) SerialWrite(*r + "\n");
             }
             CountCommand();
-            if (master_ < 0) return;
+            if (master_ < 0) return true;
         }
+        return true;
     }
 
     static int SpeedOf(speed_t s) {
@@ -707,14 +728,32 @@ private:
     }
 
     // Every connection waiting: the editor opens one for each exchange.
-    void Accept() {
+    // True when one or more came.
+    bool Accept() {
+        bool any = false;
         for (;;) {
             int c = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0) return;
+            if (c < 0) return any;
+            any = true;
             int size = 1 << 20;
             ::setsockopt(c, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
             ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
             clients_.push_back(c);
+        }
+    }
+
+    bool IsClient(int fd) const { return std::find(clients_.begin(), clients_.end(), fd) != clients_.end(); }
+
+    // Everything the editor has written so far, handled: a read from the
+    // pty first lets the kernel hand over what is still on its way, and
+    // every connection waiting or open is read until it has nothing more.
+    void Drain() {
+        for (bool more = true; more;) {
+            more = false;
+            if (master_ >= 0 && SerialInput()) more = true;
+            if (listen_ >= 0 && Accept()) more = true;
+            for (int c : std::vector<int>(clients_))
+                if (IsClient(c) && UsbPacket(c)) more = true;
         }
     }
 
@@ -723,10 +762,16 @@ private:
         clients_.erase(std::remove(clients_.begin(), clients_.end(), fd), clients_.end());
     }
 
-    void UsbPacket(int fd) {
+    // One packet of a connection, if it has one; true when something
+    // happened (a packet handled or the connection closed).
+    bool UsbPacket(int fd) {
         std::string packet(70000, '\0');
-        ssize_t n = ::recv(fd, packet.data(), packet.size(), 0);
-        if (n <= 0) return Close(fd);
+        ssize_t n = ::recv(fd, packet.data(), packet.size(), MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+        if (n <= 0) {
+            Close(fd);
+            return true;
+        }
         packet.resize(static_cast<std::size_t>(n));
         if (packet[0] == 'W') {
             std::string msg = packet.substr(1);
@@ -755,7 +800,7 @@ private:
             if (outAt_ >= out_.size()) {
                 const char t = 'T';
                 ::send(fd, &t, 1, MSG_NOSIGNAL);
-                return;
+                return true;
             }
             std::size_t piece = std::min<std::size_t>({max, 65000, out_.size() - outAt_});
             if (inst_.faults.chunk > 0) piece = std::min<std::size_t>(piece, static_cast<std::size_t>(inst_.faults.chunk));
@@ -770,6 +815,7 @@ private:
                 outAt_ = 0;
             }
         }
+        return true;
     }
 
     void Queue(const std::string& r) {
@@ -790,9 +836,18 @@ private:
             std::string name, value;
             ss >> name >> value;
             if (name.empty()) continue;
+            // Each line is answered on standard output once it holds, so
+            // that a driving program can wait for it.
             if (name == "quit") stopRequested = 1;
-            else if (ApplyFault(inst_.faults, name, value)) log_ << "! fault " << line << std::endl;
-            else std::cerr << "quillon-sim: unknown fault " << name << "\n";
+            else if (name == "sync") {
+                Drain();
+                std::cout << "sync " << value << std::endl;
+            } else if (ApplyFault(inst_.faults, name, value)) {
+                log_ << "! fault " << line << std::endl;
+                std::cout << "fault " << line << std::endl;
+            } else {
+                std::cerr << "quillon-sim: unknown fault " << name << "\n";
+            }
         }
         return true;
     }
@@ -814,7 +869,9 @@ void Usage() {
                  "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
-                 "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\").\n";
+                 "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
+                 "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"
+                 "once everything sent to the serial and USB faces so far has been handled.\n";
 }
 
 }  // namespace

@@ -354,10 +354,14 @@ TEST_P(LinkFaults, EndCleanly) {
         boxes.push_back(r);
         return MsgAnswer::Ok;
     });
-    SetSerialTickLength(2);
+    // Short serial waits only where nothing can come: a reply that is only
+    // late on a busy machine must not turn into a time-out.
+    const std::string name = f.name;
+    const bool nothingComes = name == "silent" || name == "open failure";
     std::vector<std::string> args = {"--wave", "W1:3000"};
     args.insert(args.end(), f.flags.begin(), f.flags.end());
     StartSim(f.serial, args);
+    if (nothingComes && f.operation == 0) SetSerialTickLength(2);
     if (f.name == std::string("open failure")) {
         sim.Stop();
         std::filesystem::remove_all(TempFolder() + "/sim");
@@ -372,7 +376,10 @@ TEST_P(LinkFaults, EndCleanly) {
         ConnectAresBtn_MouseClick();
         ASSERT_TRUE(LinkConnected) << (boxes.empty() ? "" : boxes.back().text);
         ASSERT_TRUE(boxes.empty());
-        if (!f.later.empty()) sim.Send(f.later);
+        if (!f.later.empty()) {
+            ASSERT_TRUE(sim.Send(f.later));
+        }
+        if (nothingComes) SetSerialTickLength(2);
         if (f.operation == 1) {
             SendAnalogModel dialog;
             ASSERT_TRUE(dialog.Load());

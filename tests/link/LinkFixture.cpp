@@ -2,6 +2,7 @@
 
 #include "link/Connection.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -10,23 +11,36 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace {
+// Far longer than any exchange takes on a loaded machine; reached only when
+// the simulator hangs.
+constexpr int kSimulatorBoundMs = 60000;
+}  // namespace
+
 bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& args) {
     dir_ = dir;
     fs::create_directories(dir);
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "quillon-sim";
-    int in[2];
-    if (::pipe(in) != 0) return false;
+    // A simulator that ended must fail the test, not end it by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return false;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(in[0], 0);
-        ::close(in[1]);
+        ::dup2(out[1], 1);
         int devnull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devnull, 1);
         ::dup2(devnull, 2);
         std::vector<std::string> all = {exe.string(), "--dir", dir};
         all.insert(all.end(), args.begin(), args.end());
@@ -37,13 +51,14 @@ bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& a
         ::_exit(127);
     }
     ::close(in[0]);
+    ::close(out[1]);
     stdin_ = in[1];
-    for (int i = 0; i < 500; ++i) {
-        // The identity file is written once the socket listens.
-        if (fs::exists(fs::path(dir) / "usb.id") && fs::is_symlink(fs::path(dir) / "tty")) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    stdout_ = out[0];
+    pending_.clear();
+    syncs_ = 0;
+    // The greeting comes once the tty is linked and the socket listens.
+    if (pid_ < 0 || !AwaitLine("quillon-sim: ", false)) return false;
+    return fs::exists(fs::path(dir) / "usb.id") && fs::is_symlink(fs::path(dir) / "tty");
 }
 
 void SimProcess::Stop() {
@@ -55,35 +70,55 @@ void SimProcess::Stop() {
         ::waitpid(pid_, &status, 0);
     }
     pid_ = -1;
+    if (stdout_ >= 0) ::close(stdout_);
+    stdout_ = -1;
+    pending_.clear();
 }
 
-void SimProcess::Send(const std::string& line) {
-    std::string l = line + "\n";
-    if (stdin_ >= 0) (void)!::write(stdin_, l.data(), l.size());
-    // The simulator notes a fault in its transcript once it holds.
-    for (int i = 0; i < 200; ++i) {
-        if (Transcript().find("! fault " + line) != std::string::npos) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+bool SimProcess::AwaitLine(const std::string& text, bool whole) const {
+    if (stdout_ < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSimulatorBoundMs);
+    for (;;) {
+        for (std::size_t lf = pending_.find('\n'); lf != std::string::npos; lf = pending_.find('\n')) {
+            const bool match = whole ? pending_.compare(0, lf, text) == 0
+                                     : lf >= text.size() && pending_.compare(0, text.size(), text) == 0;
+            pending_.erase(0, lf + 1);
+            if (match) return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{stdout_, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        char buf[4096];
+        const ssize_t n = ::read(stdout_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // the simulator ended
+        pending_.append(buf, static_cast<std::size_t>(n));
     }
+}
+
+bool SimProcess::Send(const std::string& line) {
+    if (stdin_ < 0) return false;
+    const std::string l = line + "\n";
+    if (::write(stdin_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return false;
+    return AwaitLine("fault " + line, true) &&
+           Transcript().find("! fault " + line) != std::string::npos;
 }
 
 std::string SimProcess::Transcript() const {
-    // The simulator works on its own: wait until its transcript has been
-    // still for a moment.
-    auto read = [&] {
-        std::ifstream in(fs::path(dir_) / "transcript.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    std::string text = read();
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::string again = read();
-        if (again == text) break;
-        text = again;
+    // While the simulator runs it works on its own: ask it to catch up with
+    // what the editor wrote, and read once it says so.
+    if (stdin_ >= 0) {
+        const std::string tag = std::to_string(++syncs_);
+        const std::string l = "sync " + tag + "\n";
+        if (::write(stdin_, l.data(), l.size()) == static_cast<ssize_t>(l.size())) (void)AwaitLine("sync " + tag, true);
     }
-    return text;
+    std::ifstream in(fs::path(dir_) / "transcript.log");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 namespace {

@@ -18,12 +18,15 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
     ~SimProcess() { Stop(); }
 
-    // Starts quillon-sim with --dir `dir` and the arguments; true once its
-    // tty and socket are there.
+    // Starts quillon-sim with --dir `dir` and the arguments; true once it
+    // has said that its tty and socket are there.
     bool Start(const std::string& dir, const std::vector<std::string>& args = {});
     void Stop();
-    // A fault switched on (or "clear") through the simulator's standard input.
-    void Send(const std::string& line);
+    // A fault switched on (or "clear") through the simulator's standard
+    // input; true once the simulator has said that it holds.
+    [[nodiscard]] bool Send(const std::string& line);
+    // The transcript once the simulator has handled everything the editor
+    // wrote to it so far.
     std::string Transcript() const;
     // The transcript lines the simulator received ("> ...").
     std::vector<std::string> Commands() const;
@@ -32,8 +35,17 @@ public:
     const std::string& Dir() const { return dir_; }
 
 private:
+    // Waits for a line of the simulator's standard output that is `text`
+    // (or, without `whole`, starts with it), passing over the others; false
+    // when the simulator ended or the wait passed a bound no working
+    // simulator comes near.
+    bool AwaitLine(const std::string& text, bool whole) const;
+
     int pid_ = -1;
     int stdin_ = -1;
+    int stdout_ = -1;
+    mutable std::string pending_;  // output read but not yet taken
+    mutable int syncs_ = 0;
     std::string dir_;
 };
 

@@ -81,7 +81,6 @@ protected:
         auto d = std::make_unique<ScriptedSerial>();
         serial = d.get();
         SetSerialDevice(std::move(d));
-        SetSerialTickLength(1);
         serial->open = true;
         IOType = IoSerial;
     }
@@ -121,7 +120,9 @@ TEST_F(SerialTransportTest, RepliesJoinChunksAndCutAtTheirFirstLineEnd) {
 }
 
 TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
-    // Silence: the time-out message, CommError, an empty reply.
+    // Silence: the time-out message, CommError, an empty reply. Nothing can
+    // come, so the wait may be short.
+    SetSerialTickLength(1);
     messages->Expect(MsgAnswer::Ok);
     EXPECT_EQ(Rs232Query("*IDN?"), "");
     EXPECT_TRUE(CommError);
@@ -156,6 +157,7 @@ TEST_F(SerialTransportTest, AQuerySentAsACommandHasItsLineDropped) {
     EXPECT_FALSE(CommError);
     EXPECT_EQ(Rs232Query("DATA:Catalog?"), "\"FRESH\"");
     // Silence after such a command is no error.
+    SetSerialTickLength(1);
     Rs232Write("DATA:CATALOG?");
     EXPECT_FALSE(CommError);
     EXPECT_TRUE(messages->shown.empty());
@@ -165,6 +167,7 @@ TEST_F(SerialTransportTest, WaitForTheAcknowledgement) {
     ParseFinished = true;  // one that came earlier lets the next wait pass
     EXPECT_TRUE(WaitParseFinished());
     EXPECT_FALSE(ParseFinished);
+    SetSerialTickLength(1);
     messages->Expect(MsgAnswer::Ok);
     EXPECT_FALSE(WaitParseFinished());
     EXPECT_TRUE(CommError);
