@@ -475,7 +475,7 @@ TEST_F(DigitLoad, ALinkLostMidLoadEndsWithoutResult) {
         boxes.push_back(r.text);
         return MsgAnswer::Ok;
     });
-    sim.Send("drop-after 3");
+    ASSERT_TRUE(sim.Send("drop-after 3"));
     const bool made = LoadPattern(m, "P1");
     platform::SetMessageResponder(previous);
     EXPECT_FALSE(made);
@@ -533,13 +533,15 @@ TEST_F(DigitLoad, InstrumentFaultsEndCleanly) {
         ConnectOk();
         MaxPoints = 1048576;
         Open(Pattern(8, 8));
-        if (!c.whileLoading) sim.Send(c.fault);
+        if (!c.whileLoading) {
+            ASSERT_TRUE(sim.Send(c.fault));
+        }
         UploadDigitModel up;
         up.Load();
         SendDigitModel m;
         const bool loaded = m.Load();
         if (c.whileLoading) {
-            sim.Send(c.fault);
+            ASSERT_TRUE(sim.Send(c.fault));
             LoadCancelled = true;
             up.cmbAllWave_Click(1);
             up.LoadWave();
