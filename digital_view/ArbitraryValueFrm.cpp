@@ -27,6 +27,7 @@ ArbitraryValueFrm::ArbitraryValueFrm(digital::ArbitraryValueModel& model, QWidge
     });
     ApplyArbitraryValueLanguage(LanguageIndex);
     Sync();
+    num_->setFocus();  // the value is typed at once
 }
 
 void ArbitraryValueFrm::ApplyArbitraryValueLanguage(int language) {

@@ -47,7 +47,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == name_ && event->type() == QEvent::MouseButtonPress) {
+        // The click is taken on the release, so that the list opened by it
+        // is not closed again by the same release.
+        if (watched == name_ && event->type() == QEvent::MouseButtonPress) return true;
+        if (watched == name_ && event->type() == QEvent::MouseButtonRelease) {
             digital::FindEditNameClick();
             if (list_->isVisible()) {
                 list_->setFocus(Qt::MouseFocusReason);
