@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -125,9 +126,47 @@ void PictureBox::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, Image().image());
 }
 
+namespace {
+int ButtonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return LeftButton;
+    case Qt::RightButton: return RightButton;
+    case Qt::MiddleButton: return MiddleButton;
+    default: return NoButton;
+    }
+}
+int ButtonsCode(Qt::MouseButtons held) {
+    int code = NoButton;
+    if (held & Qt::LeftButton) code |= LeftButton;
+    if (held & Qt::RightButton) code |= RightButton;
+    if (held & Qt::MiddleButton) code |= MiddleButton;
+    return code;
+}
+}  // namespace
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    const QPointF p = event->position();
+    if (onPress) onPress(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    const QPointF p = event->position();
+    if (onMove) onMove(ButtonsCode(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const QPointF p = event->position();
+    if (onRelease) onRelease(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit DoubleClicked();
-    QWidget::mouseDoubleClickEvent(event);
+    // Not handed on as a press: the first click's press and release came
+    // before it.
+    event->accept();
+    if (onDoubleClick) onDoubleClick();
 }
 
 }  // namespace analog_view
@@ -191,6 +230,21 @@ WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     WavePic = new PictureBox(WaveBackPic);
     WavePic->setObjectName("WavePic");
     CoTitlePic->raise();
+    WaveBackPic->setMouseTracking(true);
+    WavePic->setMouseTracking(true);
+    WavePic->onPress = [this](int b, float x, float y) {
+        Activate();
+        analog_view::WavePic_MouseDown(*this, b, x, y);
+    };
+    WavePic->onMove = [this](int b, float x, float y) { analog_view::WavePic_MouseMove(*this, b, x, y); };
+    WavePic->onRelease = [this](int b, float x, float y) { analog_view::WavePic_MouseUp(*this, b, x, y); };
+    WavePic->onDoubleClick = [this] { analog_view::WavePic_DblClick(*this); };
+    WaveBackPic->onPress = [this](int b, float x, float y) {
+        Activate();
+        analog_view::WaveBackPic_MouseDown(*this, b, x, y);
+    };
+    WaveBackPic->onMove = [this](int b, float x, float y) { analog_view::WaveBackPic_MouseMove(*this, b, x, y); };
+    WaveBackPic->onRelease = [this](int b, float x, float y) { analog_view::WaveBackPic_MouseUp(*this, b, x, y); };
 
     connect(&ucCaptionButton1, &mdi::ucCaptionButton::ButtonClick, this,
             [this](mdi::ChildWindow* w, int index) { ucCaptionButton1_ButtonClick(w, index); });
@@ -477,6 +531,55 @@ void WaveFrm::RequestRepaint() {
     WaveBackPic->update();
     WavePic->update();
 }
+
+// ---- The mouse handlers' view of the window ----
+
+void WaveFrm::Activate() {
+    QMdiArea* area = mdiArea();
+    if (area && area->activeSubWindow() != this) area->setActiveSubWindow(this);
+}
+
+void WaveFrm::SetPlotPointer(analog_view::PlotPointer pointer) {
+    switch (pointer) {
+    case analog_view::PlotPointer::SizeWE: WavePic->setCursor(Qt::SizeHorCursor); break;
+    case analog_view::PlotPointer::SizeNS: WavePic->setCursor(Qt::SizeVerCursor); break;
+    default: WavePic->setCursor(Qt::ArrowCursor); break;
+    }
+}
+
+void WaveFrm::SetFramePointer(analog_view::FramePointer pointer) {
+    if (pointer == analog_view::FramePointer::Arrow) {
+        WaveBackPic->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    // The hands are loaded from the resources each time they are set.
+    const int id = pointer == analog_view::FramePointer::OpenHand ? analog_view::OpenHandIcon
+                                                                  : analog_view::ClosedHandIcon;
+    const QImage icon = platform::LoadIconResource(id);
+    if (icon.isNull()) {
+        WaveBackPic->setCursor(pointer == analog_view::FramePointer::OpenHand ? Qt::OpenHandCursor
+                                                                              : Qt::ClosedHandCursor);
+        return;
+    }
+    WaveBackPic->setCursor(QCursor(QPixmap::fromImage(icon), icon.text("hotX").toInt(),
+                                   icon.text("hotY").toInt()));
+}
+
+void WaveFrm::RepaintPlot() { WavePic->update(); }
+
+void WaveFrm::RepaintFrameNow() {
+    WaveBackPic->repaint();
+    WavePic->repaint();
+}
+
+void WaveFrm::PopupMenu(bool selectMenu, float x, float y) {
+    const QPoint at(static_cast<int>(std::lrint(x)), static_cast<int>(std::lrint(y)));
+    const QPoint screen = WavePic->mapToGlobal(at);
+    hooks::PopAnalogContextMenu(selectMenu, screen.x(), screen.y());
+}
+
+void WaveFrm::ShowStandardWaveDialog() { hooks::ShowStandardWaveDialog(); }
+void WaveFrm::ShowResizeDialog() { hooks::ShowResizeDialog(); }
 
 namespace analog_view {
 

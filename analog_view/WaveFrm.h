@@ -7,6 +7,7 @@
 // caption-button control of its title bar. It asks before closing a
 // modified wave, frees its slot when it unloads and lays its pictures out
 // anew on every change of size or state.
+#include "analog_view/PlotMouse.h"
 #include "analog_view/ViewTarget.h"
 #include "layout/AnalogWindowLayout.h"
 #include "platform/Surface.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -36,12 +38,19 @@ public:
     void SetBackColour(platform::Rgb colour);  // clears the image
     platform::Rgb BackColour() const { return back_; }
 
-signals:
-    void DoubleClicked();
+    // The mouse, handed on as the window's handlers take it: the button
+    // (1 left, 2 right, 4 middle; for a move the buttons held) and the
+    // position in the picture's pixels. A double click arrives only as a
+    // double click, never as a second press.
+    std::function<void(int button, float x, float y)> onPress, onMove, onRelease;
+    std::function<void()> onDoubleClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -56,7 +65,8 @@ private:
 class WaveFrm : public mdi::ChildWindow,
                 public mdi::ChildWindowQuery,
                 public layout::AnalogWindowView,
-                public analog_view::AnalogViewTarget {
+                public analog_view::AnalogViewTarget,
+                public analog_view::PlotWindowPort {
     Q_OBJECT
 public:
     // Loads the window (Form_Load) for an analog slot; the creator sets the
@@ -94,6 +104,22 @@ public:
     // The caption strip's height in twips.
     int StripHeightTwips() const { return stripHeightTwips_; }
 
+    // From a left press in select mode on the plot until the next release.
+    bool SelectButtonDown_ = false;
+
+    // ---- analog_view::PlotWindowPort (the mouse handlers' view) ----
+    int Tag() const override { return ChildWindow::Tag(); }
+    platform::Surface* PlotSurface() override { return PlotPicture(); }
+    platform::Surface* FrameSurface() override { return FramePicture(); }
+    void SetPlotPointer(analog_view::PlotPointer pointer) override;
+    void SetFramePointer(analog_view::FramePointer pointer) override;
+    void RepaintPlot() override;
+    void RepaintFrameNow() override;
+    void PopupMenu(bool selectMenu, float x, float y) override;
+    void ShowStandardWaveDialog() override;
+    void ShowResizeDialog() override;
+    bool& SelectButtonDown() override { return SelectButtonDown_; }
+
     // ---- mdi::ChildWindowQuery (the main window's shutdown) ----
     bool QueryUnload() override { return Form_QueryUnload(); }
     void UnloadWindow() override {
@@ -106,7 +132,6 @@ public:
     void SetCaptionButtonFace(int button, int face) override;
 
     // ---- layout::AnalogWindowView ----
-    int Tag() const override { return ChildWindow::Tag(); }
     void SetWindowState(int state) override;
     void SetWindowSize(int widthTwips, int heightTwips) override;
     int WindowWidth() const override;
@@ -141,6 +166,8 @@ private:
     void PlaceStripButtons();
     void RestoreNormalFaces(int minimizeFace);
     int Slot() const;
+    // A press makes its window the active child before the handlers run.
+    void Activate();
 
     int stripHeightTwips_ = layout::CaptionStripHeight;
     bool unloaded_ = false;

@@ -19,6 +19,7 @@
 #include "platform/DrawnMenu.h"
 #include "platform/PagePrint.h"
 #include "shell/AnalogCommandWiring.h"
+#include "shell/AnalogContextMenu.h"
 #include "shell/AnalogCommands.h"
 #include "shell/AnalogMenuState.h"
 #include "shell/AnalogToolbarState.h"
@@ -54,6 +55,7 @@ void Wire(shell::MainForm& form) {
     InstallAnalogFileHooks();
     shell::InstallDigitalServices();
     analog_view::InstallAnalogWindowHooks(form.MdiArea());
+    shell::InstallAnalogContextMenu(form.MenuForm());
     digital_view::InstallDigitalWindowHooks(form.MdiArea());
     digital_view::WindowServices().popupMenu = [&form](int position, int x, int y) {
         if (platform::MenuForm* menus = form.MenuForm()) menus->popup(position, QPoint(x, y));

@@ -26,6 +26,8 @@ std::string GpibAddress;
 
 bool PropertyDialogOk = false;
 bool EditSegmentMode = false;
+std::int32_t LastClickX = 0;
+int WaveBlitWidth = 0, WaveBlitHeight = 0;
 int EditorMode = 0;
 int LanguageIndex = 0;
 char DecimalSeparator = '.';
@@ -160,6 +162,8 @@ void ResetGlobals() {
     GpibAddress.clear();
     PropertyDialogOk = false;
     EditSegmentMode = false;
+    LastClickX = 0;
+    WaveBlitWidth = WaveBlitHeight = 0;
     EditorMode = 0;
     LanguageIndex = 0;
     DecimalSeparator = '.';

@@ -72,6 +72,13 @@ extern bool DigitalFeatureEnabled;
 extern bool PrintEngineCreated;
 extern bool CursorClipperCreated;
 
+// The analog plot's mouse: the column of the last left press made outside
+// the drawing modes (the double click picks the segment under it), and the
+// size of the block copies between the plot and its buffers during a
+// gesture (twice the plot's width and height).
+extern std::int32_t LastClickX;
+extern int WaveBlitWidth, WaveBlitHeight;
+
 constexpr int LanguageChinese = 0;
 constexpr int LanguageEnglish = 1;
 

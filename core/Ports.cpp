@@ -163,4 +163,13 @@ void PrintAnalogWave(bool preview) {
 void PrintDigitWave(bool preview) {
     CallHook("Hooks.PrintDigitWave", Hooks().PrintDigitWave, preview);
 }
+void UpdateZoomUndoButton() {
+    if (Hooks().UpdateZoomUndoButton) Hooks().UpdateZoomUndoButton();
+}
+void UpdateZoomNotButton() {
+    if (Hooks().UpdateZoomNotButton) Hooks().UpdateZoomNotButton();
+}
+void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY) {
+    if (Hooks().PopAnalogContextMenu) Hooks().PopAnalogContextMenu(selectMenu, screenX, screenY);
+}
 }  // namespace hooks

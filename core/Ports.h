@@ -113,6 +113,13 @@ struct WindowHooks {
     // in screen colours afterwards.
     std::function<void(bool preview)> PrintAnalogWave;
     std::function<void(bool preview)> PrintDigitWave;
+    // The Zoom Undo and Zoom Disable buttons follow the active wave.
+    std::function<void()> UpdateZoomUndoButton;
+    std::function<void()> UpdateZoomNotButton;
+    // The context menu of an analog plot: the Select menu when the wave has
+    // a selection, else the Idle menu, refreshed for the active wave and
+    // popped with its top-left corner at a screen point.
+    std::function<void(bool selectMenu, int screenX, int screenY)> PopAnalogContextMenu;
 };
 
 WindowHooks& Hooks();
@@ -166,4 +173,7 @@ void ShowResizeDialog();                // nothing until installed
 void SetPlotPointer(int slot, int pointer);
 void PrintAnalogWave(bool preview);    // nothing until installed
 void PrintDigitWave(bool preview);     // nothing until installed
+void UpdateZoomUndoButton();
+void UpdateZoomNotButton();
+void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);
 }  // namespace hooks

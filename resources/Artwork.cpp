@@ -835,6 +835,44 @@ QImage Strip(int width, int height, bool top) {
     return image;
 }
 
+// A hand pointer (32 x 32, transparent ground, hot spot in the palm): the
+// open hand with four spread fingers and the thumb, the closed hand with the
+// fingers folded over the palm.
+QImage HandPointer(bool open) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::white);
+    QPainterPath hand;
+    if (open) {
+        for (int k = 0; k < 4; ++k) {
+            const double x = 9.5 + 3.6 * k;
+            const double top = (k == 1 || k == 2) ? 4.0 : 6.0;
+            hand.addRoundedRect(QRectF(x, top, 3.4, 14.0), 1.7, 1.7);
+        }
+        QPainterPath thumb;
+        thumb.moveTo(9.5, 20.0);
+        thumb.lineTo(5.0, 14.5);
+        thumb.lineTo(7.0, 13.0);
+        thumb.lineTo(11.0, 17.0);
+        thumb.closeSubpath();
+        hand = hand.united(thumb);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            hand.addRoundedRect(QRectF(9.5 + 3.6 * k, 10.0, 3.4, 7.0), 1.7, 1.7);
+    }
+    QPainterPath palm;
+    palm.addRoundedRect(QRectF(9.5, 14.0, 14.2, 12.0), 4.0, 4.0);
+    hand = hand.united(palm);
+    p.drawPath(hand.simplified());
+    p.end();
+    image.setText("hotX", "16");
+    image.setText("hotY", "18");
+    return image;
+}
+
 }  // namespace
 
 namespace art {
@@ -1083,4 +1121,8 @@ void RegisterArtwork() {
     RegisterBitmapResource(art::ExitDown, [] { return SystemButton(Sys::Exit, 2); });
     platform::RegisterIconResource(101, LineDrawPointer);
     platform::RegisterIconResource(102, HandDrawPointer);
+
+    // Pointers over the scroll thumbs of an analog window.
+    platform::RegisterIconResource(art::OpenHandPointer, [] { return HandPointer(true); });
+    platform::RegisterIconResource(art::ClosedHandPointer, [] { return HandPointer(false); });
 }

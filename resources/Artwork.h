@@ -53,6 +53,9 @@ constexpr int ExitHover = 378;
 constexpr int ExitDown = 379;
 // The connection status image frames (16 x 16).
 constexpr int ConnectStatusFirst = 152;
+// Pointers (icons): the open and the closed hand over a scroll thumb.
+constexpr int OpenHandPointer = 153;
+constexpr int ClosedHandPointer = 154;
 
 // The design face of a toolbar button by its control name (0 when none).
 int DesignFace(const std::string& control);

@@ -201,6 +201,8 @@ void InstallAnalogToolbarHooks() {
     Hooks().RefreshAnalogToolbar = [] { RefreshAnalogToolbar(); };
     Hooks().EnableInsertTools = [] { EnableInsertTools(); };
     Hooks().UpdateViewButtons = [] { UpdateViewButtons(); };
+    Hooks().UpdateZoomUndoButton = [] { UpdateZoomUndoButton(); };
+    Hooks().UpdateZoomNotButton = [] { UpdateZoomNotButton(); };
 }
 
 std::vector<std::string> AnalogToolbarControlNames() {

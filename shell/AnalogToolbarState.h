@@ -58,8 +58,8 @@ void UpdateZoomNotButton();
 // none, unchanged at exactly one.
 void UpdateViewButtons();
 
-// Installs RefreshAnalogToolbar, EnableInsertTools and UpdateViewButtons as
-// the window hooks the document code calls.
+// Installs RefreshAnalogToolbar, EnableInsertTools, UpdateViewButtons and the
+// two zoom buttons' updates as the window hooks the document code calls.
 void InstallAnalogToolbarHooks();
 
 // Every control name the routines above set.
