@@ -441,8 +441,11 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
             Band(c, r.SelPixel1, c.Column(r.SelEnd));
             r.SelPixel2 = p;
         } else {
+            // An anchor put on the last point past the data stands for that
+            // point itself, not for the index its column gives back.
             r.SelStart = Nearest(S + x / W * R);
-            r.SelEnd = std::min(Nearest(S + r.SelPixel1 / W * R), r.ViewEnd);
+            const std::int32_t anchor = r.AnchorPastEnd ? r.LastIndex : Nearest(S + r.SelPixel1 / W * R);
+            r.SelEnd = std::min(anchor, r.ViewEnd);
             const double left = (r.SelStart - S) / R * W;
             r.SelPixel1 = c.Column(r.SelEnd);
             Band(c, Nearest(left), r.SelPixel1);
