@@ -12,6 +12,7 @@
 #include "core/WaveBuffers.h"
 #include "platform/DrawnMenu.h"
 #include "platform/Resources.h"
+#include "shell/AnalogContextMenu.h"
 #include "shell/AnalogToolbarState.h"
 #include "shell/MenuTable.h"
 #include "shell/ShellState.h"
@@ -46,7 +47,8 @@ protected:
         area->show();
         menus = std::make_unique<platform::MenuForm>(shell::MenuFormTable());
         menus->setPopupRecorder([this](QMenu* m, const QPoint& p) { popups.push_back({m, p}); });
-        analog_view::InstallAnalogWindowHooks(area.get(), menus.get());
+        analog_view::InstallAnalogWindowHooks(area.get());
+        shell::InstallAnalogContextMenu(menus.get());
         InstallAnalogToolbarHooks();
         Hooks().UpdateInfoPanel = [this](int) { ++infoPanels; };
         Hooks().ShowStandardWaveDialog = [this] { dialogs.push_back("standard"); };
