@@ -412,10 +412,13 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
     if (x == static_cast<float>(r.SelPixel1) || !w.SelectButtonDown()) return readOut();
     const double S = c.m.S, R = c.m.N, W = c.m.W;
     const double u = S + x / W * R;
+    // The edit buttons and insert tools follow the selection once, when the
+    // drag makes it appear; later moves of the same drag leave them set.
+    const bool appeared = !r.HasSelection;
     if (u >= r.LastIndex) {
         if (!r.AnchorPastEnd) {
             r.HasSelection = true;
-            SetClipboardButtonsEnabled(true);
+            if (appeared) SetClipboardButtonsEnabled(true);
             RestoreFromOverlay(c);
             if (x >= static_cast<float>(r.SelPixel1)) {
                 r.SelStart = Nearest(S + r.SelPixel1 / W * R);
@@ -431,7 +434,7 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
         }
     } else {
         r.HasSelection = true;
-        SetClipboardButtonsEnabled(true);
+        if (appeared) SetClipboardButtonsEnabled(true);
         RestoreFromOverlay(c);
         if (x > static_cast<float>(r.SelPixel1)) {
             const int p = Nearest(x);
@@ -452,7 +455,7 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
             r.SelPixel2 = Nearest(left);
         }
     }
-    hooks::EnableInsertTools();
+    if (appeared && r.HasSelection) hooks::EnableInsertTools();
     readOut();
 }
 
