@@ -67,7 +67,10 @@ WindowHooks& Hooks() {
     X(ShowResizeDialog)         \
     X(SetPlotPointer)           \
     X(PrintAnalogWave)          \
-    X(PrintDigitWave)
+    X(PrintDigitWave)           \
+    X(UpdateZoomUndoButton)     \
+    X(UpdateZoomNotButton)      \
+    X(PopAnalogContextMenu)
 
 namespace {
 #define QUILLON_COUNT_ENTRY(name) +1
