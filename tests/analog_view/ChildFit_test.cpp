@@ -165,7 +165,7 @@ TEST_F(ChildFitTest, WindowChosenFromTheListTakesOverTheMaximizedStyle) {
     second->ShowInOwnMaximizedStyle();
     Settle();
 
-    auto choose = [this](const QString& caption) {
+    auto choose = [](const QString& caption) {
         QMenu menu;
         shell::AppendWindowList(&menu);
         for (QAction* a : menu.actions())
