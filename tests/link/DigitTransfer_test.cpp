@@ -506,8 +506,9 @@ TEST_F(DigitLoad, NamesNoInstrumentShouldHoldAreNeverSent) {
         m.SetRenameText("GOOD");
         m.RenameOk();
     }
-    for (std::size_t i = before; i < sim.Commands().size(); ++i) {
-        const std::string& c = sim.Commands()[i];
+    const auto commands = sim.Commands();
+    for (std::size_t i = before; i < commands.size(); ++i) {
+        const std::string& c = commands[i];
         EXPECT_EQ(c.find_first_of("\"\x01"), std::string::npos) << c;
         EXPECT_EQ(c.find("E F"), std::string::npos) << c;
     }
