@@ -167,12 +167,12 @@ void PrintDigitWave(bool preview) {
     CallHook("Hooks.PrintDigitWave", Hooks().PrintDigitWave, preview);
 }
 void UpdateZoomUndoButton() {
-    if (Hooks().UpdateZoomUndoButton) Hooks().UpdateZoomUndoButton();
+    CallHook("Hooks.UpdateZoomUndoButton", Hooks().UpdateZoomUndoButton);
 }
 void UpdateZoomNotButton() {
-    if (Hooks().UpdateZoomNotButton) Hooks().UpdateZoomNotButton();
+    CallHook("Hooks.UpdateZoomNotButton", Hooks().UpdateZoomNotButton);
 }
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY) {
-    if (Hooks().PopAnalogContextMenu) Hooks().PopAnalogContextMenu(selectMenu, screenX, screenY);
+    CallHook("Hooks.PopAnalogContextMenu", Hooks().PopAnalogContextMenu, selectMenu, screenX, screenY);
 }
 }  // namespace hooks
