@@ -14,6 +14,7 @@
 #include "digital_view/DigitWaveFrm.h"
 #include "files/AnalogFileCommands.h"
 #include "files/DigitalFileCommands.h"
+#include "link/LinkCommands.h"
 #include "app/LinkWiring.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
@@ -24,6 +25,7 @@
 #include "shell/AnalogMenuState.h"
 #include "shell/AnalogToolbarState.h"
 #include "shell/DigitalCommands.h"
+#include "shell/DigitalMenus.h"
 #include "shell/DigitalWiring.h"
 #include "shell/MainForm.h"
 #include "shell/MainModule.h"
@@ -57,24 +59,15 @@ void Wire(shell::MainForm& form) {
     analog_view::InstallAnalogWindowHooks(form.MdiArea());
     shell::InstallAnalogContextMenu(form.MenuForm());
     digital_view::InstallDigitalWindowHooks(form.MdiArea());
-    digital_view::WindowServices().popupMenu = [&form](int position, int x, int y) {
-        if (platform::MenuForm* menus = form.MenuForm()) menus->popup(position, QPoint(x, y));
-    };
-    // The digital print puts its picture on the same page; a cancelled
-    // printer choice is no failure.
-    digital_view::WindowServices().printPicture = [](const QImage& picture, bool preview) {
-        return platform::PrintPicture(picture, preview ? platform::PrintAction::Preview
-                                                       : platform::PrintAction::Print) !=
-               platform::PrintOutcome::Failed;
-    };
-    Hooks().PrintDigitWave = [](bool preview) { digital_view::PrintDigitWave(preview); };
-    digital_view::WindowServices().saveDigitWave = [](int slot) { return SaveDigitWave(slot); };
+    Hooks().SaveDigitWave = [](int slot) { return SaveDigitWave(slot); };
     DigitFileWindows().ShowOpenedDigitWave = [](int slot, int previous, const std::string& path) {
         digital_view::ShowOpenedDigitWave(slot, previous, path);
     };
     DigitFileWindows().SetDigitWindowCaption = [](int slot, const std::string& path) {
         digital_view::SetDigitWindowCaption(slot, path);
     };
+    shell::WireDigitalMenus(form);
+    qlink::Dialogs().ShowUploadedDigitWave = [](int slot) { digital_view::ShowUploadedDigitWave(slot); };
 
     // Help and the language items.
     platform::MenuForm* menus = form.MenuForm();

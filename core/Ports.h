@@ -120,6 +120,9 @@ struct WindowHooks {
     // a selection, else the Idle menu, refreshed for the active wave and
     // popped with its top-left corner at a screen point.
     std::function<void(bool selectMenu, int screenX, int screenY)> PopAnalogContextMenu;
+    // The save of a digital document (asking for a file when it has none);
+    // true only when the file was written.
+    std::function<bool(int digitSlot)> SaveDigitWave;
 };
 
 WindowHooks& Hooks();
@@ -176,4 +179,5 @@ void PrintDigitWave(bool preview);     // nothing until installed
 void UpdateZoomUndoButton();
 void UpdateZoomNotButton();
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);
+bool SaveDigitWave(int digitSlot);     // false until installed
 }  // namespace hooks

@@ -426,8 +426,7 @@ bool DigitWaveFrm::Form_QueryUnload() {
     case platform::MsgAnswer::Yes: {
         // The window closes only when the document was written; a cancelled
         // or failed save keeps it open with its changes.
-        auto& save = digital_view::WindowServices().saveDigitWave;
-        return save ? save(slot) : false;
+        return hooks::SaveDigitWave(slot);
     }
     case platform::MsgAnswer::No:
         return true;

@@ -195,13 +195,11 @@ void PrintDigitWave(bool preview);
 
 // What the window side needs from elsewhere, installed at start-up: the
 // context menus of the menu form (position 14 list, 15 wave picture) popped
-// at a screen point, the value dialog, the save of a document (true only
-// when it was written) and the page print of a picture (true when done).
+// at a screen point and the value dialog. (The save of a document is
+// Hooks().SaveDigitWave.)
 struct DigitWindowServices {
     std::function<void(int position, int screenX, int screenY)> popupMenu;
     std::function<void()> showEvaluateDialog;
-    std::function<bool(int slot)> saveDigitWave;
-    std::function<bool(const QImage& picture, bool preview)> printPicture;
 };
 DigitWindowServices& WindowServices();
 

@@ -18,6 +18,7 @@
 #include "layout/DigitalWindowLayout.h"
 #include "mdi/ChildWindowProc.h"
 #include "platform/MessageBox.h"
+#include "platform/PagePrint.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -255,10 +256,10 @@ void PrintDigitWave(bool preview) {
     d.PrintMode = true;
     frm->RedrawPictures(false, true);
     const QImage picture = frm->DigitWavePic->Image().image().copy();
-    bool done = false;
-    if (auto& print = WindowServices().printPicture) done = print(picture, preview);
+    const platform::PrintOutcome outcome =
+        platform::PrintPicture(picture, preview ? platform::PrintAction::Preview : platform::PrintAction::Print);
     d.PrintMode = false;
-    if (!done)
+    if (outcome == platform::PrintOutcome::Failed)
         platform::ShowMessage(" Print Error!", "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::None);
     frm->RedrawPictures(false, true);
 }
