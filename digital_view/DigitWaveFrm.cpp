@@ -440,6 +440,7 @@ void DigitWaveFrm::Form_Unload() {
     unloaded_ = true;
     SpeedTimer->stop();
     mdi::RestoreChildWindowProc(this);
+    digital_view::ForgetDigitWindow(this);
     const int slot = Slot();
     if (slot < 0) return;
     DigitSlotUsed[slot] = false;

@@ -176,6 +176,8 @@ namespace digital_view {
 // The window of a digital slot: made (hidden, in the child area) when the
 // slot has none and `create` is set; null otherwise.
 DigitWaveFrm* DigitWindowOf(int slot, bool create);
+// A window that unloads gives its slot back: the slot makes a new one next.
+void ForgetDigitWindow(const DigitWaveFrm* window);
 
 // A new document after the property dialog's OK: slot, window, layout,
 // view, tool set and drawing.

@@ -118,6 +118,11 @@ DigitWaveFrm* DigitWindowOf(int slot, bool create) {
     return frm;
 }
 
+void ForgetDigitWindow(const DigitWaveFrm* window) {
+    for (auto& w : Windows())
+        if (w == window) w = nullptr;
+}
+
 void NewDigitWave() {
     if (DigitWindowCount + 1 > MaxDigitWindows) {
         platform::ShowMessage(LanguageIndex == LanguageEnglish ? "Exceed maximum file numbers limit" : "波形文件数目达到上限",

@@ -1,0 +1,258 @@
+// The digital window's close question and unload, the read-back document's
+// window, the digital commands through the real main window's buttons and
+// menus, and the print preview of a digital picture.
+#include "tests/digital_view/DigitWindowFixture.h"
+#include "tests/digital/DigitFixture.h"
+#include "tests/support/PrintDialogs.h"
+
+#include "digital/DigitRows.h"
+#include "digital/DigitSelection.h"
+#include "platform/AresButton.h"
+#include "platform/DrawnMenu.h"
+#include "shell/DigitalMenus.h"
+#include "shell/ShellState.h"
+
+#include <QLabel>
+
+namespace {
+
+using namespace digital;
+using platform::MsgAnswer;
+
+class WindowCommandsTest : public DigitWindowTest {
+protected:
+    void SetUp() override {
+        DigitWindowTest::SetUp();
+        shell::WireDigitalMenus(*form);
+    }
+    void TearDown() override {
+        shell::DigitDialogs() = {};
+        Hooks().SaveDigitWave = nullptr;
+        DigitWindowTest::TearDown();
+    }
+    // A window whose document has `channels` single channels on bits 0...
+    DigitWaveFrm* WindowWithChannels(int channels, std::int32_t dots = 100) {
+        DigitWaveFrm* w = NewWindow(dots);
+        DocBuilder b(CurrentDigitWave);
+        b.Dots(dots);
+        for (int i = 0; i < channels; ++i) b.Channel("C" + std::to_string(i), i);
+        const std::string title = DigitWaves[CurrentDigitWave].Title;
+        b.Build().Title = title;
+        return w;
+    }
+    static std::vector<std::string> Names(int slot) {
+        std::vector<std::string> out;
+        for (int i = 0; i < DigitWaves[slot].RowCount; ++i) out.push_back(DigitWaves[slot].Rows[i].Name);
+        return out;
+    }
+    void Close(DigitWaveFrm* w) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->close();
+        Settle();
+    }
+};
+
+TEST_F(WindowCommandsTest, CloseQuestionDecidesWhetherTheWindowCloses) {
+    struct Case {
+        const char* what;
+        bool modified;
+        std::vector<MsgAnswer> answers;
+        int saveResult;  // -1 no save hook
+        bool closes;
+    };
+    const Case cases[] = {
+        {"unmodified: no question", false, {}, -1, true},
+        {"No drops the changes", true, {MsgAnswer::No}, -1, true},
+        {"Cancel keeps the window", true, {MsgAnswer::Cancel}, -1, false},
+        {"Yes without a save keeps the window", true, {MsgAnswer::Yes}, -1, false},
+        {"Yes with a failed save keeps the window", true, {MsgAnswer::Yes}, 0, false},
+        {"Yes with a save closes", true, {MsgAnswer::Yes}, 1, true},
+    };
+    for (const Case& c : cases) {
+        DigitWaveFrm* w = WindowWithChannels(1);
+        const int slot = CurrentDigitWave;
+        DigitWaves[slot].Modified = c.modified;
+        Hooks().SaveDigitWave = nullptr;
+        if (c.saveResult >= 0) Hooks().SaveDigitWave = [&c](int) { return c.saveResult == 1; };
+        for (MsgAnswer a : c.answers) messages->Expect(a);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        const bool closed = w->close();
+        Settle();
+        EXPECT_EQ(closed, c.closes) << c.what;
+        EXPECT_EQ(DigitSlotUsed[slot], !c.closes) << c.what;
+        if (!c.answers.empty()) {
+            EXPECT_EQ(messages->LastText(), "Save changes to Digital Waveform " + std::to_string(slot) + " ?");
+        }
+        if (!c.closes) {
+            EXPECT_TRUE(DigitWaves[slot].Modified) << c.what;
+            DigitWaves[slot].Modified = false;
+            Close(w);
+        }
+    }
+}
+
+TEST_F(WindowCommandsTest, ChineseQuestionAndTheLastWindowLeavesTheStartButtons) {
+    DigitWaveFrm* w = WindowWithChannels(2);
+    DigitWaves[0].Modified = true;
+    DigitWaves[0].Samples[3] = 7;
+    LanguageIndex = LanguageChinese;
+    messages->Expect(MsgAnswer::No);
+    Close(w);
+    EXPECT_EQ(messages->LastText(), "是否保存对 Digital Waveform 0 的更改？");
+    EXPECT_EQ(DigitWindowCount, 0);
+    EXPECT_EQ(DigitWaves[0].Samples[3], 0) << "the samples are cleared";
+    EXPECT_EQ(DigitWaves[0].ListLines.LineCount, 0);
+    EXPECT_EQ(DigitWaves[0].RowCount, 2) << "the rows stay until the slot is set up again";
+    EXPECT_FALSE(form->Button("CutAresBtn")->isEnabled());
+    EXPECT_TRUE(form->Button("NewDigitWaveAresBtn")->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, ReadBackDocumentGetsAModifiedNormalWindow) {
+    ChildMaximized = true;
+    const int slot = 0;
+    DigitWaveRecord& d = DigitWaves[slot];
+    d = DigitWaveRecord{};
+    d.MaxDots = 50;
+    d.Rate = 1000;
+    d.Title = "STORED";
+    d.RowCount = d.ChannelCount = 16;
+    d.SampleLength = 50;
+    d.ChannelMask = 65535;
+    d.Samples.assign(51, 0);
+    for (int i = 0; i < 50; ++i) d.Samples[i] = i & 1 ? 0xFFFF : 0;
+    d.Rows.assign(17, DigitEntryRecord{});
+    for (int r = 0; r < 16; ++r) {
+        d.Rows[r].Width = 1;
+        d.Rows[r].Name = "D" + std::to_string(r);
+        d.Rows[r].FirstLine = r;
+        d.Rows[r].Length = 50;
+        d.Rows[r].MemberBits[0] = static_cast<std::uint8_t>(r);
+    }
+    d.Position = 30;
+    digital_view::ShowUploadedDigitWave(slot);
+    Settle();
+    DigitWaveFrm* w = digital_view::DigitWindowOf(slot, false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(ChildMaximized);
+    EXPECT_EQ(w->Tag(), 10);
+    EXPECT_EQ(w->Caption().toStdString(), "STORED");
+    EXPECT_TRUE(d.Modified);
+    EXPECT_EQ(d.CursorDot, 1);
+    EXPECT_DOUBLE_EQ(d.CursorX, 60.0);
+    EXPECT_EQ(d.Rows[0].ValueText, "B1");
+    EXPECT_TRUE(d.VScrollVisible) << "16 lines do not fit 10";
+    EXPECT_EQ(w->DigitWavePic->width(), 515 - 28);
+    EXPECT_EQ(d.ListLines.LineCount, d.VisibleLines);
+    EXPECT_EQ(EditorMode, 1);
+    EXPECT_EQ(DigitWindowCount, 1);
+    // A read-back document asks before it closes.
+    messages->Expect(MsgAnswer::No);
+    Close(w);
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+TEST_F(WindowCommandsTest, EveryTwinOfTheTableRunsTheSameCommand) {
+    platform::MenuForm* menus = form->MenuForm();
+    for (const shell::CommandWire& c : shell::DigitalCommandTable()) {
+        for (const char* item : c.items) EXPECT_TRUE(menus->hasHandler(item)) << item;
+        if (c.button) {
+            EXPECT_NE(form->Button(c.button), nullptr) << c.button;
+        }
+    }
+    // Delete from each of its four places removes the selected channel.
+    const char* deletes[] = {"MnuDigitEdit_Delete", "mnuDigitListPopMenu_Delete", "mnuDigitWavePicPopMenu_Delete"};
+    for (const char* item : deletes) {
+        WindowWithChannels(3);
+        const int slot = CurrentDigitWave;
+        SelectRowAtLine(slot, 2);
+        SetDataSelected(slot, true);
+        SetListSelectMode(slot, true);
+        menus->trigger(item);
+        Settle();
+        EXPECT_EQ(Names(slot), (std::vector<std::string>{"C0", "C2"})) << item;
+    }
+    WindowWithChannels(3);
+    SelectRowAtLine(CurrentDigitWave, 1);
+    SetDataSelected(CurrentDigitWave, true);
+    SetListSelectMode(CurrentDigitWave, true);
+    shell::Services().DigitCommand("DeleteDigit");
+    EXPECT_EQ(Names(CurrentDigitWave), (std::vector<std::string>{"C1", "C2"})) << "the shared Delete button";
+}
+
+TEST_F(WindowCommandsTest, SelectAllMakesAChannelSelectionThatCutRemoves) {
+    WindowWithChannels(3, 40);
+    DigitWaves[0].Rows[1].Length = 10;
+    form->MenuForm()->trigger("mnuDigitEdit_SelectAll");
+    Settle();
+    const DigitWaveRecord& d = DigitWaves[0];
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_TRUE(d.Rows[r].ListSelected && d.Rows[r].DataSelected) << r;
+        EXPECT_EQ(d.Rows[r].SelEnd, 39) << "the whole document, also for a shorter row";
+    }
+    EXPECT_TRUE(d.ListSelectMode);
+    EXPECT_FALSE(d.WaveSelectMode);
+    EXPECT_EQ(form->Label("lblSelectDot")->text().toStdString(), "40");
+    form->MenuForm()->trigger("MnuDigitEdit_Cut");
+    Settle();
+    EXPECT_EQ(DigitWaves[0].RowCount, 0);
+}
+
+TEST_F(WindowCommandsTest, ZoomButtonsAndTheTimeBar) {
+    DigitWaveFrm* w = WindowWithChannels(2, 1000);
+    ASSERT_NE(w, nullptr);
+    DigitWaves[0].CursorX = 150;
+    form->Button("ZoomInAresBtn")->setEnabled(true);
+    for (int i = 0; i < 3; ++i) emit form->Button("ZoomInAresBtn")->MouseClick(0);
+    EXPECT_EQ(DigitWaves[0].Zoom, 0.125);
+    EXPECT_FALSE(form->Button("ZoomInAresBtn")->isEnabled());
+    EXPECT_TRUE(form->Button("ZoomOutAresBtn")->isEnabled());
+    form->MenuForm()->trigger("mnuDigitViewZoomDisable");
+    EXPECT_EQ(DigitWaves[0].Zoom, 1.0);
+    EXPECT_EQ(DigitWaves[0].CursorDot, 2);
+    EXPECT_EQ(form->Label("lblTimeBar")->text().toStdString(), "2");
+}
+
+TEST_F(WindowCommandsTest, SideBarValueToolsActOnTheSelection) {
+    WindowWithChannels(2, 10);
+    SelectRowAtLine(0, 1);
+    SetDataSelected(0, true);
+    shell::Services().DigitSideBarTool(10, 0);
+    EXPECT_EQ(DigitWaves[0].Samples[9] & 1, 1);
+    int counted = 0;
+    shell::DigitDialogs().counting = [&] { ++counted; };
+    shell::Services().DigitSideBarTool(14, 0);
+    EXPECT_EQ(counted, 1);
+    shell::Services().DigitSideBarTool(10, 3);  // not the active document
+    EXPECT_EQ(counted, 1);
+}
+
+TEST_F(WindowCommandsTest, CommandsWithoutADocumentInUseDoNothing) {
+    int opened = 0;
+    shell::DigitDialogs().insertNode = [&] { ++opened; };
+    emit form->Button("InsertNodeAresBtn")->MouseClick(0);
+    form->MenuForm()->trigger("mnuDigitEdit_SelectAll");
+    EXPECT_EQ(opened, 0);
+    WindowWithChannels(1);
+    emit form->Button("InsertNodeAresBtn")->MouseClick(0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(InsertNodeBusMode);
+    emit form->Button("BranchToBusAresBtn")->MouseClick(0);
+    EXPECT_TRUE(InsertNodeBusMode);
+}
+
+TEST_F(WindowCommandsTest, PreviewShowsTheBlackPictureAndTheWindowReturnsToColour) {
+    platform::CreatePrintEngine();
+    DigitWaveFrm* w = WindowWithChannels(2, 10);
+    DigitWaves[0].Samples[0] = 1;
+    ScriptedPrintDialogs dialogs;
+    dialogs.Expect(platform::PrintDialogAnswer::Accepted);
+    hooks::PrintDigitWave(true);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const QImage& page = dialogs.shown[0].picture;
+    EXPECT_EQ(page.pixel(0, 100), qRgb(0, 0, 0)) << "black frame";
+    EXPECT_EQ(page.pixel(30, 11), qRgb(0, 0, 0)) << "black trace";
+    EXPECT_FALSE(DigitWaves[0].PrintMode);
+    EXPECT_EQ(w->DigitWavePic->Image().pixel(30, 11), DigitTraceColour) << "screen colours again";
+}
+
+}  // namespace
