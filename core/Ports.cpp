@@ -70,7 +70,8 @@ WindowHooks& Hooks() {
     X(PrintDigitWave)           \
     X(UpdateZoomUndoButton)     \
     X(UpdateZoomNotButton)      \
-    X(PopAnalogContextMenu)
+    X(PopAnalogContextMenu)     \
+    X(SaveDigitWave)
 
 namespace {
 #define QUILLON_COUNT_ENTRY(name) +1

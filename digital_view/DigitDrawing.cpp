@@ -19,53 +19,119 @@ constexpr double Far = 1 << 29;  // coordinates are held within +-2^29
 
 int Whole(double v) { return static_cast<int>(std::nearbyint(std::clamp(v, -Far, Far))); }
 
+// A block of pixels clipped to the surface: set to the colour (copy) or
+// combined with it as NOT(pixel XOR colour).
+void Fill(Surface& s, int x, int y, int w, int h, Rgb c, bool notXor = false) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, s.width()), y1 = std::min(y + h, s.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint32_t pixel = 0xFF000000u | (c & 0xFFFFFFu);
+    for (int yy = y0; yy < y1; ++yy) {
+        std::uint32_t* row = s.row(yy);
+        if (notXor)
+            for (int xx = x0; xx < x1; ++xx) row[xx] = 0xFF000000u | (~(row[xx] ^ c) & 0xFFFFFFu);
+        else
+            std::fill(row + x0, row + x1, pixel);
+    }
+}
+
 // A horizontal line from x1 to x2 (x2 not drawn) on row y.
 void HLine(Surface& s, int x1, int x2, int y, Rgb c) {
     if (x1 == x2) return;
     if (x1 < x2)
-        s.fillRect(x1, y, x2 - x1, 1, c);
+        Fill(s, x1, y, x2 - x1, 1, c);
     else
-        s.fillRect(x2 + 1, y, x1 - x2, 1, c);
+        Fill(s, x2 + 1, y, x1 - x2, 1, c);
 }
 // A vertical line from y1 to y2 (y2 not drawn) on column x.
 void VLine(Surface& s, int x, int y1, int y2, Rgb c) {
     if (y1 == y2) return;
     if (y1 < y2)
-        s.fillRect(x, y1, 1, y2 - y1, c);
+        Fill(s, x, y1, 1, y2 - y1, c);
     else
-        s.fillRect(x, y2 + 1, 1, y1 - y2, c);
+        Fill(s, x, y2 + 1, 1, y1 - y2, c);
 }
-// Any one-pixel solid line, end point not drawn.
+// Any one-pixel solid line in copy mode, end point not drawn: the pixels a
+// classic line walk sets.
 void Line(Surface& s, double x1, double y1, double x2, double y2, Rgb c) {
-    const int a = Whole(x1), b = Whole(y1), e = Whole(x2), f = Whole(y2);
+    int a = Whole(x1), b = Whole(y1);
+    const int e = Whole(x2), f = Whole(y2);
     if (b == f) return HLine(s, a, e, b, c);
     if (a == e) return VLine(s, a, b, f, c);
-    s.setRop(platform::RasterOp::Copy);
-    s.setPen(platform::Pen{c, 1, platform::PenStyle::Solid});
-    s.moveTo(a, b);
-    s.lineTo(e, f);
+    const int dx = std::abs(e - a), dy = -std::abs(f - b);
+    const int sx = a < e ? 1 : -1, sy = b < f ? 1 : -1;
+    const int w = s.width(), h = s.height();
+    const std::uint32_t pixel = 0xFF000000u | (c & 0xFFFFFFu);
+    int err = dx + dy;
+    // Lines of the pictures are short; a long one is walked only while it can
+    // still reach the picture.
+    for (int steps = 0; !(a == e && b == f) && steps < 1 << 16; ++steps) {
+        if (a >= 0 && a < w && b >= 0 && b < h) s.row(b)[a] = pixel;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            a += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            b += sy;
+        }
+    }
 }
 // A filled box from (x1, y1) to (x2, y2), both corners inside.
 void Box(Surface& s, double x1, double y1, double x2, double y2, Rgb c) {
     const int a = Whole(std::min(x1, x2)), b = Whole(std::min(y1, y2));
     const int e = Whole(std::max(x1, x2)), f = Whole(std::max(y1, y2));
-    s.fillRect(a, b, e - a + 1, f - b + 1, c);
+    Fill(s, a, b, e - a + 1, f - b + 1, c);
 }
-// Text with its top-left corner at (x, y).
-void Text(Surface& s, int x, int y, const std::string& text, Rgb colour, const QFont& font) {
+// Texts with their top-left corner at (x, y), gathered and painted together
+// with one painter (FlushTexts) before anything is drawn over them.
+struct PendingText {
+    int x, y;
+    std::string text;
+    Rgb colour;
+    const QFont* font;
+    int ascent;
+};
+std::vector<PendingText>& Pending() {
+    static std::vector<PendingText> pending;
+    return pending;
+}
+void Text(Surface&, int x, int y, const std::string& text, Rgb colour, const QFont& font, int ascent) {
     if (text.empty()) return;
+    Pending().push_back({x, y, text, colour, &font, ascent});
+}
+void FlushTexts(Surface& s) {
+    if (Pending().empty()) return;
     QPainter p(&s.image());
-    p.setFont(font);
-    p.setPen(QColor::fromRgb(colour));
-    p.drawText(x, y + QFontMetrics(font).ascent(), QString::fromStdString(text));
+    const QFont* current = nullptr;
+    for (const PendingText& t : Pending()) {
+        if (t.font != current) {
+            p.setFont(*t.font);
+            current = t.font;
+        }
+        p.setPen(QColor::fromRgb(t.colour));
+        p.drawText(t.x, t.y + t.ascent, QString::fromStdString(t.text));
+    }
+    Pending().clear();
 }
-QFont PictureFont(bool bold) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(11);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
+const QFont& PictureFont(bool bold) {
+    static const QFont fonts[2] = {[] {
+                                       QFont f(QStringLiteral("DejaVu Sans"));
+                                       f.setPixelSize(11);
+                                       f.setStyleStrategy(QFont::NoAntialias);
+                                       return f;
+                                   }(),
+                                   [] {
+                                       QFont f(QStringLiteral("DejaVu Sans"));
+                                       f.setPixelSize(11);
+                                       f.setBold(true);
+                                       f.setStyleStrategy(QFont::NoAntialias);
+                                       return f;
+                                   }()};
+    return fonts[bold ? 1 : 0];
 }
+int Ascent(const QFont& f) { return QFontMetrics(f).ascent(); }
 
 std::int32_t StoredDots(const DigitWaveRecord& d) {
     return static_cast<std::int32_t>(std::min<std::size_t>(d.Samples.size(), INT32_MAX));
@@ -144,9 +210,7 @@ void SelectionBox(const DigitWaveRecord& d, std::int32_t selStart, std::int32_t 
     const int a = Whole(x1), e = Whole(x2);
     if (e <= a) return;
     const int t = (band - 1) * LineHeight;
-    pic.setRop(platform::RasterOp::NotXor);
-    pic.fillRect(a, t + 1, e - a, LineHeight, DigitSelectionColour);
-    pic.setRop(platform::RasterOp::Copy);
+    Fill(pic, a, t + 1, e - a, LineHeight, DigitSelectionColour, true);
 }
 }  // namespace
 
@@ -183,7 +247,8 @@ void DrawBusValues(const DigitWaveRecord& d, const DigitEntryRecord& row, std::i
     const Rgb c = d.PrintMode ? Black : DigitTraceColour;
     const int t = (band - 1) * LineHeight;
     const int width = std::clamp(row.Width, 1, MaxChannels);
-    const QFont font = PictureFont(false);
+    const QFont& font = PictureFont(false);
+    const int ascent = Ascent(font);
     const std::int32_t length = std::min(row.Length, StoredDots(d));
     std::int64_t s = first;
     while (s <= last) {
@@ -215,10 +280,11 @@ void DrawBusValues(const DigitWaveRecord& d, const DigitEntryRecord& row, std::i
         if (xq - xp >= 8 * n && xp < pic.width() && xq > 0) {
             // The text is centred on the visible part of the run.
             const double l = std::max(xp, 0.0), r = std::min(xq, static_cast<double>(pic.width()));
-            Text(pic, Whole(l + (r - l) / 2 - 3.5 * n), t + 11, text, c, font);
+            Text(pic, Whole(l + (r - l) / 2 - 3.5 * n), t + 11, text, c, font, ascent);
         }
         s = e + a - 1;
     }
+    FlushTexts(pic);
 }
 
 void DrawDigitEntries(const DigitWaveRecord& d, Surface& pic) {
@@ -284,7 +350,8 @@ void DrawDigitTimeRuler(Surface& panel, int H, std::int32_t F, double Z, std::in
     const std::int64_t n = static_cast<std::int64_t>(std::nearbyint((W - 10) / 60.0 * Z));
     const std::int64_t labelPeriod = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::nearbyint(M)));
     const std::int64_t shortPeriod = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::nearbyint(m)));
-    const QFont font = PictureFont(true);
+    const QFont& font = PictureFont(true);
+    const int ascent = Ascent(font);
     for (std::int64_t i = 0; i <= 2 * n; i += step) {
         const double position = F + i / 2.0;
         if (position > N - 1.0) break;
@@ -293,11 +360,12 @@ void DrawDigitTimeRuler(Surface& panel, int H, std::int32_t F, double Z, std::in
         if (i % labelPeriod == 0) {
             Line(panel, x, H - 2, x, H + 3, DigitRulerTickColour);
             const std::int64_t label = static_cast<std::int64_t>(F) + i / 2;
-            Text(panel, Whole(x + 2), H - 14, std::to_string(label), DigitRulerTextColour, font);
+            Text(panel, Whole(x + 2), H - 14, std::to_string(label), DigitRulerTextColour, font, ascent);
         } else if (i % shortPeriod == 0) {
             Line(panel, x, H + 1, x, H + 3, DigitRulerTickColour);
         }
     }
+    FlushTexts(panel);
 }
 
 void DrawDigitFrameBorder(Surface& pic, Rgb colour) {
@@ -484,15 +552,17 @@ void DrawDigitListPicture(int slot, Surface& list) {
         if (m.LineSelected[k]) Box(list, 1, LineHeight * k - 29, W - 2, LineHeight * k - 1, DigitListSelColour);
     }
     VLine(list, d.ListColumnWidths[1], 0, LineHeight * lines, DigitListGridColour);
-    const QFont font = DigitListFont();
+    static const QFont font = DigitListFont();
+    static const int ascent = Ascent(font);
     for (int k = 1; k <= lines; ++k) {
         const bool selected = m.LineSelected[k];
         Connector(list, k, m.LineKind[k], selected);
         const Rgb text = selected ? DigitListSelTextColour : DigitListForeColour;
         const DigitListLineText& t = m.LineText[k];
-        Text(list, 20, LineHeight * k - 20, t.ShownText[1], text, font);
-        Text(list, d.ListColumnWidths[1] + 17, LineHeight * k - 20, t.ShownText[2], text, font);
+        Text(list, 20, LineHeight * k - 20, t.ShownText[1], text, font, ascent);
+        Text(list, d.ListColumnWidths[1] + 17, LineHeight * k - 20, t.ShownText[2], text, font, ascent);
     }
+    FlushTexts(list);
     if (d.ShowDropMarker && d.DropLine >= 1) {
         int y;
         if (d.DragMovingDown) {
@@ -506,7 +576,7 @@ void DrawDigitListPicture(int slot, Surface& list) {
             y = (d.DropLine - 1) * LineHeight;
             if (y < 3) y = 2;
         }
-        list.fillRect(0, y - 1, W, 3, DigitListDragColour);
+        Fill(list, 0, y - 1, W, 3, DigitListDragColour);
     }
 }
 
