@@ -117,6 +117,12 @@ void Wire(shell::MainForm& form) {
     Hooks().NewDigitWave = [] { digital_view::NewDigitWave(); };
     // A double click on a row of a digital window opens the Evaluating dialog.
     digital_view::WindowServices().showEvaluateDialog = [] { RunEvaluateDialog(); };
+    // The digital dialogs the digital commands open.
+    shell::DigitDialogs().insertNode = [] { RunInsertNodeDialog(); };
+    shell::DigitDialogs().arbitraryValue = [] { RunArbitraryValueDialog(); };
+    shell::DigitDialogs().counting = [] { RunCountDialog(); };
+    shell::DigitDialogs().evaluate = [] { RunEvaluateDialog(); };
+    shell::DigitDialogs().properties = [](bool modify) { RunDigitPropertyDialog(modify); };
     shell::WireDigitalCommands(form);
     shell::WireAnalogModeCommands(form);
     menus->setHandler("MnuRework_property", PropertyCommand);
