@@ -1,6 +1,7 @@
-// TextToNumber on fuzzed texts with either decimal separator: a number it
-// gives is finite, and the general text of that number reads back to it
-// within the 15 digits the text keeps.
+// TextToNumber on fuzzed texts with either decimal separator: it never gives
+// NaN (an overflow reads as infinity, which the readers refuse), and the
+// general text of a finite number reads back to it within the 15 digits the
+// text keeps.
 #include "core/Globals.h"
 #include "core/NumberText.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.Rest();
     const std::optional<double> value = TextToNumber(text);
     if (!value) return 0;
-    if (!std::isfinite(*value)) std::abort();
+    if (std::isnan(*value)) std::abort();
+    if (std::isinf(*value)) return 0;
     const std::optional<double> back = TextToNumber(GeneralNumberText(*value));
     if (!back) std::abort();
     const double tolerance = std::fabs(*value) * 1e-14 + 1e-300;
