@@ -176,5 +176,5 @@ void UpdateZoomNotButton() {
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY) {
     CallHook("Hooks.PopAnalogContextMenu", Hooks().PopAnalogContextMenu, selectMenu, screenX, screenY);
 }
-bool SaveDigitWave(int digitSlot) { return Hooks().SaveDigitWave ? Hooks().SaveDigitWave(digitSlot) : false; }
+bool SaveDigitWave(int digitSlot) { return CallHook("Hooks.SaveDigitWave", Hooks().SaveDigitWave, digitSlot); }
 }  // namespace hooks
