@@ -507,10 +507,12 @@ void PickByMark(const Context& c, float x, float y) {
 }
 
 void ShowContextMenu(PlotWindowPort& w, const Context& c, float x, float y) {
-    const AnalogWaveRecord& r = *c.rec;
+    AnalogWaveRecord& r = *c.rec;
     // Without a selection an open polyline takes the right button for its
     // end.
     if (!r.HasSelection && r.LineInProgress) return;
+    // No menu command may meet a table that lacks the drawn points.
+    EndOpenDrawing(c.slot, c.g, w);
     w.PopupMenu(r.HasSelection, x, y);
 }
 
@@ -566,7 +568,16 @@ void WavePic_MouseDown(PlotWindowPort& w, int button, float x, float y) {
         if (!placed) return;
     }
     // Hand and line drawing take the whole press.
-    if (r.HandDraw || r.LineDraw) return;
+    if (r.HandDraw) {
+        HandDrawPress(c.slot, c.g, x, y);
+        w.RepaintPlot();
+        return;
+    }
+    if (r.LineDraw) {
+        LineDrawPress(c.slot, c.g, w, x, y);
+        w.RepaintPlot();
+        return;
+    }
     if (!r.LimitFixed) GrabLimitLine(r, x, y);
     LastClickX = Nearest(x);
     if (r.SelectMode && !SelectionPress(w, c, x)) {
@@ -585,7 +596,15 @@ void WavePic_MouseMove(PlotWindowPort& w, int buttons, float rawX, float rawY) {
     const float x = p.x, y = p.y;
 
     if (buttons == LeftButton) {
-        if (r.HandDraw || r.LineDraw) return;  // the drawing gestures' moves
+        if (r.HandDraw) {
+            HandDrawMove(c.slot, c.g, x, y);
+            w.RepaintPlot();
+            return;
+        }
+        if (r.LineDraw) {
+            LineDrawMove(c.slot, c.g, x);
+            return;
+        }
         if (r.DragX1 || r.DragX2 || r.DragY1 || r.DragY2) {
             DragLimitLine(c, x, y);
             return;
@@ -657,8 +676,16 @@ void WavePic_MouseUp(PlotWindowPort& w, int button, float x, float y) {
 
     if (r.CursorTrack) Redraw(c.slot, false);
     if (!r.HandDraw && !r.LineDraw) w.SetPlotPointer(PlotPointer::Arrow);
-    // The ends of a stroke (left release) and of a polyline (right release)
-    // belong to the drawing gestures.
+    // The end of a stroke (left release) and of a polyline (right release).
+    if (r.HandDraw && button == LeftButton) {
+        HandDrawRelease(c.slot, c.g, x);
+        w.RepaintPlot();
+    } else if (r.LineDraw && button == RightButton && r.LineInProgress) {
+        LineDrawEnd(c.slot, c.g, w, x);
+        w.RepaintPlot();
+    } else if (r.LineDraw && button == LeftButton) {
+        LineDrawLeftRelease(c.slot, w);
+    }
     ClearLimitDrags(r);
     r.AnchorPastEnd = true;
     if (r.SelPixel1 > r.SelPixel2) std::swap(r.SelPixel1, r.SelPixel2);

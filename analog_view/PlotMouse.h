@@ -8,6 +8,7 @@
 // tag). The main-window routines they call work on the active child window;
 // the window makes itself active before it hands a press over, so both name
 // the same document.
+#include "analog_view/DrawGestures.h"
 #include "platform/Surface.h"
 
 namespace analog_view {
@@ -24,7 +25,8 @@ constexpr int OpenHandIcon = 153;
 constexpr int ClosedHandIcon = 154;
 
 // What the handlers need of their window.
-class PlotWindowPort {
+// The pointer confinement of the polyline tool comes with the window.
+class PlotWindowPort : public PointerConfinement {
 public:
     virtual ~PlotWindowPort() = default;
     virtual int Tag() const = 0;

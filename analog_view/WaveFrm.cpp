@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Ports.h"
 #include "core/WaveBuffers.h"
+#include "platform/CursorClipper.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
@@ -33,6 +34,16 @@ constexpr int Twips = layout::ChildTwipsPerPixel;
 int ToPixels(int twips) { return static_cast<int>(std::lrint(twips / static_cast<double>(Twips))); }
 
 QPointer<QMdiArea> windowArea;
+
+// While the pointer is held in the plot by a plain mouse grab (no system
+// confinement), the plot's events are clamped into it.
+void ClampToConfinement(QWidget* plot, float& x, float& y) {
+    platform::CCursor* clipper = platform::CursorClipper();
+    if (!clipper) return;
+    const QPointF p = clipper->Clamp(plot, QPointF(x, y));
+    x = static_cast<float>(p.x());
+    y = static_cast<float>(p.y());
+}
 
 // The four caption-button faces, 18 x 18, black on white.
 QImage FaceImage(int face) {
@@ -233,11 +244,14 @@ WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     WaveBackPic->setMouseTracking(true);
     WavePic->setMouseTracking(true);
     WavePic->onPress = [this](int b, float x, float y) {
+        ClampToConfinement(WavePic, x, y);
         Activate();
         analog_view::WavePic_MouseDown(*this, b, x, y);
     };
-    WavePic->onMove = [this](int b, float x, float y) { analog_view::WavePic_MouseMove(*this, b, x, y); };
-    WavePic->onRelease = [this](int b, float x, float y) { analog_view::WavePic_MouseUp(*this, b, x, y); };
+    WavePic->onMove = [this](int b, float x, float y) {
+        ClampToConfinement(WavePic, x, y); analog_view::WavePic_MouseMove(*this, b, x, y); };
+    WavePic->onRelease = [this](int b, float x, float y) {
+        ClampToConfinement(WavePic, x, y); analog_view::WavePic_MouseUp(*this, b, x, y); };
     WavePic->onDoubleClick = [this] { analog_view::WavePic_DblClick(*this); };
     WaveBackPic->onPress = [this](int b, float x, float y) {
         Activate();
@@ -270,6 +284,8 @@ int WaveFrm::Slot() const {
 
 bool WaveFrm::Form_QueryUnload() {
     const int slot = Slot();
+    // An open polyline ends first, so that what is saved or kept is whole.
+    if (slot >= 0) EndOpenDrawing();
     if (slot < 0 || !AnalogWaves[slot].Modified) return true;
     const std::string& name = AnalogWaves[slot].WaveName;
     const std::string question = LanguageIndex == LanguageChinese
@@ -311,6 +327,42 @@ void WaveFrm::closeEvent(QCloseEvent* event) {
     }
     Form_Unload();
     ChildWindow::closeEvent(event);
+}
+
+void WaveFrm::changeEvent(QEvent* event) {
+    ChildWindow::changeEvent(event);
+    // A window that stops being the active one lets the pointer go; the
+    // polyline's next press confines it again.
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
+        const bool active = isActiveWindow() && (!mdiArea() || mdiArea()->activeSubWindow() == this);
+        if (!active) {
+            platform::CCursor* clipper = platform::CursorClipper();
+            if (clipper && clipper->Confiner().ConfinedTo() == WavePic) FreePointer();
+        }
+    }
+}
+
+// ---- The drawing tools ----
+
+analog_view::ViewGeometry WaveFrm::PlotGeometry() {
+    const int slot = Slot();
+    if (slot < 0) return {};
+    const platform::Surface* pic = PlotPicture();
+    return analog_view::GeometryOf(AnalogWaves[slot], pic ? pic->width() : 0, pic ? pic->height() : 0);
+}
+
+bool WaveFrm::EndOpenDrawing() {
+    const int slot = Slot();
+    if (slot < 0) return false;
+    return analog_view::EndOpenDrawing(slot, PlotGeometry(), *this);
+}
+
+void WaveFrm::ConfinePointerToPlot() {
+    if (platform::CCursor* clipper = platform::CursorClipper()) clipper->ClipTo(WavePic);
+}
+
+void WaveFrm::FreePointer() {
+    if (platform::CCursor* clipper = platform::CursorClipper()) clipper->ClipTo(nullptr);
 }
 
 // ---- Caption buttons and the caption strip ----
@@ -605,6 +657,20 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     windowArea = area;
     mdi::SetChildArea(area);
     InstallAnalogViewHooks();
+    Hooks().CreateCursorClipper = [] {
+        platform::SetCursorClipper(std::make_unique<platform::CCursor>(platform::MakePlatformConfiner()));
+    };
+    Hooks().EndOpenPolyline = [](int slot) {
+        if (WaveFrm* frm = AnalogWindow(slot, false)) {
+            frm->EndOpenDrawing();
+            return;
+        }
+        // No window: nothing can be drawn any more.
+        if (slot >= 0 && slot < AnalogSlotCount) {
+            AnalogWaves[slot].LineInProgress = false;
+            AnalogWaves[slot].Drawing = false;
+        }
+    };
     layout::SetAnalogWindowProvider(
         [](int slot, bool create) -> layout::AnalogWindowView* { return AnalogWindow(slot, create); });
     Hooks().CreateAnalogWindow = [](int slot, const std::string& caption) {

@@ -8,6 +8,7 @@
 // modified wave, frees its slot when it unloads and lays its pictures out
 // anew on every change of size or state.
 #include "analog_view/PlotMouse.h"
+#include "analog_view/DrawGestures.h"
 #include "analog_view/ViewTarget.h"
 #include "layout/AnalogWindowLayout.h"
 #include "platform/Surface.h"
@@ -151,6 +152,15 @@ public:
     int PlotScaleWidth() const override;
     int PlotScaleHeight() const override;
 
+    // ---- The drawing tools ----
+    // The view of the window's document on its plot picture.
+    analog_view::ViewGeometry PlotGeometry();
+    // Ends an open stroke or polyline as its release would.
+    bool EndOpenDrawing();
+    // analog_view::PointerConfinement: CursorClipper on the plot picture.
+    void ConfinePointerToPlot() override;
+    void FreePointer() override;
+
     // ---- AnalogViewTarget ----
     platform::Surface* FramePicture() override;
     platform::Surface* PlotPicture() override;
@@ -160,6 +170,7 @@ protected:
     void FormResize() override { Form_Resize(); }
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void AlignStrip();

@@ -24,6 +24,7 @@ std::optional<int> FindFreeAnalogSlot() {
 
 void ResetAnalogWaveRecord(int slot) {
     if (slot < 0 || slot >= AnalogSlotCount) return;
+    hooks::EndOpenPolyline(slot);
     AnalogWaveRecord& w = AnalogWaves[slot];
     // Selection and picking.
     w.SegmentPicked = false;

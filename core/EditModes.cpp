@@ -181,6 +181,7 @@ void ToggleHandDrawMode() {
     int slot = -1;
     AnalogWaveRecord* w = TakeActiveRecord(&slot);
     if (!w) return;
+    hooks::EndOpenPolyline(slot);
     w->LineDraw = false;
     Face("LineDrawAresBtn", f::LineDrawOff);
     if (!w->HandDraw) {
@@ -200,6 +201,7 @@ void ToggleLineDrawMode() {
     int slot = -1;
     AnalogWaveRecord* w = TakeActiveRecord(&slot);
     if (!w) return;
+    hooks::EndOpenPolyline(slot);
     w->HandDraw = false;
     Face("HandDrawAresBtn", f::HandDrawOff);
     if (!w->LineDraw) {

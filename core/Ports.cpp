@@ -177,4 +177,7 @@ void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY) {
     CallHook("Hooks.PopAnalogContextMenu", Hooks().PopAnalogContextMenu, selectMenu, screenX, screenY);
 }
 bool SaveDigitWave(int digitSlot) { return CallHook("Hooks.SaveDigitWave", Hooks().SaveDigitWave, digitSlot); }
+void EndOpenPolyline(int slot) {
+    CallHook("Hooks.EndOpenPolyline", Hooks().EndOpenPolyline, slot);
+}
 }  // namespace hooks

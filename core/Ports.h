@@ -123,6 +123,10 @@ struct WindowHooks {
     // The save of a digital document (asking for a file when it has none);
     // true only when the file was written.
     std::function<bool(int digitSlot)> SaveDigitWave;
+    // Ends the slot's open polyline (and an open freehand stroke) as their
+    // releases would, so that the table holds the drawn points; run before
+    // line drawing goes off by any path and before a window closes.
+    std::function<void(int slot)> EndOpenPolyline;
 };
 
 WindowHooks& Hooks();
@@ -180,4 +184,5 @@ void UpdateZoomUndoButton();
 void UpdateZoomNotButton();
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);
 bool SaveDigitWave(int digitSlot);     // false until installed
+void EndOpenPolyline(int slot);
 }  // namespace hooks

@@ -27,6 +27,33 @@ bool Tiles(const AnalogWaveRecord& w, std::int64_t pointCount) {
     return next == pointCount;
 }
 
+bool TilesPrefix(const AnalogWaveRecord& w, std::int64_t pointCount) {
+    if (w.SegmentCount < 0 || static_cast<std::size_t>(w.SegmentCount) > w.Segments.size()) return false;
+    if (w.SegmentCount == 0) return true;
+    const std::int64_t end = std::int64_t{w.Segments[w.SegmentCount - 1].EndIndex} + 1;
+    return end <= pointCount && Tiles(w, end);
+}
+
+namespace {
+template <typename Before>
+std::int32_t FirstNot(const AnalogWaveRecord& w, Before before) {
+    const std::int32_t n = std::clamp<std::int32_t>(
+        w.SegmentCount, 0, static_cast<std::int32_t>(w.Segments.size()));
+    const auto b = w.Segments.begin();
+    return static_cast<std::int32_t>(std::partition_point(b, b + n, before) - b);
+}
+}  // namespace
+
+std::int32_t FirstEndingAtOrAfter(const AnalogWaveRecord& w, double index) {
+    if (index != index) return FirstNot(w, [](const SegmentRecord&) { return true; });
+    return FirstNot(w, [index](const SegmentRecord& e) { return e.EndIndex < index; });
+}
+
+std::int32_t FirstEndingAfter(const AnalogWaveRecord& w, double index) {
+    if (index != index) return FirstNot(w, [](const SegmentRecord&) { return true; });
+    return FirstNot(w, [index](const SegmentRecord& e) { return !(index < e.EndIndex); });
+}
+
 void EnsureStorage(AnalogWaveRecord& w, std::int32_t entries) {
     if (entries > 0 && w.Segments.size() < static_cast<std::size_t>(entries)) w.Segments.resize(entries);
 }

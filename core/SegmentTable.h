@@ -18,6 +18,18 @@ namespace segtable {
 // the last entry ends at pointCount - 1. No points: no entries.
 bool Tiles(const AnalogWaveRecord& w, std::int64_t pointCount);
 
+// True when entries 0..SegmentCount - 1 tile the points 0..q of their own last
+// entry (q its EndIndex) with q <= pointCount - 1: a table that may lag behind
+// points appended after it. No entries tile nothing.
+bool TilesPrefix(const AnalogWaveRecord& w, std::int64_t pointCount);
+
+// Lookups on a table whose EndIndex values increase (any tiling table), each
+// a binary search equal to the scan in table order: the first entry i of
+// 0..SegmentCount - 1 with EndIndex >= index, respectively EndIndex > index;
+// SegmentCount when there is none.
+std::int32_t FirstEndingAtOrAfter(const AnalogWaveRecord& w, double index);
+std::int32_t FirstEndingAfter(const AnalogWaveRecord& w, double index);
+
 // Makes the storage hold at least `entries` entries (new ones are zeroed).
 void EnsureStorage(AnalogWaveRecord& w, std::int32_t entries);
 

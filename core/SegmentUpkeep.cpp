@@ -3,7 +3,10 @@
 #include "core/SegmentRange.h"
 #include "core/SegmentTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 constexpr std::int64_t MaxIndex = std::numeric_limits<std::int32_t>::max();
@@ -169,4 +172,176 @@ void ResetToSingleSegment() {
     if (!ValidSlot(CurrentAnalogWave)) return;
     AnalogWaveRecord& w = AnalogWaves[CurrentAnalogWave];
     segtable::ResetToOneFree(w, w.DataDots);
+}
+
+// ---------------------------------------------------------------------------
+// The table after a drawing gesture
+
+namespace {
+
+// The plot and the view the gesture ran on.
+struct CommitView {
+    double W = 0.0, S = 0.0, N = 0.0;
+    bool ok = false;
+    double IndexAt(double p) const { return p / W * N + S; }  // u(p)
+    std::int32_t Column(double i) const {                      // col(i)
+        const double c = std::clamp((i - S) / N * W, -536870912.0, 536870912.0);
+        return static_cast<std::int32_t>(std::nearbyint(c));
+    }
+};
+
+CommitView ViewOf(const AnalogWaveRecord& w, int plotWidth) {
+    CommitView v;
+    v.W = plotWidth;
+    v.S = w.ViewStart;
+    v.N = static_cast<double>(w.ViewEnd) - w.ViewStart;
+    v.ok = plotWidth >= 1 && v.N > 0.0;
+    return v;
+}
+
+// Steps shared by both variants: the table made fit, its storage grown by
+// two entries, and the empty table made one free entry. False when the
+// upkeep ends there.
+bool Prepare(AnalogWaveRecord& w) {
+    const std::int32_t d = std::max(w.DataDots, std::int32_t{0});
+    if (!segtable::TilesPrefix(w, d)) Rebuild(w, d);
+    try {
+        segtable::EnsureStorage(w, w.SegmentCount + 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (w.SegmentCount == 0) {
+        segtable::ResetToOneFree(w, d, true);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t LastEnd(const AnalogWaveRecord& w) { return w.Segments[w.SegmentCount - 1].EndIndex; }
+
+void SetEnd(SegmentRecord& e, std::int32_t end) {
+    e.EndIndex = end;
+    e.Length = end - e.StartIndex + 1;
+}
+
+// Points written after the table join its last entry when that is free, or
+// a new free entry after it.
+void TailStep(AnalogWaveRecord& w) {
+    const std::int32_t q = LastEnd(w);
+    if (w.DataDots - 1 <= q) return;
+    SegmentRecord& last = w.Segments[w.SegmentCount - 1];
+    if (last.Kind == SegmentFree) {
+        SetEnd(last, w.DataDots - 1);
+        return;
+    }
+    SegmentRecord e;
+    e.Kind = SegmentFree;
+    e.StartIndex = e.FirstIndex = q + 1;
+    SetEnd(e, w.DataDots - 1);
+    w.Segments[w.SegmentCount] = e;
+    ++w.SegmentCount;
+}
+
+// Entries i..k become one free entry; a standard i joins a free entry before
+// it. Returns the absorbing entry.
+std::int32_t Join(AnalogWaveRecord& w, std::int32_t i, std::int32_t k) {
+    const bool intoPrevious =
+        w.Segments[i].Kind == SegmentStandard && i >= 1 && w.Segments[i - 1].Kind == SegmentFree;
+    const std::int32_t a = intoPrevious ? i - 1 : i;
+    segtable::CollapseRun(w, a, k, 0);
+    return a;
+}
+
+// The entry holding the release: the first with u(x) < EndIndex, or -1.
+std::int32_t HoldingRelease(const AnalogWaveRecord& w, const CommitView& v, float x) {
+    const std::int32_t i = segtable::FirstEndingAfter(w, v.IndexAt(x));
+    return i < w.SegmentCount ? i : -1;
+}
+
+bool OutsideFixedXLines(const AnalogWaveRecord& w, float x) {
+    return w.LimitFixed && w.XLimitOn && (x < w.LimitX1 || x > w.LimitX2);
+}
+
+}  // namespace
+
+void CommitHandDrawSegment(AnalogWaveRecord& w, int plotWidth, float x) {
+    if (!Prepare(w)) return;
+    const CommitView v = ViewOf(w, plotWidth);
+    if (!v.ok) {
+        TailStep(w);
+        return;
+    }
+    const std::int32_t W = plotWidth;
+    if (w.DrawLeft >= v.Column(LastEnd(w))) {
+        // The stroke last wrote after the table.
+        const std::int32_t i = HoldingRelease(w, v, x);
+        if (i < 0) {
+            TailStep(w);
+            return;
+        }
+        const bool wasStandard = w.Segments[i].Kind == SegmentStandard;
+        std::int32_t taker = i;
+        if (wasStandard && i >= 1 && w.Segments[i - 1].Kind == SegmentFree) taker = i - 1;
+        w.Segments[taker].Kind = SegmentFree;
+        SetEnd(w.Segments[taker], w.DataDots - 1);
+        w.SegmentCount = taker + 1;
+        if (wasStandard) {
+            w.DrawLeft = v.Column(w.Segments[taker].StartIndex);
+            w.DrawRight = W;
+        }
+        return;
+    }
+    // The stroke last wrote inside a free entry starting at column DrawLeft.
+    TailStep(w);
+    const std::int32_t i = HoldingRelease(w, v, x);
+    if (i < 0) return;
+    if (w.LimitFixed && w.XLimitOn &&
+        (OutsideFixedXLines(w, x) || w.Segments[i].Kind == SegmentFree))
+        return;
+    if (!(x < w.DrawLeft && x < w.DrawRight)) return;
+    const std::int32_t left = w.DrawLeft;
+    const auto b = w.Segments.begin();
+    const std::int32_t k = static_cast<std::int32_t>(
+        std::partition_point(b, b + w.SegmentCount,
+                             [&](const SegmentRecord& e) { return v.Column(e.EndIndex) <= left; }) -
+        b);
+    if (k >= w.SegmentCount || k < i) return;
+    const bool wasStandard = w.Segments[i].Kind == SegmentStandard;
+    const std::int32_t a = Join(w, i, k);
+    if (!wasStandard) return;
+    if (i == 0) {
+        w.DrawLeft = 0;
+        w.DrawRight = v.Column(w.Segments[0].EndIndex);
+    } else {
+        w.DrawLeft = v.Column(w.Segments[a].StartIndex);
+        w.DrawRight = W;
+    }
+}
+
+void CommitLineDrawSegment(AnalogWaveRecord& w, int plotWidth, float x) {
+    if (!Prepare(w)) return;
+    const CommitView v = ViewOf(w, plotWidth);
+    if (!v.ok || v.IndexAt(x) > LastEnd(w)) {
+        TailStep(w);
+        return;
+    }
+    TailStep(w);
+    if (w.PrevVertexX < w.LastDrawX) return;  // the last leg runs to the right
+    const auto holding = [&](double column) {
+        return std::min(segtable::FirstEndingAtOrAfter(w, v.IndexAt(column)), w.SegmentCount - 1);
+    };
+    const std::int32_t k1 = holding(w.LastDrawX), k2 = holding(w.PrevVertexX);
+    if (k1 == k2 && w.Segments[k1].Kind == SegmentStandard) return;
+    const std::int32_t i = HoldingRelease(w, v, x);
+    if (i < 0) return;
+    if (OutsideFixedXLines(w, x)) return;
+    std::int32_t k = i;
+    for (std::int32_t j = i + 1; j < w.SegmentCount; ++j)
+        if (w.Segments[j].Kind == SegmentFree) {
+            k = j;
+            break;
+        }
+    const bool wasStandard = w.Segments[i].Kind == SegmentStandard;
+    const std::int32_t a = Join(w, i, k);
+    if (wasStandard) w.DrawLeft = i == 0 ? 0 : v.Column(w.Segments[a].StartIndex);
 }

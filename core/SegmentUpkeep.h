@@ -45,3 +45,20 @@ void UpdateSegmentsAfterSmooth(int idx, std::int32_t start, std::int32_t end);
 // The table of wave CurrentAnalogWave becomes one free entry over all its
 // points (none when it has no points).
 void ResetToSingleSegment();
+
+// ---- The table after a drawing gesture ----
+// A stroke or a polyline writes points but leaves the table as it was when
+// the gesture began; at its end these bring the table up to date: points
+// written after the table join a free entry, and standard entries turn free
+// and join their free neighbours where the gesture ended over them. The
+// points, DataDots and LastIndex stay. plotWidth is the plot's width in
+// pixels, x the column of the release (any real, also outside the plot). A
+// table that does not tile 0..q for some q <= DataDots - 1 is first rebuilt
+// as one free entry; storage that cannot grow leaves the table unchanged.
+//
+// After a freehand stroke: DrawLeft..DrawRight is the pixel range in which it
+// last wrote; may set them anew when a standard entry turned free.
+void CommitHandDrawSegment(AnalogWaveRecord& w, int plotWidth, float x);
+// After a polyline ended by the right button at x: LastDrawX and PrevVertexX
+// are its last two vertices; may set DrawLeft anew.
+void CommitLineDrawSegment(AnalogWaveRecord& w, int plotWidth, float x);

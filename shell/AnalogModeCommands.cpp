@@ -116,6 +116,7 @@ void DrawingCommand(bool hand) {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
+    hooks::EndOpenPolyline(slot);
     w->ZoomXMode = w->ZoomYMode = w->ZoomRegionMode = w->ZoomCenterMode = false;
     w->CursorTrack = false;
     w->PointEdit = false;
@@ -157,6 +158,7 @@ void CursorTrackCommand() {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
+    hooks::EndOpenPolyline(slot);
     w->CursorTrack = !w->CursorTrack;
     auto drawingOff = [w] {
         w->HandDraw = false;
@@ -187,6 +189,7 @@ void ZoomModeCommand(ZoomMode mode) {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
+    hooks::EndOpenPolyline(slot);
     w->HandDraw = false;
     Ui().SetFace("HandDrawAresBtn", f::HandDrawOff);
     w->LineDraw = false;
