@@ -161,7 +161,11 @@ DrawStep HandDrawSetPoint(AnalogWaveRecord& r, const ViewGeometry& g, PointWrite
         out.Set(n, level);
         StoreCount(r, n + 1, step);
     } else {
-        out.Set(n, level);
+        // The limit box may have moved the press over a standard entry:
+        // its points are left alone, as every other write of a stroke does.
+        const std::int32_t k = segtable::FirstEndingAtOrAfter(r, static_cast<double>(n));
+        if (k >= Count(r) || r.Segments[static_cast<std::size_t>(k)].Kind != SegmentStandard)
+            out.Set(n, level);
     }
     return step;
 }
