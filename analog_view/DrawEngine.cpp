@@ -13,6 +13,7 @@ void PointWriter::Set(std::int64_t k, double level) {
         wrote_ = true;
         first_ = last_ = static_cast<std::int32_t>(k);
     }
+    ++writes_;
     WavePoint& p = r_.Points[static_cast<std::size_t>(k)];
     p.X = static_cast<double>(k);
     p.Y = level;

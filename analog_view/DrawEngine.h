@@ -34,12 +34,19 @@ public:
     void Run(std::int64_t a, std::int64_t b, Level level) {
         a = std::max<std::int64_t>(a, 0);
         b = std::min<std::int64_t>(b, Capacity() - 1);
-        for (std::int64_t k = a; k <= b; ++k) Set(k, level(k));
+        if (a > b) return;
+        Set(a, level(a));  // the first write of the gesture may come here
+        WavePoint* p = r_.Points.data();
+        for (std::int64_t k = a + 1; k <= b; ++k) p[k] = {static_cast<double>(k), level(k)};
+        writes_ += b - a;
+        last_ = std::max(last_, static_cast<std::int32_t>(b));
     }
 
     bool Wrote() const { return wrote_; }
     std::int32_t First() const { return first_; }
     std::int32_t Last() const { return last_; }
+    // Points written, a point written twice counting twice.
+    std::int64_t Writes() const { return writes_; }
 
 private:
     std::int64_t Capacity() const;
@@ -47,6 +54,7 @@ private:
     AnalogWaveRecord& r_;
     std::function<void()> before_;
     bool wrote_ = false;
+    std::int64_t writes_ = 0;
     std::int32_t first_ = 0, last_ = -1;
 };
 
