@@ -71,7 +71,8 @@ WindowHooks& Hooks() {
     X(UpdateZoomUndoButton)     \
     X(UpdateZoomNotButton)      \
     X(PopAnalogContextMenu)     \
-    X(SaveDigitWave)
+    X(SaveDigitWave)            \
+    X(EndOpenPolyline)
 
 namespace {
 #define QUILLON_COUNT_ENTRY(name) +1
