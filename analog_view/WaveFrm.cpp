@@ -244,14 +244,14 @@ WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     WaveBackPic->setMouseTracking(true);
     WavePic->setMouseTracking(true);
     WavePic->onPress = [this](int b, float x, float y) {
-        ClampToConfinement(WavePic, x, y);
+        analog_view::ClampToConfinement(WavePic, x, y);
         Activate();
         analog_view::WavePic_MouseDown(*this, b, x, y);
     };
     WavePic->onMove = [this](int b, float x, float y) {
-        ClampToConfinement(WavePic, x, y); analog_view::WavePic_MouseMove(*this, b, x, y); };
+        analog_view::ClampToConfinement(WavePic, x, y); analog_view::WavePic_MouseMove(*this, b, x, y); };
     WavePic->onRelease = [this](int b, float x, float y) {
-        ClampToConfinement(WavePic, x, y); analog_view::WavePic_MouseUp(*this, b, x, y); };
+        analog_view::ClampToConfinement(WavePic, x, y); analog_view::WavePic_MouseUp(*this, b, x, y); };
     WavePic->onDoubleClick = [this] { analog_view::WavePic_DblClick(*this); };
     WaveBackPic->onPress = [this](int b, float x, float y) {
         Activate();

@@ -158,32 +158,21 @@ protected:
     // held and a left release; P/R a right press and release; b a move with
     // both buttons.
     void Send(char kind, float x, float y) {
-        const int slot = 0;
-        AnalogWaveRecord& r = Rec();
-        const analog_view::ViewGeometry g = frm->PlotGeometry();
+        QEvent::Type type = QEvent::MouseMove;
+        Qt::MouseButton button = Qt::NoButton;
+        Qt::MouseButtons held = Qt::NoButton;
         switch (kind) {
-        case 'p':
-            if (r.HandDraw) analog_view::HandDrawPress(slot, g, x, y);
-            else if (r.LineDraw) analog_view::LineDrawPress(slot, g, *frm, x, y);
-            break;
-        case 'm': {
-            const analog_view::PointerPos p = analog_view::ClampMovePointer(x, y, g.W);
-            if (r.HandDraw) analog_view::HandDrawMove(slot, g, p.x, p.y);
-            else if (r.LineDraw) analog_view::LineDrawMove(slot, g, p.x);
-            break;
+        case 'p': type = QEvent::MouseButtonPress; button = Qt::LeftButton; held = Qt::LeftButton; break;
+        case 'm': held = Qt::LeftButton; break;
+        case 'b': held = Qt::LeftButton | Qt::RightButton; break;
+        case 'r': type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+        case 'P': type = QEvent::MouseButtonPress; button = Qt::RightButton; held = Qt::RightButton; break;
+        case 'R': type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+        default: return;
         }
-        case 'r':
-            if (r.HandDraw) analog_view::HandDrawRelease(slot, g, x);
-            else if (r.LineDraw) analog_view::LineDrawLeftRelease(slot, *frm);
-            break;
-        case 'P':
-            if (r.HasSelection) analog_view::EndOpenDrawing(slot, g, *frm);
-            break;
-        case 'R':
-            if (r.LineDraw && r.LineInProgress) analog_view::LineDrawEnd(slot, g, *frm, x);
-            break;
-        default: break;
-        }
+        const QPointF local(x, y);
+        QMouseEvent event(type, local, frm->WavePic->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(frm->WavePic, &event);
     }
 
     // "p 10 25; m 13 10; r 13 10"
