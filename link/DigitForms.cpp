@@ -174,62 +174,13 @@ void RunSendDigitDialog() {
 // DownLoadDigitWaveFrm
 
 DownLoadDigitWaveFrm::DownLoadDigitWaveFrm(UploadDigitModel& model, QWidget* parent)
-    : LinkFrame("DownLoadDigitWaveFrm", 3990, 2445), model_(model) {
-    if (parent) setParent(parent, windowFlags());
-    MakeDragStrip(T(0, 30, 3990, 330));
-    MakeLabel("Loadwavelab", T(150, 90, 3000, 240), true);
-    MakeCloseBox("AresButton3", T(3450, 90, 300, 300));
-    MakeLabel("lblWaveName", T(570, 660, 2000, 240));
-    list_ = MakeList("cmbAllWave", T(600, 960, 2475, 300), YellowText());
-    connect(list_, &QComboBox::activated, this, [this](int i) { Act([this, i] { model_.cmbAllWave_Click(i); }); });
-    load_ = MakeButton("LoadAresBtn", T(630, 1380, 945, 450), [this] { RunOk(); });
-    MakeButton("CancelAresBtn", T(2100, 1380, 945, 450), [this] { TryClose(); });
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("ProgressBar");
-    progress_->setGeometry(platform::TwipsRect(180, 2070, 3615, 255));
-    progress_->setRange(0, 100);
-    progress_->hide();
-    MayClose = [this] { return model_.QueryUnload(); };
-    model_.Changed = [this] {
-        if (!IsFinished()) Sync();
-    };
-    ApplyCaptions(UploadDigitCaptionTable(), LanguageIndex, "Loadwavelab");
-}
-
-void DownLoadDigitWaveFrm::Sync() {
-    if (syncing_) return;
-    syncing_ = true;
-    Fill(list_, model_.Items, model_.Index);
-    // The list and Load are locked while a pattern is read.
-    list_->setEnabled(!model_.TransferBusy);
-    load_->setEnabled(model_.LoadEnabled && !model_.TransferBusy);
-    const platform::Rgb c = model_.LoadEnabled ? EnabledTextColour : DisabledTextColour;
-    load_->setCaptionColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    progress_->setVisible(model_.ProgressVisible);
-    if (model_.ProgressPercent <= 100) progress_->setValue(model_.ProgressPercent);
-    syncing_ = false;
-}
-
-void DownLoadDigitWaveFrm::RunOk() {
-    if (IsFinished()) return;
-    model_.LoadWave();
-    if (model_.Done) {
-        Close(true);
-        return;
-    }
-    if (model_.CloseRequested) {
-        TryClose();
-        return;
-    }
-    Sync();
-}
+    : DownLoadFrm(model, parent,
+                  DownLoadLayout{"DownLoadDigitWaveFrm", 3990, 2445, T(0, 30, 3990, 330), nullptr, UploadDigitCaptionTable()}) {}
 
 void RunUploadDigitDialog() {
     UploadDigitModel model;
     DownLoadDigitWaveFrm form(model, platform::DialogParent());
-    model.Load();
-    form.Sync();
-    RunLinkForm(form, model.CloseRequested);
+    form.LoadAndRun();
 }
 
 }  // namespace qlink

@@ -1,7 +1,7 @@
 #pragma once
 // The Qt form of the digital send dialog, a thin view over its model on the
 // link's dialog frame, and the entry that loads and shows it modally.
-#include "link/LinkFrame.h"
+#include "link/LinkForms.h"
 
 #include <vector>
 
@@ -46,21 +46,12 @@ private:
     std::vector<QLabel*> slots_;
 };
 
+extern template class DownLoadFrm<UploadDigitModel>;
+
 // `DownLoadDigitWaveFrm`.
-class DownLoadDigitWaveFrm : public LinkFrame {
+class DownLoadDigitWaveFrm : public DownLoadFrm<UploadDigitModel> {
 public:
     explicit DownLoadDigitWaveFrm(UploadDigitModel& model, QWidget* parent = nullptr);
-    void Sync() override;
-    void RunOk() override;
-    QComboBox* cmbAllWave() const { return list_; }
-    QProgressBar* ProgressBar() const { return progress_; }
-    platform::AresButton* LoadAresBtn() const { return load_; }
-
-private:
-    UploadDigitModel& model_;
-    QComboBox* list_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    platform::AresButton* load_ = nullptr;
 };
 
 void RunSendDigitDialog();

@@ -3,6 +3,8 @@
 #include "captions/LinkCaptions.h"
 #include "core/Globals.h"
 #include "link/Catalog.h"
+#include "link/DigitForms.h"
+#include "link/DigitReadBack.h"
 #include "link/LinkState.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
@@ -207,12 +209,14 @@ void RunSendAnalogDialog() {
 }
 
 // ---------------------------------------------------------------------------
-// DownLoadWaveFrm
+// DownLoadFrm, DownLoadWaveFrm
 
-DownLoadWaveFrm::DownLoadWaveFrm(UploadAnalogModel& model, QWidget* parent)
-    : LinkFrame("DownLoadWaveFrm", 3975, 2430), model_(model) {
+template <class Model>
+DownLoadFrm<Model>::DownLoadFrm(Model& model, QWidget* parent, const DownLoadLayout& layout)
+    : LinkFrame(layout.name, layout.widthTwips, layout.heightTwips), model_(model) {
     if (parent) setParent(parent, windowFlags());
-    MakeDragStrip(T(0, 0, 3975, 375))->setObjectName("Label1");
+    QWidget* strip = MakeDragStrip(layout.strip);
+    if (layout.stripName) strip->setObjectName(layout.stripName);
     MakeLabel("Loadwavelab", T(150, 90, 3000, 240), true);
     MakeCloseBox("AresButton3", T(3450, 90, 300, 300));
     MakeLabel("lblWaveName", T(570, 660, 2000, 240));
@@ -229,13 +233,15 @@ DownLoadWaveFrm::DownLoadWaveFrm(UploadAnalogModel& model, QWidget* parent)
     model_.Changed = [this] {
         if (!IsFinished()) Sync();
     };
-    ApplyCaptions(UploadAnalogCaptionTable(), LanguageIndex, "Loadwavelab");
+    ApplyCaptions(layout.captions, LanguageIndex, "Loadwavelab");
 }
 
-void DownLoadWaveFrm::Sync() {
+template <class Model>
+void DownLoadFrm<Model>::Sync() {
     if (syncing_) return;
     syncing_ = true;
     Fill(list_, model_.Items, model_.Index);
+    // The list and Load are locked while a wave is read.
     list_->setEnabled(!model_.TransferBusy);
     load_->setEnabled(model_.LoadEnabled && !model_.TransferBusy);
     const platform::Rgb c = model_.LoadEnabled ? EnabledTextColour : DisabledTextColour;
@@ -245,7 +251,8 @@ void DownLoadWaveFrm::Sync() {
     syncing_ = false;
 }
 
-void DownLoadWaveFrm::RunOk() {
+template <class Model>
+void DownLoadFrm<Model>::RunOk() {
     if (IsFinished()) return;
     model_.LoadWave();
     if (model_.Done) {
@@ -259,12 +266,24 @@ void DownLoadWaveFrm::RunOk() {
     Sync();
 }
 
+template <class Model>
+void DownLoadFrm<Model>::LoadAndRun() {
+    model_.Load();
+    Sync();
+    Run(*this, model_.CloseRequested);
+}
+
+template class DownLoadFrm<UploadAnalogModel>;
+template class DownLoadFrm<UploadDigitModel>;
+
+DownLoadWaveFrm::DownLoadWaveFrm(UploadAnalogModel& model, QWidget* parent)
+    : DownLoadFrm(model, parent,
+                  DownLoadLayout{"DownLoadWaveFrm", 3975, 2430, T(0, 0, 3975, 375), "Label1", UploadAnalogCaptionTable()}) {}
+
 void RunUploadAnalogDialog() {
     UploadAnalogModel model;
     DownLoadWaveFrm form(model, platform::DialogParent());
-    model.Load();
-    form.Sync();
-    Run(form, model.CloseRequested);
+    form.LoadAndRun();
 }
 
 // ---------------------------------------------------------------------------

@@ -49,21 +49,44 @@ private:
     std::vector<QLabel*> slots4_, slotsMul_;
 };
 
-// `DownLoadWaveFrm`.
-class DownLoadWaveFrm : public LinkFrame {
+// The upload form both kinds of wave share: the instrument's stored waves
+// in a list, Load and Cancel, and a progress bar, over an upload model.
+// Built for the analog and the digital upload models.
+struct DownLoadLayout {
+    const char* name;
+    int widthTwips, heightTwips;
+    QRect strip;
+    const char* stripName;  // null keeps the strip's own name
+    const CaptionTable& captions;
+};
+
+template <class Model>
+class DownLoadFrm : public LinkFrame {
 public:
-    explicit DownLoadWaveFrm(UploadAnalogModel& model, QWidget* parent = nullptr);
     void Sync() override;
     void RunOk() override;
     QComboBox* cmbAllWave() const { return list_; }
     QProgressBar* ProgressBar() const { return progress_; }
     platform::AresButton* LoadAresBtn() const { return load_; }
+    // Loads the model and shows the form modally.
+    void LoadAndRun();
+
+protected:
+    DownLoadFrm(Model& model, QWidget* parent, const DownLoadLayout& layout);
 
 private:
-    UploadAnalogModel& model_;
+    Model& model_;
     QComboBox* list_ = nullptr;
     QProgressBar* progress_ = nullptr;
     platform::AresButton* load_ = nullptr;
+};
+
+extern template class DownLoadFrm<UploadAnalogModel>;
+
+// `DownLoadWaveFrm`.
+class DownLoadWaveFrm : public DownLoadFrm<UploadAnalogModel> {
+public:
+    explicit DownLoadWaveFrm(UploadAnalogModel& model, QWidget* parent = nullptr);
 };
 
 // `CommunicateSettingFrm`.
