@@ -35,7 +35,7 @@ void LabelColour(QLabel* label, bool active) {
 }  // namespace
 
 SendDigitWaveFrm::SendDigitWaveFrm(SendDigitModel& model, QWidget* parent)
-    : LinkFrame("SendDigitWaveFrm", 6900, 5715), model_(model) {
+    : SendWaveFrm(model, "SendDigitWaveFrm", 6900, 5715) {
     if (parent) setParent(parent, windowFlags());
     MakeDragStrip(T(30, 0, 6810, 330));
     MakeLabel("lblTiltleSendWave", T(150, 90, 3000, 240), true);
@@ -83,8 +83,6 @@ SendDigitWaveFrm::SendDigitWaveFrm(SendDigitModel& model, QWidget* parent)
     ApplyCaptions(SendDigitCaptionTable(), LanguageIndex, "lblTiltleSendWave");
 }
 
-platform::AresButton* SendDigitWaveFrm::Button(const char* name) const { return findChild<platform::AresButton*>(name); }
-
 void SendDigitWaveFrm::Sync() {
     if (syncing_) return;
     syncing_ = true;
@@ -127,39 +125,12 @@ void SendDigitWaveFrm::Sync() {
     syncing_ = false;
 }
 
-void SendDigitWaveFrm::RunOk() {
-    QWidget* f = focusWidget();
-    if (f == allWave_ || f == Button("ButActivate")) Act([this] { model_.Activate(); });
-    else if (f == Button("ButDel")) Act([this] { model_.Delete(); });
-    else if (f == Button("ButRename")) Act([this] { model_.Rename(); });
-    else if (f == Button("OkAresBtn") || f == renameBox_) Act([this] { model_.RenameOk(); });
-    else if (f == Button("CancelAresBtn")) Act([this] { model_.RenameCancel(); });
-    else Act([this] { model_.Save(); });
-}
-
 bool SendDigitWaveFrm::KeyAllowed(int field, int key, int length, bool hasSelection) const {
     (void)field;
     (void)length;
     (void)hasSelection;
     if (key == 8) return true;
     return FilterNameKey(key) != 0;
-}
-
-void SendDigitWaveFrm::FieldEdited(int field, const std::string& text) {
-    if (syncing_) return;
-    Act([this, field, text] {
-        if (field == 0)
-            model_.SetUserWaveName(text);
-        else
-            model_.SetRenameText(text);
-    });
-}
-
-void SendDigitWaveFrm::FieldEnter(int field) {
-    if (field == 0)
-        Act([this] { model_.UserWaveNameKey(13); });
-    else
-        Act([this] { model_.RenameOk(); });
 }
 
 void RunSendDigitDialog() {

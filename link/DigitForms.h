@@ -16,33 +16,18 @@ namespace qlink {
 class SendDigitModel;
 class UploadDigitModel;
 
+extern template class SendWaveFrm<SendDigitModel>;
+
 // `SendDigitWaveFrm`.
-class SendDigitWaveFrm : public LinkFrame {
+class SendDigitWaveFrm : public SendWaveFrm<SendDigitModel> {
 public:
     explicit SendDigitWaveFrm(SendDigitModel& model, QWidget* parent = nullptr);
     void Sync() override;
-    void RunOk() override;
-
-    QRadioButton* OptionSave(int i) const { return option_[i]; }
-    QComboBox* cmbUserWave() const { return userWave_; }
-    QLineEdit* txtUserWaveName() const { return userName_; }
-    QComboBox* cmbAllWave() const { return allWave_; }
-    QLineEdit* txtAllWaveName() const { return renameBox_; }
-    QProgressBar* ProgressBar() const { return progress_; }
-    platform::AresButton* Button(const char* name) const;
 
 protected:
     bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
-    void FieldEdited(int field, const std::string& text) override;
-    void FieldEnter(int field) override;
 
 private:
-    SendDigitModel& model_;
-    QRadioButton* option_[2] = {nullptr, nullptr};
-    QComboBox *userWave_ = nullptr, *allWave_ = nullptr;
-    QLineEdit *userName_ = nullptr, *renameBox_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
     std::vector<QLabel*> slots_;
 };
 

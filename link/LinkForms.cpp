@@ -5,6 +5,7 @@
 #include "link/Catalog.h"
 #include "link/DigitForms.h"
 #include "link/DigitReadBack.h"
+#include "link/DigitTransfer.h"
 #include "link/LinkState.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
@@ -59,10 +60,51 @@ void SetFormDriver(FormDriver d) { driver = std::move(d); }
 void RunLinkForm(LinkFrame& form, bool closeAtOnce) { Run(form, closeAtOnce); }
 
 // ---------------------------------------------------------------------------
+// SendWaveFrm
+
+template <class Model>
+platform::AresButton* SendWaveFrm<Model>::Button(const char* name) const {
+    return findChild<platform::AresButton*>(name);
+}
+
+template <class Model>
+void SendWaveFrm<Model>::RunOk() {
+    QWidget* f = focusWidget();
+    if (f == allWave_ || f == Button("ButActivate")) Act([this] { model_.Activate(); });
+    else if (f == Button("ButDel")) Act([this] { model_.Delete(); });
+    else if (f == Button("ButRename")) Act([this] { model_.Rename(); });
+    else if (f == Button("OkAresBtn") || f == renameBox_) Act([this] { model_.RenameOk(); });
+    else if (f == Button("CancelAresBtn")) Act([this] { model_.RenameCancel(); });
+    else Act([this] { model_.Save(); });
+}
+
+template <class Model>
+void SendWaveFrm<Model>::FieldEdited(int field, const std::string& text) {
+    if (syncing_) return;
+    Act([this, field, text] {
+        if (field == 0)
+            model_.SetUserWaveName(text);
+        else
+            model_.SetRenameText(text);
+    });
+}
+
+template <class Model>
+void SendWaveFrm<Model>::FieldEnter(int field) {
+    if (field == 0)
+        Act([this] { model_.UserWaveNameKey(13); });
+    else
+        Act([this] { model_.RenameOk(); });
+}
+
+template class SendWaveFrm<SendAnalogModel>;
+template class SendWaveFrm<SendDigitModel>;
+
+// ---------------------------------------------------------------------------
 // SendAnalogWaveFrm
 
 SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
-    : LinkFrame("SendAnalogWaveFrm", 6900, 5715), model_(model) {
+    : SendWaveFrm(model, "SendAnalogWaveFrm", 6900, 5715) {
     if (parent) setParent(parent, windowFlags());
     MakeDragStrip(T(0, 0, 6810, 330));
     MakeLabel("lblTiltleSendWave", T(150, 90, 3000, 240), true);
@@ -115,8 +157,6 @@ SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
     ApplyCaptions(SendAnalogCaptionTable(), LanguageIndex, "lblTiltleSendWave");
 }
 
-platform::AresButton* SendAnalogWaveFrm::Button(const char* name) const { return findChild<platform::AresButton*>(name); }
-
 void SendAnalogWaveFrm::Sync() {
     if (syncing_) return;
     syncing_ = true;
@@ -167,37 +207,10 @@ void SendAnalogWaveFrm::Sync() {
     syncing_ = false;
 }
 
-void SendAnalogWaveFrm::RunOk() {
-    QWidget* f = focusWidget();
-    if (f == allWave_ || f == Button("ButActivate")) Act([this] { model_.Activate(); });
-    else if (f == Button("ButDel")) Act([this] { model_.Delete(); });
-    else if (f == Button("ButRename")) Act([this] { model_.Rename(); });
-    else if (f == Button("OkAresBtn") || f == renameBox_) Act([this] { model_.RenameOk(); });
-    else if (f == Button("CancelAresBtn")) Act([this] { model_.RenameCancel(); });
-    else Act([this] { model_.Save(); });
-}
-
 bool SendAnalogWaveFrm::KeyAllowed(int field, int key, int length, bool hasSelection) const {
     if (key == 8) return true;
     if (FilterNameKey(key) == 0) return false;
     return field != 1 || length < 12 || hasSelection;
-}
-
-void SendAnalogWaveFrm::FieldEdited(int field, const std::string& text) {
-    if (syncing_) return;
-    Act([this, field, text] {
-        if (field == 0)
-            model_.SetUserWaveName(text);
-        else
-            model_.SetRenameText(text);
-    });
-}
-
-void SendAnalogWaveFrm::FieldEnter(int field) {
-    if (field == 0)
-        Act([this] { model_.UserWaveNameKey(13); });
-    else
-        Act([this] { model_.RenameOk(); });
 }
 
 void RunSendAnalogDialog() {

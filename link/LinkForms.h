@@ -19,11 +19,12 @@ class UploadAnalogModel;
 class CommSettingsModel;
 class InstrumentSelModel;
 
-// `SendAnalogWaveFrm`.
-class SendAnalogWaveFrm : public LinkFrame {
+// The send form both kinds of wave share: the controls, the Enter key's
+// action by focus, and the two name fields' edits. The layout and how the
+// model's state is shown are each kind's own.
+template <class Model>
+class SendWaveFrm : public LinkFrame {
 public:
-    explicit SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent = nullptr);
-    void Sync() override;
     void RunOk() override;
 
     QRadioButton* OptionSave(int i) const { return option_[i]; }
@@ -35,17 +36,31 @@ public:
     platform::AresButton* Button(const char* name) const;
 
 protected:
-    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
+    SendWaveFrm(Model& model, const char* name, int widthTwips, int heightTwips)
+        : LinkFrame(name, widthTwips, heightTwips), model_(model) {}
     void FieldEdited(int field, const std::string& text) override;
     void FieldEnter(int field) override;
 
-private:
-    SendAnalogModel& model_;
+    Model& model_;
     QRadioButton* option_[2] = {nullptr, nullptr};
     QComboBox *userWave_ = nullptr, *allWave_ = nullptr;
     QLineEdit *userName_ = nullptr, *renameBox_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+};
+
+extern template class SendWaveFrm<SendAnalogModel>;
+
+// `SendAnalogWaveFrm`.
+class SendAnalogWaveFrm : public SendWaveFrm<SendAnalogModel> {
+public:
+    explicit SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent = nullptr);
+    void Sync() override;
+
+protected:
+    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
+
+private:
     std::vector<QLabel*> slots4_, slotsMul_;
 };
 
