@@ -114,10 +114,10 @@ bool syncing = false;
 void BindBoxes(MainForm& form) {
     TypedEntry& boxes = Boxes();
     boxes.Clear();
-    for (const BoxSpec& spec : TypedBoxSpecs) {
-        auto* edit = qobject_cast<QLineEdit*>(form.FindControl(spec.name));
+    for (const BoxSpec& entry : TypedBoxSpecs) {
+        auto* edit = qobject_cast<QLineEdit*>(form.FindControl(entry.name));
         if (!edit) continue;
-        const std::string name = spec.name;
+        const std::string name = entry.name;
         edit->setValidator(new BoxValidator(name, edit));
         edit->installEventFilter(new BoxEvents(name, edit));
         QObject::connect(edit, &QLineEdit::textChanged, edit, [name](const QString& text) {

@@ -101,17 +101,17 @@ void TypedEntry::Write(const std::string& box, const std::string& text) {
     if (Text(box) == text) return;  // an unchanged text raises no change
     texts_[box] = text;
     if (onText) onText(box, text);
-    if (const BoxSpec* spec = FindBoxSpec(box)) Change(*spec);
+    if (const BoxSpec* entry = FindBoxSpec(box)) Change(*entry);
 }
 
 void TypedEntry::SetText(const std::string& box, const std::string& text) { Write(box, text); }
 
 bool TypedEntry::KeyAllowed(const std::string& box, int code, int caret) const {
-    const BoxSpec* spec = FindBoxSpec(box);
-    if (!spec) return true;
+    const BoxSpec* entry = FindBoxSpec(box);
+    if (!entry) return true;
     if (code == KeyBackspace || code == KeyEnter) return true;
     const std::string& text = Text(box);
-    if (spec->kind != BoxKind::Level) return code >= '0' && code <= '9';
+    if (entry->kind != BoxKind::Level) return code >= '0' && code <= '9';
     const bool digit = code >= '0' && code <= '9';
     const bool separator = code == static_cast<unsigned char>(DecimalSeparator);
     if (!digit && !separator && code != '-') return false;
@@ -147,14 +147,14 @@ bool TypedEntry::EditAllowed(const std::string& box, const std::string& before,
     return true;
 }
 
-void TypedEntry::Change(const BoxSpec& spec) {
+void TypedEntry::Change(const BoxSpec& entry) {
     AnalogWaveRecord* w = ActiveRecord();
     if (!w) return;
-    const std::string box = spec.name;
-    switch (spec.kind) {
+    const std::string box = entry.name;
+    switch (entry.kind) {
         case BoxKind::ZoomIndex:
         case BoxKind::CentreIndex: {
-            const bool centre = spec.kind == BoxKind::CentreIndex;
+            const bool centre = entry.kind == BoxKind::CentreIndex;
             const double v = Number(Text(box));
             const double low = centre ? 1.0 : 0.0;
             if (v >= w->MaxDots - 1.0)
@@ -180,14 +180,14 @@ void TypedEntry::Change(const BoxSpec& spec) {
             return;
         }
         case BoxKind::Level: {
-            if (spec.caretRepair) {
+            if (entry.caretRepair) {
                 if (onCaretToEnd) onCaretToEnd(box);
                 const std::string& t = Text(box);
                 const std::size_t minus = t.find('-');
                 if (minus != std::string::npos && minus != 0) Write(box, "0");
             }
             if (Text(box).empty()) return;
-            LevelFields f = LevelField(*w, spec.unitPair);
+            LevelFields f = LevelField(*w, entry.unitPair);
             const double t = Number(Text(box));
             const double unit = *f.unit;
             const double v = t / unit;
@@ -207,11 +207,11 @@ void TypedEntry::Change(const BoxSpec& spec) {
 }
 
 void TypedEntry::Leave(const std::string& box) {
-    const BoxSpec* spec = FindBoxSpec(box);
-    if (!spec || spec->kind != BoxKind::Level) return;
+    const BoxSpec* entry = FindBoxSpec(box);
+    if (!entry || entry->kind != BoxKind::Level) return;
     AnalogWaveRecord* w = ActiveRecord();
     if (!w) return;
-    LevelFields f = LevelField(*w, spec->unitPair);
+    LevelFields f = LevelField(*w, entry->unitPair);
     if (!*f.value) {
         Write(box, std::string());
         return;
@@ -220,13 +220,13 @@ void TypedEntry::Leave(const std::string& box) {
 }
 
 void TypedEntry::Enter(const std::string& box) {
-    const BoxSpec* spec = FindBoxSpec(box);
-    if (!spec) return;
-    if (spec->enterLeaves)
+    const BoxSpec* entry = FindBoxSpec(box);
+    if (!entry) return;
+    if (entry->enterLeaves)
         Leave(box);
     else
-        Change(*spec);
-    switch (spec->ok) {
+        Change(*entry);
+    switch (entry->ok) {
         case BoxOk::Zoom: ZoomAresBtn_MouseClick(0); break;
         case BoxOk::Point: AresButton1_MouseClick(); break;
         case BoxOk::Line: OkAresBtn_MouseClick(); break;

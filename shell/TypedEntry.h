@@ -74,7 +74,7 @@ public:
 
 private:
     void Write(const std::string& box, const std::string& text);
-    void Change(const BoxSpec& spec);
+    void Change(const BoxSpec& entry);
 
     std::map<std::string, std::string> texts_;
 };

@@ -128,10 +128,10 @@ public:
         users_.push_back(w);
     }
     // A stored pattern: NAME or NAME:DOTS (a count of the dots, all 16 channels).
-    void AddDigitName(const std::string& spec) {
-        const auto colon = spec.find(':');
-        const std::string name = spec.substr(0, colon);
-        const std::size_t dots = colon == std::string::npos ? 64 : std::strtoul(spec.c_str() + colon + 1, nullptr, 10);
+    void AddDigitName(const std::string& entry) {
+        const auto colon = entry.find(':');
+        const std::string name = entry.substr(0, colon);
+        const std::size_t dots = colon == std::string::npos ? 64 : std::strtoul(entry.c_str() + colon + 1, nullptr, 10);
         std::vector<std::uint16_t> words(dots);
         for (std::size_t i = 0; i < dots; ++i) words[i] = static_cast<std::uint16_t>(i * 0x0101u + 1);
         digits_.push_back(name);

@@ -107,7 +107,7 @@ TEST_F(AnalogPanelsTest, EveryButtonAndItemOfTheCommandsHasAHandler) {
             EXPECT_NE(form->Button(Indexed(a.button, i)), nullptr) << a.button << i;
     EXPECT_TRUE(shell::Services().SideBarToolClick);
     // Every box of the panels is a line edit on the window.
-    for (const shell::BoxSpec& spec : shell::TypedBoxSpecs) EXPECT_NE(Edit(spec.name), nullptr) << spec.name;
+    for (const shell::BoxSpec& entry : shell::TypedBoxSpecs) EXPECT_NE(Edit(entry.name), nullptr) << entry.name;
     for (const char* label : {"lblStart", "lblEnd", "lblSelectDot", "lblX", "lblY"})
         EXPECT_NE(form->Label(label), nullptr) << label;
 }
