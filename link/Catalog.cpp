@@ -219,4 +219,20 @@ bool WaveCatalog::IsUserEntry(int index) const {
     return index > CatalogCount - UsedSlotCount - StoredDigitCount - 1;
 }
 
+int FillUserSlotList(int usedSlots, int slotCount, int remembered, std::vector<std::string>& items) {
+    items.clear();
+    for (int i = 1; i <= usedSlots; ++i) items.push_back(std::to_string(i));
+    int index;
+    if (usedSlots < slotCount) {
+        items.push_back(std::to_string(usedSlots + 1));
+        index = usedSlots;
+    } else {
+        index = (remembered < 0 || remembered > slotCount - 1 ||
+                 remembered >= static_cast<int>(items.size()))
+                    ? 0
+                    : remembered;
+    }
+    return items.empty() ? -1 : index;
+}
+
 }  // namespace qlink

@@ -81,4 +81,10 @@ public:
     bool IsUserEntry(int index) const;
 };
 
+// Fills the list of user slots a wave can be stored in: the used slots and,
+// while one is free, the next free one (then chosen). With every slot used the
+// remembered choice stays when it is still in the list, else the first.
+// Returns the chosen index (-1 for an empty list).
+int FillUserSlotList(int usedSlots, int slotCount, int remembered, std::vector<std::string>& items);
+
 }  // namespace qlink

@@ -227,20 +227,7 @@ void SendDigitModel::UpdateManageButtons() {
 }
 
 void SendDigitModel::FillLocationCombo() {
-    const int remembered = UserWaveIndex;
-    UserWaveItems.clear();
-    const int used = Catalog.UsedSlotCount;
-    for (int i = 1; i <= used; ++i) UserWaveItems.push_back(std::to_string(i));
-    if (used < UserSlotCount) {
-        UserWaveItems.push_back(std::to_string(used + 1));
-        UserWaveIndex = used;
-    } else {
-        UserWaveIndex = (remembered < 0 || remembered > UserSlotCount - 1 ||
-                         remembered >= static_cast<int>(UserWaveItems.size()))
-                            ? 0
-                            : remembered;
-    }
-    if (UserWaveItems.empty()) UserWaveIndex = -1;
+    UserWaveIndex = FillUserSlotList(Catalog.UsedSlotCount, UserSlotCount, UserWaveIndex, UserWaveItems);
     cmbUserWave_Click(UserWaveIndex);
 }
 
