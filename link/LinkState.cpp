@@ -99,7 +99,12 @@ void LoadIoSettings() {
     GpibAddress = platform::GetSetting(kApp, "GPIB", "PrimaryAddress", "1");
     ComPort = platform::GetSetting(kApp, "RS232", "Port", "COM1");
     t = platform::GetSetting(kApp, "RS232", "BaudRate", "9600");
-    BaudRate = ReadInt(t, 1, INT32_MAX, v) ? static_cast<std::int32_t>(v) : 9600;
+    // One rate for the port and for the length of the data lines: a stored
+    // rate the port does not offer reads as 9600.
+    BaudRate = ReadInt(t, 1, INT32_MAX, v) &&
+                       std::find(BaudRates.begin(), BaudRates.end(), static_cast<int>(v)) != BaudRates.end()
+                   ? static_cast<std::int32_t>(v)
+                   : 9600;
     t = platform::GetSetting(kApp, "RS232", "ParityDataBits", "0");
     ParityDataBits = ReadInt(t, 0, 2, v) ? static_cast<int>(v) : 0;
     HandShake = platform::GetSetting(kApp, "RS232", "Hand_Shake", "None");
