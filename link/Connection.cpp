@@ -31,11 +31,10 @@ std::string RealignSerialReply(const std::string& reply) {
 IdentityResult ParseIdentity(const std::string& reply) {
     IdentityResult r;
     const std::string maker = MakerIdentity;
-    if (reply.empty() || reply.compare(0, maker.size(), maker) != 0 || reply.size() < maker.size())
-        return r;
-    // Maker, model, serial number and firmware: a reply cut short before its
-    // firmware field cannot tell the model's command forms.
-    if (std::count(reply.begin(), reply.end(), ',') < 3) return r;
+    if (reply.size() < maker.size() || reply.compare(0, maker.size(), maker) != 0) return r;
+    // The maker decides. Fields the reply leaves out read as empty: a model
+    // character past the end matches nothing, and a reply without a comma
+    // is its own version text.
     r.accepted = true;
     std::size_t comma = reply.rfind(',');
     r.version = comma == std::string::npos ? reply : reply.substr(comma + 1);

@@ -20,7 +20,8 @@ struct IdentityResult {
 
 // Reads an identity reply (NUL-cut and, for the serial link, realigned
 // already): the maker field, the family, the variant and the firmware flag.
-// A reply without its four comma-separated fields is refused.
+// Any reply that begins with the maker field is taken; the fields it
+// leaves out read as empty.
 IdentityResult ParseIdentity(const std::string& reply);
 // The serial realignment: the 64 characters from the first maker letter
 // (any case); "" without one.

@@ -42,8 +42,10 @@ TEST(LinkIdentity, FamilyVariantSlotsAndFirmwareFlag) {
         {Idn("N13000", "08.06.072"), true, 2, false, 4, true},
         {Idn("N13000", "08.06.073\n"), true, 2, false, 4, false},        // final LF dropped
         {Idn("N13000", "8.6.73"), true, 2, false, 4, false},             // other shape: not old
-        {std::string(MakerIdentity), false, 2, false, 4, false},         // cut short: refused
-        {std::string(MakerIdentity) + ",N130", false, 2, false, 4, false},
+        {std::string(MakerIdentity), true, 2, false, 4, false},          // the maker alone connects
+        {std::string(MakerIdentity) + ",N130", true, 2, false, 4, false},
+        {std::string(MakerIdentity) + ",N11000,02.20.043.00.07SP2", true, 0, false, 4, true},  // no serial number
+        {std::string(MakerIdentity).substr(0, 17), false, 0, false, 4, false},
         {"Norn Waveform Inc,N13000,SN,08.06.073", false, 0, false, 4, false},
         {"norn Waveform Inc.,N13000,SN,08.06.073", false, 0, false, 4, false},
         {"", false, 0, false, 4, false},
