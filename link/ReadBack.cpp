@@ -60,8 +60,26 @@ std::optional<double> LengthReplyCount(std::span<const std::uint8_t> reply) {
     return LeadingNumber(text);
 }
 
+namespace {
+// Why a read ended inside its message, for the messages below.
+std::string BreakReason(const UsbBlockEnd& end, bool english) {
+    if (end.failed) return english ? "a garbled piece (" + end.reason + ")" : "数据块损坏（" + end.reason + "）";
+    if (end.timedOut) return english ? "a time-out" : "超时";
+    return english ? "more bytes than one read takes" : "超出单次读取的字节数";
+}
+
+void PieceBrokeOff(const UsbBlockEnd& end, std::size_t pieceBytes, std::size_t received, std::size_t want) {
+    ReadBackMessage("A piece of the wave broke off after " + std::to_string(pieceBytes) + " bytes through " +
+                        BreakReason(end, true) + "; " + std::to_string(received) + " of " + std::to_string(want) +
+                        " bytes had come. Nothing was opened.",
+                    "波形数据块在 " + std::to_string(pieceBytes) + " 字节后中断（" + BreakReason(end, false) +
+                        "），未打开波形。");
+}
+}  // namespace
+
 bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
     std::vector<std::uint8_t> block;
+    UsbBlockEnd end;
     for (int attempt = 0;; ++attempt) {
         UsbWrite(req.loadCommand);
         if (CommError) return false;
@@ -70,10 +88,16 @@ bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, s
         platform::DoEvents();
         if (!LinkConnected) return false;
         platform::Sleep(200);
-        const std::int32_t n = UsbReadBlock(block);
+        const std::int32_t n = UsbReadBlock(block, &end);
         if (!LinkConnected) return false;
         if (n <= 0) {
             ReadBackMessage("The instrument did not answer the load request.", "仪器没有回答读取请求。");
+            return false;
+        }
+        if (!end.complete) {
+            ReadBackMessage("The instrument's answer to the load request broke off through " + BreakReason(end, true) +
+                                "; nothing was opened.",
+                            "仪器对读取请求的回答中断（" + BreakReason(end, false) + "），未打开波形。");
             return false;
         }
         std::optional<double> c = LengthReplyCount(std::span(block.data(), static_cast<std::size_t>(n)));
@@ -89,25 +113,47 @@ bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, s
         count = static_cast<std::int32_t>(rounded);
         break;
     }
+    // The data come as one byte stream in pieces, one piece for every
+    // repeat of the command: every piece as long as the first, the last one
+    // the rest, and together exactly the length reported. A piece that
+    // breaks off, or holds fewer or more bytes than that, ends the read
+    // before anything is made of it (the next answer would be taken out of
+    // step: another length reply read as data).
     const std::size_t want = static_cast<std::size_t>(count) * req.bytesPerItem;
     data.assign(want, 0);
     std::size_t received = 0;
+    std::size_t pieceSize = 0;  // set by the first piece
     while (received < want) {
         UsbWrite(req.loadCommand);
         if (CommError) return false;
         platform::Sleep(200);
         if (!LinkConnected) return false;
-        const std::int32_t n = UsbReadBlock(block);
+        const std::int32_t n = UsbReadBlock(block, &end);
         if (!LinkConnected) return false;
-        if (n <= 0) {
+        if (n <= 0 && !end.complete && !end.failed) {
             ReadBackMessage("The instrument sent " + std::to_string(received) + " of " + std::to_string(want) +
                                 " bytes of the wave; nothing was opened.",
                             "仪器传送的波形数据不完整，未打开波形。");
             return false;
         }
-        const std::size_t take = std::min(static_cast<std::size_t>(n), want - received);
-        std::copy_n(block.begin(), take, data.begin() + static_cast<std::ptrdiff_t>(received));
-        received += take;
+        const std::size_t got = static_cast<std::size_t>(std::max<std::int32_t>(n, 0));
+        if (!end.complete) {
+            PieceBrokeOff(end, got, received, want);
+            return false;
+        }
+        const std::size_t due = pieceSize == 0 ? want - received : std::min(pieceSize, want - received);
+        if (got == 0 || (pieceSize == 0 ? got > due : got != due)) {
+            ReadBackMessage("A piece of the wave held " + std::to_string(got) + " bytes where " +
+                                std::to_string(due) + " were due (" +
+                                std::to_string(received) + " of " + std::to_string(want) +
+                                " bytes had come). Nothing was opened.",
+                            "波形数据块的字节数（" + std::to_string(got) + "）与应有的字节数（" + std::to_string(due) +
+                                "）不符，未打开波形。");
+            return false;
+        }
+        if (pieceSize == 0) pieceSize = got;
+        std::copy_n(block.begin(), got, data.begin() + static_cast<std::ptrdiff_t>(received));
+        received += got;
         if (req.progress)
             req.progress(static_cast<int>(std::nearbyint(100.0 * static_cast<double>(received) / static_cast<double>(want))));
         platform::Sleep(200);

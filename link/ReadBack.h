@@ -24,8 +24,10 @@ std::optional<double> LengthReplyCount(std::span<const std::uint8_t> reply);
 // The read-back exchange of one wave: `loadCommand` sent, the length reply
 // read, then the command repeated for every piece until count x
 // `bytesPerItem` bytes have come. A count of 0 is asked again up to three
-// times when `repeatZero`. Every way it fails has shown its message (the
-// transport's, or its own); false then. Bytes beyond the count are dropped.
+// times when `repeatZero`. The pieces must frame the count exactly: each as
+// long as the first, the last the rest, each ended by its message end; a
+// piece cut off, short or long ends the read. Every way it fails has shown
+// its message (the transport's, or its own); false then.
 struct ReadBackRequest {
     std::string loadCommand;
     std::int32_t maxCount = 0;

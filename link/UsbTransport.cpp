@@ -95,14 +95,29 @@ bool WriteAll(UsbDevice& d, const std::uint8_t* bytes, std::size_t count) {
     return false;
 }
 
-// Reads pieces until the end of the message or `cap` bytes.
-std::size_t ReadMessage(UsbDevice& d, std::uint8_t* buffer, std::size_t cap) {
+// Reads pieces until the end of the message or `cap` bytes; `end` tells
+// which came.
+std::size_t ReadMessage(UsbDevice& d, std::uint8_t* buffer, std::size_t cap, UsbBlockEnd* end = nullptr) {
     std::size_t total = 0;
+    UsbBlockEnd e;
     while (total < cap) {
         UsbPiece p = d.Read(buffer + total, cap - total);
         total += std::min(p.count, cap - total);
-        if (p.endOfMessage || p.timedOut || p.failed || p.count == 0) break;
+        if (p.failed) {
+            e.failed = true;
+            e.reason = p.reason.empty() ? "read failed" : p.reason;
+            break;
+        }
+        if (p.endOfMessage) {
+            e.complete = true;
+            break;
+        }
+        if (p.timedOut || p.count == 0) {
+            e.timedOut = true;
+            break;
+        }
     }
+    if (end) *end = e;
     return total;
 }
 }  // namespace
@@ -191,14 +206,15 @@ std::string UsbQuery(const std::string& text) {
     return UsbReadReply();
 }
 
-std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes) {
+std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes, UsbBlockEnd* end) {
+    if (end) *end = UsbBlockEnd{};
     platform::Sleep(1000);
     std::unique_ptr<UsbDevice> d = OpenConnection(100);
     if (!d) return 0;
     platform::Sleep(100);
     platform::Sleep(500);
     if (bytes.size() < UsbBlockCap) bytes.resize(UsbBlockCap);
-    std::size_t n = ReadMessage(*d, bytes.data(), UsbBlockCap);
+    std::size_t n = ReadMessage(*d, bytes.data(), UsbBlockCap, end);
     platform::Sleep(2000);
     d->Close();
     return static_cast<std::int32_t>(n);

@@ -61,9 +61,19 @@ void UsbWriteBlock(const std::uint8_t* bytes, std::size_t count);
 // by a NUL; a NUL alone when nothing came; "" when the device did not open.
 std::string UsbReadReply();
 std::string UsbQuery(const std::string& text);
+// How a block read ended: with the message's end, or cut off inside the
+// message by the time-out, by a failed read (a garbled piece) or by the
+// size cap.
+struct UsbBlockEnd {
+    bool complete = false;
+    bool timedOut = false;
+    bool failed = false;
+    std::string reason;  // of a failed read
+};
 // Reads one data message of at most 1048576 bytes into `bytes`; the count
-// delivered (0 when the device did not open or nothing came).
-std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes);
+// delivered (0 when the device did not open or nothing came). `end`, when
+// given, tells how the message ended.
+std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes, UsbBlockEnd* end = nullptr);
 
 constexpr std::size_t UsbReplyCap = 65536;
 constexpr std::size_t UsbBlockCap = 1048576;

@@ -7,6 +7,7 @@
 #include "core/Version.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -53,6 +54,13 @@ struct Faults {
     int extraBytes = 0;
     bool garbledRate = false;
     bool oddNames = false;
+    // Data pieces of a LOAD (not its length reply): cut to half, given
+    // surplus bytes, or broken off halfway by a time-out or a garbled frame.
+    bool shortPieces = false;
+    int longPieces = 0;
+    bool pieceTimeout = false;
+    bool garbledPieces = false;
+    std::string refusePrefix;  // commands and lines that begin so are refused
 };
 
 bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
@@ -70,6 +78,11 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "extra-bytes") f.extraBytes = std::max(1, num(16));
     else if (name == "garbled-rate") f.garbledRate = true;
     else if (name == "odd-names") f.oddNames = true;
+    else if (name == "short-pieces") f.shortPieces = true;
+    else if (name == "long-pieces") f.longPieces = std::max(1, num(2));
+    else if (name == "piece-timeout") f.pieceTimeout = true;
+    else if (name == "garbled-pieces") f.garbledPieces = true;
+    else if (name == "refuse" && !value.empty()) f.refusePrefix = value;
     else if (name == "clear") f = Faults{};
     else return false;
     return true;
@@ -141,31 +154,36 @@ public:
     // One command from the serial face or one message from the USB face.
     // Returns the reply text (without terminator) for a query, nothing else.
     // `serial` tells which face it came through.
+    // Only what was accepted is acknowledged (`acknowledged`) or answered: a
+    // refusal is silent on the wire and logged in the transcript.
     std::optional<std::string> Handle(const std::string& msg, bool serial, bool& acknowledged) {
         acknowledged = false;
+        const int before = refusals_;
         if (msg.rfind("DATA:DIGITAL16,", 0) == 0) {
             Log("> " + msg.substr(0, 30) + "[" + std::to_string(msg.size()) + " bytes]");
-            DigitBlock(msg, serial);
+            if (!RefusedOnPurpose(msg)) DigitBlock(msg, serial);
             return std::nullopt;
         }
         if (msg.rfind("DATA:DAC16", 0) == 0) {
             Log("> " + msg.substr(0, 36) + "[" + std::to_string(msg.size() - std::min<std::size_t>(36, msg.size())) + " bytes]");
-            Block(msg, serial);
+            if (!RefusedOnPurpose(msg)) Block(msg, serial);
             return std::nullopt;
         }
         if (msg.rfind("DATA:DAC", 0) == 0) {
             Log("> " + msg.substr(0, 60) + (msg.size() > 60 ? "...[" + std::to_string(msg.size()) + " chars]" : ""));
-            Line(msg);
-            acknowledged = true;
+            if (!RefusedOnPurpose(msg)) Line(msg);
+            acknowledged = refusals_ == before;
             return std::nullopt;
         }
         Log("> " + msg);
+        if (RefusedOnPurpose(msg)) return std::nullopt;
         if (!msg.empty() && msg.back() == '?') {
             std::string r = Query(msg);
+            if (refusals_ != before) return std::nullopt;
             return r;
         }
         Command(msg);
-        acknowledged = true;
+        acknowledged = refusals_ == before;
         return std::nullopt;
     }
 
@@ -203,7 +221,12 @@ public:
         return out;
     }
 
-    std::string Identity() const { return std::string(kMaker) + "," + model_ + ",QS000001," + firmware_; }
+    std::string Identity() const {
+        return identity_ ? *identity_ : std::string(kMaker) + "," + model_ + ",QS000001," + firmware_;
+    }
+    // The reply to "*IDN?" whatever the model (the model still decides the
+    // instrument's own behaviour).
+    void SetIdentity(const std::string& text) { identity_ = text; }
 
 private:
     struct LoadCursor {
@@ -221,7 +244,15 @@ private:
     }
 
     void Log(const std::string& s) { log_ << s << std::endl; }
-    void Refuse(const std::string& why) { Log("! refused: " + why); }
+    void Refuse(const std::string& why) {
+        ++refusals_;
+        Log("! refused: " + why);
+    }
+    bool RefusedOnPurpose(const std::string& msg) {
+        if (faults.refusePrefix.empty() || msg.rfind(faults.refusePrefix, 0) != 0) return false;
+        Refuse("on purpose: " + msg.substr(0, 60));
+        return true;
+    }
 
     const std::vector<std::uint16_t>* Find(const std::string& name) const {
         if (name == "VOLATILE") return &volatile_;
@@ -525,6 +556,8 @@ private:
     }
 
     std::string model_, firmware_;
+    std::optional<std::string> identity_;
+    int refusals_ = 0;
     std::ostream& log_;
     int family_ = 2;
     bool tenSlot_ = false, oldFirmware_ = false;
@@ -775,17 +808,27 @@ private:
         packet.resize(static_cast<std::size_t>(n));
         if (packet[0] == 'W') {
             std::string msg = packet.substr(1);
-            if (!inst_.faults.stale) { out_.clear(); outAt_ = 0; }
+            if (!inst_.faults.stale) {
+                out_.clear();
+                outAt_ = 0;
+                breakAt_ = 0;
+            }
             const bool digitLoad = msg.rfind("DATA:DIGIT:LOAD ", 0) == 0;
             if (msg.rfind("DATA:LOAD ", 0) == 0 || digitLoad) {
                 log_ << "> " << msg << std::endl;
                 bool lengthReply = false;
                 std::optional<std::string> r =
                     inst_.LoadReply(msg.substr(digitLoad ? 16 : 10), lengthReply, digitLoad);
+                const Faults& f = inst_.faults;
                 if (r && lengthReply) r = Shape(*r);
-                else if (r && inst_.faults.silent) r.reset();
-                else if (r && inst_.faults.shortReplies) r->resize(r->size() / 2);
+                else if (r && f.silent) r.reset();
+                else if (r && (f.shortReplies || f.shortPieces)) r->resize(r->size() / 2);
+                else if (r && f.longPieces) r->append(static_cast<std::size_t>(f.longPieces), '\x55');
                 if (r) Queue(*r);
+                if (r && !lengthReply && (f.pieceTimeout || f.garbledPieces)) {
+                    breakAt_ = std::max<std::size_t>(1, r->size() / 2);
+                    breakGarbled_ = f.garbledPieces;
+                }
             } else {
                 bool ack = false;
                 std::optional<std::string> reply = inst_.Handle(msg, false, ack);
@@ -802,7 +845,20 @@ private:
                 ::send(fd, &t, 1, MSG_NOSIGNAL);
                 return true;
             }
+            if (breakAt_ > 0 && outAt_ >= breakAt_) {
+                // The rest of the piece never comes: a time-out, or a frame
+                // that is no piece at all.
+                const std::string broken = breakGarbled_ ? std::string("?\x01\x02garbled") : std::string("T");
+                log_ << "! piece broken off after " << outAt_ << " of " << out_.size() << " bytes: "
+                     << (breakGarbled_ ? "garbled frame" : "time-out") << std::endl;
+                ::send(fd, broken.data(), broken.size(), MSG_NOSIGNAL);
+                out_.clear();
+                outAt_ = 0;
+                breakAt_ = 0;
+                return true;
+            }
             std::size_t piece = std::min<std::size_t>({max, 65000, out_.size() - outAt_});
+            if (breakAt_ > 0) piece = std::min(piece, breakAt_ - outAt_);
             if (inst_.faults.chunk > 0) piece = std::min<std::size_t>(piece, static_cast<std::size_t>(inst_.faults.chunk));
             std::string reply(2, '\0');
             reply[0] = 'D';
@@ -822,6 +878,7 @@ private:
         log_ << "< " << Printable(r) << std::endl;
         out_ = r;
         outAt_ = 0;
+        breakAt_ = 0;
     }
 
     bool StdinLine() {
@@ -860,15 +917,41 @@ private:
     std::string serialIn_, stdin_;
     std::string out_;
     std::size_t outAt_ = 0;
+    std::size_t breakAt_ = 0;  // where the queued piece breaks off (0 never)
+    bool breakGarbled_ = false;
     std::string lastReply_;
     int commands_ = 0;
 };
 
+// The text of an option with C escapes: \n, \r, \t, \0, \\ and \xHH.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        if (c == 'n') out += '\n';
+        else if (c == 'r') out += '\r';
+        else if (c == 't') out += '\t';
+        else if (c == '0') out += '\0';
+        else if (c == 'x' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else out += c;
+    }
+    return out;
+}
+
 void Usage() {
-    std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073]\n"
+    std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073] [--identity TEXT]\n"
                  "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
+                 "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
+                 "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"
                  "once everything sent to the serial and USB faces so far has been handled.\n";
@@ -878,6 +961,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
     std::string dir, model = "N13000", firmware = "08.06.073";
+    std::optional<std::string> identity;
     Faults faults;
     std::vector<std::pair<std::string, std::size_t>> waves;
     std::vector<std::string> digits;
@@ -887,6 +971,7 @@ int main(int argc, char** argv) {
         if (a == "--dir") dir = value();
         else if (a == "--model") model = value();
         else if (a == "--firmware") firmware = value();
+        else if (a == "--identity") identity = Unescape(value());
         else if (a == "--wave") {
             std::string w = value();
             auto c = w.find(':');
@@ -922,6 +1007,7 @@ int main(int argc, char** argv) {
     std::ofstream log(fs::path(dir) / "transcript.log", std::ios::app);
     Instrument inst(model, firmware, log);
     inst.faults = faults;
+    if (identity) inst.SetIdentity(*identity);
     for (auto& [name, points] : waves) inst.AddUserWave(name, points);
     for (auto& d : digits) inst.AddDigitName(d);
     Simulator sim(dir, inst, log);

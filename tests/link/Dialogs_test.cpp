@@ -421,7 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"open failure", true, {}, "", 0}, FaultCase{"open failure", false, {}, "", 0},
         FaultCase{"silent", true, {"--silent"}, "", 0}, FaultCase{"silent", false, {"--silent"}, "", 0},
         FaultCase{"garbage", true, {"--garbage"}, "", 0}, FaultCase{"garbage", false, {"--garbage"}, "", 0},
-        FaultCase{"short", true, {"--short"}, "", 0}, FaultCase{"short", false, {"--short"}, "", 0},
+        // Halved, this identity keeps only part of the maker field (the whole
+        // field would connect, whatever followed it).
+        FaultCase{"short", true, {"--short", "--identity", "Norn Waveform Inc.,N13000"}, "", 0},
+        FaultCase{"short", false, {"--short", "--identity", "Norn Waveform Inc.,N13000"}, "", 0},
         FaultCase{"dropped", true, {}, "drop-after 1", 1}, FaultCase{"dropped", false, {}, "drop-after 1", 1},
         FaultCase{"silent", true, {}, "silent", 1}, FaultCase{"silent", false, {}, "silent", 1},
         FaultCase{"garbage", true, {}, "garbage", 1}, FaultCase{"garbage", false, {}, "garbage", 1},

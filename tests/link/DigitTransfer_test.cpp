@@ -426,10 +426,14 @@ TEST_F(DigitLoad, CountsAboveTheLimitSurplusBytesAndAShortList) {
     EXPECT_TRUE(LoadCancelled);
     EXPECT_FALSE(m.TransferBusy);
     EXPECT_FALSE(m.ProgressVisible);
-    // Three surplus bytes after the last word are dropped.
-    ASSERT_TRUE(LoadPattern(m, "P1"));
-    EXPECT_EQ(DigitWaves[LoadedWaveIndex].MaxDots, 100);
-    EXPECT_EQ(DigitWaves[LoadedWaveIndex].Samples[99], static_cast<std::uint16_t>(99 * 0x0101u + 1));
+    // Three surplus bytes after the last word: the data do not match the
+    // length reported, and nothing is made of them.
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(LoadPattern(m, "P1"));
+    EXPECT_NE(messages->LastText().find("held 203 bytes where 200 were due"), std::string::npos)
+        << messages->LastText();
+    EXPECT_TRUE(LoadCancelled);
+    for (int s = 0; s < MaxDigitWindows; ++s) EXPECT_EQ(DigitWaves[s].MaxDots, 0);
 }
 
 TEST_F(DigitLoad, LongCataloguesAndOddNamesAreBounded) {

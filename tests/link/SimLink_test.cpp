@@ -3,15 +3,19 @@
 // instrument received.
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "core/Version.h"
 #include "link/Connection.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
 #include "platform/Locale.h"
+#include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <cmath>
+#include <sstream>
 
 using namespace qlink;
 using platform::MsgAnswer;
@@ -175,7 +179,7 @@ TEST_P(SimUsbReadBack, MillionPointsInOddPieces) {
     DecimalSeparator = GetParam();
     InstrumentType = InstrumentNornC;
     ApplyInstrumentLimits();
-    StartSim(false, {"--wave", "BIG:1048576", "--odd-chunks", "--extra-bytes=9"});
+    StartSim(false, {"--wave", "BIG:1048576", "--odd-chunks"});
     ConnectOk();
     // Amplitude 20 V, offset 0: levels read back as the codes were sent.
     AnalogWaveRecord& w = OpenWindow(0, 10, 10);
@@ -314,6 +318,224 @@ TEST_F(LinkTest, ReadBackCounts) {
         sim.Stop();
         std::filesystem::remove_all(TempFolder() + "/sim");
         LinkConnected = false;
+        messages->shown.clear();
+    }
+}
+
+// Any identity reply that begins with the maker field connects, whatever
+// the rest holds; the fields it leaves out read as empty. The expected
+// outcome is worked out here from the connection rules: over USB the reply
+// up to its first NUL, over the serial link the 64 characters from the
+// first maker letter (any case); the 18-character maker field compared
+// exactly; the model characters at positions 20, 22 and 25 (none past the
+// end); the version after the last comma, or the whole reply without one,
+// less a final LF.
+namespace {
+struct IdentityOutcome {
+    bool connects = false;
+    int family = 0;
+    bool tenSlot = false;
+    int slots = 4;
+    bool old0 = false, old1 = false, old2 = false;
+};
+
+IdentityOutcome ByTheRules(std::string reply, bool serial, int familyBefore) {
+    const std::string maker = "Norn Waveform Inc.";
+    IdentityOutcome o;
+    o.family = familyBefore;
+    if (serial) {
+        reply = reply.substr(0, reply.find('\n'));  // the line as it arrives
+        const std::size_t first = reply.find_first_of("Nn");
+        if (first == std::string::npos) return o;
+        reply = reply.substr(first, 64);
+    } else {
+        reply = reply.substr(0, reply.find('\0'));
+    }
+    if (reply.size() < 18 || reply.substr(0, 18) != maker) return o;
+    o.connects = true;
+    const std::size_t lastComma = reply.rfind(',');
+    std::string version = lastComma == std::string::npos ? reply : reply.substr(lastComma + 1);
+    if (!version.empty() && version.back() == '\n') version.pop_back();
+    auto at = [&](std::size_t position) { return position <= reply.size() ? reply[position - 1] : '\0'; };
+    if (at(22) == '1' && at(20) != 'V') {
+        o.family = 0;
+        o.tenSlot = at(25) == '2';
+        o.slots = o.tenSlot ? 10 : 4;
+        o.old0 = !o.tenSlot && IsVersionAtMost(version, "02.20.043.00.07SP2", 0) != 0;
+    } else if (at(22) == '2') {
+        o.family = 1;
+        o.old1 = IsVersionAtMost(version, "03.14.070", 0) != 0;
+    } else {
+        o.family = 2;
+        o.old2 = IsVersionAtMost(version, "08.06.072", 0) != 0;
+    }
+    return o;
+}
+
+// The simulator's --identity text: C escapes for what argv cannot carry.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\') out += "\\\\";
+        else if (u < 32 || u > 126) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else out += c;
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(LinkTest, IdentityRepliesConnectWhenTheMakerFieldMatches) {
+    const std::string m = "Norn Waveform Inc.";
+    struct Case {
+        std::string reply;
+        bool serial, usb;  // the transports the case is tried over
+    };
+    const Case cases[] = {
+        {m, true, true},                                          // the maker only
+        {m + ",", true, true},
+        {m + ",N11000", true, true},                              // no firmware: the model is the version
+        {m + ",N11000,02.20.043.00.07SP2", true, true},           // no serial number
+        {m + ",N12000,03.14.070", true, true},
+        {m + ",N11002", true, true},                              // ten-slot, nothing more
+        {m + ",N13000,SN,EXTRA,MORE,08.06.072", true, true},      // fields beyond the four
+        {m + ",,,", true, true},                                  // every field blank
+        {m + ", , ,08.06.072", true, true},
+        {m + ",V11000,SN,08.06.072", true, true},
+        {m + "N11000,SN,02.20.043.00.07SP2", true, true},         // no comma after the maker
+        {"Norn Waveform Inc,N13000,SN,08.06.073", true, true},    // one character short
+        {"Norn Waveform Inc:,N13000,SN,08.06.073", true, true},   // one character wrong
+        {"norn Waveform Inc.,N13000,SN,08.06.073", true, true},   // one letter's case
+        {"", true, true},
+        {"\x01#*?" + m + ",N12000,SN,03.14.071", true, true},      // noise before the maker
+        {"#*?$" + m + ",N11002", true, true},
+        {"#*?$%&", true, false},                                  // no maker letter at all
+        {m + ",N11000,SN,02.20.043.00.07SP2\n" + std::string(40, '\0'), false, true},  // NUL padding
+        {m + std::string(1, '\0') + ",N12000,SN,03.14.070", false, true},
+        {m + ",N12000\n" + std::string(3, '\0') + "junk", false, true},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        for (const bool serial : {true, false}) {
+            if (serial ? !c.serial : !c.usb) continue;
+            SCOPED_TRACE(Escaped(c.reply) + (serial ? " over serial" : " over USB"));
+            StartSim(serial, {"--identity", Escaped(c.reply)});
+            // A connection before: the attempt must set or clear everything.
+            ModelFamily = 1;
+            TenSlotModel = true;
+            UserSlotCount = 10;
+            Family0OldFirmware = Family1OldFirmware = Family2OldFirmware = true;
+            const IdentityOutcome want = ByTheRules(c.reply, serial, ModelFamily);
+            if (!want.connects) messages->Expect(MsgAnswer::Ok);
+            ConnectInstrument();
+            EXPECT_EQ(LinkConnected, want.connects);
+            if (!want.connects) {
+                EXPECT_EQ(messages->LastText(), "Device not found");
+            }
+            EXPECT_EQ(ModelFamily, want.family);
+            EXPECT_EQ(TenSlotModel, want.tenSlot);
+            EXPECT_EQ(UserSlotCount, want.slots);
+            EXPECT_EQ(Family0OldFirmware, want.old0);
+            EXPECT_EQ(Family1OldFirmware, want.old1);
+            EXPECT_EQ(Family2OldFirmware, want.old2);
+            EXPECT_EQ(sim.Commands(), std::vector<std::string>{"*IDN?"});
+            ++tried;
+            sim.Stop();
+            std::filesystem::remove_all(TempFolder() + "/sim");
+            ResetLinkState();
+            messages->shown.clear();
+        }
+    }
+    EXPECT_EQ(tried, 38);
+}
+
+// The baud rate read from the settings is the one the port opens at and
+// the one the data lines are cut for: a stored rate the port does not offer
+// reads as 9600 for both.
+TEST_F(LinkTest, AStoredBaudRateOffTheListReadsAs9600ForThePortAndTheLines) {
+    StartSim(true);
+    platform::SaveSetting("NornCArb", "IOSetting", "IOType", "2");
+    platform::SaveSetting("NornCArb", "RS232", "Port", "COM1");
+    platform::SaveSetting("NornCArb", "RS232", "BaudRate", "115201");
+    LoadIoSettings();
+    ASSERT_EQ(IOType, IoSerial);
+    EXPECT_EQ(BaudRate, 9600);
+    SetSerialTickLength(2);  // a line the instrument refuses times out at once
+    ConnectOk();
+    AnalogWaveRecord& w = OpenWindow(0, 3000, 3000);
+    FillSine(w, 3000);
+    SendAnalogModel dialog;
+    ASSERT_TRUE(dialog.Load());
+    dialog.OptionSave_Click(false);
+    dialog.Save();
+    EXPECT_FALSE(CommError);
+    EXPECT_EQ(dialog.SaveProgress, 100);
+    // A line holds codes while they and a comma after each fit in a quarter
+    // of the rate less 21, so every line but the last ends within one code
+    // (at most five digits and a comma) of that quarter.
+    const std::size_t quarter = 9600 / 4;
+    std::vector<std::size_t> lengths;
+    for (const std::string& c : sim.Commands()) {
+        if (c.rfind("DATA:DAC Volatile,", 0) != 0) continue;
+        const std::size_t open = c.rfind("...[");
+        ASSERT_NE(open, std::string::npos) << c;
+        lengths.push_back(std::stoul(c.substr(open + 4)));
+    }
+    ASSERT_GE(lengths.size(), 2u);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        EXPECT_LE(lengths[i], quarter) << "line " << i;
+        if (i + 1 < lengths.size()) {
+            EXPECT_GT(lengths[i], quarter - 6) << "line " << i;
+        }
+    }
+    EXPECT_NE(sim.Transcript().find("= volatile 3000 points"), std::string::npos);
+    EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
+}
+
+// A data line or a copy that the instrument refuses is not acknowledged:
+// the save waits out its time-out, says so, and nothing claims the wave
+// stored (no activation, no new catalogue entry, no full progress).
+TEST_F(LinkTest, ARefusedLineOrCopyEndsTheSerialSaveWithTheTimeOut) {
+    struct Case {
+        const char* refused;  // what the instrument refuses
+        bool named;           // saved to a user slot (else to volatile memory)
+    };
+    const Case cases[] = {{"DATA:DAC", false}, {"DATA:DAC", true}, {"DATA:COPY", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + (c.named ? " named" : " volatile"));
+        StartSim(true, {std::string("--refuse=") + c.refused});
+        SetSerialTickLength(2);
+        ConnectOk();
+        AnalogWindowCount = 0;
+        AnalogWaveRecord& w = OpenWindow(0, 3000, 3000);
+        FillSine(w, 3000);
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        dialog.OptionSave_Click(c.named);
+        if (c.named) dialog.SetUserWaveName("NEW1");
+        messages->Expect(MsgAnswer::Ok);
+        dialog.Save();
+        EXPECT_EQ(messages->LastText(), "Read RS232 time out");
+        EXPECT_TRUE(CommError);
+        EXPECT_FALSE(dialog.TransferBusy);
+        EXPECT_FALSE(dialog.ProgressVisible);
+        EXPECT_LT(dialog.SaveProgress, 100);
+        EXPECT_EQ(std::find(dialog.CatalogItems.begin(), dialog.CatalogItems.end(), "NEW1"), dialog.CatalogItems.end());
+        const std::vector<std::string> got = sim.Commands();
+        EXPECT_FALSE(AnyStartsWith(got, "FUNction:USER"));
+        EXPECT_FALSE(AnyStartsWith(got, "APPLy:USER"));
+        // The instrument stayed silent after what it refused.
+        const std::string t = sim.Transcript();
+        const std::size_t refusal = t.find("! refused: on purpose: ");
+        ASSERT_NE(refusal, std::string::npos) << t;
+        EXPECT_EQ(t.find("< PARSE FINISHED", refusal), std::string::npos) << t.substr(refusal);
+        EXPECT_EQ(t.find("= volatile", refusal), std::string::npos);
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        ResetLinkState();
         messages->shown.clear();
     }
 }
