@@ -4,6 +4,7 @@
 #include "link/Catalog.h"
 #include "link/Connection.h"
 #include "link/LinkState.h"
+#include "link/ReadBack.h"
 #include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
 #include "platform/Clock.h"
@@ -531,4 +532,29 @@ TEST_F(UsbTransportTest, TheSlotTableTakesTheLastCatalogueNames) {
     usb.pieces.push_back({"0", true});
     cat.ReadInstrumentWaveState();
     EXPECT_EQ(cat.SlotNames[0], "U1");
+}
+
+// The length reply is a piece too: one cut off by a time-out ends the read
+// with a message before a count is read from it; whole, the same bytes
+// lead on to the data.
+TEST_F(UsbTransportTest, ALengthReplyCutOffEndsTheReadBack) {
+    LinkConnected = true;
+    ReadBackRequest req;
+    req.loadCommand = "DATA:LOAD W";
+    req.maxCount = 4096;
+    std::vector<std::uint8_t> data;
+    std::int32_t count = 0;
+    usb.pieces.push_back({"\"W\",2", false});  // the time-out follows
+    messages->Expect(MsgAnswer::Ok);
+    EXPECT_FALSE(ReadBackData(req, data, count));
+    EXPECT_NE(messages->LastText().find("broke off through a time-out"), std::string::npos) << messages->LastText();
+    EXPECT_EQ(usb.writes, (std::vector<std::string>{"DATA:LOAD W"}));
+
+    usb.writes.clear();
+    usb.pieces.push_back({"\"W\",2", true});
+    usb.pieces.push_back({"\x01\x02\x03\x04", true});
+    EXPECT_TRUE(ReadBackData(req, data, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(usb.writes, (std::vector<std::string>{"DATA:LOAD W", "DATA:LOAD W"}));
 }
