@@ -4,6 +4,9 @@
 #include "core/Globals.h"
 #include "core/NumberText.h"
 
+#include <charconv>
+#include <cmath>
+
 bool IsMaxDotsInRange(std::int64_t n) { return n >= MinPoints && n <= MaxPoints; }
 bool IsVppInRange(double v) { return v >= MinVpp && v <= MaxVpp; }
 bool IsPeriodInRange(double p) { return p >= MinPeriod && p <= MaxPeriod; }
@@ -43,9 +46,51 @@ const char* InstrumentTypeName() {
     }
 }
 
+namespace {
+// A value that lies outside lo..hi in six significant digits, or in full
+// where six digits would round it onto the range. Whole numbers are written
+// in full.
+std::string OutsideValueText(double v, double lo, double hi) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return GeneralNumberText(v);
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
+    double shown = 0.0;
+    std::from_chars(text, r.ptr, shown);
+    if (r.ec != std::errc() || (shown >= lo && shown <= hi)) return GeneralNumberText(v);
+    std::string s(text, r.ptr);
+    for (char& c : s) {
+        if (c == '.') c = DecimalSeparator;
+        if (c == 'e') c = 'E';
+    }
+    return s;
+}
+
+double LowerLimit(WaveLimit limit) {
+    switch (limit) {
+        case WaveLimit::Points: return MinPoints;
+        case WaveLimit::Amplitude: return MinVpp;
+        case WaveLimit::Period: return MinPeriod;
+        case WaveLimit::Quantization: return MinQuantBits;
+        case WaveLimit::None: break;
+    }
+    return 0.0;
+}
+
+double UpperLimit(WaveLimit limit) {
+    switch (limit) {
+        case WaveLimit::Points: return MaxPoints;
+        case WaveLimit::Amplitude: return MaxVpp;
+        case WaveLimit::Period: return MaxPeriod;
+        case WaveLimit::Quantization: return MaxQuantBits;
+        case WaveLimit::None: break;
+    }
+    return 0.0;
+}
+}  // namespace
+
 std::string WaveLimitText(const WaveLimitBreach& b, bool english) {
     auto number = [](double v) { return GeneralNumberText(v); };
-    const std::string value = number(b.Value);
+    const std::string value = OutsideValueText(b.Value, LowerLimit(b.Limit), UpperLimit(b.Limit));
     const std::string model = InstrumentTypeName();
     switch (b.Limit) {
         case WaveLimit::Points: {

@@ -210,6 +210,9 @@ TEST_F(OpenFiles, LimitRefusalsSayWhichLimitAndWhatSetsIt) {
          "The instrument type (Tool > Instrument Selection...) sets this maximum."},
         {"short.txt", Replace(text, 1, " 7 "), "takes 8 to 4096"},
         {"loud.txt", Replace(text, 3, " 25 "), "Line 4\nThe amplitude of 25 V lies outside "},
+        // Six digits would show 20, which lies within the range: in full.
+        {"edge.txt", Replace(text, 3, " 20.0000001 "), "Line 4\nThe amplitude of 20.0000001 V lies outside "},
+        {"noisy.txt", Replace(text, 3, " 31.4159265358979 "), "Line 4\nThe amplitude of 31.4159 V lies outside "},
         {"slow.txt", Replace(text, 4, " 2000000 "),
          "Line 5\nThe period of 2000000 s lies outside"},
         {"fine.txt", Replace(text, 5, " 40 "),

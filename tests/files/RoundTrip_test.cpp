@@ -309,8 +309,9 @@ TEST_F(ImportReopen, CapturesOutsideTheAmplitudeRangeAreRefused) {
          {"无法载入此波形：幅度 30 V 超出所选仪器 NornA 的范围 0.004 到 20 V。\n当前波形未被改动。"}},
         {27,
          {123, 125, 127, 125, 125, 125, 125, 125},
-         {"The capture cannot be imported: The amplitude of 4.3", "E-06 V lies outside 0.004 to 20 V"},
-         {"无法载入此波形：幅度 4.3", "E-06 V 超出所选仪器 NornA 的范围 0.004 到 20 V。"}},
+         {"The capture cannot be imported: The amplitude of 4.32E-06 V lies outside 0.004 to 20 V, the range "
+          "of the selected instrument, NornA."},
+         {"无法载入此波形：幅度 4.32E-06 V 超出所选仪器 NornA 的范围 0.004 到 20 V。"}},
     };
     for (const Case& c : cases) {
         Capture capture;
@@ -337,7 +338,7 @@ TEST_F(ImportReopen, CapturesOutsideTheAmplitudeRangeAreRefused) {
 // Random captures for each instrument: those within its limits import and
 // reopen from each kind; the others are refused naming the first value out.
 TEST_F(ImportReopen, RandomCapturesImportWithinTheLimitsOrAreRefused) {
-    int imported = 0, refused = 0;
+    int imported = 0, refused = 0, cut = 0;
     for (const Instrument& instrument : kInstruments) {
         Use(instrument);
         for (int n = 0; n < 24; ++n) {
@@ -378,12 +379,19 @@ TEST_F(ImportReopen, RandomCapturesImportWithinTheLimitsOrAreRefused) {
             EXPECT_EQ(w.Period, seconds) << what;
             // A capture longer than the instrument takes is cut, and says so.
             EXPECT_EQ(shown.size(), c.count > MaxPoints ? 1u : 0u) << what;
+            if (c.count > MaxPoints) {
+                ++cut;
+                EXPECT_NE(shown[0].find("only the first " + std::to_string(points) + " samples were imported"),
+                          std::string::npos)
+                    << shown[0];
+            }
             ExpectEachKindReopens(w, TempFolder(), what);
             if (HasFailure()) return;
         }
     }
     EXPECT_GT(imported, 10);
     EXPECT_GT(refused, 10);
+    EXPECT_GT(cut, 0);
 }
 
 // ---- Paste ----
