@@ -714,7 +714,11 @@ AnalogReadResult ReadAnalogTextFile(const std::string& path) {
     d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
     for (std::int32_t i = 0; i < d.DataDots; ++i) {
         WavePoint& p = d.Points[static_cast<std::size_t>(i)];
-        if (!in.Next(line) || !ParseReal(line, p.X)) return Refuse(r, in);
+        // The writer writes each point's index as its X; a point stays at
+        // its index whatever the line says, as it does in the other kinds.
+        double x = 0.0;
+        if (!in.Next(line) || !ParseReal(line, x)) return Refuse(r, in);
+        p.X = i;
         if (!in.Next(line) || !ParseReal(line, p.Y)) return Refuse(r, in);
     }
     ReadSegmentTable(in, d);

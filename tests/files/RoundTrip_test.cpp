@@ -242,6 +242,26 @@ TEST_F(Reopen, ThreePointCsvIsRefusedLikeItsTextFile) {
     }
 }
 
+// A text file whose X lines are not the points' indices: the points stay at
+// their indices, as the other kinds (which hold no X) give them.
+TEST_F(Reopen, TextFileXLinesDoNotMoveThePoints) {
+    RecordMessages();
+    AnalogWaveRecord w = MakeWave(8, 3);
+    StringSink sink;
+    WriteAnalogTextFile(w, sink);
+    std::string text = sink.bytes;
+    const std::string points = " 0 \r\n 0 \r\n 1 \r\n";  // X of point 0, its level 0, X of point 1
+    const std::size_t at = text.find(points);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, points.size(), " 5.5 \r\n 0 \r\n-3 \r\n");
+    WriteBytes(PathOf("moved.txt"), text);
+    const AnalogWaveRecord* opened = Open(PathOf("moved.txt"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Points[0].X, 0.0);
+    EXPECT_EQ(opened->Points[1].X, 1.0);
+    ExpectEachKindReopens(*opened, TempFolder(), "moved X");
+}
+
 // ---- Import of an oscilloscope capture ----
 
 struct Capture {

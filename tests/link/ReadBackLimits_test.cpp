@@ -64,7 +64,7 @@ TEST_F(ReadBackLimits, ShortWavesAndPeriodsOutOfRangeAreRefusedTheRestReopen) {
     messages->Expect(platform::MsgAnswer::Ok);
     EXPECT_FALSE(Load("LONG"));
     EXPECT_EQ(messages->LastText(),
-              "The wave LONG cannot be opened: The period of 3.33333333333333E-08 s lies outside 2E-07 to "
+              "The wave LONG cannot be opened: The period of 3.33333E-08 s lies outside 2E-07 to "
               "1000000 s, the range of the selected instrument, NornA.");
     EXPECT_EQ(AnalogWindowCount, 0);
 
