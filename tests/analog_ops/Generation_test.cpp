@@ -48,7 +48,8 @@ TEST_F(Generation, NewWavesWithStandardSegmentsReopenFromEachKind) {
             ASSERT_TRUE(OpenNew());
             model.SetText(PropertyField::Points,
                           std::to_string(Pick({MinPoints - 5, MinPoints, MaxPoints, MaxPoints + 1, Between(8, 3000)})));
-            model.SetText(PropertyField::Amplitude, Text(Pick({MinVpp / 2, MinVpp, MaxVpp, 25.0, LogUniform(MinVpp, MaxVpp)})));
+            model.SetText(PropertyField::Amplitude,
+                          Text(Pick({MinVpp / 2, MinVpp, MaxVpp, 25.0, LogUniform(MinVpp, MaxVpp)})));
             model.Leave(PropertyField::Amplitude);
             model.SetText(PropertyField::Quantization, std::to_string(Between(1, 40)));
             model.SelectFrequencyUnit(Between(0, 4));
