@@ -261,57 +261,12 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     ShowAnalogToolSet(slot);
 }
 
-const char* InstrumentName() {
-    switch (InstrumentType) {
-        case InstrumentNornB: return "NornB";
-        case InstrumentNornC: return "NornC";
-        default: return "NornA";
-    }
-}
-
-std::string Number(double v) { return GeneralText(v); }
-
-// Why a well-formed value is refused: which limit, and what sets it.
-std::string LimitReason(const AnalogReadResult& r, bool english) {
-    const std::string value = Number(r.LimitValue);
-    const std::string model = InstrumentName();
-    switch (r.Limit) {
-        case ReadLimit::Points:
-            return english ? "The wave has " + value + " points; the selected instrument, " + model +
-                                 ", takes " + Number(MinPoints) + " to " + Number(MaxPoints) +
-                                 ". The instrument type (Tool > Instrument Selection...) sets "
-                                 "this maximum."
-                           : "波形有 " + value + " 个点；所选仪器 " + model + " 可用 " +
-                                 Number(MinPoints) + " 到 " + Number(MaxPoints) +
-                                 " 个点。此上限由仪器类型（工具 > 仪器选择...）决定。";
-        case ReadLimit::Amplitude:
-            return english ? "The amplitude of " + value + " V lies outside " + Number(MinVpp) +
-                                 " to " + Number(MaxVpp) + " V, the range of the selected instrument, " +
-                                 model + "."
-                           : "幅度 " + value + " V 超出所选仪器 " + model + " 的范围 " +
-                                 Number(MinVpp) + " 到 " + Number(MaxVpp) + " V。";
-        case ReadLimit::Period:
-            return english ? "The period of " + value + " s lies outside " + Number(MinPeriod) +
-                                 " to " + Number(MaxPeriod) + " s, the range of the selected instrument, " +
-                                 model + "."
-                           : "周期 " + value + " s 超出所选仪器 " + model + " 的范围 " +
-                                 Number(MinPeriod) + " 到 " + Number(MaxPeriod) + " s。";
-        case ReadLimit::Quantization:
-            return english ? "The quantisation of " + value + " bits lies outside " +
-                                 Number(MinQuantBits) + " to " + Number(MaxQuantBits) + " bits."
-                           : "量化位数 " + value + " 超出 " + Number(MinQuantBits) + " 到 " +
-                                 Number(MaxQuantBits) + " 位的范围。";
-        case ReadLimit::None: break;
-    }
-    return {};
-}
-
 // Told before the window of a capped binary file shows.
 std::string DroppedPointsText(std::int64_t kept, std::int64_t dropped, bool english) {
     const std::string all = std::to_string(kept + dropped);
     const std::string first = std::to_string(kept);
     const std::string rest = std::to_string(dropped);
-    const std::string model = InstrumentName();
+    const std::string model = InstrumentTypeName();
     return english
                ? "This file holds " + all + " points; the selected instrument, " + model +
                      ", takes at most " + first + ", so only the first " + first +
@@ -323,6 +278,18 @@ std::string DroppedPointsText(std::int64_t kept, std::int64_t dropped, bool engl
                      " 个点，因此只打开了前 " + first + " 个点，其余 " + rest +
                      " 个点被舍弃。保存此波形时只写入已打开的点。最大点数由仪器类型（工具 > "
                      "仪器选择...）决定。";
+}
+
+std::string ShortBinaryText(std::int32_t dots, std::int32_t length, bool english) {
+    const std::string n = std::to_string(dots), l = std::to_string(length);
+    const std::string model = InstrumentTypeName();
+    return english ? "This file holds " + n + " points; the selected instrument, " + model +
+                         ", takes waves of " + l + " to " + std::to_string(MaxPoints) +
+                         " points, so the wave opened with a length of " + l + " and its " + n +
+                         " points defined."
+                   : "此文件有 " + n + " 个点；所选仪器 " + model + " 可用 " + l + " 到 " +
+                         std::to_string(MaxPoints) + " 个点的波形，因此波形以 " + l +
+                         " 点的长度打开，其中 " + n + " 个点已定义。";
 }
 
 }  // namespace
@@ -380,12 +347,18 @@ void OpenAnalogWave() {
         if (read.Line > 0)
             text += english ? "\nLine " + std::to_string(read.Line)
                             : "\n第 " + std::to_string(read.Line) + " 行";
-        if (read.Limit != ReadLimit::None) text += "\n" + LimitReason(read, english);
+        if (read.Limit != ReadLimit::None)
+            text += "\n" + WaveLimitText(WaveLimitBreach{read.Limit, read.LimitValue}, english);
         Tell(text);
         return;
     }
     if (read.Data.DroppedPoints > 0)
         Tell(DroppedPointsText(read.Data.DataDots, read.Data.DroppedPoints, english));
+
+    // A binary file holds no length: fewer points than the shortest length
+    // the instrument takes open within that length.
+    if (kind == AnalogFileKind::Arb && read.Data.DataDots < read.Data.MaxDots)
+        Tell(ShortBinaryText(read.Data.DataDots, read.Data.MaxDots, english));
 
     const bool segmentsReset = read.Data.SegmentsReset;
     BuildOpenedWindow(slot, previousSlot, path, std::move(read.Data));

@@ -162,6 +162,47 @@ char* PutExponent(char* out, double v) {
     return out;
 }
 
+// The "0.00E-00" text of a value that lies within lo..hi, rounded so that it
+// reads back within lo..hi as well: the nearest three-digit value, or when
+// that lies outside (a limit with more digits than three), the neighbour on
+// the inner side. A value outside lo..hi is written as it is.
+char* PutExponentWithin(char* out, double v, double lo, double hi) {
+    if (!(v >= lo && v <= hi) || v == 0.0) return PutExponent(out, v);
+    char tmp[NumberRoom];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific, 2);
+    double nearest = 0.0;
+    std::from_chars(tmp, r.ptr, nearest);
+    if (nearest >= lo && nearest <= hi) return PutExponent(out, v);
+    // d.dd as the whole number ddd, then one step inwards.
+    const char* e = std::find(tmp, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exponent);
+    const bool negative = tmp[0] == '-';
+    const char* m = tmp + (negative ? 1 : 0);
+    int mantissa = (m[0] - '0') * 100 + (m[2] - '0') * 10 + (m[3] - '0');
+    const bool up = (nearest < lo) != negative;  // away from zero
+    mantissa += up ? 1 : -1;
+    if (mantissa > 999) {
+        mantissa = 100;
+        ++exponent;
+    } else if (mantissa < 100) {
+        mantissa = 999;
+        --exponent;
+    }
+    char text[NumberRoom];
+    char* t = text;
+    if (negative) *t++ = '-';
+    *t++ = static_cast<char>('0' + mantissa / 100);
+    *t++ = '.';
+    *t++ = static_cast<char>('0' + mantissa / 10 % 10);
+    *t++ = static_cast<char>('0' + mantissa % 10);
+    *t++ = 'e';
+    t = std::to_chars(t, text + sizeof text, exponent).ptr;
+    double stepped = 0.0;
+    std::from_chars(text, t, stepped);
+    return PutExponent(out, stepped);
+}
+
 // Buffered writing of lines into a sink; no allocation per line.
 class LineWriter {
 public:
@@ -277,14 +318,6 @@ std::string ExponentText(double value) {
 }
 
 // ---------------------------------------------------------------------------
-// Range tests
-// ---------------------------------------------------------------------------
-bool IsMaxDotsInRange(std::int32_t n) { return n >= MinPoints && n <= MaxPoints; }
-bool IsVppInRange(double v) { return v >= MinVpp && v <= MaxVpp; }
-bool IsPeriodInRange(double p) { return p >= MinPeriod && p <= MaxPeriod; }
-bool IsQuantifyInRange(std::int32_t q) { return q >= MinQuantBits && q <= MaxQuantBits; }
-
-// ---------------------------------------------------------------------------
 // Writers
 // ---------------------------------------------------------------------------
 bool WriteAnalogTextFile(const AnalogWaveRecord& w, ByteSink& sink) {
@@ -320,12 +353,12 @@ bool WriteAnalogCsvFile(const AnalogWaveRecord& w, ByteSink& sink) {
     };
     if (quote) *p++ = '"';
     put("Vpp[V]:");
-    p = PutExponent(p, w.Vpp);
+    p = PutExponentWithin(p, w.Vpp, MinVpp, MaxVpp);
     if (quote) *p++ = '"';
     *p++ = ',';
     if (quote) *p++ = '"';
     put("Period[S]:");
-    p = PutExponent(p, w.Period);
+    p = PutExponentWithin(p, w.Period, MinPeriod, MaxPeriod);
     if (quote) *p++ = '"';
     put(",Quantify:");
     p = PutInteger(p, w.Quantization);
@@ -681,7 +714,11 @@ AnalogReadResult ReadAnalogTextFile(const std::string& path) {
     d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
     for (std::int32_t i = 0; i < d.DataDots; ++i) {
         WavePoint& p = d.Points[static_cast<std::size_t>(i)];
-        if (!in.Next(line) || !ParseReal(line, p.X)) return Refuse(r, in);
+        // The writer writes each point's index as its X; a point stays at
+        // its index whatever the line says, as it does in the other kinds.
+        double x = 0.0;
+        if (!in.Next(line) || !ParseReal(line, x)) return Refuse(r, in);
+        p.X = i;
         if (!in.Next(line) || !ParseReal(line, p.Y)) return Refuse(r, in);
     }
     ReadSegmentTable(in, d);
@@ -736,7 +773,9 @@ AnalogReadResult ReadAnalogCsvFile(const std::string& path) {
     if (!WholeInto(items[3], d.DataDots) || d.DataDots <= 0 ||  //
         !WholeInto(items[4], d.MaxDots) || d.MaxDots <= 0)
         return Refuse(r, propertyLine);
-    if (d.MaxDots > MaxPoints)
+    // The same length limits as the text file's, so that a wave opened from
+    // either kind can be saved as the other and opened again.
+    if (!IsMaxDotsInRange(d.MaxDots))
         return RefuseLimit(r, propertyLine, ReadLimit::Points, d.MaxDots);
     if (d.DataDots > d.MaxDots ||  //
         !WholeInto(items[5], d.LastIndex) || !WholeInto(items[6], d.SegmentCount))
@@ -862,13 +901,16 @@ AnalogReadResult ReadArbWaveFile(const std::string& path) {
     d.Period = PropertyDefault("Period", 0.00001, IsPeriodInRange);
     d.Quantization = static_cast<std::int16_t>(
         std::nearbyint(PropertyDefault("Quanit", 12.0, QuantInRange)));
-    d.MaxDots = dots;
+    // The file holds the defined points only, not the wave's length: a wave
+    // with fewer points than the shortest length the instrument takes keeps
+    // them all within that shortest length.
+    d.MaxDots = std::max(dots, MinPoints);
     d.DataDots = dots;
     d.LastIndex = dots - 1;
     d.SegmentCount = 1;
     d.Segments = SingleFreeSegment(dots);
     d.DroppedPoints = dropped;
-    d.Points.assign(static_cast<std::size_t>(dots) + 1, WavePoint{});
+    d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
     for (std::int32_t i = 0; i < dots; ++i) {
         WavePoint& p = d.Points[static_cast<std::size_t>(i)];
         p.X = i;

@@ -4,6 +4,7 @@
 // the bytes of a document; readers parse a file into a separate
 // AnalogFileData and never touch the program's documents.
 #include "core/AnalogWave.h"
+#include "core/WaveLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,12 +36,6 @@ std::string ExponentText(double value);
 // exponent, blanks around it); false for anything else or a value that is not
 // finite.
 bool ReadLocaleNumber(std::string_view text, double& out);
-
-// ---- Range tests of the readers (limits of the selected instrument) ----
-bool IsMaxDotsInRange(std::int32_t n);
-bool IsVppInRange(double volts);
-bool IsPeriodInRange(double seconds);
-bool IsQuantifyInRange(std::int32_t bits);
 
 // ---- Writers ----
 // Receives the bytes of a file in order; returns false once a write failed.
@@ -97,7 +92,7 @@ enum class ReadStatus { Ok, Invalid, Unreadable };
 
 // The limit of the selected instrument that a refused file's value lies
 // outside (None: the file is malformed instead).
-enum class ReadLimit { None, Points, Amplitude, Period, Quantization };
+using ReadLimit = WaveLimit;
 
 struct AnalogReadResult {
     ReadStatus Status = ReadStatus::Invalid;

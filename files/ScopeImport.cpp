@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/WaveLimits.h"
 #include "files/FileFolders.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -173,6 +174,28 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
                               platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     }
+    // The wave must keep to the selected instrument's limits, as any file
+    // it is saved to will be tested against them when it is opened again.
+    const bool english = LanguageIndex != LanguageChinese;
+    const auto taken = static_cast<std::int64_t>(trace.levels.size());
+    if (const auto breach = FindWaveLimitBreach(taken, trace.vpp, trace.period)) {
+        platform::ShowMessage((english ? "The capture cannot be imported: " : "无法载入此波形：") +
+                                  WaveLimitText(*breach, english) +
+                                  (english ? "\nThe open wave was not changed." : "\n当前波形未被改动。"),
+                              "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return false;
+    }
+    const std::int64_t declared = I32(bytes, 28);
+    if (declared > taken)
+        platform::ShowMessage(
+            english ? "The capture holds " + std::to_string(declared) + " samples; the selected instrument, " +
+                          InstrumentTypeName() + ", takes at most " + std::to_string(taken) +
+                          " points, so only the first " + std::to_string(taken) +
+                          " samples were imported and their period taken."
+                    : "此波形有 " + std::to_string(declared) + " 个采样点；所选仪器 " + InstrumentTypeName() +
+                          " 最多可用 " + std::to_string(taken) + " 个点，因此只载入了前 " +
+                          std::to_string(taken) + " 个采样点，周期按这些点计算。",
+            "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::None);
     levels = std::move(trace.levels);
     period = trace.period;
     vpp = trace.vpp;

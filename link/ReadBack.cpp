@@ -3,6 +3,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/WaveLimits.h"
 #include "link/Catalog.h"
 #include "link/LinkState.h"
 #include "link/UsbTransport.h"
@@ -260,6 +261,13 @@ void UploadAnalogModel::LoadWave() {
             return EndWithoutResult();
         }
         values[i] = *v;
+    }
+    // The wave must keep to the selected instrument's limits, as any file it
+    // is saved to will be tested against them when it is opened again.
+    if (const auto breach = FindWaveLimitBreach(count, 20.0, 1.0 / values[0])) {
+        ReadBackMessage("The wave " + name + " cannot be opened: " + WaveLimitText(*breach, true),
+                        "无法打开波形 " + name + "：" + WaveLimitText(*breach, false));
+        return EndWithoutResult();
     }
     std::optional<int> slot = FindFreeAnalogSlot();
     if (!slot) {

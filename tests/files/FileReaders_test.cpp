@@ -210,6 +210,9 @@ TEST_F(OpenFiles, LimitRefusalsSayWhichLimitAndWhatSetsIt) {
          "The instrument type (Tool > Instrument Selection...) sets this maximum."},
         {"short.txt", Replace(text, 1, " 7 "), "takes 8 to 4096"},
         {"loud.txt", Replace(text, 3, " 25 "), "Line 4\nThe amplitude of 25 V lies outside "},
+        // Six digits would show 20, which lies within the range: in full.
+        {"edge.txt", Replace(text, 3, " 20.0000001 "), "Line 4\nThe amplitude of 20.0000001 V lies outside "},
+        {"noisy.txt", Replace(text, 3, " 31.4159265358979 "), "Line 4\nThe amplitude of 31.4159 V lies outside "},
         {"slow.txt", Replace(text, 4, " 2000000 "),
          "Line 5\nThe period of 2000000 s lies outside"},
         {"fine.txt", Replace(text, 5, " 40 "),
@@ -282,24 +285,22 @@ TEST_F(OpenFiles, RangeLimitsAreInclusiveAndFollowTheInstrument) {
     EXPECT_FALSE(IsMaxDotsInRange(-8));
 }
 
-TEST_F(OpenFiles, CsvLengthOfFiveOpensAndQuotedItemsReadTheSame) {
+// A length below the instrument's shortest is refused in a CSV file as in a
+// text file: a CSV wave that opened could otherwise be saved as a text file
+// that never opens.
+TEST_F(OpenFiles, CsvAndTextTakeTheSameLengthsAndQuotedItemsReadTheSame) {
     std::vector<std::string> v = ValidCsvLines();
     std::string props = v[1];
     props.replace(props.find("Max Dots:8"), 10, "Max Dots:5");
     WriteBytes(PathOf("five.csv"), Lines(Replace(v, 1, props)));
-    const AnalogWaveRecord& w = ExpectOpened(PathOf("five.csv"));
-    EXPECT_EQ(w.MaxDots, 5);
-    EXPECT_EQ(w.Points.size(), 6u);
-    EXPECT_EQ(w.Points[1].Y, -1.0);
-    EXPECT_EQ(w.Points[2].Y, 0.25);
-    Forget();
+    ExpectRefused(PathOf("five.csv"), 2, "five.csv");
+    EXPECT_NE(messages->LastText().find("The wave has 5 points; the selected instrument, NornA, takes 8 to 4096."),
+              std::string::npos)
+        << messages->LastText();
 
-    // The same wave as a text file is refused (below MinPoints).
     std::vector<std::string> t = ValidTextLines();
     WriteBytes(PathOf("five.txt"), Lines(Replace(t, 1, " 5 ")));
-    messages->Expect(platform::MsgAnswer::Ok);
-    Open(PathOf("five.txt"));
-    EXPECT_FALSE(AnalogSlotUsed[0]);
+    ExpectRefused(PathOf("five.txt"), 2, "five.txt");
 
     std::string quoted = "\"Vpp[V]:2.00E00\",\"Period[S]:1.00E-05\",Quantify:12,Data Dots:3,"
                          "Max Dots:8,End:2,Wave:1";
@@ -403,9 +404,16 @@ std::string Words(std::initializer_list<uint16_t> words) {
 
 TEST_F(OpenFiles, BinaryFileEndsAtTheFirstZeroWordAndMarksAreNoEnd) {
     WriteBytes(PathOf("marks.qwf"), Words({0x8000, 0x4000, 0x3FFF, 0x7FFF, 0xFFFF, 0, 0x1234}));
+    // Five points are fewer than the shortest wave (8): they open within
+    // that length, and the user is told.
+    messages->Expect(platform::MsgAnswer::Ok);
     const AnalogWaveRecord& w = ExpectOpened(PathOf("marks.qwf"));
+    EXPECT_EQ(messages->LastText(),
+              "This file holds 5 points; the selected instrument, NornA, takes waves of 8 to 4096 points, so "
+              "the wave opened with a length of 8 and its 5 points defined.");
     ASSERT_EQ(w.DataDots, 5);
-    EXPECT_EQ(w.MaxDots, 5);
+    EXPECT_EQ(w.MaxDots, 8);
+    EXPECT_EQ(w.Points.size(), 9u);
     EXPECT_EQ(w.LastIndex, 4);
     const double expected[] = {-1, -1, 1, 1, 1};
     for (int i = 0; i < 5; ++i) {
@@ -416,7 +424,7 @@ TEST_F(OpenFiles, BinaryFileEndsAtTheFirstZeroWordAndMarksAreNoEnd) {
     EXPECT_EQ(w.Vpp, 2.0);
     EXPECT_EQ(w.Period, 0.00001);
     EXPECT_EQ(w.Quantization, 12);
-    EXPECT_FALSE(ui->IsEnabled("WaveAresBtn(0)", true));  // full: nothing to insert
+    EXPECT_NE(std::find(hookLog.begin(), hookLog.end(), "inserttools"), hookLog.end());  // room to insert
 }
 
 TEST_F(OpenFiles, BinarySizesAndCaps) {
@@ -438,6 +446,7 @@ TEST_F(OpenFiles, BinarySizesAndCaps) {
     Forget();
     // A last odd byte is the low byte of a word.
     WriteBytes(PathOf("d.qwf"), Words({0x8001, 0x8002}) + "\x05");
+    messages->Expect(platform::MsgAnswer::Ok);
     EXPECT_EQ(ExpectOpened(PathOf("d.qwf")).DataDots, 3);
 }
 
@@ -500,7 +509,7 @@ TEST_F(OpenFiles, BinaryTakesTheStoredPropertyDefaults) {
     platform::SaveSetting("Quillon", "Quillon_Property", "Ampltude", "5,5");
     platform::SaveSetting("Quillon", "Quillon_Property", "Period", "0,001");
     platform::SaveSetting("Quillon", "Quillon_Property", "Quanit", "14");
-    WriteBytes(PathOf("p.qwf"), Words({0x8001, 0xC002}));
+    WriteBytes(PathOf("p.qwf"), Words({0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007, 0xC008}));
     const AnalogWaveRecord& w = ExpectOpened(PathOf("p.qwf"));
     EXPECT_EQ(w.Vpp, 5.5);
     EXPECT_EQ(w.Period, 0.001);

@@ -139,14 +139,24 @@ TEST(ScopeParse, LongTracesImportUpToTheInstrumentMaximum) {
 
 class ScopeImportCommand : public QuillonTest {};
 
+// The worked example's three samples, then five at 0 V: eight points, the
+// shortest wave the instrument takes.
+static ScopeFile EightSamples() {
+    ScopeFile f;
+    f.count = 8;
+    f.samples.resize(8, 125);
+    return f;
+}
+
 TEST_F(ScopeImportCommand, ImportReplacesTheActiveWaveAndMarksItModified) {
     const std::string path = TempFolder() + "/trace.wfm";
     {
-        auto bytes = ScopeFile{}.Bytes();
+        auto bytes = EightSamples().Bytes();
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
     }
-    MaxPoints = 4096;
+    InstrumentType = InstrumentNornA;
+    ApplyInstrumentLimits();
     InstallAnalogFileHooks();
     auto previous = platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r) {
         EXPECT_EQ(r.title, "Open Waveform file");
@@ -159,8 +169,8 @@ TEST_F(ScopeImportCommand, ImportReplacesTheActiveWaveAndMarksItModified) {
     AnalogWaves[2].WaveName = "kept";
     ImportWaveFile();
     const AnalogWaveRecord& w = AnalogWaves[2];
-    EXPECT_EQ(w.DataDots, 3);
-    EXPECT_EQ(w.MaxDots, 3);
+    EXPECT_EQ(w.DataDots, 8);
+    EXPECT_EQ(w.MaxDots, 8);
     EXPECT_DOUBLE_EQ(w.Vpp, 2.0);
     EXPECT_DOUBLE_EQ(w.Points[2].Y, -1.0);
     EXPECT_EQ(w.SegmentCount, 1);
@@ -181,7 +191,7 @@ TEST_F(ScopeImportCommand, ImportReplacesTheActiveWaveAndMarksItModified) {
     messages->Expect(platform::MsgAnswer::Ok);
     ImportWaveFile();
     EXPECT_EQ(messages->LastText(), "没有可用的波形数据");
-    EXPECT_EQ(AnalogWaves[2].DataDots, 3);
+    EXPECT_EQ(AnalogWaves[2].DataDots, 8);
     platform::SetFileDialogResponder(previous);
 }
 
@@ -290,10 +300,10 @@ TEST_F(ScopeImportRefusal, JunkAndTruncatedFilesChangeNothing) {
     EXPECT_EQ(Snapshot(), before);
 
     // A sound capture still replaces the active wave.
-    WriteBytes(PathOf("capture.wfm"), AsText(ScopeFile{}.Bytes()));
+    WriteBytes(PathOf("capture.wfm"), AsText(EightSamples().Bytes()));
     AnswerDialog(PathOf("capture.wfm"));
     ImportWaveFile();
-    EXPECT_EQ(AnalogWaves[3].DataDots, 3);
+    EXPECT_EQ(AnalogWaves[3].DataDots, 8);
     EXPECT_EQ(AnalogWaves[0].DataDots, 100);
 }
 
