@@ -6,6 +6,24 @@
 #include <cmath>
 #include <limits>
 
+BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
+                                 std::int32_t lastIndex, std::int32_t left, std::int32_t right) {
+    BandIndices b;
+    if (width <= 0) return b;
+    const double span = static_cast<double>(viewEnd) - viewStart;
+    const double w = width;
+    const auto indexAt = [&](std::int32_t column) {
+        return RoundHalfEven(viewStart + column / w * span);
+    };
+    b.start = std::max(indexAt(left), 0);
+    b.end = std::min(indexAt(right), viewEnd);
+    if (span > 0.0 && lastIndex >= viewStart && lastIndex <= viewEnd &&
+        right >= RoundHalfEven((lastIndex - static_cast<double>(viewStart)) / span * w))
+        b.end = lastIndex;
+    if (lastIndex >= 0 && b.end > lastIndex) b.end = lastIndex;
+    return b;
+}
+
 bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
     const int slot = ActiveAnalogSlot();
     if (slot < 0) return false;
@@ -18,14 +36,10 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
         w.SegmentPicked = false;
         return false;
     }
-    // The plot width as the window reports it (single precision).
-    const double width = static_cast<float>(w.PlotWidth);
-    if (!w.SelectAll && !w.SegmentPicked && !(width > 0.0)) return false;
+    if (!w.SelectAll && !w.SegmentPicked && w.PlotWidth <= 0) return false;
 
     w.SelStartOnSegment = false;
     w.SelEndOnSegment = false;
-    const double span = static_cast<double>(w.ViewEnd - w.ViewStart);
-    const double viewStart = w.ViewStart;
 
     if (w.SelectAll) {
         w.SelStart = 0;
@@ -36,11 +50,12 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
         w.SelEnd = w.Segments[w.PickedSegment].EndIndex;
         w.SegmentPicked = false;
     } else {
-        const double a = ((static_cast<double>(pixel1) - 1.0) * span) / width + viewStart;
-        w.SelStart = a > 0.0 ? RoundHalfEven(a) : 0;
-        const double b = ((static_cast<double>(pixel2) + 1.0) * span) / width + viewStart;
-        w.SelEnd = b > w.LastIndex ? w.LastIndex : RoundHalfEven(b - 1.0);
-        if (w.SelEnd > w.ViewEnd) w.SelEnd = w.ViewEnd;
+        // The same mapping the window used while the band was dragged, so
+        // the commands act on the points the status panel showed.
+        const BandIndices band =
+            SelectionBandIndices(w.ViewStart, w.ViewEnd, w.PlotWidth, w.LastIndex, pixel1, pixel2);
+        w.SelStart = band.start;
+        w.SelEnd = band.end;
     }
 
     // The segments that hold the two ends.

@@ -6,6 +6,25 @@
 
 #include <cstdint>
 
+// The points a selection band covers: first and last index, inclusive.
+struct BandIndices {
+    std::int32_t start = 0;
+    std::int32_t end = -1;
+};
+
+// The one mapping of a selection band to point indices, used while the band
+// is dragged (and shown in the status panel) and when a command resolves it.
+// `left` and `right` are the band's columns (left <= right) on a plot `width`
+// pixels wide that shows viewStart..viewEnd. Each column takes the index
+// nearest to viewStart + column / width * (viewEnd - viewStart), halves to
+// the even neighbour, so column 0 gives viewStart and column `width` gives
+// viewEnd. The start is kept at 0 or above; the end is kept within the view
+// and at lastIndex or below, and a band whose right column reaches the column
+// of the last defined point ends on that point (a zoomed-out plot has fewer
+// columns than points, and that column can map to a point before it).
+BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
+                                 std::int32_t lastIndex, std::int32_t left, std::int32_t right);
+
 // Resolves the selection of the active analog window: writes SelStart and
 // SelEnd, SelFirstSegment and SelLastSegment and the two boundary flags, and
 // clears the one-shot SelectAll or SegmentPicked it used. pixel1 and pixel2
