@@ -16,7 +16,7 @@ BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, i
         return RoundHalfEven(viewStart + column / w * span);
     };
     b.start = std::max(indexAt(left), 0);
-    b.end = std::min(indexAt(right), viewEnd);
+    b.end = indexAt(right);
     if (span > 0.0 && lastIndex >= viewStart && lastIndex <= viewEnd &&
         right >= RoundHalfEven((lastIndex - static_cast<double>(viewStart)) / span * w))
         b.end = lastIndex;

@@ -18,10 +18,11 @@ struct BandIndices {
 // pixels wide that shows viewStart..viewEnd. Each column takes the index
 // nearest to viewStart + column / width * (viewEnd - viewStart), halves to
 // the even neighbour, so column 0 gives viewStart and column `width` gives
-// viewEnd. The start is kept at 0 or above; the end is kept within the view
-// and at lastIndex or below, and a band whose right column reaches the column
-// of the last defined point ends on that point (a zoomed-out plot has fewer
-// columns than points, and that column can map to a point before it).
+// viewEnd; a band scrolled partly out of the view keeps the points it had
+// there. The start is kept at 0 or above, the end at lastIndex or below, and
+// a band whose right column reaches the column of the last defined point
+// ends on that point (a zoomed-out plot has fewer columns than points, and
+// that column can map to a point before it).
 BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
                                  std::int32_t lastIndex, std::int32_t left, std::int32_t right);
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,12 @@ struct Row {
     // The panel's read-out the drag must show, from the rule: each column
     // takes the index nearest to viewStart + column / 590 * span.
     int start, end;
+    // The view scrolled by this many points after the drag (the band goes
+    // with it, redrawn), before the command.
+    int scroll = 0;
 };
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 class BandCommandsTest : public QuillonTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -134,6 +140,11 @@ TEST_P(BandCommandsTest, CommandsTakeThePointsThePanelShows) {
         EXPECT_EQ(end, row.end);
         ASSERT_LE(start, end);
         const int n = end - start + 1;
+        if (row.scroll != 0) {
+            AnalogWaves[slot].ViewStart += row.scroll;
+            AnalogWaves[slot].ViewEnd += row.scroll;
+            hooks::RedrawAnalogWave(slot, true);
+        }
 
         ClipPoints.assign(3, 7.0);  // a clipboard the commands either replace or keep
         ClipPointCount = 3;
@@ -177,6 +188,9 @@ const Row rows[] = {
     {"ZoomedInFromTheLeftEdge", 100, 300, 1000, 0, 20, 100, 107},
     {"ZoomedInLeftwardsToTheLeftEdge", 100, 300, 1000, 20, -30, 100, 107},
     {"ZoomedInOnTheLastPoint", 900, 1100, 1000, 100, 700, 934, 999},
+    // Scrolled on with the band: its start, then its end, out of the view.
+    {"ZoomedInThenScrolledRight", 100, 300, 1000, 400, 580, 236, 297, 150},
+    {"ZoomedInThenScrolledLeft", 100, 300, 1000, 400, 580, 236, 297, -100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drags, BandCommandsTest, ::testing::ValuesIn(rows),
