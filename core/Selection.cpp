@@ -3,8 +3,6 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
                                  std::int32_t lastIndex, std::int32_t left, std::int32_t right) {
@@ -18,11 +16,30 @@ BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, i
     b.start = std::max(indexAt(left), 0);
     b.end = indexAt(right);
     if (span > 0.0 && lastIndex >= viewStart && lastIndex <= viewEnd &&
-        right >= RoundHalfEven((lastIndex - static_cast<double>(viewStart)) / span * w))
+        right >= SelectionBandColumn(viewStart, viewEnd, width, lastIndex))
         b.end = lastIndex;
     if (lastIndex >= 0 && b.end > lastIndex) b.end = lastIndex;
     return b;
 }
+
+std::int32_t SelectionBandColumn(std::int32_t viewStart, std::int32_t viewEnd, int width,
+                                 std::int32_t index) {
+    const double span = static_cast<double>(viewEnd) - viewStart;
+    if (!(span > 0.0)) return 0;
+    return RoundHalfEven((index - static_cast<double>(viewStart)) / span * width);
+}
+
+namespace {
+// The band is the one the window draws for SelStart..SelEnd in its view.
+bool BandOfHeldSelection(const AnalogWaveRecord& w, std::int32_t pixel1, std::int32_t pixel2) {
+    if (!w.HasSelection || w.SelStart < 0 || w.SelStart > w.SelEnd) return false;
+    const auto near = [&](std::int32_t pixel, std::int32_t index) {
+        const std::int64_t column = SelectionBandColumn(w.ViewStart, w.ViewEnd, w.PlotWidth, index);
+        return std::int64_t{pixel} - 1 <= column && column <= std::int64_t{pixel} + 1;
+    };
+    return near(pixel1, w.SelStart) && near(pixel2, w.SelEnd);
+}
+}  // namespace
 
 bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
     const int slot = ActiveAnalogSlot();
@@ -49,7 +66,7 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
         w.SelStart = w.Segments[w.PickedSegment].FirstIndex;
         w.SelEnd = w.Segments[w.PickedSegment].EndIndex;
         w.SegmentPicked = false;
-    } else {
+    } else if (!BandOfHeldSelection(w, pixel1, pixel2)) {
         // The same mapping the window used while the band was dragged, so
         // the commands act on the points the status panel showed.
         const BandIndices band =

@@ -26,11 +26,21 @@ struct BandIndices {
 BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
                                  std::int32_t lastIndex, std::int32_t left, std::int32_t right);
 
+// The column where the window draws a band end on point `index`: the nearest
+// to (index - viewStart) / (viewEnd - viewStart) * width.
+std::int32_t SelectionBandColumn(std::int32_t viewStart, std::int32_t viewEnd, int width,
+                                 std::int32_t index);
+
 // Resolves the selection of the active analog window: writes SelStart and
 // SelEnd, SelFirstSegment and SelLastSegment and the two boundary flags, and
 // clears the one-shot SelectAll or SegmentPicked it used. pixel1 and pixel2
 // are the band's columns in the plot, the smaller first; they are used only
 // when neither one-shot is set, and then need a plot wider than 0 pixels.
+// They go through SelectionBandIndices, except for the band the window draws
+// for the selection it holds (each end within a column of where the window
+// puts it): that band keeps the points it was dragged over, SelStart..SelEnd
+// as the status panel shows them, also after the view changed under it and
+// its columns no longer tell every point apart.
 // Returns false, having changed nothing, when there is no analog window, the
 // plot has no width, or the picked segment is not an entry of the table
 // (SegmentPicked is then cleared).

@@ -37,9 +37,9 @@ struct Row {
     // The panel's read-out the drag must show, from the rule: each column
     // takes the index nearest to viewStart + column / 590 * span.
     int start, end;
-    // The view scrolled by this many points after the drag (the band goes
-    // with it, redrawn), before the command.
-    int scroll = 0;
+    // The view the command finds when the user scrolled or zoomed after the
+    // drag (the band redrawn for it); -1: the drag's view.
+    int afterStart = -1, afterEnd = -1;
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -140,9 +140,9 @@ TEST_P(BandCommandsTest, CommandsTakeThePointsThePanelShows) {
         EXPECT_EQ(end, row.end);
         ASSERT_LE(start, end);
         const int n = end - start + 1;
-        if (row.scroll != 0) {
-            AnalogWaves[slot].ViewStart += row.scroll;
-            AnalogWaves[slot].ViewEnd += row.scroll;
+        if (row.afterStart >= 0) {
+            AnalogWaves[slot].ViewStart = row.afterStart;
+            AnalogWaves[slot].ViewEnd = row.afterEnd;
             hooks::RedrawAnalogWave(slot, true);
         }
 
@@ -188,9 +188,13 @@ const Row rows[] = {
     {"ZoomedInFromTheLeftEdge", 100, 300, 1000, 0, 20, 100, 107},
     {"ZoomedInLeftwardsToTheLeftEdge", 100, 300, 1000, 20, -30, 100, 107},
     {"ZoomedInOnTheLastPoint", 900, 1100, 1000, 100, 700, 934, 999},
-    // Scrolled on with the band: its start, then its end, out of the view.
-    {"ZoomedInThenScrolledRight", 100, 300, 1000, 400, 580, 236, 297, 150},
-    {"ZoomedInThenScrolledLeft", 100, 300, 1000, 400, 580, 236, 297, -100},
+    // The view changed under the band: scrolled so that its start, then its
+    // end, is out of the view; scrolled where a column covers several
+    // points; zoomed back out to the whole wave.
+    {"ZoomedInThenScrolledRight", 100, 300, 1000, 400, 580, 236, 297, 250, 450},
+    {"ZoomedInThenScrolledLeft", 100, 300, 1000, 400, 580, 236, 297, 0, 200},
+    {"PartlyZoomedThenScrolled", 0, 2000, 1000, 50, 80, 169, 271, 300, 2300},
+    {"ZoomedInThenWholeView", 100, 300, 1000, 50, 80, 117, 127, 0, 4095},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drags, BandCommandsTest, ::testing::ValuesIn(rows),
