@@ -6,6 +6,7 @@
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "core/Selection.h"
 #include "core/Smoothing.h"
 
 #include <algorithm>
@@ -412,6 +413,13 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
     if (x == static_cast<float>(r.SelPixel1) || !w.SelectButtonDown()) return readOut();
     const double S = c.m.S, R = c.m.N, W = c.m.W;
     const double u = S + x / W * R;
+    // The indices of a band come from its columns through the mapping that
+    // Cut, Copy and Delete use as well, so the panel shows what they take.
+    const auto take = [&](int left, int right) {
+        const BandIndices b = SelectionBandIndices(r.ViewStart, r.ViewEnd, c.m.W, r.LastIndex, left, right);
+        r.SelStart = b.start;
+        r.SelEnd = b.end;
+    };
     // The edit buttons and insert tools follow the selection once, when the
     // drag makes it appear; later moves of the same drag leave them set.
     const bool appeared = !r.HasSelection;
@@ -421,13 +429,11 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
             if (appeared) SetClipboardButtonsEnabled(true);
             RestoreFromOverlay(c);
             if (x >= static_cast<float>(r.SelPixel1)) {
-                r.SelStart = Nearest(S + r.SelPixel1 / W * R);
-                r.SelEnd = r.LastIndex;
+                take(r.SelPixel1, lastPix);
                 r.SelPixel1 = c.Column(r.SelStart);
                 Band(c, r.SelPixel1, lastPix);
             } else {
-                r.SelStart = Nearest(u);
-                r.SelEnd = r.LastIndex;
+                take(lastPix, r.SelPixel1);
                 Band(c, lastPix, r.SelPixel1);
             }
             r.SelPixel2 = lastPix;
@@ -436,23 +442,20 @@ void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
         r.HasSelection = true;
         if (appeared) SetClipboardButtonsEnabled(true);
         RestoreFromOverlay(c);
+        const int p = Nearest(x);
         if (x > static_cast<float>(r.SelPixel1)) {
-            const int p = Nearest(x);
-            r.SelStart = Nearest(S + r.SelPixel1 / W * R);
-            r.SelEnd = std::min(Nearest(S + p / W * R), r.ViewEnd);
+            take(r.SelPixel1, p);
             r.SelPixel1 = c.Column(r.SelStart);
             Band(c, r.SelPixel1, c.Column(r.SelEnd));
             r.SelPixel2 = p;
         } else {
             // An anchor put on the last point past the data stands for that
-            // point itself, not for the index its column gives back.
-            r.SelStart = Nearest(S + x / W * R);
-            const std::int32_t anchor = r.AnchorPastEnd ? r.LastIndex : Nearest(S + r.SelPixel1 / W * R);
-            r.SelEnd = std::min(anchor, r.ViewEnd);
-            const double left = (r.SelStart - S) / R * W;
+            // point itself, whose column the mapping takes to that point.
+            take(p, r.AnchorPastEnd ? lastPix : r.SelPixel1);
+            const int left = c.Column(r.SelStart);
             r.SelPixel1 = c.Column(r.SelEnd);
-            Band(c, Nearest(left), r.SelPixel1);
-            r.SelPixel2 = Nearest(left);
+            Band(c, left, r.SelPixel1);
+            r.SelPixel2 = left;
         }
     }
     if (appeared && r.HasSelection) hooks::EnableInsertTools();

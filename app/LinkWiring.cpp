@@ -9,6 +9,7 @@
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
+#include "mdi/ChildWindowProc.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/Resources.h"
@@ -104,6 +105,7 @@ void InstallInstrumentLink(shell::MainForm& form) {
     d.SendDigit = RunSendDigitDialog;
     d.UploadDigit = RunUploadDigitDialog;
     d.ShowUploadedDigitWave = [](int slot) { digital_view::ShowUploadedDigitWave(slot); };
+    d.RestoreMaximizedChild = [] { mdi::RestoreMaximizedActiveChild(); };
     d.UploadAnalog = RunUploadAnalogDialog;
     d.CommSettings = RunCommSettingsDialog;
     d.InstrumentSelect = RunInstrumentSelectDialog;

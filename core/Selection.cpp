@@ -3,8 +3,43 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+
+BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
+                                 std::int32_t lastIndex, std::int32_t left, std::int32_t right) {
+    BandIndices b;
+    if (width <= 0) return b;
+    const double span = static_cast<double>(viewEnd) - viewStart;
+    const double w = width;
+    const auto indexAt = [&](std::int32_t column) {
+        return RoundHalfEven(viewStart + column / w * span);
+    };
+    b.start = std::max(indexAt(left), 0);
+    b.end = indexAt(right);
+    if (span > 0.0 && lastIndex >= viewStart && lastIndex <= viewEnd &&
+        right >= SelectionBandColumn(viewStart, viewEnd, width, lastIndex))
+        b.end = lastIndex;
+    if (lastIndex >= 0 && b.end > lastIndex) b.end = lastIndex;
+    return b;
+}
+
+std::int32_t SelectionBandColumn(std::int32_t viewStart, std::int32_t viewEnd, int width,
+                                 std::int32_t index) {
+    const double span = static_cast<double>(viewEnd) - viewStart;
+    if (!(span > 0.0)) return 0;
+    return RoundHalfEven((index - static_cast<double>(viewStart)) / span * width);
+}
+
+namespace {
+// The band is the one the window draws for SelStart..SelEnd in its view.
+bool BandOfHeldSelection(const AnalogWaveRecord& w, std::int32_t pixel1, std::int32_t pixel2) {
+    if (!w.HasSelection || w.SelStart < 0 || w.SelStart > w.SelEnd) return false;
+    const auto near = [&](std::int32_t pixel, std::int32_t index) {
+        const std::int64_t column = SelectionBandColumn(w.ViewStart, w.ViewEnd, w.PlotWidth, index);
+        return std::int64_t{pixel} - 1 <= column && column <= std::int64_t{pixel} + 1;
+    };
+    return near(pixel1, w.SelStart) && near(pixel2, w.SelEnd);
+}
+}  // namespace
 
 bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
     const int slot = ActiveAnalogSlot();
@@ -18,14 +53,10 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
         w.SegmentPicked = false;
         return false;
     }
-    // The plot width as the window reports it (single precision).
-    const double width = static_cast<float>(w.PlotWidth);
-    if (!w.SelectAll && !w.SegmentPicked && !(width > 0.0)) return false;
+    if (!w.SelectAll && !w.SegmentPicked && w.PlotWidth <= 0) return false;
 
     w.SelStartOnSegment = false;
     w.SelEndOnSegment = false;
-    const double span = static_cast<double>(w.ViewEnd - w.ViewStart);
-    const double viewStart = w.ViewStart;
 
     if (w.SelectAll) {
         w.SelStart = 0;
@@ -35,12 +66,13 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
         w.SelStart = w.Segments[w.PickedSegment].FirstIndex;
         w.SelEnd = w.Segments[w.PickedSegment].EndIndex;
         w.SegmentPicked = false;
-    } else {
-        const double a = ((static_cast<double>(pixel1) - 1.0) * span) / width + viewStart;
-        w.SelStart = a > 0.0 ? RoundHalfEven(a) : 0;
-        const double b = ((static_cast<double>(pixel2) + 1.0) * span) / width + viewStart;
-        w.SelEnd = b > w.LastIndex ? w.LastIndex : RoundHalfEven(b - 1.0);
-        if (w.SelEnd > w.ViewEnd) w.SelEnd = w.ViewEnd;
+    } else if (!BandOfHeldSelection(w, pixel1, pixel2)) {
+        // The same mapping the window used while the band was dragged, so
+        // the commands act on the points the status panel showed.
+        const BandIndices band =
+            SelectionBandIndices(w.ViewStart, w.ViewEnd, w.PlotWidth, w.LastIndex, pixel1, pixel2);
+        w.SelStart = band.start;
+        w.SelEnd = band.end;
     }
 
     // The segments that hold the two ends.

@@ -1,7 +1,9 @@
 // Binds the Corvex library at run time: loaded by absolute path at the first
-// call, each entry looked up by name at its first call, kept until the end.
+// call, every entry looked up by name then, kept until the end. A library that
+// is missing or broken is met once and reported once.
 #include "corvex/CorvexBinding.h"
 
+#include "core/Globals.h"
 #include "corvex/Corvex.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -41,8 +43,10 @@ struct Binding {
     std::string overridePath;
     void* handle = nullptr;
     void* entries[kEntryCount] = {};
-    bool libraryReported = false;
-    bool entryReported[kEntryCount] = {};
+    // The library is bound once: after the first attempt the entries stay
+    // as that attempt found them, whatever it met.
+    bool attempted = false;
+    int attempts = 0;
 };
 
 Binding& State() {
@@ -55,42 +59,52 @@ std::string PathLocked(const Binding& b) {
     return (std::filesystem::path(platform::ExecutableFolder()) / "libcorvex.so").string();
 }
 
+bool Chinese() { return LanguageIndex == LanguageChinese; }
+
 void Report(const std::string& text) {
     platform::ShowMessage(text, "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::Critical);
 }
 
-// The entry, or null after reporting why it cannot be had.
+// Loads the library and looks up every entry, once. Returns the message for
+// the user when the library cannot be loaded or lacks entries (the entries
+// it has stay usable), else an empty text.
+std::string BindLocked(Binding& b) {
+    b.attempted = true;
+    ++b.attempts;
+    const std::string path = PathLocked(b);
+    dlerror();
+    b.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!b.handle) {
+        const char* why = dlerror();
+        const std::string reason = why ? std::string(why) + "\n" : std::string();
+        return Chinese() ? "无法加载数值运算库：\n" + path + "\n" + reason + "需要它的操作都不会执行。"
+                         : "The numeric library could not be loaded:\n" + path + "\n" + reason +
+                               "The operations that need it are not carried out.";
+    }
+    std::string missing;
+    for (int e = 0; e < kEntryCount; ++e) {
+        b.entries[e] = dlsym(b.handle, kEntryNames[e]);
+        if (!b.entries[e]) missing += std::string(missing.empty() ? "\"" : ", \"") + kEntryNames[e] + "\"";
+    }
+    if (missing.empty()) return std::string();
+    return Chinese() ? "数值运算库缺少这些函数：\n" + path + "\n" + missing + "\n需要它们的操作都不会执行。"
+                     : "The numeric library lacks these functions:\n" + path + "\n" + missing +
+                           "\nThe operations that need them are not carried out.";
+}
+
+// The entry, or null when the library or the entry is not there (reported
+// once, at the first call).
 void* Resolve(Entry e) {
     std::string message;
+    void* entry = nullptr;
     {
         Binding& b = State();
         std::lock_guard<std::mutex> guard(b.lock);
-        if (b.entries[e]) return b.entries[e];
-        const std::string path = PathLocked(b);
-        if (!b.handle) {
-            b.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!b.handle) {
-                if (b.libraryReported) return nullptr;
-                b.libraryReported = true;
-                const char* why = dlerror();
-                message = "The numeric library could not be loaded:\n" + path + "\n" +
-                          (why ? std::string(why) + "\n" : std::string()) +
-                          "The operation was not carried out.";
-            }
-        }
-        if (b.handle) {
-            dlerror();
-            b.entries[e] = dlsym(b.handle, kEntryNames[e]);
-            if (b.entries[e]) return b.entries[e];
-            if (b.entryReported[e]) return nullptr;
-            b.entryReported[e] = true;
-            message = std::string("The function \"") + kEntryNames[e] +
-                      "\" was not found in the numeric library:\n" + path +
-                      "\nThe operation was not carried out.";
-        }
+        if (!b.attempted) message = BindLocked(b);
+        entry = b.entries[e];
     }
-    Report(message);  // outside the lock: the box may run an event loop
-    return nullptr;
+    if (!message.empty()) Report(message);  // outside the lock: the box may run an event loop
+    return entry;
 }
 
 template <typename Fn>
@@ -119,11 +133,15 @@ void SetCorvexLibraryPath(const std::string& path) {
     if (b.handle) dlclose(b.handle);
     b.handle = nullptr;
     b.overridePath = path;
-    b.libraryReported = false;
-    for (int e = 0; e < kEntryCount; ++e) {
-        b.entries[e] = nullptr;
-        b.entryReported[e] = false;
-    }
+    b.attempted = false;
+    b.attempts = 0;
+    for (int e = 0; e < kEntryCount; ++e) b.entries[e] = nullptr;
+}
+
+int CorvexLoadAttempts() {
+    Binding& b = State();
+    std::lock_guard<std::mutex> guard(b.lock);
+    return b.attempts;
 }
 
 bool CorvexDrawCurves(WavePoint* points, int32_t firstIndex, int32_t count, int16_t waveType,

@@ -1,14 +1,18 @@
 #pragma once
 // The editor's side of the Corvex numeric library. The library is not linked:
 // at the first call of any wrapper it is loaded by absolute path from the
-// program's own folder (libcorvex.so beside the executable) and each entry is
-// looked up by name at its first call; the library then stays loaded.
+// program's own folder (libcorvex.so beside the executable) and all its
+// entries are looked up by name; the library then stays loaded. That first
+// call is the only attempt: a missing library is not looked for again (a
+// redraw may call a wrapper thousands of times).
 //
 // Every wrapper returns true when the library routine ran. When the library
-// or the entry cannot be found, the wrapper shows a message through
-// platform::ShowMessage, writes nothing (the caller's points, words and
-// out-values stay as they were) and returns false. Each distinct failure is
-// reported once per run (a redraw may call a wrapper thousands of times).
+// cannot be loaded, or lacks entries, the first call shows one message
+// through platform::ShowMessage (in the user's language) naming the file and
+// what failed; from then on a wrapper whose routine is not there writes
+// nothing (the caller's points, words and out-values stay as they were) and
+// returns false, without a further message. The entries the library has
+// keep working.
 //
 // Arguments and their meaning are those of the exported functions in
 // corvex/Corvex.h; the caller keeps every array bound described there.
@@ -114,3 +118,7 @@ std::string CorvexLibraryPath();
 // Forgets a library already bound, so the next call loads afresh and reports
 // failures again. For tests and tools.
 void SetCorvexLibraryPath(const std::string& path);
+
+// How often the binding has tried to load the library since the path was
+// last set: at most once.
+int CorvexLoadAttempts();

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Ports.h"
-#include "layout/ChildRestore.h"
 #include "link/LinkState.h"
 #include "platform/MessageBox.h"
 
@@ -21,16 +20,9 @@ bool DigitalTransferSupported() { return ModelFamily == 2 && !Family2OldFirmware
 void NotAvailable() { platform::ShowMessage(English() ? "Function not available" : "功能不可用"); }
 
 // A read-back window opens in the normal style: a maximized active child
-// goes back to it first.
+// goes back to its own normal place first.
 void LeaveMaximizedStyle() {
-    if (!ChildMaximized) return;
-    const int tag = Ui().ActiveChildTag();
-    if (tag < 0) return;
-    ChildMaximized = false;
-    if (tag < 10)
-        layout::RestoreChildLayout(tag, 0);
-    else
-        layout::RestoreChildLayout(tag - 10, 1);
+    if (Dialogs().RestoreMaximizedChild) Dialogs().RestoreMaximizedChild();
 }
 }  // namespace
 

@@ -18,6 +18,10 @@ struct LinkDialogs {
     std::function<void()> UploadDigit;
     // Opens the digital window the digital read-back filled.
     std::function<void(int slot)> ShowUploadedDigitWave;
+    // Before a read-back dialog opens: the active child, when it is shown
+    // maximized, back to its own normal place in the normal style (none
+    // installed: the windows stay as they are).
+    std::function<void()> RestoreMaximizedChild;
     // The main window's captions, applied again after every connect and
     // disconnect (none installed: only the Connect button's tooltip).
     std::function<void(int language)> ApplyMainWindowLanguage;

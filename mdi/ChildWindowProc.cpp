@@ -410,6 +410,18 @@ int ActiveChildTag() {
     return w ? w->Tag() : -1;
 }
 
+bool RestoreMaximizedActiveChild() {
+    ChildWindow* w = ActiveChildWindow();
+    if (!w || w->Tag() < 0 || w->WindowState() != ChildWindow::Maximized) return false;
+    // Cleared first: the window lays itself out for the normal style as its
+    // state changes.
+    ChildMaximized = false;
+    w->SetCaptionButtonFace(3, 3);
+    w->SetCaptionButtonFace(2, 2);
+    w->SetWindowState(ChildWindow::Normal);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The child window procedure
 

@@ -193,6 +193,12 @@ QMdiArea* ChildArea();
 ChildWindow* ActiveChildWindow();
 // The tag of the active child, or -1 when no child window is open.
 int ActiveChildTag();
+// Takes the active child out of the maximized style when it is shown
+// maximized: ChildMaximized cleared, the normal caption-button faces, the
+// normal state at the window's own normal place and size (the caption strip
+// goes with the style). Returns false, changing nothing (ChildMaximized
+// included), when no child is open or the active one is not maximized.
+bool RestoreMaximizedActiveChild();
 
 // ---- The program's child window procedure ----
 // The tag of the child whose activation was last acted on (0 after start).

@@ -8,13 +8,14 @@ namespace {
 
 class ClipboardTest : public EditCoreTest {
 protected:
-    // A band over points start..end on a view 0..99 shown 99 pixels wide.
+    // A band over points start..end on a view 0..99 shown 99 pixels wide,
+    // where column c shows point c.
     void Band(AnalogWaveRecord& w, std::int32_t start, std::int32_t end) {
         w.ViewStart = 0;
         w.ViewEnd = 99;
         w.PlotWidth = 99;
         w.HasSelection = true;
-        w.SelPixel1 = start + 1;
+        w.SelPixel1 = start;
         w.SelPixel2 = end;
     }
     void Clip(std::size_t count, double level) {
@@ -102,12 +103,8 @@ TEST_F(ClipboardTest, NothingSelectedChangesNothing) {
     EXPECT_FALSE(w.Modified);
     EXPECT_EQ(ClipPointCount, 2);
 
-    // A band that resolves to no point (one pixel on a sparse view).
-    w.HasSelection = true;
-    w.ViewStart = 0;
-    w.ViewEnd = 10;
-    w.PlotWidth = 40;
-    w.SelPixel1 = w.SelPixel2 = 13;
+    // A band that covers no defined point (right of the last one).
+    Band(w, 30, 40);
     CutSelection();
     DeleteSelection();
     CopySelection();

@@ -11,14 +11,19 @@ TEST_F(SelectionTest, BandPixelsBecomePointIndices) {
         std::int32_t viewStart, viewEnd, width, lastIndex, pixel1, pixel2;
         std::int32_t selStart, selEnd;
     };
+    // Each column takes the index nearest to viewStart + column / width *
+    // (viewEnd - viewStart), the mapping the drag shows in the status panel.
     const Case cases[] = {
-        {0, 4095, 630, 4095, 63, 125, 403, 818},
-        {0, 4095, 630, 4095, 1, 629, 0, 4094},   // b = 4095 is not past the last index
-        {0, 4095, 630, 4095, 1, 630, 0, 4095},
-        {0, 4095, 630, 4095, 0, 10, 0, 70},        // a left pixel of 0 starts at point 0
-        {100, 110, 4, 4095, 2, 2, 102, 106},     // halves go to the even neighbour
-        {0, 10, 40, 4095, 13, 13, 3, 2},         // one pixel on a sparse view: empty
-        {0, 4095, 630, 2000, 300, 629, 1944, 2000},  // past the last defined point
+        {0, 4095, 630, 4095, 63, 125, 410, 812},
+        {0, 4095, 630, 4095, 1, 629, 6, 4088},
+        {0, 4095, 630, 4095, 0, 630, 0, 4095},      // the whole width: the whole view
+        {100, 110, 4, 4095, 1, 3, 102, 108},      // 102.5 and 107.5 go to the even neighbour
+        {0, 10, 40, 4095, 13, 13, 3, 3},          // one column on a sparse view: the point under it
+        {0, 4095, 630, 2000, 300, 629, 1950, 2000},  // past the last defined point
+        // The last defined point's column (154) maps back to 1001: a band
+        // that reaches it still ends on the point; one column less does not.
+        {0, 4095, 630, 1002, 100, 154, 650, 1002},
+        {0, 4095, 630, 1002, 100, 153, 650, 994},
     };
     for (const Case& c : cases) {
         AnalogWaveRecord& w = MakeWave(4096, c.lastIndex + 1, "F0-" + std::to_string(c.lastIndex));
@@ -57,23 +62,23 @@ TEST_F(SelectionTest, SelectAllIsOneShotAndWinsOverAPick) {
     EXPECT_TRUE(w.SelEndOnSegment);
 
     ASSERT_TRUE(ResolveSelection(63, 125));  // then the pixels again
-    EXPECT_EQ(w.SelStart, 403);
+    EXPECT_EQ(w.SelStart, 410);
     EXPECT_EQ(w.SelEnd, 499);  // clamped to the last defined point
     EXPECT_EQ(CurrentAnalogWave, 0);
 }
 
 TEST_F(SelectionTest, SegmentsAndBoundaryFlags) {
     struct Case {
-        std::int32_t p1, p2;  // on a view of 0..630 over 630 pixels: p1 - 1 .. p2
+        std::int32_t p1, p2;  // on a view of 0..630 over 630 pixels: points p1 .. p2
         std::int32_t first, last;
         bool startOn, endOn;
     };
     const Case cases[] = {
-        {101, 299, 1, 1, true, true},    // exactly the middle entry
-        {121, 200, 1, 1, false, false},  // strictly inside it
-        {101, 200, 1, 1, true, false},
-        {51, 350, 0, 2, false, false},
-        {21, 99, 0, 0, false, true},     // ends on the end of the first entry
+        {100, 299, 1, 1, true, true},    // exactly the middle entry
+        {120, 200, 1, 1, false, false},  // strictly inside it
+        {100, 200, 1, 1, true, false},
+        {50, 350, 0, 2, false, false},
+        {20, 99, 0, 0, false, true},     // ends on the end of the first entry
     };
     for (const Case& c : cases) {
         AnalogWaveRecord& w = MakeWave(630, 500, "F0-99 S100-299 F300-499");

@@ -98,9 +98,9 @@ TEST_F(UndoTest, PasteAndDeleteComeBackWithTheirTables) {
     v.SegmentPicked = false;
     v.SelectAll = false;
     Select(10, 39);
-    v.PlotWidth = 99;  // band pixels 11 and 39 on a view 0..99: points 10..39
+    v.PlotWidth = 99;  // band pixels 10 and 39 on a view 0..99: points 10..39
     v.ViewEnd = 99;
-    v.SelPixel1 = 11;
+    v.SelPixel1 = 10;
     v.SelPixel2 = 39;
     DeleteSelection();
     ASSERT_EQ(Table(v), "F0-19");

@@ -1,0 +1,167 @@
+// The analog and digital Load buttons of the wired program, before their
+// read-back dialog opens: an active child shown maximized goes back to its
+// own normal place and size in the normal style; a child that is not
+// maximized stays as it is, whatever the global maximized flag says.
+#include "analog_view/WaveFrm.h"
+#include "app/Wiring.h"
+#include "core/AnalogWindows.h"
+#include "core/Globals.h"
+#include "digital_view/DigitWaveFrm.h"
+#include "layout/MainLayout.h"
+#include "link/LinkCommands.h"
+#include "link/LinkState.h"
+#include "mdi/ChildWindowProc.h"
+#include "platform/AresButton.h"
+#include "resources/Artwork.h"
+#include "shell/MainForm.h"
+#include "shell/ShellState.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A left click as the user makes it.
+void Click(QWidget* w, QPoint p) {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+// What the read-back dialog found when it opened.
+struct AtDialog {
+    QRect geometry;
+    int state = -1;
+    bool childMaximized = true;
+    bool stripVisible = true;
+};
+
+class ReadBackWindowStateTest : public QuillonTest {
+protected:
+    void SetUp() override {
+        QuillonTest::SetUp();
+        RegisterArtwork();
+        shell::ResetShellState();
+        layout::ResetLayoutState();
+        form = std::make_unique<shell::MainForm>();
+        app::Wire(*form);
+        form->MDIForm_Load();
+        LanguageIndex = LanguageEnglish;
+        form->resize(1300, 900);
+        form->show();
+        Settle();
+        qlink::LinkConnected = true;
+        qlink::ModelFamily = 2;
+        qlink::Family2OldFirmware = false;
+    }
+    void TearDown() override {
+        qlink::LinkConnected = false;
+        for (WaveFrm* w : AnalogWindowForms)
+            if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
+        form.reset();
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qlink::Dialogs() = qlink::LinkDialogs{};
+        shell::ResetShellState();
+        layout::ResetLayoutState();
+        QuillonTest::TearDown();
+    }
+
+    // The active child, a wave window of the given kind, placed at `normal`.
+    mdi::ChildWindow* Open(bool digital, QRect normal) {
+        if (digital)
+            digital_view::NewDigitWave();
+        else
+            NewAnalogWave();
+        Settle();
+        mdi::ChildWindow* w = mdi::ActiveChildWindow();
+        if (!w) return nullptr;
+        w->setGeometry(normal);
+        Settle();
+        return w;
+    }
+
+    // The read-back dialog, cancelled; it notes the window as it opens.
+    void CancelledDialog(mdi::ChildWindow* w, QWidget* strip) {
+        auto note = [this, w, strip] {
+            seen = AtDialog{w->geometry(), w->WindowState(), ChildMaximized, strip->isVisible()};
+        };
+        qlink::Dialogs().UploadAnalog = note;
+        qlink::Dialogs().UploadDigit = note;
+    }
+
+    std::unique_ptr<shell::MainForm> form;
+    std::optional<AtDialog> seen;
+};
+
+struct Row {
+    const char* name;
+    bool digital;
+    bool maximize;  // through the window's maximize caption button
+    bool flag;      // ChildMaximized as the Load finds it
+};
+
+TEST_F(ReadBackWindowStateTest, LoadTakesOnlyAMaximizedActiveChildBackToItsOwnPlace) {
+    const Row rows[] = {
+        {"analog, maximized", false, true, true},
+        {"analog, normal under a stale flag", false, false, true},
+        {"digital, maximized", true, true, true},
+        {"digital, normal under a stale flag", true, false, true},
+    };
+    const QRect normal(23, 17, 520, 330);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mdi::ChildWindow* w = Open(row.digital, normal);
+        ASSERT_NE(w, nullptr);
+        QWidget* strip = row.digital ? static_cast<QWidget*>(static_cast<DigitWaveFrm*>(w)->CoTitlePic)
+                                     : static_cast<QWidget*>(static_cast<WaveFrm*>(w)->CoTitlePic);
+        ASSERT_EQ(w->geometry(), normal);
+        if (row.maximize) {
+            const QPoint maxButton = row.digital
+                                         ? static_cast<DigitWaveFrm*>(w)->ucCaptionButton1.Caption_ButtonRect(w, 2).center()
+                                         : static_cast<WaveFrm*>(w)->ucCaptionButton1.Caption_ButtonRect(w, 2).center();
+            Click(w, maxButton);
+            Settle();
+            ASSERT_EQ(w->WindowState(), mdi::ChildWindow::Maximized);
+            ASSERT_NE(w->geometry(), normal);
+            ASSERT_TRUE(strip->isVisible());
+        }
+        ChildMaximized = row.flag;
+        EditorMode = row.digital ? 1 : 0;
+        seen.reset();
+        CancelledDialog(w, strip);
+
+        platform::AresButton* load = form->Button(row.digital ? "LoadDigitAresBtn" : "LoadAresBtn");
+        ASSERT_NE(load, nullptr);
+        load->click();
+        Settle();
+
+        ASSERT_TRUE(seen.has_value());
+        // Before the dialog: the window at its own normal place, not maximized.
+        EXPECT_EQ(seen->geometry, normal);
+        EXPECT_EQ(seen->state, mdi::ChildWindow::Normal);
+        EXPECT_FALSE(seen->stripVisible);
+        // The flag is cleared only with the style the window left.
+        EXPECT_EQ(seen->childMaximized, !row.maximize);
+        // Cancelled: nothing more changes.
+        EXPECT_EQ(w->geometry(), normal);
+        EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
+        EXPECT_TRUE(qlink::LoadCancelled);
+        ChildMaximized = false;
+    }
+}
+
+}  // namespace
