@@ -1,6 +1,8 @@
 #include "files/DigitalFiles.h"
 
+#include "core/Globals.h"
 #include "files/LineReader.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -242,14 +244,14 @@ DigitalReadResult ReadDigitalPatternFile(const std::string& path) {
     LineReader lines;
     if (!lines.Open(path)) {
         result.Status = ReadStatus::Unreadable;
-        result.Error = std::strerror(lines.Error());
+        result.Error = platform::ReadErrorText(lines.Error(), LanguageIndex == LanguageChinese);
         return result;
     }
     PatternReader in(lines);
     if (!ReadItems(in, result.Doc)) {
         if (in.ReadError()) {
             result.Status = ReadStatus::Unreadable;
-            result.Error = std::strerror(lines.IoError());
+            result.Error = platform::ReadErrorText(lines.IoError(), LanguageIndex == LanguageChinese);
         } else {
             result.Status = ReadStatus::Invalid;
             result.Line = in.FaultLine();
