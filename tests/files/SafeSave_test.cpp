@@ -1,0 +1,288 @@
+// Saving through SaveFileSafely when the saving process is killed: at any
+// moment the folder holds the old file whole or the new file whole and
+// nothing else. And the save commands refuse to replace a write-protected
+// file (also when run by the superuser, who could write it).
+#include "digital/DigitRecords.h"
+#include "files/AnalogFileCommands.h"
+#include "files/DigitalFileCommands.h"
+#include "files/DigitalFiles.h"
+#include "files/SafeSave.h"
+#include "tests/files/FileFixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MsgAnswer;
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The new content: 8 MiB in 64 pieces of 128 KiB, each piece its own byte;
+// the producer pauses between pieces, so that the writing lasts long enough
+// for kills to land in it.
+constexpr std::size_t kPiece = 128 * 1024;
+constexpr int kPieces = 64;
+
+std::string NewContent() {
+    std::string s;
+    for (int i = 0; i < kPieces; ++i) s.append(kPiece, static_cast<char>('A' + i % 26));
+    return s;
+}
+
+bool ProduceSlowly(ByteSink& sink) {
+    std::string piece(kPiece, ' ');
+    for (int i = 0; i < kPieces; ++i) {
+        piece.assign(kPiece, static_cast<char>('A' + i % 26));
+        if (!sink.Write(piece.data(), piece.size())) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
+}
+
+class KilledSave : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        folder_ = PathOf("saves");
+        fs::create_directories(folder_);
+        target_ = folder_ + "/wave.txt";
+    }
+
+    void PutOldFile() {
+        WriteBytes(target_, kOld);
+        ::chmod(target_.c_str(), 0640);
+    }
+
+    // Saves in a child process, which runs `prepare` first; returns its pid.
+    pid_t SaveInChild(const std::function<void()>& prepare = {}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (prepare) prepare();
+            std::string reason;
+            const bool ok = SaveFileSafely(target_, ProduceSlowly, reason);
+            ::_exit(ok ? 0 : 1);
+        }
+        EXPECT_GT(pid, 0);
+        return pid;
+    }
+
+    static int WaitFor(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+
+    // The folder holds the target alone, whole: old or new, in the old mode.
+    void ExpectOldOrNewAlone(const std::string& what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
+        const std::string bytes = ReadBytes(target_);
+        EXPECT_TRUE(bytes == kOld || bytes == newContent_) << "a file of " << bytes.size() << " bytes";
+        struct stat st {};
+        ::stat(target_.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+
+    const std::string kOld = "the old file, whole\r\n";
+    const std::string newContent_ = NewContent();
+    std::string folder_, target_;
+};
+
+TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
+    // How long a whole save takes here.
+    PutOldFile();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WaitFor(SaveInChild()), 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ExpectOldOrNewAlone("uninterrupted");
+    ASSERT_EQ(ReadBytes(target_), newContent_);
+
+    constexpr int kKills = 24;
+    int keptOld = 0;
+    for (int k = 0; k < kKills; ++k) {
+        PutOldFile();
+        const pid_t pid = SaveInChild();
+        std::this_thread::sleep_for(whole * k / kKills);
+        ::kill(pid, SIGKILL);
+        WaitFor(pid);
+        ExpectOldOrNewAlone("killed after " + std::to_string(k) + "/" + std::to_string(kKills));
+        if (ReadBytes(target_) == kOld) ++keptOld;
+    }
+    EXPECT_GT(keptOld, kKills / 2) << "most kills should land before the file is complete";
+}
+
+// The steps of a save, each the last one a child reaches. Killed before the
+// complete file is named, nothing is left; killed between naming it and
+// moving it over the target, the complete file is left under the pending
+// name, and the next save of the target removes it.
+TEST_F(KilledSave, AKillAtEachStepAndTheNextSaveCleansUp) {
+    for (const char* step : {"write", "sync", "name", "replace"}) {
+        SCOPED_TRACE(step);
+        PutOldFile();
+        const std::string stopAt = step;
+        const pid_t pid = SaveInChild([stopAt] {
+            SetSaveStepHook([stopAt](const char* reached) {
+                if (stopAt == reached) ::raise(SIGKILL);
+            });
+        });
+        const int status = WaitFor(pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not reach the step";
+        const std::string pending = PendingSaveName("wave.txt");
+        if (stopAt == "replace") {
+            EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{pending, "wave.txt"}));
+            EXPECT_EQ(ReadBytes(folder_ + "/" + pending), newContent_);
+            EXPECT_EQ(ReadBytes(target_), kOld);
+            std::string reason;
+            ASSERT_TRUE(SaveFileSafely(target_, [](ByteSink& s) { return s.Write("next", 4); }, reason))
+                << reason;
+            EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
+            EXPECT_EQ(ReadBytes(target_), "next");
+        } else {
+            ExpectOldOrNewAlone(step);
+            EXPECT_EQ(ReadBytes(target_), kOld);
+        }
+    }
+}
+
+// ---- Write-protected files ----
+
+class WriteProtected : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        digital::ResetDigitDocuments();
+    }
+    void TearDown() override {
+        digital::ResetDigitDocuments();
+        FileTest::TearDown();
+    }
+    static AnalogWaveRecord& PutAnalog(const std::string& filePath) {
+        AnalogWaves[0] = MakeWave(64, 20);
+        AnalogWaves[0].Modified = true;
+        AnalogWaves[0].WaveName = "Untitled";
+        AnalogWaves[0].FilePath = filePath;
+        AnalogSlotUsed[0] = true;
+        AnalogWindowCount = 1;
+        return AnalogWaves[0];
+    }
+    static digital::DigitWaveRecord& PutDigital(const std::string& filePath) {
+        digital::DigitWaveRecord& d = digital::DigitWaves[0];
+        d.MaxDots = 8;
+        d.Rate = 1000;
+        d.Samples.assign(1, 0);
+        d.Rows.assign(1, digital::DigitEntryRecord{});
+        d.FilePath = filePath;
+        d.Title = "Digital Waveform 0";
+        d.Modified = true;
+        digital::DigitSlotUsed[0] = true;
+        digital::DigitWindowCount = 1;
+        return d;
+    }
+};
+
+// Every save path of both kinds: the file is refused before any overwrite
+// question, with a message that says it is write-protected; the file keeps
+// its bytes and mode, and the document stays as it was.
+TEST_F(WriteProtected, EverySaveRefusesAndLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool analog;
+        bool hasFile;  // saved to its own file, without a dialog
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {"analog Save As", "a.txt", true, false, [] { return SaveAnalogWaveAs(); }},
+        {"analog first Save", "b.csv", true, false, [] { return SaveAnalogWave(0); }},
+        {"analog Save of its own file", "c.qwf", true, true, [] { return SaveAnalogWave(0); }},
+        {"digital Save As", "d.DPAT", false, false, [] { return SaveDigitWaveAs(0); }},
+        {"digital first Save", "e.DPAT", false, false, [] { return SaveDigitWave(0); }},
+        {"digital Save of its own file", "f.DPAT", false, true, [] { return SaveDigitWave(0); }},
+    };
+    for (const int language : {LanguageEnglish, LanguageChinese}) {
+        LanguageIndex = language;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            const std::string path = PathOf(c.name);
+            ::chmod(path.c_str(), 0644);
+            WriteBytes(path, "protected contents");
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            const std::string own = c.hasFile ? path : std::string();
+            if (c.analog) {
+                PutAnalog(own);
+            } else {
+                PutDigital(own);
+            }
+            ui->activeTag = 0;
+            if (!c.hasFile) AnswerDialog(path);
+            messages->shown.clear();
+            messages->Expect(MsgAnswer::Ok);  // the refusal only: no overwrite question
+
+            EXPECT_FALSE(c.save());
+            ASSERT_EQ(messages->shown.size(), 1u);
+            const std::string text = messages->LastText();
+            const std::string start = language == LanguageEnglish ? "The file is write-protected" : "文件受写保护";
+            EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_EQ(ReadBytes(path), "protected contents");
+            struct stat st {};
+            ::stat(path.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 07777, 0444u);
+            if (c.analog) {
+                EXPECT_EQ(AnalogWaves[0].FilePath, own);
+                EXPECT_TRUE(AnalogWaves[0].Modified);
+            } else {
+                EXPECT_EQ(digital::DigitWaves[0].FilePath, own);
+                EXPECT_TRUE(digital::DigitWaves[0].Modified);
+            }
+        }
+    }
+    EXPECT_EQ(FolderEntries(TempFolder()),
+              (std::vector<std::string>{"a.txt", "b.csv", "c.qwf", "d.DPAT", "e.DPAT", "f.DPAT", "program"}));
+    EXPECT_TRUE(hookLog.empty());
+}
+
+// The file-level guard under the commands: mode bits without any write
+// permission refuse, whoever runs the program; a file with one write bit is
+// replaced and keeps its mode.
+TEST_F(WriteProtected, SafeSaveRefusesByTheModeBits) {
+    struct Case {
+        mode_t mode;
+        bool refused;
+    };
+    const Case cases[] = {{0444, true}, {0400, true}, {0555, true}, {0000, true},
+                          {0644, false}, {0600, false}, {0200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        const std::string path = PathOf("m.txt");
+        ::chmod(path.c_str(), 0644);
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        std::string reason;
+        const bool saved = SaveFileSafely(path, [](ByteSink& s) { return s.Write("new", 3); }, reason);
+        EXPECT_EQ(saved, !c.refused) << reason;
+        if (c.refused) {
+            EXPECT_NE(reason.find("write-protected"), std::string::npos) << reason;
+        }
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ::chmod(path.c_str(), 0644);
+        EXPECT_EQ(ReadBytes(path), c.refused ? "old" : "new");
+        EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"m.txt", "program"}));
+    }
+}
+
+}  // namespace
