@@ -202,8 +202,7 @@ void OpenDigitWave() {
         if (read.Line > 0)
             text += english ? "\nLine " + std::to_string(read.Line)
                             : "\n第 " + std::to_string(read.Line) + " 行";
-        else if (!read.Error.empty())
-            text += "\n" + read.Error;
+        if (!read.Error.empty()) text += "\n" + read.Error;
         platform::ShowMessage(text);
         return;
     }
