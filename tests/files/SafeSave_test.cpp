@@ -29,9 +29,9 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
-// The new content: 8 MiB in 64 pieces of 128 KiB, each piece its own byte;
-// the producer pauses between pieces, so that the writing lasts long enough
-// for kills to land in it.
+// The new content: 8 MiB in 64 pieces of 128 KiB, each piece its own byte.
+// After each piece the producer writes one byte to `progress` (when it is
+// open), so that a test can kill the saving process after any piece.
 constexpr std::size_t kPiece = 128 * 1024;
 constexpr int kPieces = 64;
 
@@ -39,16 +39,6 @@ std::string NewContent() {
     std::string s;
     for (int i = 0; i < kPieces; ++i) s.append(kPiece, static_cast<char>('A' + i % 26));
     return s;
-}
-
-bool ProduceSlowly(ByteSink& sink) {
-    std::string piece(kPiece, ' ');
-    for (int i = 0; i < kPieces; ++i) {
-        piece.assign(kPiece, static_cast<char>('A' + i % 26));
-        if (!sink.Write(piece.data(), piece.size())) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
 }
 
 class KilledSave : public FileTest {
@@ -66,12 +56,24 @@ protected:
     }
 
     // Saves in a child process, which runs `prepare` first; returns its pid.
-    pid_t SaveInChild(const std::function<void()>& prepare = {}) {
+    // With `progress`, the child reports each piece written on that pipe.
+    pid_t SaveInChild(const std::function<void()>& prepare = {}, const int* progress = nullptr) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (prepare) prepare();
+            const int report = progress ? progress[1] : -1;
+            if (progress) ::close(progress[0]);
+            auto produce = [report](ByteSink& sink) {
+                std::string piece;
+                for (int i = 0; i < kPieces; ++i) {
+                    piece.assign(kPiece, static_cast<char>('A' + i % 26));
+                    if (!sink.Write(piece.data(), piece.size())) return false;
+                    if (report >= 0 && ::write(report, "p", 1) != 1) return false;
+                }
+                return true;
+            };
             std::string reason;
-            const bool ok = SaveFileSafely(target_, ProduceSlowly, reason);
+            const bool ok = SaveFileSafely(target_, produce, reason);
             ::_exit(ok ? 0 : 1);
         }
         EXPECT_GT(pid, 0);
@@ -100,27 +102,36 @@ protected:
     std::string folder_, target_;
 };
 
+// Killed after each fourth piece, the old file is there alone; killed at
+// growing delays after the last piece (while the file is put on disk, named
+// and moved), the old or the new file is there alone.
 TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
-    // How long a whole save takes here.
     PutOldFile();
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(WaitFor(SaveInChild()), 0);
-    const auto whole = std::chrono::steady_clock::now() - start;
     ExpectOldOrNewAlone("uninterrupted");
     ASSERT_EQ(ReadBytes(target_), newContent_);
 
-    constexpr int kKills = 24;
-    int keptOld = 0;
-    for (int k = 0; k < kKills; ++k) {
-        PutOldFile();
-        const pid_t pid = SaveInChild();
-        std::this_thread::sleep_for(whole * k / kKills);
-        ::kill(pid, SIGKILL);
-        WaitFor(pid);
-        ExpectOldOrNewAlone("killed after " + std::to_string(k) + "/" + std::to_string(kKills));
-        if (ReadBytes(target_) == kOld) ++keptOld;
+    for (int pieces = 0; pieces <= kPieces; pieces += 4) {
+        for (int late = 0; late < (pieces == kPieces ? 12 : 1); ++late) {
+            const std::string what = std::to_string(pieces) + " pieces and " +
+                                     std::to_string(late * 250) + " us";
+            PutOldFile();
+            int progress[2];
+            ASSERT_EQ(::pipe(progress), 0);
+            const pid_t pid = SaveInChild({}, progress);
+            ::close(progress[1]);
+            char seen = 0;
+            for (int p = 0; p < pieces; ++p) ASSERT_EQ(::read(progress[0], &seen, 1), 1) << what;
+            std::this_thread::sleep_for(std::chrono::microseconds(250 * late));
+            ::kill(pid, SIGKILL);
+            WaitFor(pid);
+            ::close(progress[0]);
+            ExpectOldOrNewAlone("killed after " + what);
+            if (pieces < kPieces) {
+                EXPECT_EQ(ReadBytes(target_), kOld) << what;
+            }
+        }
     }
-    EXPECT_GT(keptOld, kKills / 2) << "most kills should land before the file is complete";
 }
 
 // The steps of a save, each the last one a child reaches. Killed before the
