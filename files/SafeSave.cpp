@@ -156,21 +156,25 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
     if (::fstatat(dir.fd, pending.c_str(), &stale, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(stale.st_mode))
         ::unlinkat(dir.fd, pending.c_str(), 0);
 
+    // Until it is named the file vanishes with the process, whenever that
+    // ends; once named, the next call moves it over the target.
     int error = 0;
     Descriptor file{::openat(dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
-    if (file.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        error = SaveThroughNamedFile(dir.fd, folder, name, mode, produce);
-    } else if (file.fd < 0) {
-        error = errno;
-    } else {
-        // Until it is named the file vanishes with the process, whenever that
-        // ends; once named, the next call moves it over the target.
+    bool unnamed = file.fd >= 0;
+    if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(errno);
+    if (unnamed) {
         error = WriteAndSync(file.fd, mode, produce);
         if (error == 0) {
             Step("name");
             error = LinkUnnamed(file.fd, dir.fd, pending);
+            // Without /proc and without the privilege to link a descriptor
+            // the file cannot be named: it is saved the other way.
+            if (error == ENOENT || error == EPERM) {
+                unnamed = false;
+                error = 0;
+            }
         }
-        if (error == 0) {
+        if (unnamed && error == 0) {
             Step("replace");
             if (::renameat(dir.fd, pending.c_str(), dir.fd, name.c_str()) != 0) {
                 error = errno;
@@ -178,6 +182,7 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
             }
         }
     }
+    if (!unnamed) error = SaveThroughNamedFile(dir.fd, folder, name, mode, produce);
     if (error == -1) {
         // The content could not be made; the producer told the user why.
         reason.clear();
