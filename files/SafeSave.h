@@ -23,7 +23,8 @@ bool FileExists(const std::string& path);
 
 // True when a file exists at the path (links followed) that may not be
 // written: no write permission in its mode for anybody, or none for this
-// process. The first holds for the superuser too, who may write any file.
+// process, or it lies on a read-only file system. The first holds for the
+// superuser too, who may write any file.
 bool IsWriteProtected(const std::string& path);
 
 // The message that refuses to replace a write-protected file.
