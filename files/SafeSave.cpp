@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -57,14 +58,62 @@ struct Descriptor {
     }
 };
 
-// Gives the unnamed file `fd` the name `name` in the folder `dir`.
-int LinkUnnamed(int fd, int dir, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+// Gives the unnamed file `fd` the name `name` in the folder `dir`; `self` is
+// the file's path under /proc/self/fd. Allocates nothing.
+int LinkUnnamed(int fd, const std::string& self, int dir, const std::string& name) {
     if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     const int error = errno;
     // Without /proc the descriptor itself is linked (this needs a privilege).
     if (error == ENOENT && ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
     return error == ENOENT ? errno : error;
+}
+
+// Names the complete unnamed file `fd` `pending` and moves that name over the
+// target `name`, in a child process of its own: should this process die
+// meanwhile (killed, crashed), the child still ends the two steps, so no
+// named file is left behind. Done here when no child can be made. 0 or an
+// error number.
+int NameAndReplace(int fd, int dir, const std::string& pending, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    auto steps = [&]() {
+        Step("name");
+        int error = LinkUnnamed(fd, self, dir, pending);
+        if (error != 0) return error;
+        Step("replace");
+        if (::renameat(dir, pending.c_str(), dir, name.c_str()) != 0) {
+            error = errno;
+            ::unlinkat(dir, pending.c_str(), 0);
+        }
+        return error;
+    };
+    // The child tells its result through a pipe (a wait status would be lost
+    // where children are reaped by others).
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return steps();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return steps();
+    }
+    if (child == 0) {
+        // Only system calls here: the parent may have other threads.
+        ::close(report[0]);
+        const int error = steps();
+        const ssize_t told = ::write(report[1], &error, sizeof error);
+        ::_exit(told == sizeof error ? 0 : 1);
+    }
+    ::close(report[1]);
+    int error = EIO;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got != sizeof error) error = EIO;
+    ::close(report[0]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return error;
 }
 
 // Writes the content through `fd`, gives it `mode` and puts it on disk;
@@ -158,29 +207,19 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         ::unlinkat(dir.fd, pending.c_str(), 0);
 
     // Until it is named the file vanishes with the process, whenever that
-    // ends; once named, the next call moves it over the target.
+    // ends; naming it and moving it over the target cannot be parted.
     int error = 0;
     Descriptor file{::openat(dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
     bool unnamed = file.fd >= 0;
     if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(errno);
     if (unnamed) {
         error = WriteAndSync(file.fd, mode, produce);
-        if (error == 0) {
-            Step("name");
-            error = LinkUnnamed(file.fd, dir.fd, pending);
-            // Without /proc and without the privilege to link a descriptor
-            // the file cannot be named: it is saved the other way.
-            if (error == ENOENT || error == EPERM) {
-                unnamed = false;
-                error = 0;
-            }
-        }
-        if (unnamed && error == 0) {
-            Step("replace");
-            if (::renameat(dir.fd, pending.c_str(), dir.fd, name.c_str()) != 0) {
-                error = errno;
-                ::unlinkat(dir.fd, pending.c_str(), 0);
-            }
+        if (error == 0) error = NameAndReplace(file.fd, dir.fd, pending, name);
+        // Without /proc and without the privilege to link a descriptor the
+        // file cannot be named: it is saved the other way.
+        if (error == ENOENT || error == EPERM) {
+            unnamed = false;
+            error = 0;
         }
     }
     if (!unnamed) error = SaveThroughNamedFile(dir.fd, folder, name, mode, produce);

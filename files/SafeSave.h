@@ -3,7 +3,8 @@
 // that a save cut short at any moment (a crash, a kill) leaves no file of its
 // own behind: the bytes go to an unnamed file in the target's folder, which
 // gets a name only once it is complete and on disk and at once replaces the
-// target.
+// target, both by a child process that finishes them whatever happens to the
+// saving process.
 #include "files/AnalogFiles.h"
 
 #include <functional>
@@ -31,11 +32,15 @@ bool IsWriteProtected(const std::string& path);
 std::string WriteProtectedText(const std::string& path, bool chinese);
 
 // The name a save gives its complete new file for the moment between naming
-// it and moving it over the target: "." + the target's name + ".saving". A
-// file of that name left by a save that was killed in that moment is removed
-// by the next save of the target.
+// it and moving it over the target: "." + the target's name + ".saving". Both
+// steps run in a child process that outlives the saving process, so the name
+// is left only when that child itself is killed between them; the next save
+// of the target then removes it.
 std::string PendingSaveName(const std::string& targetName);
 
 // Test hook: called with each step of a save as it is reached, so that a
-// test can stop the process there. Steps: "write", "sync", "name", "replace".
+// test can stop a process there. Steps: "write" and "sync" in the saving
+// process, "name" and "replace" in the child that names and moves the file
+// (in the saving process when no child can be made, and on file systems
+// without unnamed files, which know "write", "sync" and "replace" only).
 void SetSaveStepHook(std::function<void(const char* step)> hook);

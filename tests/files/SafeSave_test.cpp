@@ -55,20 +55,22 @@ protected:
         ::chmod(target_.c_str(), 0640);
     }
 
-    // Saves in a child process, which runs `prepare` first; returns its pid.
-    // With `progress`, the child reports each piece written on that pipe.
-    pid_t SaveInChild(const std::function<void()>& prepare = {}, const int* progress = nullptr) {
+    // Saves in a child process, which runs `prepare` first, and reports each
+    // piece written on the pipe `progress`; returns its pid. The write end
+    // goes to every process the save makes: once all have ended, the read
+    // end sees the pipe's end (AllEnded).
+    pid_t SaveInChild(const int* progress, const std::function<void()>& prepare = {}) {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::close(progress[0]);
             if (prepare) prepare();
-            const int report = progress ? progress[1] : -1;
-            if (progress) ::close(progress[0]);
+            const int report = progress[1];
             auto produce = [report](ByteSink& sink) {
                 std::string piece;
                 for (int i = 0; i < kPieces; ++i) {
                     piece.assign(kPiece, static_cast<char>('A' + i % 26));
                     if (!sink.Write(piece.data(), piece.size())) return false;
-                    if (report >= 0 && ::write(report, "p", 1) != 1) return false;
+                    if (::write(report, "p", 1) != 1) return false;
                 }
                 return true;
             };
@@ -77,6 +79,7 @@ protected:
             ::_exit(ok ? 0 : 1);
         }
         EXPECT_GT(pid, 0);
+        ::close(progress[1]);
         return pid;
     }
 
@@ -84,6 +87,14 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         return status;
+    }
+
+    // Waits until every process of the save has ended, then closes the pipe.
+    static void AllEnded(int readEnd) {
+        char buffer[256];
+        while (::read(readEnd, buffer, sizeof buffer) > 0) {
+        }
+        ::close(readEnd);
     }
 
     // The folder holds the target alone, whole: old or new, in the old mode.
@@ -107,25 +118,26 @@ protected:
 // and moved), the old or the new file is there alone.
 TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
     PutOldFile();
-    ASSERT_EQ(WaitFor(SaveInChild()), 0);
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    ASSERT_EQ(WaitFor(SaveInChild(progress)), 0);
+    AllEnded(progress[0]);
     ExpectOldOrNewAlone("uninterrupted");
-    ASSERT_EQ(ReadBytes(target_), newContent_);
+    ASSERT_TRUE(ReadBytes(target_) == newContent_) << "an uninterrupted save did not write the file";
 
     for (int pieces = 0; pieces <= kPieces; pieces += 4) {
-        for (int late = 0; late < (pieces == kPieces ? 12 : 1); ++late) {
+        for (int late = 0; late < (pieces == kPieces ? 16 : 1); ++late) {
             const std::string what = std::to_string(pieces) + " pieces and " +
                                      std::to_string(late * 250) + " us";
             PutOldFile();
-            int progress[2];
             ASSERT_EQ(::pipe(progress), 0);
-            const pid_t pid = SaveInChild({}, progress);
-            ::close(progress[1]);
+            const pid_t pid = SaveInChild(progress);
             char seen = 0;
             for (int p = 0; p < pieces; ++p) ASSERT_EQ(::read(progress[0], &seen, 1), 1) << what;
             std::this_thread::sleep_for(std::chrono::microseconds(250 * late));
             ::kill(pid, SIGKILL);
             WaitFor(pid);
-            ::close(progress[0]);
+            AllEnded(progress[0]);
             ExpectOldOrNewAlone("killed after " + what);
             if (pieces < kPieces) {
                 EXPECT_EQ(ReadBytes(target_), kOld) << what;
@@ -134,36 +146,52 @@ TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
     }
 }
 
-// The steps of a save, each the last one a child reaches. Killed before the
-// complete file is named, nothing is left; killed between naming it and
-// moving it over the target, the complete file is left under the pending
-// name, and the next save of the target removes it.
-TEST_F(KilledSave, AKillAtEachStepAndTheNextSaveCleansUp) {
-    for (const char* step : {"write", "sync", "name", "replace"}) {
-        SCOPED_TRACE(step);
+// The saving process killed at each step of a save: before the complete file
+// is named the old file stays; from then on the child that names and moves
+// it ends its work, and the new file is there. Only when that child itself
+// is killed between its two steps is the complete file left under the
+// pending name, and the next save of the target removes it.
+TEST_F(KilledSave, AKillAtEachStepLeavesTheOldOrTheNewFile) {
+    enum Left { Old, New, Pending };
+    struct Case {
+        const char* step;
+        bool namingChildKilled;
+        Left left;
+    };
+    const Case cases[] = {{"write", false, Old},    {"sync", false, Old}, {"name", false, New},
+                          {"replace", false, New}, {"replace", true, Pending}};
+    const std::string pending = PendingSaveName("wave.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.namingChildKilled ? " (naming child killed)" : ""));
         PutOldFile();
-        const std::string stopAt = step;
-        const pid_t pid = SaveInChild([stopAt] {
-            SetSaveStepHook([stopAt](const char* reached) {
-                if (stopAt == reached) ::raise(SIGKILL);
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        const std::string stopAt = c.step;
+        const bool own = c.namingChildKilled;
+        const pid_t pid = SaveInChild(progress, [stopAt, own] {
+            const pid_t saver = ::getpid();
+            SetSaveStepHook([stopAt, own, saver](const char* reached) {
+                if (stopAt == reached) ::kill(own ? ::getpid() : saver, SIGKILL);
             });
         });
         const int status = WaitFor(pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not reach the step";
-        const std::string pending = PendingSaveName("wave.txt");
-        if (stopAt == "replace") {
-            EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{pending, "wave.txt"}));
-            EXPECT_EQ(ReadBytes(folder_ + "/" + pending), newContent_);
-            EXPECT_EQ(ReadBytes(target_), kOld);
-            std::string reason;
-            ASSERT_TRUE(SaveFileSafely(target_, [](ByteSink& s) { return s.Write("next", 4); }, reason))
-                << reason;
-            EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
-            EXPECT_EQ(ReadBytes(target_), "next");
-        } else {
-            ExpectOldOrNewAlone(step);
-            EXPECT_EQ(ReadBytes(target_), kOld);
+        AllEnded(progress[0]);
+        if (!own) {
+            EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process did not reach the step";
         }
+        if (c.left != Pending) {
+            ExpectOldOrNewAlone(c.step);
+            EXPECT_TRUE(ReadBytes(target_) == (c.left == Old ? kOld : newContent_))
+                << (c.left == Old ? "the old file is gone" : "the new file is missing");
+            continue;
+        }
+        EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{pending, "wave.txt"}));
+        EXPECT_TRUE(ReadBytes(folder_ + "/" + pending) == newContent_) << "the pending file is not whole";
+        EXPECT_EQ(ReadBytes(target_), kOld);
+        std::string reason;
+        ASSERT_TRUE(SaveFileSafely(target_, [](ByteSink& s) { return s.Write("next", 4); }, reason)) << reason;
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
+        EXPECT_EQ(ReadBytes(target_), "next");
     }
 }
 
