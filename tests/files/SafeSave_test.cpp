@@ -29,15 +29,15 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
-// The new content: 8 MiB in 64 pieces of 128 KiB, each piece its own byte.
-// After each piece the producer writes one byte to `progress` (when it is
-// open), so that a test can kill the saving process after any piece.
-constexpr std::size_t kPiece = 128 * 1024;
-constexpr int kPieces = 64;
+// The new content: 8 MiB in 64 blocks of 128 KiB, each block its own byte.
+// After each block the producer writes one byte to a pipe, so that a test
+// can kill the saving process after any block.
+constexpr std::size_t kBlock = 128 * 1024;
+constexpr int kBlocks = 64;
 
 std::string NewContent() {
     std::string s;
-    for (int i = 0; i < kPieces; ++i) s.append(kPiece, static_cast<char>('A' + i % 26));
+    for (int i = 0; i < kBlocks; ++i) s.append(kBlock, static_cast<char>('A' + i % 26));
     return s;
 }
 
@@ -56,7 +56,7 @@ protected:
     }
 
     // Saves in a child process, which runs `prepare` first, and reports each
-    // piece written on the pipe `progress`; returns its pid. The write end
+    // block written on the pipe `progress`; returns its pid. The write end
     // goes to every process the save makes: once all have ended, the read
     // end sees the pipe's end (AllEnded).
     pid_t SaveInChild(const int* progress, const std::function<void()>& prepare = {}) {
@@ -66,10 +66,10 @@ protected:
             if (prepare) prepare();
             const int report = progress[1];
             auto produce = [report](ByteSink& sink) {
-                std::string piece;
-                for (int i = 0; i < kPieces; ++i) {
-                    piece.assign(kPiece, static_cast<char>('A' + i % 26));
-                    if (!sink.Write(piece.data(), piece.size())) return false;
+                std::string block;
+                for (int i = 0; i < kBlocks; ++i) {
+                    block.assign(kBlock, static_cast<char>('A' + i % 26));
+                    if (!sink.Write(block.data(), block.size())) return false;
                     if (::write(report, "p", 1) != 1) return false;
                 }
                 return true;
@@ -113,8 +113,8 @@ protected:
     std::string folder_, target_;
 };
 
-// Killed after each fourth piece, the old file is there alone; killed at
-// growing delays after the last piece (while the file is put on disk, named
+// Killed after each fourth block, the old file is there alone; killed at
+// growing delays after the last block (while the file is put on disk, named
 // and moved), the old or the new file is there alone.
 TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
     PutOldFile();
@@ -125,21 +125,21 @@ TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
     ExpectOldOrNewAlone("uninterrupted");
     ASSERT_TRUE(ReadBytes(target_) == newContent_) << "an uninterrupted save did not write the file";
 
-    for (int pieces = 0; pieces <= kPieces; pieces += 4) {
-        for (int late = 0; late < (pieces == kPieces ? 16 : 1); ++late) {
-            const std::string what = std::to_string(pieces) + " pieces and " +
+    for (int blocks = 0; blocks <= kBlocks; blocks += 4) {
+        for (int late = 0; late < (blocks == kBlocks ? 16 : 1); ++late) {
+            const std::string what = std::to_string(blocks) + " blocks and " +
                                      std::to_string(late * 250) + " us";
             PutOldFile();
             ASSERT_EQ(::pipe(progress), 0);
             const pid_t pid = SaveInChild(progress);
             char seen = 0;
-            for (int p = 0; p < pieces; ++p) ASSERT_EQ(::read(progress[0], &seen, 1), 1) << what;
+            for (int p = 0; p < blocks; ++p) ASSERT_EQ(::read(progress[0], &seen, 1), 1) << what;
             std::this_thread::sleep_for(std::chrono::microseconds(250 * late));
             ::kill(pid, SIGKILL);
             WaitFor(pid);
             AllEnded(progress[0]);
             ExpectOldOrNewAlone("killed after " + what);
-            if (pieces < kPieces) {
+            if (blocks < kBlocks) {
                 EXPECT_EQ(ReadBytes(target_), kOld) << what;
             }
         }
