@@ -88,10 +88,24 @@ void SetDigitListText(int slot, int line, int column, const std::string& text) {
         shown = text;
         found = true;
     }
-    for (std::size_t keep = text.size(); !found && keep-- > 0;) {
-        std::string candidate = text.substr(0, keep) + "...";
-        if (fits(candidate)) {
-            shown = candidate;
+    if (!found) {
+        // The longest beginning that fits with "..." after it. A longer
+        // beginning is never narrower, so the number of characters kept is
+        // searched by halving: a long name costs a few dozen measurements,
+        // not one a character.
+        auto shortened = [&text](std::size_t keep) { return text.substr(0, keep) + "..."; };
+        // Kept lengths: `fitting` fits; `tooLong` and beyond are left out
+        // (the whole text is the longest and did not fit).
+        std::size_t fitting = 0, tooLong = text.size();
+        if (fits(shortened(0))) {
+            while (tooLong - fitting > 1) {
+                const std::size_t middle = fitting + (tooLong - fitting) / 2;
+                if (fits(shortened(middle)))
+                    fitting = middle;
+                else
+                    tooLong = middle;
+            }
+            shown = shortened(fitting);
             found = true;
         }
     }

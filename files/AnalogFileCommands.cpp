@@ -71,6 +71,13 @@ std::optional<std::string> AskSavePath(bool saveAs) {
     return chosen->path;
 }
 
+// A write-protected file is not replaced: told, true.
+bool RefuseWriteProtected(const std::string& path) {
+    if (!IsWriteProtected(path)) return false;
+    Tell(WriteProtectedText(path, !English()));
+    return true;
+}
+
 // Asked before an existing file is replaced; true to go on.
 bool MayReplace(const std::string& path) {
     if (!FileExists(path)) return true;
@@ -89,7 +96,7 @@ std::optional<std::string> ChooseSavePath(bool saveAs) {
         TellUnknownKind(*path);
         return std::nullopt;
     }
-    if (!MayReplace(*path)) return std::nullopt;
+    if (RefuseWriteProtected(*path) || !MayReplace(*path)) return std::nullopt;
     return path;
 }
 
@@ -152,6 +159,8 @@ bool SaveAnalogWave(int slot) {
         path = std::move(*chosen);
     } else if (AnalogFileKindOf(path) == AnalogFileKind::None) {
         TellUnknownKind(path);
+        return false;
+    } else if (RefuseWriteProtected(path)) {
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "corvex/CorvexBinding.h"
 #include "files/LineReader.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -637,7 +638,7 @@ AnalogReadResult Refuse(AnalogReadResult& r, int line) {
 
 AnalogReadResult CannotRead(AnalogReadResult& r, int error) {
     r.Status = ReadStatus::Unreadable;
-    r.Error = std::strerror(error);
+    r.Error = platform::ReadErrorText(error, LanguageIndex == LanguageChinese);
     r.Data = AnalogFileData{};
     return std::move(r);
 }
@@ -828,15 +829,15 @@ bool QuantInRange(double v) {
 
 AnalogReadResult ReadArbWaveFile(const std::string& path) {
     AnalogReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return CannotRead(r, errno);
+    int openError = 0;
+    const int fd = platform::OpenRegularFileForReading(path, openError);
+    if (fd < 0) return CannotRead(r, openError);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return CannotRead(r, errno);
-    if (S_ISDIR(st.st_mode)) return CannotRead(r, EISDIR);
 
     // Words up to the first zero word, at most the instrument's maximum: only
     // that many bytes are read, whatever the file's size.

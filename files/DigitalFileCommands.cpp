@@ -49,8 +49,13 @@ std::optional<std::string> AskPatternPath(bool save, const char* title) {
     return chosen->path;
 }
 
-// Asked before an existing file is replaced; true to go on.
+// Asked before an existing file is replaced; true to go on. A
+// write-protected file is refused with a message instead.
 bool MayReplace(const std::string& path) {
+    if (IsWriteProtected(path)) {
+        platform::ShowMessage(WriteProtectedText(path, !English()));
+        return false;
+    }
     if (!FileExists(path)) return true;
     const MsgAnswer answer =
         platform::ShowMessage("该文件已存在要覆盖吗", "将文件另存为！", MsgButtons::OkCancel);
@@ -118,6 +123,9 @@ bool SaveDigitWave(int slot) {
         if (!chosen) return false;
         if (!MayReplace(*chosen)) return false;
         path = std::move(*chosen);
+    } else if (IsWriteProtected(path)) {
+        platform::ShowMessage(WriteProtectedText(path, !English()));
+        return false;
     }
     if (!WritePattern(doc, path)) return false;
     doc.FilePath = path;
@@ -194,8 +202,7 @@ void OpenDigitWave() {
         if (read.Line > 0)
             text += english ? "\nLine " + std::to_string(read.Line)
                             : "\n第 " + std::to_string(read.Line) + " 行";
-        else if (!read.Error.empty())
-            text += "\n" + read.Error;
+        if (!read.Error.empty()) text += "\n" + read.Error;
         platform::ShowMessage(text);
         return;
     }

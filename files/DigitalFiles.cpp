@@ -1,6 +1,8 @@
 #include "files/DigitalFiles.h"
 
+#include "core/Globals.h"
 #include "files/LineReader.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -81,6 +83,16 @@ bool PatternNameBreaksLine(const std::string& name) {
     return name.find_first_of("\r\n") != std::string::npos;
 }
 
+bool IsPatternName(std::string_view name) {
+    if (name.empty() || name.size() > MaxPatternNameLength) return false;
+    for (const char c : name) {
+        const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                             (c >= 'a' && c <= 'z') || c == '_';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
 bool WriteDigitalPatternFile(const DigitWaveRecord& doc, ByteSink& sink) {
     PatternWriter out(sink);
     out.Integer(doc.MaxDots);
@@ -131,6 +143,7 @@ public:
 
     bool Failed() const { return failed_; }
     int FaultLine() const { return faultLine_; }
+    const std::string& FaultReason() const { return reason_; }
     bool ReadError() const { return readError_; }
 
     // A whole number (optional sign, digits) within lo..hi.
@@ -170,11 +183,25 @@ public:
         out = v;
         return true;
     }
-    bool Text(std::string& out) {
+    // A row name (IsPatternName).
+    bool Name(std::string& out) {
         std::string_view line;
         if (!Next(line)) return false;
+        if (!IsPatternName(line)) {
+            const bool chinese = LanguageIndex == LanguageChinese;
+            const std::string limit = std::to_string(MaxPatternNameLength);
+            return Refuse(chinese ? "行名称只能由字母、数字和“_”组成，长度为 1 至 " + limit + " 个字符。"
+                                  : "A row name must be 1 to " + limit +
+                                        " characters long and hold only letters, digits and \"_\".");
+        }
         out.assign(line);
         return true;
+    }
+    // Refuses the item read last, saying why.
+    bool Refuse(std::string reason) {
+        Fail();
+        reason_ = std::move(reason);
+        return false;
     }
 
 private:
@@ -194,6 +221,7 @@ private:
     bool failed_ = false;
     bool readError_ = false;
     int faultLine_ = 0;
+    std::string reason_;
 };
 
 constexpr long long I16Min = std::numeric_limits<std::int16_t>::min();
@@ -224,8 +252,16 @@ bool ReadItems(PatternReader& in, DigitWaveRecord& doc) {
         // The member lines that follow are counted by the width, so it is
         // held to the members a row can have before any is read.
         if (!in.Field(row.Width, 1, MaxChannels)) return false;
+        // A bus has two members or more, a single channel one: a row whose
+        // flag says otherwise would hide channels from the list.
+        if (row.IsBus != (row.Width > 1)) {
+            const bool chinese = LanguageIndex == LanguageChinese;
+            return in.Refuse(chinese ? "总线的宽度至少为 2，单个通道的宽度为 1，与上一行的总线标志不符。"
+                                     : "The width does not match the bus flag on the line before: a "
+                                       "bus is 2 or more channels wide, a single channel 1.");
+        }
         if (!in.Flag(row.Expanded)) return false;
-        if (!in.Text(row.Name)) return false;
+        if (!in.Name(row.Name)) return false;
         if (!in.Field(row.StartNumber, 0, MaxPatternStartNumber)) return false;
         if (!in.Field(row.FirstLine, I16Min, I16Max)) return false;
         if (!in.Field(row.Length, 0, MaxPatternSamples)) return false;
@@ -242,17 +278,18 @@ DigitalReadResult ReadDigitalPatternFile(const std::string& path) {
     LineReader lines;
     if (!lines.Open(path)) {
         result.Status = ReadStatus::Unreadable;
-        result.Error = std::strerror(lines.Error());
+        result.Error = platform::ReadErrorText(lines.Error(), LanguageIndex == LanguageChinese);
         return result;
     }
     PatternReader in(lines);
     if (!ReadItems(in, result.Doc)) {
         if (in.ReadError()) {
             result.Status = ReadStatus::Unreadable;
-            result.Error = std::strerror(lines.IoError());
+            result.Error = platform::ReadErrorText(lines.IoError(), LanguageIndex == LanguageChinese);
         } else {
             result.Status = ReadStatus::Invalid;
             result.Line = in.FaultLine();
+            result.Error = in.FaultReason();
         }
         result.Doc = DigitWaveRecord{};
         return result;

@@ -1,9 +1,9 @@
 #include "files/LineReader.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 LineReader::~LineReader() {
@@ -11,16 +11,8 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::Open(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = errno;
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        error_ = EISDIR;
-        return false;
-    }
+    fd_ = platform::OpenRegularFileForReading(path, error_);
+    if (fd_ < 0) return false;
     buffer_.resize(BufferSize);
     return true;
 }

@@ -13,7 +13,8 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Opens a file for reading; false (with Error()) when it cannot be read.
+    // Opens a regular file for reading; false (with Error(), a value of
+    // platform::OpenRegularFileForReading) when it cannot be read.
     bool Open(const std::string& path);
 
     // The next line without its line end. False at the end of the file, on a

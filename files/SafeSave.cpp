@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,7 +42,132 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+std::function<void(const char*)>& StepHook() {
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+void Step(const char* name) {
+    if (StepHook()) StepHook()(name);
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Gives the unnamed file `fd` the name `name` in the folder `dir`; `self` is
+// the file's path under /proc/self/fd. Allocates nothing.
+int LinkUnnamed(int fd, const std::string& self, int dir, const std::string& name) {
+    if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int error = errno;
+    // Without /proc the descriptor itself is linked (this needs a privilege).
+    if (error == ENOENT && ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return error == ENOENT ? errno : error;
+}
+
+// Names the complete unnamed file `fd` `pending` and moves that name over the
+// target `name`, in a child process of its own: should this process die
+// meanwhile (killed, crashed), the child still ends the two steps, so no
+// named file is left behind. Done here when no child can be made. 0 or an
+// error number.
+int NameAndReplace(int fd, int dir, const std::string& pending, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    auto steps = [&]() {
+        Step("name");
+        int error = LinkUnnamed(fd, self, dir, pending);
+        if (error != 0) return error;
+        Step("replace");
+        if (::renameat(dir, pending.c_str(), dir, name.c_str()) != 0) {
+            error = errno;
+            ::unlinkat(dir, pending.c_str(), 0);
+        }
+        return error;
+    };
+    // The child tells its result through a pipe (a wait status would be lost
+    // where children are reaped by others).
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return steps();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return steps();
+    }
+    if (child == 0) {
+        // Only system calls here: the parent may have other threads.
+        ::close(report[0]);
+        const int error = steps();
+        const ssize_t told = ::write(report[1], &error, sizeof error);
+        ::_exit(told == sizeof error ? 0 : 1);
+    }
+    ::close(report[1]);
+    int error = EIO;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got != sizeof error) error = EIO;
+    ::close(report[0]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return error;
+}
+
+// Writes the content through `fd`, gives it `mode` and puts it on disk;
+// 0, an error number, or -1 when the producer failed without one.
+int WriteAndSync(int fd, mode_t mode, const std::function<bool(ByteSink&)>& produce) {
+    Step("write");
+    DescriptorSink sink(fd);
+    if (!produce(sink)) return sink.Error() != 0 ? sink.Error() : -1;
+    if (::fchmod(fd, mode) != 0) return errno;
+    Step("sync");
+    if (::fsync(fd) != 0) return errno;
+    return 0;
+}
+
+// The way for folders whose file system has no unnamed files: a named
+// temporary file, renamed over the target when complete.
+int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& name, mode_t mode,
+                         const std::function<bool(ByteSink&)>& produce) {
+    std::string temp = (folder / ("." + name + ".XXXXXX")).string();
+    Descriptor file{::mkostemp(temp.data(), O_CLOEXEC)};
+    if (file.fd < 0) return errno;
+    int error = WriteAndSync(file.fd, mode, produce);
+    if (error == 0) {
+        const int fd = file.fd;
+        file.fd = -1;
+        if (::close(fd) != 0) error = errno;
+    }
+    if (error == 0) {
+        Step("replace");
+        if (::renameat(AT_FDCWD, temp.c_str(), dir, name.c_str()) != 0) error = errno;
+    }
+    if (error != 0) ::unlink(temp.c_str());
+    return error;
+}
+
 }  // namespace
+
+void SetSaveStepHook(std::function<void(const char* step)> hook) { StepHook() = std::move(hook); }
+
+std::string PendingSaveName(const std::string& targetName) { return "." + targetName + ".saving"; }
+
+bool IsWriteProtected(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EROFS);
+}
+
+std::string WriteProtectedText(const std::string& path, bool chinese) {
+    return chinese ? "文件受写保护，不能覆盖：" + path + "\n没有写入任何内容。"
+                   : "The file is write-protected and cannot be replaced: " + path +
+                         "\nNothing was written.";
+}
 
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     std::string& reason) {
@@ -59,52 +185,52 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         if (!ec) target = resolved;
     }
     if (fs::is_directory(target, ec)) return fail(EISDIR);
+    if (IsWriteProtected(target.string())) {
+        reason = "the file is write-protected";
+        return false;
+    }
 
     mode_t mode = NewFileMode();
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return fail(errno);
+    const std::string name = target.filename().string();
+    const std::string pending = PendingSaveName(name);
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) return fail(errno);
 
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail(error);
-    };
+    // A complete file left under the pending name by a save that was killed
+    // between naming and moving it.
+    struct stat stale {};
+    if (::fstatat(dir.fd, pending.c_str(), &stale, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(stale.st_mode))
+        ::unlinkat(dir.fd, pending.c_str(), 0);
 
-    DescriptorSink sink(fd);
-    if (!produce(sink)) {
-        const int error = sink.Error();
-        if (error == 0) {
-            // The content could not be made; the producer told the user why.
-            ::close(fd);
-            ::unlink(temp.c_str());
-            reason.clear();
-            return false;
+    // Until it is named the file vanishes with the process, whenever that
+    // ends; naming it and moving it over the target cannot be parted.
+    int error = 0;
+    Descriptor file{::openat(dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
+    bool unnamed = file.fd >= 0;
+    if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(errno);
+    if (unnamed) {
+        error = WriteAndSync(file.fd, mode, produce);
+        if (error == 0) error = NameAndReplace(file.fd, dir.fd, pending, name);
+        // Without /proc and without the privilege to link a descriptor the
+        // file cannot be named: it is saved the other way.
+        if (error == ENOENT || error == EPERM) {
+            unnamed = false;
+            error = 0;
         }
-        return abandon(error);
     }
-    if (::fsync(fd) != 0) return abandon(errno);
-    if (::fchmod(fd, mode) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return fail(error);
+    if (!unnamed) error = SaveThroughNamedFile(dir.fd, folder, name, mode, produce);
+    if (error == -1) {
+        // The content could not be made; the producer told the user why.
+        reason.clear();
+        return false;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return fail(error);
-    }
+    if (error != 0) return fail(error);
     // Make the new name itself durable; a failure here loses nothing.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(dir.fd);
     reason.clear();
     return true;
 }

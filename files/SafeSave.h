@@ -1,18 +1,46 @@
 #pragma once
-// Saving a file so that a failure never harms the file already there: the
-// bytes go to a temporary file beside the target, which replaces the target
-// only once it is complete and on disk.
+// Saving a file so that a failure never harms the file already there, and so
+// that a save cut short at any moment (a crash, a kill) leaves no file of its
+// own behind: the bytes go to an unnamed file in the target's folder, which
+// gets a name only once it is complete and on disk and at once replaces the
+// target, both by a child process that finishes them whatever happens to the
+// saving process.
 #include "files/AnalogFiles.h"
 
 #include <functional>
 #include <string>
 
 // `produce` writes the whole content into the sink it is given and returns
-// false when it could not. On failure `reason` tells why, the temporary file
-// is removed and the target is left as it was.
+// false when it could not. On failure `reason` tells why, nothing new is left
+// in the folder and the target is left as it was. A target that is
+// write-protected (IsWriteProtected) is refused. The new file keeps the mode
+// of the file it replaces.
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     std::string& reason);
 
 // True when something other than a folder exists at the path; false also
 // when the question cannot be answered.
 bool FileExists(const std::string& path);
+
+// True when a file exists at the path (links followed) that may not be
+// written: no write permission in its mode for anybody, or none for this
+// process, or it lies on a read-only file system. The first holds for the
+// superuser too, who may write any file.
+bool IsWriteProtected(const std::string& path);
+
+// The message that refuses to replace a write-protected file.
+std::string WriteProtectedText(const std::string& path, bool chinese);
+
+// The name a save gives its complete new file for the moment between naming
+// it and moving it over the target: "." + the target's name + ".saving". Both
+// steps run in a child process that outlives the saving process, so the name
+// is left only when that child itself is killed between them; the next save
+// of the target then removes it.
+std::string PendingSaveName(const std::string& targetName);
+
+// Test hook: called with each step of a save as it is reached, so that a
+// test can stop a process there. Steps: "write" and "sync" in the saving
+// process, "name" and "replace" in the child that names and moves the file
+// (in the saving process when no child can be made, and on file systems
+// without unnamed files, which know "write", "sync" and "replace" only).
+void SetSaveStepHook(std::function<void(const char* step)> hook);

@@ -6,11 +6,14 @@
 #include "files/FileFolders.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr std::size_t kHeaderSize = 272;
@@ -149,19 +152,36 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
     const auto chosen = platform::AskForFile(request);
     if (!chosen || chosen->path.empty()) return false;
 
-    std::ifstream in(chosen->path, std::ios::binary);
-    std::error_code sizeError;
-    const std::uintmax_t fileSize = std::filesystem::file_size(chosen->path, sizeError);
+    // Only a regular file is read; at most kReadLimit of its bytes.
+    int error = 0;
+    std::uintmax_t fileSize = 0;
     std::vector<std::uint8_t> bytes(kReadLimit);
-    if (in) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (sizeError || (!in && !in.eof())) {
+    std::size_t have = 0;
+    const int fd = platform::OpenRegularFileForReading(chosen->path, error);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            fileSize = static_cast<std::uintmax_t>(st.st_size);
+        else
+            error = errno;
+        while (error == 0 && have < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) error = errno;
+            if (got <= 0) break;
+            have += static_cast<std::size_t>(got);
+        }
+        ::close(fd);
+    }
+    if (error != 0) {
         const bool english = LanguageIndex != LanguageChinese;
-        platform::ShowMessage(english ? "The file cannot be read: " + chosen->path
-                                      : "无法读取文件：" + chosen->path,
+        platform::ShowMessage((english ? "The file cannot be read: " + chosen->path
+                                       : "无法读取文件：" + chosen->path) +
+                                  "\n" + platform::ReadErrorText(error, !english),
                               "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(have);
 
     ScopeTrace trace;
     const ScopeParse parsed = ParseScopeWave(bytes, fileSize, MaxPoints, trace);

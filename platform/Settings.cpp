@@ -1,12 +1,16 @@
 #include "platform/Settings.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace platform {
 namespace {
@@ -19,6 +23,22 @@ QString FileFor(const std::string& app) {
     QString dir = QString::fromStdString(SettingsFolder());
     QDir().mkpath(dir);
     return dir + "/" + QString::fromStdString(app) + ".ini";
+}
+
+// A settings file must be a regular file (or not yet exist): QSettings would
+// wait forever on a pipe and read a device. Anything else is left alone, its
+// application runs on its defaults and saves nothing there, and this is said
+// once a file on the standard error stream.
+bool UsableFile(const QString& file) {
+    const std::string path = file.toStdString();
+    if (IsRegularFileOrMissing(path)) return true;
+    static std::set<std::string> told;
+    if (told.insert(path).second)
+        std::fprintf(stderr,
+                     "Quillon: the settings file %s is not a regular file; it is not read, the "
+                     "defaults are used and no setting is saved to it.\n",
+                     path.c_str());
+    return false;
 }
 
 QString KeyFor(const std::string& section, const std::string& key) {
@@ -37,7 +57,9 @@ void SetSettingsFolder(const std::string& folder) { FolderOverride() = folder; }
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& defaultValue) {
-    QSettings store(FileFor(app), QSettings::IniFormat);
+    const QString file = FileFor(app);
+    if (!UsableFile(file)) return defaultValue;
+    QSettings store(file, QSettings::IniFormat);
     QVariant value = store.value(KeyFor(section, key));
     if (!value.isValid()) return defaultValue;
     return value.toString().toStdString();
@@ -45,7 +67,9 @@ std::string GetSetting(const std::string& app, const std::string& section, const
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    QSettings store(FileFor(app), QSettings::IniFormat);
+    const QString file = FileFor(app);
+    if (!UsableFile(file)) return;
+    QSettings store(file, QSettings::IniFormat);
     store.setValue(KeyFor(section, key), QString::fromStdString(value));
     store.sync();
 }

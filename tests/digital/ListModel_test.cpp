@@ -146,6 +146,22 @@ TEST_F(ListModelTest, CellTextsAreShortenedWithDotsToFitTheirColumn) {
     }
 }
 
+// A very long name is fitted with a number of measurements that grows with
+// the logarithm of its length, to the same text: the longest beginning that
+// fits with "..." after it.
+TEST_F(ListModelTest, LongTextsAreFittedWithFewMeasurements) {
+    BuildRows();
+    window->charWidth = 10;
+    Doc().ListColumnWidths[1] = 120;  // room for 10 characters
+    for (const std::size_t length : {11u, 1000u, 100000u}) {
+        SCOPED_TRACE(length);
+        window->measures = 0;
+        SetDigitListText(0, 1, 1, std::string(length, 'W'));
+        EXPECT_EQ(Doc().ListLines.LineText[1].ShownText[1], "WWWWWWW...");
+        EXPECT_LE(window->measures, 2 + 20) << "log2(100000) is below 17";
+    }
+}
+
 TEST_F(ListModelTest, DeletingALineMovesTheLaterLinesUp) {
     BuildRows();
     Doc().ListLines.LineSelected[6] = true;

@@ -283,6 +283,86 @@ TEST_F(PatternFiles, RefusedFilesNameTheirLine) {
     EXPECT_EQ(ReadDigitalPatternFile(PathOf("missing.DPAT")).Status, ReadStatus::Unreadable);
 }
 
+// Rows the program could not work with or save again: a bus flag that
+// contradicts the width, and names that hold anything but letters, digits
+// and "_", or are empty or longer than the limit. Each is refused at its line
+// with a reason; the longest allowed name opens.
+TEST_F(PatternFiles, RowsAndNamesTheProgramCannotHoldAreRefusedAtTheirLine) {
+    // The example document with line `line` (1-based) replaced.
+    auto example = [](int line, std::string replacement) {
+        std::vector<std::string> l = {" 8 ", " 100000 ", " 1 ", " 1 ", " 1 ", " 4 ", " 1 ",
+                                      " 1 ", " 0 ", " 1 ", " 0 ",
+                                      " 0 ", " 0 ", " 1 ", " 0 ", "CLK", " 0 ", " 0 ", " 4 ", " 0 "};
+        l[static_cast<std::size_t>(line - 1)] = std::move(replacement);
+        return l;
+    };
+    // A row of two members (bits 0 and 1) with the bus flag given.
+    auto twoWide = [](const char* busFlag) {
+        return std::vector<std::string>{" 8 ", " 100000 ", " 1 ", " 1 ", " 2 ", " 4 ", " 3 ",
+                                        " 1 ", " 0 ", " 3 ", " 0 ",
+                                        " 0 ", busFlag, " 2 ", " 0 ", "AB", " 0 ", " 0 ", " 4 ", " 0 ", " 1 "};
+    };
+    const std::string longest(MaxPatternNameLength, 'n');
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;  // 0: the file opens
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a bus of one channel", example(13, " 1 "), 14, "bus flag"},
+        {"two channels that are no bus", twoWide(" 0 "), 14, "bus flag"},
+        {"two channels as a bus", twoWide(" 1 "), 0, ""},
+        {"carriage return inside the name", example(16, "CL\rK"), 16, "letters, digits"},
+        {"carriage return ending the name", example(16, "CLK\r"), 16, "letters, digits"},
+        {"tab in the name", example(16, "CL\tK"), 16, "letters, digits"},
+        {"escape in the name", example(16, "CL\x1bK"), 16, "letters, digits"},
+        {"blank in the name", example(16, "CL K"), 16, "letters, digits"},
+        {"blank after the name", example(16, "CLK "), 16, "letters, digits"},
+        {"letter of another alphabet", example(16, "CLK\xc3\xa9"), 16, "letters, digits"},
+        {"empty name", example(16, ""), 16, "letters, digits"},
+        {"name of digits and _", example(16, "_0_9az_AZ"), 0, ""},
+        {"the longest name", example(16, longest), 0, ""},
+        {"one character longer", example(16, longest + "n"), 16, std::to_string(MaxPatternNameLength)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(PathOf("row.DPAT"), Lines(c.lines));
+        const DigitalReadResult r = ReadDigitalPatternFile(PathOf("row.DPAT"));
+        if (c.line == 0) {
+            EXPECT_EQ(r.Status, ReadStatus::Ok) << r.Line << " " << r.Error;
+            continue;
+        }
+        EXPECT_EQ(r.Status, ReadStatus::Invalid);
+        EXPECT_EQ(r.Line, c.line);
+        EXPECT_NE(r.Error.find(c.reason), std::string::npos) << r.Error;
+    }
+
+    // The longest name survives a save and an open.
+    DigitWaveRecord d = ClockDocument();
+    d.Rows[0].Name = longest;
+    WriteBytes(PathOf("longest.DPAT"), Bytes(d));
+    const DigitalReadResult again = ReadDigitalPatternFile(PathOf("longest.DPAT"));
+    ASSERT_EQ(again.Status, ReadStatus::Ok) << again.Line << " " << again.Error;
+    EXPECT_EQ(again.Doc.Rows[0].Name, longest);
+
+    // Through Open, in both languages: the line, then why.
+    WriteBytes(PathOf("cr.DPAT"), Lines(example(16, "CL\rK")));
+    AnswerDialog(PathOf("cr.DPAT"));
+    messages->Expect(MsgAnswer::Ok);
+    OpenDigitWave();
+    EXPECT_EQ(messages->LastText().rfind("The file format is invalid！\nLine 16\nA row name must be", 0), 0u)
+        << messages->LastText();
+    WriteBytes(PathOf("flag.DPAT"), Lines(example(13, " 1 ")));
+    AnswerDialog(PathOf("flag.DPAT"));
+    messages->Expect(MsgAnswer::Ok);
+    LanguageIndex = LanguageChinese;
+    OpenDigitWave();
+    EXPECT_EQ(messages->LastText().rfind("文件格式不正确！\n第 14 行\n总线", 0), 0u) << messages->LastText();
+    EXPECT_EQ(DigitWindowCount, 0);
+    EXPECT_TRUE(hookLog.empty());
+}
+
 // ---- Open ----
 
 TEST_F(PatternFiles, OpenTakesTheLowestFreeSlotAndBuildsItsWindow) {

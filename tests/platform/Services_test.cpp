@@ -5,13 +5,17 @@
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
 #include "platform/Settings.h"
+#include "tests/support/PipeReleaser.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -85,6 +89,30 @@ TEST_F(SettingsTest, UnreadableValuesFallBackToTheDefault) {
     EXPECT_EQ(GetSettingInt("Quillon", "S", "Missing", -3), -3);
     EXPECT_EQ(GetSettingDouble("Quillon", "S", "Real", 1.0), 1.0);
     EXPECT_EQ(GetSettingDouble("Quillon", "S", "Real2", 1.0), 2.5);
+}
+
+// A settings file that is no regular file (a pipe here, which QSettings
+// would wait on) is neither read nor replaced: the application runs on its
+// defaults at once, the other application's file still works, and one line
+// on the standard error stream says so.
+TEST_F(SettingsTest, APipeInPlaceOfTheFileGivesTheDefaultsAtOnce) {
+    SaveSetting("NornCArb", "RS232", "Port", "COM2");
+    PipeReleaser pipe(folder_ + "/Quillon.ini");
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetSetting("Quillon", "Quillon_Language", "Language", "English"), "English");
+    EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 5);
+    SaveSetting("Quillon", "Quillon_Smooth", "Width", "17");
+    EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 5);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(seconds, 1.0) << "the settings waited on the pipe";
+    struct stat st {};
+    ASSERT_EQ(::stat(pipe.Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(pipe.Path() + " is not a regular file"), std::string::npos) << said;
+    EXPECT_EQ(GetSetting("NornCArb", "RS232", "Port"), "COM2");
 }
 
 TEST(Clock, InstantSleepsAreCountedAndAdvanceTheTicks) {

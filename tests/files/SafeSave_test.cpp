@@ -1,0 +1,327 @@
+// Saving through SaveFileSafely when the saving process is killed: at any
+// moment the folder holds the old file whole or the new file whole and
+// nothing else. And the save commands refuse to replace a write-protected
+// file (also when run by the superuser, who could write it).
+#include "digital/DigitRecords.h"
+#include "files/AnalogFileCommands.h"
+#include "files/DigitalFileCommands.h"
+#include "files/DigitalFiles.h"
+#include "files/SafeSave.h"
+#include "tests/files/FileFixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MsgAnswer;
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The new content: 8 MiB in 64 blocks of 128 KiB, each block its own byte.
+// After each block the producer writes one byte to a pipe, so that a test
+// can kill the saving process after any block.
+constexpr std::size_t kBlock = 128 * 1024;
+constexpr int kBlocks = 64;
+
+std::string NewContent() {
+    std::string s;
+    for (int i = 0; i < kBlocks; ++i) s.append(kBlock, static_cast<char>('A' + i % 26));
+    return s;
+}
+
+class KilledSave : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        folder_ = PathOf("saves");
+        fs::create_directories(folder_);
+        target_ = folder_ + "/wave.txt";
+    }
+
+    void PutOldFile() {
+        WriteBytes(target_, kOld);
+        ::chmod(target_.c_str(), 0640);
+    }
+
+    // Saves in a child process, which runs `prepare` first, and reports each
+    // block written on the pipe `progress`; returns its pid. The write end
+    // goes to every process the save makes: once all have ended, the read
+    // end sees the pipe's end (AllEnded).
+    pid_t SaveInChild(const int* progress, const std::function<void()>& prepare = {}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(progress[0]);
+            if (prepare) prepare();
+            const int report = progress[1];
+            auto produce = [report](ByteSink& sink) {
+                std::string block;
+                for (int i = 0; i < kBlocks; ++i) {
+                    block.assign(kBlock, static_cast<char>('A' + i % 26));
+                    if (!sink.Write(block.data(), block.size())) return false;
+                    if (::write(report, "p", 1) != 1) return false;
+                }
+                return true;
+            };
+            std::string reason;
+            const bool ok = SaveFileSafely(target_, produce, reason);
+            ::_exit(ok ? 0 : 1);
+        }
+        EXPECT_GT(pid, 0);
+        ::close(progress[1]);
+        return pid;
+    }
+
+    static int WaitFor(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+
+    // Waits until every process of the save has ended, then closes the pipe.
+    static void AllEnded(int readEnd) {
+        char buffer[256];
+        while (::read(readEnd, buffer, sizeof buffer) > 0) {
+        }
+        ::close(readEnd);
+    }
+
+    // The folder holds the target alone, whole: old or new, in the old mode.
+    void ExpectOldOrNewAlone(const std::string& what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
+        const std::string bytes = ReadBytes(target_);
+        EXPECT_TRUE(bytes == kOld || bytes == newContent_) << "a file of " << bytes.size() << " bytes";
+        struct stat st {};
+        ::stat(target_.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+
+    const std::string kOld = "the old file, whole\r\n";
+    const std::string newContent_ = NewContent();
+    std::string folder_, target_;
+};
+
+// Killed after each fourth block, the old file is there alone; killed at
+// growing delays after the last block (while the file is put on disk, named
+// and moved), the old or the new file is there alone.
+TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
+    PutOldFile();
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    ASSERT_EQ(WaitFor(SaveInChild(progress)), 0);
+    AllEnded(progress[0]);
+    ExpectOldOrNewAlone("uninterrupted");
+    ASSERT_TRUE(ReadBytes(target_) == newContent_) << "an uninterrupted save did not write the file";
+
+    for (int blocks = 0; blocks <= kBlocks; blocks += 4) {
+        for (int late = 0; late < (blocks == kBlocks ? 16 : 1); ++late) {
+            const std::string what = std::to_string(blocks) + " blocks and " +
+                                     std::to_string(late * 250) + " us";
+            PutOldFile();
+            ASSERT_EQ(::pipe(progress), 0);
+            const pid_t pid = SaveInChild(progress);
+            char seen = 0;
+            for (int p = 0; p < blocks; ++p) ASSERT_EQ(::read(progress[0], &seen, 1), 1) << what;
+            std::this_thread::sleep_for(std::chrono::microseconds(250 * late));
+            ::kill(pid, SIGKILL);
+            WaitFor(pid);
+            AllEnded(progress[0]);
+            ExpectOldOrNewAlone("killed after " + what);
+            if (blocks < kBlocks) {
+                EXPECT_EQ(ReadBytes(target_), kOld) << what;
+            }
+        }
+    }
+}
+
+// The saving process killed at each step of a save: before the complete file
+// is named the old file stays; from then on the child that names and moves
+// it ends its work, and the new file is there. Only when that child itself
+// is killed between its two steps is the complete file left under the
+// pending name, and the next save of the target removes it.
+TEST_F(KilledSave, AKillAtEachStepLeavesTheOldOrTheNewFile) {
+    enum Left { Old, New, Pending };
+    struct Case {
+        const char* step;
+        bool namingChildKilled;
+        Left left;
+    };
+    const Case cases[] = {{"write", false, Old},    {"sync", false, Old}, {"name", false, New},
+                          {"replace", false, New}, {"replace", true, Pending}};
+    const std::string pending = PendingSaveName("wave.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.namingChildKilled ? " (naming child killed)" : ""));
+        PutOldFile();
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        const std::string stopAt = c.step;
+        const bool own = c.namingChildKilled;
+        const pid_t pid = SaveInChild(progress, [stopAt, own] {
+            const pid_t saver = ::getpid();
+            SetSaveStepHook([stopAt, own, saver](const char* reached) {
+                if (stopAt == reached) ::kill(own ? ::getpid() : saver, SIGKILL);
+            });
+        });
+        const int status = WaitFor(pid);
+        AllEnded(progress[0]);
+        if (!own) {
+            EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process did not reach the step";
+        }
+        if (c.left != Pending) {
+            ExpectOldOrNewAlone(c.step);
+            EXPECT_TRUE(ReadBytes(target_) == (c.left == Old ? kOld : newContent_))
+                << (c.left == Old ? "the old file is gone" : "the new file is missing");
+            continue;
+        }
+        EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{pending, "wave.txt"}));
+        EXPECT_TRUE(ReadBytes(folder_ + "/" + pending) == newContent_) << "the pending file is not whole";
+        EXPECT_EQ(ReadBytes(target_), kOld);
+        std::string reason;
+        ASSERT_TRUE(SaveFileSafely(target_, [](ByteSink& s) { return s.Write("next", 4); }, reason)) << reason;
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
+        EXPECT_EQ(ReadBytes(target_), "next");
+    }
+}
+
+// ---- Write-protected files ----
+
+class WriteProtected : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        digital::ResetDigitDocuments();
+    }
+    void TearDown() override {
+        digital::ResetDigitDocuments();
+        FileTest::TearDown();
+    }
+    static AnalogWaveRecord& PutAnalog(const std::string& filePath) {
+        AnalogWaves[0] = MakeWave(64, 20);
+        AnalogWaves[0].Modified = true;
+        AnalogWaves[0].WaveName = "Untitled";
+        AnalogWaves[0].FilePath = filePath;
+        AnalogSlotUsed[0] = true;
+        AnalogWindowCount = 1;
+        return AnalogWaves[0];
+    }
+    static digital::DigitWaveRecord& PutDigital(const std::string& filePath) {
+        digital::DigitWaveRecord& d = digital::DigitWaves[0];
+        d.MaxDots = 8;
+        d.Rate = 1000;
+        d.Samples.assign(1, 0);
+        d.Rows.assign(1, digital::DigitEntryRecord{});
+        d.FilePath = filePath;
+        d.Title = "Digital Waveform 0";
+        d.Modified = true;
+        digital::DigitSlotUsed[0] = true;
+        digital::DigitWindowCount = 1;
+        return d;
+    }
+};
+
+// Every save path of both kinds: the file is refused before any overwrite
+// question, with a message that says it is write-protected; the file keeps
+// its bytes and mode, and the document stays as it was.
+TEST_F(WriteProtected, EverySaveRefusesAndLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool analog;
+        bool hasFile;  // saved to its own file, without a dialog
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {"analog Save As", "a.txt", true, false, [] { return SaveAnalogWaveAs(); }},
+        {"analog first Save", "b.csv", true, false, [] { return SaveAnalogWave(0); }},
+        {"analog Save of its own file", "c.qwf", true, true, [] { return SaveAnalogWave(0); }},
+        {"digital Save As", "d.DPAT", false, false, [] { return SaveDigitWaveAs(0); }},
+        {"digital first Save", "e.DPAT", false, false, [] { return SaveDigitWave(0); }},
+        {"digital Save of its own file", "f.DPAT", false, true, [] { return SaveDigitWave(0); }},
+    };
+    for (const int language : {LanguageEnglish, LanguageChinese}) {
+        LanguageIndex = language;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            const std::string path = PathOf(c.name);
+            ::chmod(path.c_str(), 0644);
+            WriteBytes(path, "protected contents");
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            const std::string own = c.hasFile ? path : std::string();
+            if (c.analog) {
+                PutAnalog(own);
+            } else {
+                PutDigital(own);
+            }
+            ui->activeTag = 0;
+            if (!c.hasFile) AnswerDialog(path);
+            messages->shown.clear();
+            messages->Expect(MsgAnswer::Ok);  // the refusal only: no overwrite question
+
+            EXPECT_FALSE(c.save());
+            ASSERT_EQ(messages->shown.size(), 1u);
+            const std::string text = messages->LastText();
+            const std::string start = language == LanguageEnglish ? "The file is write-protected" : "文件受写保护";
+            EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_EQ(ReadBytes(path), "protected contents");
+            struct stat st {};
+            ::stat(path.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 07777, 0444u);
+            if (c.analog) {
+                EXPECT_EQ(AnalogWaves[0].FilePath, own);
+                EXPECT_TRUE(AnalogWaves[0].Modified);
+            } else {
+                EXPECT_EQ(digital::DigitWaves[0].FilePath, own);
+                EXPECT_TRUE(digital::DigitWaves[0].Modified);
+            }
+        }
+    }
+    EXPECT_EQ(FolderEntries(TempFolder()),
+              (std::vector<std::string>{"a.txt", "b.csv", "c.qwf", "d.DPAT", "e.DPAT", "f.DPAT", "program"}));
+    EXPECT_TRUE(hookLog.empty());
+}
+
+// The file-level guard under the commands: mode bits without any write
+// permission refuse, whoever runs the program; a file with one write bit is
+// replaced and keeps its mode.
+TEST_F(WriteProtected, SafeSaveRefusesByTheModeBits) {
+    struct Case {
+        mode_t mode;
+        bool refused;
+    };
+    const Case cases[] = {{0444, true}, {0400, true}, {0555, true}, {0000, true},
+                          {0644, false}, {0600, false}, {0200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        const std::string path = PathOf("m.txt");
+        ::chmod(path.c_str(), 0644);
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        std::string reason;
+        const bool saved = SaveFileSafely(path, [](ByteSink& s) { return s.Write("new", 3); }, reason);
+        EXPECT_EQ(saved, !c.refused) << reason;
+        if (c.refused) {
+            EXPECT_NE(reason.find("write-protected"), std::string::npos) << reason;
+        }
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ::chmod(path.c_str(), 0644);
+        EXPECT_EQ(ReadBytes(path), c.refused ? "old" : "new");
+        EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"m.txt", "program"}));
+    }
+}
+
+}  // namespace
