@@ -11,7 +11,7 @@
 #include "core/InfoPanel.h"
 #include "core/Ports.h"
 #include "core/WaveBuffers.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/analog_view/AreaFixture.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -44,34 +44,18 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-class BandCommandsTest : public QuillonTest, public ::testing::WithParamInterface<Row> {
+class BandCommandsTest : public AnalogAreaTest, public ::testing::WithParamInterface<Row> {
 protected:
     void SetUp() override {
-        QuillonTest::SetUp();
-        InitGlobals();
-        LanguageIndex = LanguageEnglish;
-        area = std::make_unique<QMdiArea>();
-        area->resize(1200, 800);
-        area->show();
-        analog_view::InstallAnalogWindowHooks(area.get());
-        ui->activeTag = -1;
-        Hooks().ShowAnalogWindow = [show = Hooks().ShowAnalogWindow, this](int slot) {
-            show(slot);
-            ui->activeTag = slot;
-        };
+        AnalogAreaTest::SetUp();
         InstallInfoPanelHook();
         ClipPoints.clear();
         ClipPointCount = 0;
     }
     void TearDown() override {
-        for (WaveFrm* w : AnalogWindowForms)
-            if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
-        area.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AnalogAreaTest::TearDown();
         ClipPoints.clear();
         ClipPointCount = 0;
-        QuillonTest::TearDown();
     }
 
     // A new window in select mode over `dots` defined points of a sine.
@@ -117,7 +101,6 @@ protected:
 
     int Panel(const char* label) { return std::stoi(ui->text.at(label)); }
 
-    std::unique_ptr<QMdiArea> area;
 };
 
 TEST_P(BandCommandsTest, CommandsTakeThePointsThePanelShows) {

@@ -11,7 +11,7 @@
 #include "layout/AnalogWindowLayout.h"
 #include "layout/ChildRestore.h"
 #include "resources/Artwork.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/analog_view/AreaFixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -44,31 +44,12 @@ void FinishDeferred() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class WaveFrmTest : public QuillonTest {
+class WaveFrmTest : public AnalogAreaTest {
 protected:
     void SetUp() override {
-        QuillonTest::SetUp();
-        InitGlobals();
-        LanguageIndex = LanguageEnglish;
-        area = std::make_unique<QMdiArea>();
-        area->resize(1200, 800);
-        area->show();
-        analog_view::InstallAnalogWindowHooks(area.get());
-        // The main window's view of the active child.
-        ui->activeTag = -1;
-        Hooks().ShowAnalogWindow = [show = Hooks().ShowAnalogWindow, this](int slot) {
-            show(slot);
-            ui->activeTag = slot;
-        };
+        AnalogAreaTest::SetUp();
         Hooks().RefreshAnalogToolbar = [this] { ++toolbarRefreshes; };
         Hooks().RedrawAnalogWave = [this](int slot, bool&) { redraws.push_back(slot); };
-    }
-    void TearDown() override {
-        for (WaveFrm* w : AnalogWindowForms)
-            if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
-        area.reset();
-        FinishDeferred();
-        QuillonTest::TearDown();
     }
     WaveFrm* NewWindow() {
         NewAnalogWave();
@@ -84,7 +65,6 @@ protected:
         return 0;
     }
 
-    std::unique_ptr<QMdiArea> area;
     int toolbarRefreshes = 0;
     std::vector<int> redraws;
 };

@@ -15,7 +15,7 @@
 #include "resources/Artwork.h"
 #include "shell/MainForm.h"
 #include "shell/ShellState.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/WiredProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,6 @@
 #include <string>
 
 namespace {
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 // A left click as the user makes it.
 void Click(QWidget* w, QPoint p) {
@@ -49,16 +45,11 @@ struct AtDialog {
     bool stripVisible = true;
 };
 
-class ReadBackWindowStateTest : public QuillonTest {
+class ReadBackWindowStateTest : public WiredProgramTest {
 protected:
     void SetUp() override {
-        QuillonTest::SetUp();
-        RegisterArtwork();
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        form = std::make_unique<shell::MainForm>();
-        app::Wire(*form);
-        form->MDIForm_Load();
+        WiredProgramTest::SetUp();
+        StartProgram();
         LanguageIndex = LanguageEnglish;
         form->resize(1300, 900);
         form->show();
@@ -69,15 +60,9 @@ protected:
     }
     void TearDown() override {
         qlink::LinkConnected = false;
-        for (WaveFrm* w : AnalogWindowForms)
-            if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
-        form.reset();
-        Settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StopProgram();
         qlink::Dialogs() = qlink::LinkDialogs{};
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        QuillonTest::TearDown();
+        WiredProgramTest::TearDown();
     }
 
     // The active child, a wave window of the given kind, placed at `normal`.
@@ -103,7 +88,6 @@ protected:
         qlink::Dialogs().UploadDigit = note;
     }
 
-    std::unique_ptr<shell::MainForm> form;
     std::optional<AtDialog> seen;
 };
 

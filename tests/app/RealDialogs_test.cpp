@@ -16,7 +16,7 @@
 #include "shell/MainForm.h"
 #include "shell/ShellState.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/WiredProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +40,16 @@ std::string Contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class RealDialogsTest : public QuillonTest {
+class RealDialogsTest : public WiredProgramTest {
 protected:
     void SetUp() override {
-        QuillonTest::SetUp();
+        WiredProgramTest::SetUp();
         messages.reset();  // the real boxes answer here
         previousFiles = platform::SetFileDialogResponder({});
-        RegisterArtwork();
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        form = std::make_unique<shell::MainForm>();
-        dialogOwner = form.get();
-        platform::InstallQtDialogs(&DialogOwner);
-        app::Wire(*form);
-        form->MDIForm_Load();
+        StartProgram([this] {
+            dialogOwner = form.get();
+            platform::InstallQtDialogs(&DialogOwner);
+        });
         LanguageIndex = LanguageEnglish;
         form->show();
         Settle();
@@ -61,19 +57,10 @@ protected:
         std::ofstream(existing) << "old contents\n";
     }
     void TearDown() override {
-        for (WaveFrm* w : AnalogWindowForms)
-            if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
-        form.reset();
-        Settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StopProgram();
         platform::SetMessageResponder({});
         platform::SetFileDialogResponder(previousFiles);
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        QuillonTest::TearDown();
-    }
-    static void Settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        WiredProgramTest::TearDown();
     }
 
     // A new wave window holding a modified wave of 16 points and no file.
@@ -91,7 +78,6 @@ protected:
         return slot;
     }
 
-    std::unique_ptr<shell::MainForm> form;
     platform::FileDialogResponder previousFiles;
     std::string existing;
 };

@@ -12,7 +12,7 @@
 #include "shell/MainForm.h"
 #include "shell/MenuTable.h"
 #include "shell/ShellState.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/WiredProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -70,23 +70,15 @@ std::vector<std::string> PickableItems(const std::vector<platform::MenuSpec>& ta
     return out;
 }
 
-class WiringTest : public QuillonTest {
+class WiringTest : public WiredProgramTest {
 protected:
     void SetUp() override {
-        QuillonTest::SetUp();
-        RegisterArtwork();
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        // As the program's main does: the window, its wiring, its load.
-        form = std::make_unique<shell::MainForm>();
-        app::Wire(*form);
-        form->MDIForm_Load();
+        WiredProgramTest::SetUp();
+        StartProgram();
     }
     void TearDown() override {
-        form.reset();
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        QuillonTest::TearDown();
+        StopProgram();
+        WiredProgramTest::TearDown();
     }
 
     // Every entry the wiring answers for, by its listed name, and whether it
@@ -104,8 +96,6 @@ protected:
         for (const std::string& name : NoActionOfTheirOwn) entries.erase(name);
         return entries;
     }
-
-    std::unique_ptr<shell::MainForm> form;
 };
 
 TEST_F(WiringTest, EveryEntryIsInstalledOrListedAsNotBuiltYet) {
