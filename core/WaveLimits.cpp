@@ -7,22 +7,37 @@
 #include <charconv>
 #include <cmath>
 
-bool IsMaxDotsInRange(std::int64_t n) { return n >= MinPoints && n <= MaxPoints; }
-bool IsVppInRange(double v) { return v >= MinVpp && v <= MaxVpp; }
-bool IsPeriodInRange(double p) { return p >= MinPeriod && p <= MaxPeriod; }
-bool IsQuantifyInRange(std::int64_t q) { return q >= MinQuantBits && q <= MaxQuantBits; }
-
-bool WithinWaveLimit(WaveLimit limit, double value) {
+namespace {
+double LowerLimit(WaveLimit limit) {
     switch (limit) {
-        case WaveLimit::Points:
-            return value >= MinPoints && value <= MaxPoints;
-        case WaveLimit::Amplitude: return IsVppInRange(value);
-        case WaveLimit::Period: return IsPeriodInRange(value);
-        case WaveLimit::Quantization: return value >= MinQuantBits && value <= MaxQuantBits;
+        case WaveLimit::Points: return MinPoints;
+        case WaveLimit::Amplitude: return MinVpp;
+        case WaveLimit::Period: return MinPeriod;
+        case WaveLimit::Quantization: return MinQuantBits;
         case WaveLimit::None: break;
     }
-    return true;
+    return 0.0;
 }
+
+double UpperLimit(WaveLimit limit) {
+    switch (limit) {
+        case WaveLimit::Points: return MaxPoints;
+        case WaveLimit::Amplitude: return MaxVpp;
+        case WaveLimit::Period: return MaxPeriod;
+        case WaveLimit::Quantization: return MaxQuantBits;
+        case WaveLimit::None: break;
+    }
+    return 0.0;
+}
+
+// NaN lies outside every range.
+bool Within(WaveLimit limit, double value) { return value >= LowerLimit(limit) && value <= UpperLimit(limit); }
+}  // namespace
+
+bool IsMaxDotsInRange(std::int64_t n) { return Within(WaveLimit::Points, static_cast<double>(n)); }
+bool IsVppInRange(double v) { return Within(WaveLimit::Amplitude, v); }
+bool IsPeriodInRange(double p) { return Within(WaveLimit::Period, p); }
+bool IsQuantifyInRange(std::int64_t q) { return Within(WaveLimit::Quantization, static_cast<double>(q)); }
 
 std::optional<WaveLimitBreach> FindWaveLimitBreach(std::int64_t length, double vpp, double period) {
     if (!IsMaxDotsInRange(length)) return WaveLimitBreach{WaveLimit::Points, static_cast<double>(length)};
@@ -63,28 +78,6 @@ std::string OutsideValueText(double v, double lo, double hi) {
         if (c == 'e') c = 'E';
     }
     return s;
-}
-
-double LowerLimit(WaveLimit limit) {
-    switch (limit) {
-        case WaveLimit::Points: return MinPoints;
-        case WaveLimit::Amplitude: return MinVpp;
-        case WaveLimit::Period: return MinPeriod;
-        case WaveLimit::Quantization: return MinQuantBits;
-        case WaveLimit::None: break;
-    }
-    return 0.0;
-}
-
-double UpperLimit(WaveLimit limit) {
-    switch (limit) {
-        case WaveLimit::Points: return MaxPoints;
-        case WaveLimit::Amplitude: return MaxVpp;
-        case WaveLimit::Period: return MaxPeriod;
-        case WaveLimit::Quantization: return MaxQuantBits;
-        case WaveLimit::None: break;
-    }
-    return 0.0;
 }
 }  // namespace
 

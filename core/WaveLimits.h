@@ -19,9 +19,6 @@ bool IsVppInRange(double volts);
 bool IsPeriodInRange(double seconds);
 bool IsQuantifyInRange(std::int64_t bits);
 
-// True when `value` lies within `limit` (None is always within).
-bool WithinWaveLimit(WaveLimit limit, double value);
-
 struct WaveLimitBreach {
     WaveLimit Limit = WaveLimit::None;
     double Value = 0.0;  // the value that lies outside

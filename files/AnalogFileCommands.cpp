@@ -71,13 +71,6 @@ std::optional<std::string> AskSavePath(bool saveAs) {
     return chosen->path;
 }
 
-// A write-protected file is not replaced: told, true.
-bool RefuseWriteProtected(const std::string& path) {
-    if (!IsWriteProtected(path)) return false;
-    Tell(WriteProtectedText(path, !English()));
-    return true;
-}
-
 // Asked before an existing file is replaced; true to go on.
 bool MayReplace(const std::string& path) {
     if (!FileExists(path)) return true;

@@ -846,15 +846,7 @@ AnalogReadResult ReadArbWaveFile(const std::string& path) {
         std::min<std::size_t>(static_cast<std::size_t>(st.st_size), 2 * static_cast<std::size_t>(cap));
     std::vector<unsigned char> bytes(wanted);
     std::size_t have = 0;
-    while (have < wanted) {
-        const ssize_t got = ::read(fd, bytes.data() + have, wanted - have);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return CannotRead(r, errno);
-        }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
+    if (const int error = platform::ReadUpTo(fd, bytes.data(), wanted, have)) return CannotRead(r, error);
     // A last odd byte is the low byte of a word whose high byte is 0.
     std::vector<std::uint16_t> codes;
     codes.reserve((have + 1) / 2);

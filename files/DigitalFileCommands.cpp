@@ -52,10 +52,7 @@ std::optional<std::string> AskPatternPath(bool save, const char* title) {
 // Asked before an existing file is replaced; true to go on. A
 // write-protected file is refused with a message instead.
 bool MayReplace(const std::string& path) {
-    if (IsWriteProtected(path)) {
-        platform::ShowMessage(WriteProtectedText(path, !English()));
-        return false;
-    }
+    if (RefuseWriteProtected(path)) return false;
     if (!FileExists(path)) return true;
     const MsgAnswer answer =
         platform::ShowMessage("该文件已存在要覆盖吗", "将文件另存为！", MsgButtons::OkCancel);
@@ -123,8 +120,7 @@ bool SaveDigitWave(int slot) {
         if (!chosen) return false;
         if (!MayReplace(*chosen)) return false;
         path = std::move(*chosen);
-    } else if (IsWriteProtected(path)) {
-        platform::ShowMessage(WriteProtectedText(path, !English()));
+    } else if (RefuseWriteProtected(path)) {
         return false;
     }
     if (!WritePattern(doc, path)) return false;

@@ -1,5 +1,8 @@
 #include "files/SafeSave.h"
 
+#include "core/Globals.h"
+#include "platform/MessageBox.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +170,12 @@ std::string WriteProtectedText(const std::string& path, bool chinese) {
     return chinese ? "文件受写保护，不能覆盖：" + path + "\n没有写入任何内容。"
                    : "The file is write-protected and cannot be replaced: " + path +
                          "\nNothing was written.";
+}
+
+bool RefuseWriteProtected(const std::string& path) {
+    if (!IsWriteProtected(path)) return false;
+    platform::ShowMessage(WriteProtectedText(path, LanguageIndex == LanguageChinese));
+    return true;
 }
 
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,

@@ -31,6 +31,10 @@ bool IsWriteProtected(const std::string& path);
 // The message that refuses to replace a write-protected file.
 std::string WriteProtectedText(const std::string& path, bool chinese);
 
+// True, having told the user in the current language, when the file at the
+// path is write-protected and so must not be replaced; false otherwise.
+bool RefuseWriteProtected(const std::string& path);
+
 // The name a save gives its complete new file for the moment between naming
 // it and moving it over the target: "." + the target's name + ".saving". Both
 // steps run in a child process that outlives the saving process, so the name

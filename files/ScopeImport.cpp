@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,13 +163,7 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
             fileSize = static_cast<std::uintmax_t>(st.st_size);
         else
             error = errno;
-        while (error == 0 && have < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) error = errno;
-            if (got <= 0) break;
-            have += static_cast<std::size_t>(got);
-        }
+        if (error == 0) error = platform::ReadUpTo(fd, bytes.data(), bytes.size(), have);
         ::close(fd);
     }
     if (error != 0) {

@@ -264,7 +264,8 @@ void UploadAnalogModel::LoadWave() {
     }
     // The wave must keep to the selected instrument's limits, as any file it
     // is saved to will be tested against them when it is opened again.
-    if (const auto breach = FindWaveLimitBreach(count, 20.0, 1.0 / values[0])) {
+    const double vpp = 20.0, period = 1.0 / values[0];
+    if (const auto breach = FindWaveLimitBreach(count, vpp, period)) {
         ReadBackMessage("The wave " + name + " cannot be opened: " + WaveLimitText(*breach, true),
                         "无法打开波形 " + name + "：" + WaveLimitText(*breach, false));
         return EndWithoutResult();
@@ -276,8 +277,8 @@ void UploadAnalogModel::LoadWave() {
     }
     AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(*slot)];
     w.DataDots = count;
-    w.Vpp = 20.0;
-    w.Period = 1.0 / values[0];
+    w.Vpp = vpp;
+    w.Period = period;
     w.WaveName = name;
     w.Points.assign(static_cast<std::size_t>(count) + 1, WavePoint{});
     for (std::int32_t i = 0; i < count; ++i) {

@@ -57,6 +57,21 @@ int OpenRegularFileForReading(const std::string& path, int& error) {
     return fd;
 }
 
+int ReadUpTo(int fd, void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (got < count) {
+        const ssize_t n = ::read(fd, bytes + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 bool IsRegularFileOrMissing(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);

@@ -3,6 +3,7 @@
 // file is opened. A pipe, a device or a socket is refused at once (opening a
 // pipe with nobody writing to it would otherwise wait forever), and so is a
 // folder.
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,11 @@ constexpr int NotRegularFileError = -1;
 // `error` set to the system's error number, EISDIR for a folder, or
 // NotRegularFileError.
 int OpenRegularFileForReading(const std::string& path, int& error);
+
+// Reads from `fd` into `buffer` until `count` bytes have come or the file
+// ends; `got` is the number read. 0, or the system's error number of a
+// failed read (`got` then counts the bytes read before it).
+int ReadUpTo(int fd, void* buffer, std::size_t count, std::size_t& got);
 
 // True when the path names a regular file (links followed) or nothing at
 // all; false for a folder, a pipe, a device or a socket, and when the
