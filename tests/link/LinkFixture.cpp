@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -119,6 +120,22 @@ std::string SimProcess::Transcript() const {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::optional<std::vector<std::uint16_t>> SimProcess::Stored(const std::string& name, bool digital) const {
+    if (stdin_ < 0) return std::nullopt;
+    const std::string tag = std::to_string(++syncs_);
+    const std::string l = "dump " + tag + "\n";
+    if (::write(stdin_, l.data(), l.size()) != static_cast<ssize_t>(l.size()) || !AwaitLine("dump " + tag, true))
+        return std::nullopt;
+    std::ifstream in(fs::path(dir_) / "stored" / (digital ? "digital" : "analog") / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint16_t> words(bytes.size() / 2);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                              (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return words;
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "link/UsbTransport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
     std::vector<std::string> Commands() const;
     // Lines of refused commands ("! refused: ...").
     std::vector<std::string> Refusals() const;
+    // The words the simulator holds under `name` ("VOLATILE" for its
+    // volatile memory), once it has handled everything the editor wrote:
+    // analog codes or, with `digital`, pattern words; nothing when it holds
+    // no such wave.
+    std::optional<std::vector<std::uint16_t>> Stored(const std::string& name, bool digital = false) const;
     const std::string& Dir() const { return dir_; }
 
 private:
