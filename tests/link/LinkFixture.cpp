@@ -3,6 +3,7 @@
 #include "link/Connection.h"
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -23,6 +24,19 @@ namespace {
 // the simulator hangs.
 constexpr int kSimulatorBoundMs = 60000;
 }  // namespace
+
+int RuleLevelCode(double y) {
+    double v = y;
+    if (!(v >= -1.0)) v = -1.0;
+    if (v > 1.0) v = 1.0;
+    const double x = (v + 1.0) / 2.0 * 16383.0;
+    const double below = std::floor(x);
+    const double part = x - below;
+    const int k = static_cast<int>(below);
+    if (part < 0.5) return k;
+    if (part > 0.5) return k + 1;
+    return k % 2 == 0 ? k : k + 1;
+}
 
 bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& args) {
     dir_ = dir;

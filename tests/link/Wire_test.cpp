@@ -25,23 +25,6 @@ using platform::MsgAnswer;
 
 namespace {
 
-// A level's code by the rule: a level not at least -1 (a non-number
-// included) is -1, one above 1 is 1; ((y + 1) / 2) * 16383 in double
-// precision in this order, rounded to the nearest integer, an exact half to
-// the even neighbour.
-int RuleCode(double y) {
-    double v = y;
-    if (!(v >= -1.0)) v = -1.0;
-    if (v > 1.0) v = 1.0;
-    const double x = (v + 1.0) / 2.0 * 16383.0;
-    const double below = std::floor(x);
-    const double part = x - below;
-    const int k = static_cast<int>(below);
-    if (part < 0.5) return k;
-    if (part > 0.5) return k + 1;
-    return k % 2 == 0 ? k : k + 1;
-}
-
 // A level whose scaled value ((y + 1) / 2) * 16383 is exactly k + 0.5 in
 // double precision, if one lies within a few steps of the ideal one.
 std::optional<double> ExactHalf(int k) {
@@ -183,7 +166,7 @@ TEST_P(WireAnalogCodes, TheInstrumentStoresTheRoundedCodeOfEveryLevel) {
         const double x = (l.y + 1.0) / 2.0 * 16383.0;
         if (x == std::floor(x) + 0.5) ++(static_cast<int>(std::floor(x)) % 2 == 0 ? evenHalves : oddHalves);
         // The table and the rule agree (the table is the rule's own check).
-        EXPECT_EQ(RuleCode(l.y), l.code) << l.y;
+        EXPECT_EQ(RuleLevelCode(l.y), l.code) << l.y;
     }
     ASSERT_GE(evenHalves, 4);
     ASSERT_GE(oddHalves, 4);
@@ -198,7 +181,7 @@ TEST_P(WireAnalogCodes, TheInstrumentStoresTheRoundedCodeOfEveryLevel) {
     for (int i = 0; i < 700; ++i) {
         const double y = -1.1 + 2.2 * i / 699.0;
         levels.push_back(y);
-        want.push_back(static_cast<std::uint16_t>(RuleCode(y)));
+        want.push_back(static_cast<std::uint16_t>(RuleLevelCode(y)));
     }
     const int n = static_cast<int>(levels.size());
 
@@ -216,7 +199,7 @@ TEST_P(WireAnalogCodes, TheInstrumentStoresTheRoundedCodeOfEveryLevel) {
     for (int i = 0; i < n; ++i) w.Points[static_cast<std::size_t>(i)].Y = -levels[static_cast<std::size_t>(i)];
     SaveAnalog("KEEP_2");
     std::vector<std::uint16_t> mirrored;
-    for (double y : levels) mirrored.push_back(static_cast<std::uint16_t>(RuleCode(-y)));
+    for (double y : levels) mirrored.push_back(static_cast<std::uint16_t>(RuleLevelCode(-y)));
     EXPECT_EQ(sim.Stored("KEEP_2"), mirrored);
     EXPECT_EQ(sim.Stored("KEEP_1"), want);
     EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
@@ -236,7 +219,7 @@ TEST_F(Wire, AnalogBlocksAtTheirSizeEachEndWithOneEndBlockAndLoseNoCode) {
             // Every code differs from its neighbours; the ends of the range too.
             const double y = i % 101 == 0 ? (i % 2 ? 1.0 : -1.0) : -1.0 + 2.0 * static_cast<double>((i * 7919) % 16384) / 16383.0;
             w.Points[i].Y = y;
-            want[i] = static_cast<std::uint16_t>(RuleCode(y));
+            want[i] = static_cast<std::uint16_t>(RuleLevelCode(y));
         }
         const std::size_t before = sim.Transcript().size();
         SaveAnalog();
@@ -305,7 +288,7 @@ TEST_F(Wire, SerialLinesHoldAsManyCodesAsTheBaudRateAllows) {
                 y = -1.0 + 2.0 * code / 16383.0;
             }
             w.Points[static_cast<std::size_t>(i)].Y = y;
-            codes.push_back(static_cast<std::uint16_t>(RuleCode(y)));
+            codes.push_back(static_cast<std::uint16_t>(RuleLevelCode(y)));
         }
         ASSERT_EQ(codes[0], std::string(c.wave) == "mixed" ? 7 : 16383);
         SaveAnalog();
@@ -445,6 +428,11 @@ TEST_F(Wire, IdentityReplies) {
         bool old;  // the family's old-firmware flag
     };
     const Case cases[] = {
+        // The model characters at positions 20, 22 and 25 only.
+        {m + ",N11020,SN,02.20.043.00.07SP2", Both, true, 0, false, true},
+        {m + ",V11000,SN,08.06.072", Both, true, 2, false, true},
+        {m + ",V12000,SN,03.14.070", Both, true, 1, false, true},
+        {m + ",X2100,SN,02.20.043.00.07SP2", Both, true, 0, false, true},
         // Fields missing.
         {m, Both, true, 2, false, false},
         {m + ",N11000", Both, true, 0, false, false},
@@ -519,5 +507,5 @@ TEST_F(Wire, IdentityReplies) {
             messages->shown.clear();
         }
     }
-    EXPECT_EQ(tried, 53);
+    EXPECT_EQ(tried, 61);
 }
