@@ -165,6 +165,33 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
 std::vector<std::string> SimProcess::Commands() const { return LinesWith(Transcript(), "> "); }
 std::vector<std::string> SimProcess::Refusals() const { return LinesWith(Transcript(), "! refused: "); }
 
+namespace {
+class TappedUsbDevice : public qlink::UsbDevice {
+public:
+    TappedUsbDevice(std::unique_ptr<qlink::UsbDevice> inner, std::vector<std::string>& written)
+        : inner_(std::move(inner)), written_(written) {}
+    bool Open(const std::string& path, std::string& reason) override { return inner_->Open(path, reason); }
+    void SetTimeout(int milliseconds) override { inner_->SetTimeout(milliseconds); }
+    bool Write(const std::uint8_t* bytes, std::size_t count, std::string& reason) override {
+        written_.emplace_back(reinterpret_cast<const char*>(bytes), count);
+        return inner_->Write(bytes, count, reason);
+    }
+    qlink::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override { return inner_->Read(buffer, max); }
+    void Close() override { inner_->Close(); }
+
+private:
+    std::unique_ptr<qlink::UsbDevice> inner_;
+    std::vector<std::string>& written_;
+};
+}  // namespace
+
+void UsbTap::Install() {
+    qlink::SetUsbDeviceFactory([this](const qlink::UsbResource& r) -> std::unique_ptr<qlink::UsbDevice> {
+        return std::make_unique<TappedUsbDevice>(r.simulated ? qlink::MakeSocketUsbDevice() : qlink::MakeUsbtmcDevice(),
+                                                 written);
+    });
+}
+
 void LinkTest::SetUp() {
     QuillonTest::SetUp();
     qlink::ResetLinkState();

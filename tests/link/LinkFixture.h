@@ -62,6 +62,15 @@ private:
     std::string dir_;
 };
 
+// Every message the editor writes to the simulator's USB face, byte for
+// byte, while the link runs on as usual (installed as the USB device
+// factory; LinkTest's tear-down removes it).
+class UsbTap {
+public:
+    void Install();
+    std::vector<std::string> written;
+};
+
 class LinkTest : public QuillonTest {
 protected:
     void SetUp() override;

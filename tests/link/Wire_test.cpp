@@ -338,7 +338,8 @@ DigitWaveRecord Pattern16(std::int32_t dots, std::int32_t samples) {
     d.ChannelCount = 16;
     d.ChannelMask = 0xFFFF;
     d.SampleLength = samples;
-    d.Samples.assign(static_cast<std::size_t>(samples) + 1, 0);
+    // The word past the sample length is not zero here: it must not be sent.
+    d.Samples.assign(static_cast<std::size_t>(samples) + 1, 0xBEEFu);
     for (std::int32_t i = 0; i < samples; ++i)
         d.Samples[static_cast<std::size_t>(i)] = 0x30000u | ((static_cast<std::uint32_t>(i) * 40503u + 0x8081u) & 0xFFFFu);
     return d;
