@@ -267,14 +267,16 @@ TEST_F(Wire, SerialLinesHoldAsManyCodesAsTheBaudRateAllows) {
         int baud;
         const char* wave;
         int points;
+        const char* firmware = "08.06.073";
     };
     // All five-digit codes fill a 300-baud line (75 characters, 54 for the
     // codes) exactly with nine; mixed lengths end lines on every boundary.
-    const Case cases[] = {{300, "five digits", 60}, {300, "mixed", 400}, {600, "mixed", 400},
-                          {1200, "five digits", 300}, {9600, "mixed", 3000}};
+    // Old firmware has its own head of the same length.
+    const Case cases[] = {{300, "five digits", 60},  {300, "mixed", 400},   {600, "mixed", 400},
+                          {1200, "five digits", 300}, {9600, "mixed", 3000}, {1200, "mixed", 500, "08.06.072"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.baud) + " baud, " + c.wave);
-        StartSim(true);
+        SCOPED_TRACE(std::to_string(c.baud) + " baud, " + c.wave + ", firmware " + c.firmware);
+        StartSim(true, {"--firmware", c.firmware});
         BaudRate = c.baud;
         ConnectOk();
         AnalogWaveRecord& w = AnalogWindow(c.points);
