@@ -221,6 +221,28 @@ public:
         return out;
     }
 
+    // Every wave and pattern held, as little-endian 16-bit words, one file
+    // each: DIR/stored/analog/NAME and DIR/stored/digital/NAME (the volatile
+    // ones as VOLATILE). Earlier files are removed first.
+    void WriteStored(const fs::path& dir) const {
+        std::error_code ec;
+        fs::remove_all(dir / "stored", ec);
+        fs::create_directories(dir / "stored" / "analog");
+        fs::create_directories(dir / "stored" / "digital");
+        auto put = [](const fs::path& file, const std::vector<std::uint16_t>& words) {
+            std::string bytes(2 * words.size(), '\0');
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                bytes[2 * i] = static_cast<char>(words[i] & 0xFF);
+                bytes[2 * i + 1] = static_cast<char>(words[i] >> 8);
+            }
+            std::ofstream(file, std::ios::binary) << bytes;
+        };
+        put(dir / "stored" / "analog" / "VOLATILE", volatile_);
+        for (const StoredWave& w : users_) put(dir / "stored" / "analog" / w.name, w.codes);
+        put(dir / "stored" / "digital" / "VOLATILE", digitVolatile_);
+        for (const auto& [name, words] : digitData_) put(dir / "stored" / "digital" / name, words);
+    }
+
     std::string Identity() const {
         return identity_ ? *identity_ : std::string(kMaker) + "," + model_ + ",QS000001," + firmware_;
     }
@@ -509,6 +531,7 @@ private:
             codes.push_back(static_cast<std::uint16_t>(std::stoi(f)));
         }
         if (codes.empty()) return Refuse("a line without codes");
+        Log("= code line of " + std::to_string(codes.size()) + " codes, " + std::to_string(line.size()) + " characters");
         pending_.insert(pending_.end(), codes.begin(), codes.end());
         if (!more) {
             volatile_ = pending_;
@@ -899,6 +922,10 @@ private:
             else if (name == "sync") {
                 Drain();
                 std::cout << "sync " << value << std::endl;
+            } else if (name == "dump") {
+                Drain();
+                inst_.WriteStored(dir_);
+                std::cout << "dump " << value << std::endl;
             } else if (ApplyFault(inst_.faults, name, value)) {
                 log_ << "! fault " << line << std::endl;
                 std::cout << "fault " << line << std::endl;
@@ -954,7 +981,9 @@ void Usage() {
                  "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"
-                 "once everything sent to the serial and USB faces so far has been handled.\n";
+                 "once everything sent to the serial and USB faces so far has been handled; \"dump N\"\n"
+                 "then also writes every stored wave and pattern to DIR/stored/{analog,digital}/NAME\n"
+                 "(16-bit little-endian words) and answers \"dump N\".\n";
 }
 
 }  // namespace

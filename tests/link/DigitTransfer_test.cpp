@@ -46,22 +46,6 @@ DigitWaveRecord Pattern(std::int32_t dots, std::int32_t samples) {
     return d;
 }
 
-std::vector<std::vector<std::uint8_t>> Blocks(const DigitWaveRecord& d) {
-    std::array<std::uint8_t, 16> map{};
-    EXPECT_TRUE(DigitChannelMap(d, map));
-    std::vector<std::vector<std::uint8_t>> blocks;
-    for (std::int32_t s = 0; s < d.MaxDots;) {
-        const bool last = s + DigitBlockWords >= d.MaxDots;
-        const std::int32_t n = last ? d.MaxDots - s : DigitBlockWords;
-        blocks.emplace_back();
-        BuildDigitalDataBlock(d, map, s, n, last, blocks.back());
-        s += n;
-    }
-    return blocks;
-}
-
-std::string Head(const std::vector<std::uint8_t>& b, std::size_t n) { return std::string(b.begin(), b.begin() + n); }
-
 long Count(const std::vector<std::string>& lines, const std::string& text) {
     return std::count(lines.begin(), lines.end(), text);
 }
@@ -73,47 +57,6 @@ std::vector<std::string> CommandsFrom(const std::vector<std::string>& all, const
 }
 
 }  // namespace
-
-TEST(DigitBlocks, FramingCountsAndMap) {
-    struct Case {
-        std::int32_t dots;
-        std::vector<std::string> heads;
-        std::vector<std::size_t> sizes;
-    };
-    const Case cases[] = {
-        {32746, {"DATA:DIGITAL16,END,32746,"}, {65534}},
-        {32747, {"DATA:DIGITAL16,CON,32746,", "DATA:DIGITAL16,END,1,"}, {65534, 40}},
-        {1, {"DATA:DIGITAL16,END,1,"}, {40}},
-    };
-    for (const Case& c : cases) {
-        const auto blocks = Blocks(Pattern(c.dots, std::min<std::int32_t>(c.dots, 10)));
-        ASSERT_EQ(blocks.size(), c.heads.size()) << c.dots;
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            EXPECT_EQ(Head(blocks[i], c.heads[i].size()), c.heads[i]) << c.dots << " block " << i;
-            EXPECT_EQ(blocks[i].size(), c.sizes[i]) << c.dots << " block " << i;
-            // Channel count, then the map 2, 1, 0, 5 and twelve zeros.
-            const std::size_t at = c.heads[i].size();
-            EXPECT_EQ(blocks[i][at], 4);
-            const std::uint8_t map[16] = {2, 1, 0, 5};
-            EXPECT_EQ(std::memcmp(&blocks[i][at + 1], map, 16), 0) << c.dots;
-        }
-    }
-    // 100 dots, 60 samples: 100 words, the last 40 zero, bits above 15 dropped.
-    const auto blocks = Blocks(Pattern(100, 60));
-    ASSERT_EQ(blocks.size(), 1u);
-    const std::vector<std::uint8_t>& b = blocks[0];
-    const std::size_t data = std::string("DATA:DIGITAL16,END,100,").size() + 17;
-    ASSERT_EQ(b.size(), data + 200);
-    for (int i = 0; i < 100; ++i) {
-        const int word = b[data + 2 * i] | (b[data + 2 * i + 1] << 8);
-        EXPECT_EQ(word, i < 60 ? (i & 0x27) : 0) << i;
-    }
-    // The 32747th dot starts the second block.
-    DigitWaveRecord long_ = Pattern(32747, 32747);
-    long_.Samples[32746] = 0x25;
-    const auto two = Blocks(long_);
-    EXPECT_EQ(two[1][std::string("DATA:DIGITAL16,END,1,").size() + 17], 0x25);
-}
 
 TEST(DigitBlocks, ADocumentTheEditorCouldNotMakeHasNoMap) {
     DigitWaveRecord d = Pattern(8, 8);
@@ -153,6 +96,64 @@ protected:
         ConnectOk();
     }
 };
+
+// The data blocks as the send dialog writes them to the instrument, byte
+// for byte, built here from the block layout: "DATA:DIGITAL16,", the tag
+// ("CON" while more follow, "END" on the last), ",", the count, ",", the
+// channel count, the 16 map bytes (each row's member channels in order,
+// zeros after), then the low 16 bits of every dot's word little-endian (0
+// past the sample length); 32746 words a block.
+TEST_F(DigitSend, DataBlocksAsWritten) {
+    struct Case {
+        std::int32_t dots, samples;
+        std::vector<std::pair<std::string, std::size_t>> blocks;  // head, length
+    };
+    const Case cases[] = {
+        {1, 1, {{"DATA:DIGITAL16,END,1,", 40}}},
+        {100, 60, {{"DATA:DIGITAL16,END,100,", 240}}},
+        {32746, 32746, {{"DATA:DIGITAL16,END,32746,", 65534}}},
+        {32747, 32747, {{"DATA:DIGITAL16,CON,32746,", 65534}, {"DATA:DIGITAL16,END,1,", 40}}},
+    };
+    const std::string map = std::string{'\x04', '\x02', '\x01', '\x00', '\x05'} + std::string(12, '\0');
+    UsbTap tap;
+    Connect();
+    tap.Install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dots) + " dots, " + std::to_string(c.samples) + " samples");
+        DigitWaveRecord& d = Open(Pattern(c.dots, c.samples));
+        // Dot 32746, the first of the second block, stands out.
+        if (c.dots > 32746) d.Samples[32746] = 0x1FF25;
+        std::string words;
+        for (std::int32_t i = 0; i < c.dots; ++i) {
+            // The pattern's words: bit 16 set (never sent), channels 0, 1, 2 and 5 from i.
+            const std::uint32_t word = i >= c.samples ? 0 : i == 32746 ? 0xFF25 : static_cast<std::uint32_t>(i & 0x27);
+            words += static_cast<char>(word & 0xFF);
+            words += static_cast<char>(word >> 8);
+        }
+        tap.written.clear();
+        SendDigitModel m;
+        ASSERT_TRUE(m.Load());
+        m.OptionSave_Click(false);
+        m.Save();
+        ASSERT_FALSE(CommError);
+        std::vector<std::string> blocks;
+        for (const std::string& w : tap.written)
+            if (w.rfind("DATA:DIGITAL16,", 0) == 0) blocks.push_back(w);
+        ASSERT_EQ(blocks.size(), c.blocks.size());
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            const std::string& head = c.blocks[k].first;
+            const std::size_t n = (c.blocks[k].second - head.size() - 17) / 2;
+            const std::string want = head + map + words.substr(at, 2 * n);
+            at += 2 * n;
+            EXPECT_EQ(blocks[k].size(), c.blocks[k].second) << "block " << k;
+            EXPECT_EQ(blocks[k].substr(0, head.size() + 17), want.substr(0, head.size() + 17)) << "block " << k;
+            EXPECT_TRUE(blocks[k] == want) << "block " << k;
+        }
+        EXPECT_EQ(at, words.size());
+    }
+    EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
+}
 
 TEST_F(DigitSend, StateTableOfProtocolsStoredPatternsAndAnalogSlots) {
     Connect({"--wave", "A1:16", "--digit", "D1", "--digit", "D2"});

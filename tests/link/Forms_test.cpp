@@ -4,6 +4,10 @@
 #include "captions/LinkCaptions.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "digital/DigitRecords.h"
+#include "link/DigitForms.h"
+#include "link/DigitReadBack.h"
+#include "link/DigitTransfer.h"
 #include "link/LinkForms.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
@@ -19,7 +23,11 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include <map>
+#include <set>
+
 using namespace qlink;
+using namespace digital;
 
 namespace {
 // The text a captioned control shows.
@@ -31,41 +39,128 @@ QString Shown(QWidget& form, const std::string_view control) {
     return "<missing>";
 }
 
-void ExpectCaptions(LinkFrame& form, const CaptionTable& table, int language, const char* title) {
-    form.ApplyCaptions(table, language, title);
-    for (const CaptionRow& row : table.rows) {
-        const std::string_view want = CaptionText(row, language);
-        EXPECT_EQ(Shown(form, row.control).toStdString(), std::string(want)) << table.form << " " << row.control;
-    }
-}
 }  // namespace
 
+// Each of the six dialogs opened as the program opens it, once in English
+// and once in Chinese: every captioned control shows the text written here.
 TEST_F(LinkTest, EveryDialogShowsItsCaptionsInBothLanguages) {
-    SendAnalogModel send;
-    UploadAnalogModel upload;
-    CommSettingsModel comm;
-    InstrumentSelModel type;
-    SendAnalogWaveFrm sendForm(send);
-    DownLoadWaveFrm uploadForm(upload);
-    CommunicateSettingFrm commForm(comm);
-    InstrumentSelFrm typeForm(type);
-    for (int language : {LanguageEnglish, LanguageChinese}) {
-        ExpectCaptions(sendForm, SendAnalogCaptionTable(), language, "lblTiltleSendWave");
-        ExpectCaptions(uploadForm, UploadAnalogCaptionTable(), language, "Loadwavelab");
-        ExpectCaptions(commForm, CommunicationSettingCaptionTable(), language, "ComSetTitlelab");
-        ExpectCaptions(typeForm, InstrumentSelectCaptionTable(), language, "ComSetTitlelab");
+    struct Caption {
+        const char* control;
+        const char* english;
+        const char* chinese;
+    };
+    const std::vector<Caption> sendRows = {
+        {"lblHaveStoreWave", "Stored Waveform", "已存波形"}, {"lblManageWaveName", "Name", "波形名称"},
+        {"lblStoreLocation", "Store Location", "存储位置"}, {"lblSendWaveName", "Name", "波形名称"},
+        {"lblStatus", "Status", "存储状态"},               {"lblProgressMessage", "Saving...", "保存中..."},
+        {"ButActivate", "Activate", "激活"},                {"ButDel", "Delete", "删除"},
+        {"ButRename", "Rename", "重命名"},                  {"OkAresBtn", "Ok", "确定"},
+        {"CancelAresBtn", "Cancel", "取消"},                {"SaveAresBtn", "Save", "保存"},
+        {"OptionSave(1)", "Volatile", "易失性存储器"},      {"OptionSave(0)", "NonVolatile", "非易失性存储器"},
+    };
+    auto with = [](std::vector<Caption> first, const std::vector<Caption>& rest) {
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    };
+    const std::map<QString, std::vector<Caption>> tables = {
+        {"CommunicateSettingFrm",
+         {{"ComSetTitlelab", "Communication", "通信设置"},
+          {"lblTitleIOSelect", "I/O", "I/O选择"},
+          {"lblTitleUsbDevice", "USB Setting", "USB设置"},
+          {"lblUsbDevice", "Device", "设备号"},
+          {"lblTitleRS232", "RS232 Setting", "RS232设置"},
+          {"lblComPort", "Port", "端口"},
+          {"lblHand", "Hand Shake", "握手信号"},
+          {"lblbaud", "Baud", "波特率"},
+          {"lblParity", "Parity", "校验/数据位"},
+          {"OkAresBtn", "Ok", "确定"},
+          {"CancelAresBtn", "Cancel", "取消"}}},
+        {"InstrumentSelFrm",
+         {{"ComSetTitlelab", "Instrument Selection", "仪器选择"},
+          {"lblInstrumentType", "Instrument", "仪器类型"},
+          {"OkAresBtn", "OK", "确定"},
+          {"CancelAresBtn", "Cancel", "取消"}}},
+        {"SendAnalogWaveFrm",
+         with({{"lblTiltleSendWave", "Send Analog Waveform", "传送波形"},
+               {"lblSendWave", "Send Analog Wave", "传送波形"},
+               {"lblManageWave", "Manage Analog Wave", "管理波形"}},
+              sendRows)},
+        {"SendDigitWaveFrm",
+         with({{"lblTiltleSendWave", "Send Digit Waveform", "传送数字波形"},
+               {"lblSendWave", "Send Digit Wave", "传送数字波形"},
+               {"lblManageWave", "Manage Protocol", "管理协议"}},
+              sendRows)},
+        {"DownLoadWaveFrm",
+         {{"Loadwavelab", "Upload Analog Waveform", "上传模拟波形"},
+          {"lblWaveName", "Arb", "任意波形"},
+          {"LoadAresBtn", "Upload", "上传"},
+          {"CancelAresBtn", "Cancel", "取消"}}},
+        {"DownLoadDigitWaveFrm",
+         {{"Loadwavelab", "Upload Digit Waveform", "上传数字波形"},
+          {"lblWaveName", "Arb", "任意波形"},
+          {"LoadAresBtn", "Upload", "上传"},
+          {"CancelAresBtn", "Cancel", "取消"}}},
+    };
+    StartSim(false);
+    ConnectOk();
+    AnalogWaveRecord& w = OpenWindow(0, 100, 100);
+    w.Points.assign(101, WavePoint{});
+    w.Period = 0.001;
+    w.Vpp = 2;
+    digital::ResetDigitDocuments();
+    digital::DigitWaveRecord& d = DigitWaves[0];
+    d.MaxDots = 8;
+    d.Rate = 1000;
+    d.Rows.assign(2, digital::DigitEntryRecord{});
+    d.Rows[0].Name = "CLK";
+    d.Rows[0].Width = 1;
+    d.Rows[0].Length = 8;
+    d.RowCount = 1;
+    d.ChannelCount = 1;
+    d.ChannelMask = 1;
+    d.SampleLength = 8;
+    d.Samples.assign(9, 1);
+    DigitSlotUsed[0] = true;
+    DigitWindowCount = 1;
+
+    std::set<QString> opened;
+    int language = LanguageEnglish;
+    SetFormDriver([&](LinkFrame& form) {
+        const auto table = tables.find(form.objectName());
+        ASSERT_NE(table, tables.end()) << form.objectName().toStdString();
+        opened.insert(form.objectName());
+        for (const Caption& c : table->second)
+            EXPECT_EQ(Shown(form, c.control).toStdString(), language == LanguageEnglish ? c.english : c.chinese)
+                << form.objectName().toStdString() << " " << c.control << " language " << language;
+    });
+    for (int l : {LanguageEnglish, LanguageChinese}) {
+        language = l;
+        LanguageIndex = l;
+        opened.clear();
+        RunCommSettingsDialog();
+        RunInstrumentSelectDialog();
+        ui->activeTag = 0;
+        RunSendAnalogDialog();
+        RunUploadAnalogDialog();
+        ui->activeTag = DigitTagBase;
+        RunSendDigitDialog();
+        RunUploadDigitDialog();
+        EXPECT_EQ(opened.size(), 6u) << "language " << l;
     }
+    SetFormDriver({});
+    digital::ResetDigitDocuments();
+
     // A selector other than 0 and 1 changes nothing.
+    SendAnalogModel send;
+    SendAnalogWaveFrm sendForm(send);
+    InstrumentSelModel type;
+    InstrumentSelFrm typeForm(type);
+    sendForm.ApplyCaptions(SendAnalogCaptionTable(), LanguageChinese, "lblTiltleSendWave");
     sendForm.ApplyCaptions(SendAnalogCaptionTable(), 7, "lblTiltleSendWave");
     EXPECT_EQ(Shown(sendForm, "lblTiltleSendWave"), "传送波形");
-    EXPECT_EQ(Shown(typeForm, "OkAresBtn"), "确定");
-    typeForm.ApplyCaptions(InstrumentSelectCaptionTable(), 1, "ComSetTitlelab");
+    typeForm.ApplyCaptions(InstrumentSelectCaptionTable(), LanguageEnglish, "ComSetTitlelab");
+    typeForm.ApplyCaptions(InstrumentSelectCaptionTable(), 7, "ComSetTitlelab");
     EXPECT_EQ(Shown(typeForm, "OkAresBtn"), "OK");
-    EXPECT_EQ(Shown(commForm, "OkAresBtn"), "确定");
-    // The digital tables name the same controls as the analog ones.
-    EXPECT_EQ(SendDigitCaptionTable().rows.size(), SendAnalogCaptionTable().rows.size());
-    EXPECT_EQ(CaptionText(SendDigitCaptionTable().rows[0], 0), "传送数字波形");
-    EXPECT_EQ(CaptionText(UploadDigitCaptionTable().rows[0], 1), "Upload Digit Waveform");
 }
 
 TEST_F(LinkTest, TheSendFormShowsItsModelAndRefusesToCloseWhileBusy) {

@@ -3,10 +3,12 @@
 #include "link/Connection.h"
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +24,19 @@ namespace {
 // the simulator hangs.
 constexpr int kSimulatorBoundMs = 60000;
 }  // namespace
+
+int RuleLevelCode(double y) {
+    double v = y;
+    if (!(v >= -1.0)) v = -1.0;
+    if (v > 1.0) v = 1.0;
+    const double x = (v + 1.0) / 2.0 * 16383.0;
+    const double below = std::floor(x);
+    const double part = x - below;
+    const int k = static_cast<int>(below);
+    if (part < 0.5) return k;
+    if (part > 0.5) return k + 1;
+    return k % 2 == 0 ? k : k + 1;
+}
 
 bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& args) {
     dir_ = dir;
@@ -121,6 +136,22 @@ std::string SimProcess::Transcript() const {
     return ss.str();
 }
 
+std::optional<std::vector<std::uint16_t>> SimProcess::Stored(const std::string& name, bool digital) const {
+    if (stdin_ < 0) return std::nullopt;
+    const std::string tag = std::to_string(++syncs_);
+    const std::string l = "dump " + tag + "\n";
+    if (::write(stdin_, l.data(), l.size()) != static_cast<ssize_t>(l.size()) || !AwaitLine("dump " + tag, true))
+        return std::nullopt;
+    std::ifstream in(fs::path(dir_) / "stored" / (digital ? "digital" : "analog") / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint16_t> words(bytes.size() / 2);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                              (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return words;
+}
+
 namespace {
 std::vector<std::string> LinesWith(const std::string& text, const std::string& prefix) {
     std::vector<std::string> out;
@@ -133,6 +164,33 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
 
 std::vector<std::string> SimProcess::Commands() const { return LinesWith(Transcript(), "> "); }
 std::vector<std::string> SimProcess::Refusals() const { return LinesWith(Transcript(), "! refused: "); }
+
+namespace {
+class TappedUsbDevice : public qlink::UsbDevice {
+public:
+    TappedUsbDevice(std::unique_ptr<qlink::UsbDevice> inner, std::vector<std::string>& written)
+        : inner_(std::move(inner)), written_(written) {}
+    bool Open(const std::string& path, std::string& reason) override { return inner_->Open(path, reason); }
+    void SetTimeout(int milliseconds) override { inner_->SetTimeout(milliseconds); }
+    bool Write(const std::uint8_t* bytes, std::size_t count, std::string& reason) override {
+        written_.emplace_back(reinterpret_cast<const char*>(bytes), count);
+        return inner_->Write(bytes, count, reason);
+    }
+    qlink::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override { return inner_->Read(buffer, max); }
+    void Close() override { inner_->Close(); }
+
+private:
+    std::unique_ptr<qlink::UsbDevice> inner_;
+    std::vector<std::string>& written_;
+};
+}  // namespace
+
+void UsbTap::Install() {
+    qlink::SetUsbDeviceFactory([this](const qlink::UsbResource& r) -> std::unique_ptr<qlink::UsbDevice> {
+        return std::make_unique<TappedUsbDevice>(r.simulated ? qlink::MakeSocketUsbDevice() : qlink::MakeUsbtmcDevice(),
+                                                 written);
+    });
+}
 
 void LinkTest::SetUp() {
     QuillonTest::SetUp();

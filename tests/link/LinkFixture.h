@@ -8,8 +8,16 @@
 #include "link/UsbTransport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+// A level's code by the rule: a level not at least -1 (a non-number
+// included) is -1, one above 1 is 1; ((y + 1) / 2) * 16383 in double
+// precision in this order, rounded to the nearest integer, an exact half to
+// the even neighbour.
+int RuleLevelCode(double y);
 
 class SimProcess {
 public:
@@ -32,6 +40,11 @@ public:
     std::vector<std::string> Commands() const;
     // Lines of refused commands ("! refused: ...").
     std::vector<std::string> Refusals() const;
+    // The words the simulator holds under `name` ("VOLATILE" for its
+    // volatile memory), once it has handled everything the editor wrote:
+    // analog codes or, with `digital`, pattern words; nothing when it holds
+    // no such wave.
+    std::optional<std::vector<std::uint16_t>> Stored(const std::string& name, bool digital = false) const;
     const std::string& Dir() const { return dir_; }
 
 private:
@@ -47,6 +60,15 @@ private:
     mutable std::string pending_;  // output read but not yet taken
     mutable int syncs_ = 0;
     std::string dir_;
+};
+
+// Every message the editor writes to the simulator's USB face, byte for
+// byte, while the link runs on as usual (installed as the USB device
+// factory; LinkTest's tear-down removes it).
+class UsbTap {
+public:
+    void Install();
+    std::vector<std::string> written;
 };
 
 class LinkTest : public QuillonTest {

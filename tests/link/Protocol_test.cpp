@@ -1,5 +1,6 @@
 // The protocol pieces as data: identity, quoted lists, numbers in replies,
-// names, level codes, block framing, code lines and read-back levels.
+// names, level codes, code lines and read-back levels; and the data blocks
+// as the send dialog writes them to the simulated instrument.
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "link/AnalogTransfer.h"
@@ -7,10 +8,14 @@
 #include "link/Connection.h"
 #include "link/LinkState.h"
 #include "link/ReadBack.h"
+#include "link/SendAnalogModel.h"
+#include "tests/link/LinkFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -177,47 +182,77 @@ TEST(LinkSend, LevelCodes) {
     for (const Case& c : cases) EXPECT_EQ(LevelCode(c.y), c.code) << c.y;
 }
 
-TEST(LinkSend, BlockFraming) {
-    ResetLinkState();
+// The data blocks as the send dialog writes them to the instrument, byte
+// for byte, built here from the block layout: the head of the firmware, the
+// tag ("CON" while more follow, "END" on the last), the count and blanks to
+// 16 characters, then every code little-endian; 32747 codes a block.
+namespace {
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    const auto m = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return m.first == a.end() && m.second == b.end() ? std::string::npos : static_cast<std::size_t>(m.first - a.begin());
+}
+}  // namespace
+
+TEST_F(LinkTest, AnalogDataBlocksAsWritten) {
     struct Case {
+        const char* firmware;
         std::size_t points;
         std::vector<std::pair<std::string, std::size_t>> blocks;  // tag text, length
     };
     const Case cases[] = {
-        {1, {{"END,1,", 38}}},
-        {32747, {{"END,32747,", 65530}}},
-        {32748, {{"CON,32747,", 65530}, {"END,1,", 38}}},
-        {65494, {{"CON,32747,", 65530}, {"END,32747,", 65530}}},
+        {"08.06.073", 1, {{"END,1,", 38}}},
+        {"08.06.073", 32747, {{"END,32747,", 65530}}},
+        {"08.06.073", 32748, {{"CON,32747,", 65530}, {"END,1,", 38}}},
+        {"08.06.073", 65494, {{"CON,32747,", 65530}, {"END,32747,", 65530}}},
+        {"08.06.072", 3, {{"END,3,", 42}}},  // old firmware
     };
+    UsbTap tap;
     for (const Case& c : cases) {
-        std::vector<WavePoint> pts(c.points);
-        std::vector<std::uint8_t> block;
-        std::size_t s = 0, k = 0;
-        while (s < c.points) {
-            const bool last = s + BlockCodes >= c.points;
-            const std::size_t n = last ? c.points - s : BlockCodes;
-            BuildAnalogBlock(block, pts.data(), s, n, last);
-            ASSERT_LT(k, c.blocks.size());
-            std::string head(block.begin(), block.begin() + 36);
-            EXPECT_EQ(head.substr(0, 20), "DATA:DAC16 Volatile,");
-            std::string tag = c.blocks[k].first;
-            EXPECT_EQ(head.substr(20), tag + std::string(16 - tag.size(), ' '));
-            EXPECT_EQ(block.size(), c.blocks[k].second);
-            EXPECT_EQ(block[36], 0x00);  // 8192, little-endian
-            EXPECT_EQ(block[37], 0x20);
-            s += n;
-            ++k;
+        SCOPED_TRACE(std::to_string(c.points) + " points, firmware " + c.firmware);
+        const bool old = std::string(c.firmware) == "08.06.072";
+        StartSim(false, {"--firmware", c.firmware});
+        tap.written.clear();
+        tap.Install();
+        ConnectOk();
+        AnalogWaveRecord& w = OpenWindow(0, static_cast<int>(c.points), static_cast<int>(c.points));
+        w.Points.assign(c.points + 1, WavePoint{});
+        w.Vpp = 2.0;
+        w.Period = 0.001;
+        std::string codes;
+        for (std::size_t i = 0; i < c.points; ++i) {
+            w.Points[i].Y = -1.0 + 2.0 * static_cast<double>((i * 7919 + 200) % 16384) / 16383.0;
+            const int code = RuleLevelCode(w.Points[i].Y);
+            codes += static_cast<char>(code & 0xFF);
+            codes += static_cast<char>(code >> 8);
         }
-        EXPECT_EQ(k, c.blocks.size());
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        dialog.OptionSave_Click(false);
+        dialog.Save();
+        ASSERT_FALSE(CommError);
+        std::vector<std::string> blocks;
+        for (const std::string& m : tap.written)
+            if (m.rfind("DATA:DAC16", 0) == 0) blocks.push_back(m);
+        ASSERT_EQ(blocks.size(), c.blocks.size());
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            const std::string& tag = c.blocks[k].first;
+            const std::size_t n = (c.blocks[k].second - 36) / 2;
+            const std::string want = std::string(old ? "DATA:DAC16_Volatile," : "DATA:DAC16 Volatile,") + tag +
+                                     std::string(16 - tag.size(), ' ') + codes.substr(at, 2 * n);
+            at += 2 * n;
+            EXPECT_EQ(blocks[k].size(), c.blocks[k].second) << "block " << k;
+            EXPECT_EQ(blocks[k].substr(0, 36), want.substr(0, 36)) << "block " << k;
+            EXPECT_EQ(FirstDifference(blocks[k], want), std::string::npos) << "block " << k;
+        }
+        EXPECT_EQ(at, codes.size());
+        EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        ResetLinkState();
+        AnalogSlotUsed[0] = false;
+        AnalogWindowCount = 0;
     }
-    // Old firmware: the underscore head.
-    ModelFamily = 2;
-    Family2OldFirmware = true;
-    std::vector<WavePoint> one(1);
-    std::vector<std::uint8_t> block;
-    BuildAnalogBlock(block, one.data(), 0, 1, true);
-    EXPECT_EQ(std::string(block.begin(), block.begin() + 20), "DATA:DAC16_Volatile,");
-    ResetLinkState();
 }
 
 TEST(LinkSend, CodeLinesStayWithinAQuarterOfTheBaudRate) {

@@ -86,6 +86,10 @@ TEST_P(SimBothLinks, SendToVolatileMemoryActivatesIt) {
     EXPECT_TRUE(Contains(got, "FUNction:USER VOLATILE"));
     EXPECT_TRUE(Contains(got, "APPLy:USER 1000,2,0"));
     EXPECT_NE(sim.Transcript().find("= volatile 40000 points"), std::string::npos);
+    // What the instrument holds: every point's code by the rule, in order.
+    std::vector<std::uint16_t> codes(40000);
+    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint16_t>(RuleLevelCode(std::sin(i * 0.01)));
+    EXPECT_EQ(sim.Stored("VOLATILE"), codes);
     EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
 }
 
