@@ -19,7 +19,9 @@ void Label(InfoPanelContent& c, const char* name, std::string text) {
     ++c.labelCount;
 }
 
-void EmptyIfUnset(InfoPanelContent& c, const char* box, const std::optional<std::int32_t>& field) {
+// A box of the panel and its typed field: emptied while the field is unset,
+// else the text that shows the field.
+void TypedBox(InfoPanelContent& c, const char* box, const std::optional<std::int32_t>& field) {
     if (!field) {
         c.emptyBoxes[c.emptyBoxCount++] = box;
         return;
@@ -28,7 +30,7 @@ void EmptyIfUnset(InfoPanelContent& c, const char* box, const std::optional<std:
     c.valueTexts[c.valueBoxCount++] = std::to_string(*field);
 }
 
-void EmptyIfUnset(InfoPanelContent& c, const char* box, const std::optional<double>& field,
+void TypedBox(InfoPanelContent& c, const char* box, const std::optional<double>& field,
                   std::int16_t unit) {
     if (!field) {
         c.emptyBoxes[c.emptyBoxCount++] = box;
@@ -80,10 +82,10 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
     if (w.LineDraw && !w.PointEdit && !w.ShowTime && !w.LineInProgress) {
         c.panel = InfoPanelId::LineDraw;
         c.message = 5;
-        EmptyIfUnset(c, "txtLineX1", w.LineX1);
-        EmptyIfUnset(c, "txtLineY1", w.LineY1, w.LineY1Unit);
-        EmptyIfUnset(c, "txtLineX2", w.LineX2);
-        EmptyIfUnset(c, "txtLineY2", w.LineY2, w.LineY2Unit);
+        TypedBox(c, "txtLineX1", w.LineX1);
+        TypedBox(c, "txtLineY1", w.LineY1, w.LineY1Unit);
+        TypedBox(c, "txtLineX2", w.LineX2);
+        TypedBox(c, "txtLineY2", w.LineY2, w.LineY2Unit);
         UnitPair(c, 0, w.LineY1Unit);
         UnitPair(c, 1, w.LineY2Unit);
     } else if (w.HasSelection) {
@@ -107,8 +109,8 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
     } else if (w.PointEdit && !w.ShowTime && !(w.LineDraw && w.LineInProgress)) {
         c.panel = InfoPanelId::EditDot;
         c.message = 4;
-        EmptyIfUnset(c, "txtValueX", w.EditX);
-        EmptyIfUnset(c, "txtValueY", w.EditY, w.EditYUnit);
+        TypedBox(c, "txtValueX", w.EditX);
+        TypedBox(c, "txtValueY", w.EditY, w.EditYUnit);
         UnitPair(c, 2, w.EditYUnit);
     } else if (w.CursorTrack) {
         c.panel = InfoPanelId::Idle;
@@ -133,15 +135,15 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
     } else if (w.ZoomYMode) {
         c.panel = InfoPanelId::ZoomV;
         c.message = 12;
-        EmptyIfUnset(c, "ZoomVY1", w.ZoomVY1, w.ZoomVY1Unit);
-        EmptyIfUnset(c, "ZoomVY2", w.ZoomVY2, w.ZoomVY2Unit);
+        TypedBox(c, "ZoomVY1", w.ZoomVY1, w.ZoomVY1Unit);
+        TypedBox(c, "ZoomVY2", w.ZoomVY2, w.ZoomVY2Unit);
         UnitPair(c, 3, w.ZoomVY1Unit);
         UnitPair(c, 4, w.ZoomVY2Unit);
     } else if (w.ZoomRegionMode) {
         c.panel = InfoPanelId::ZoomRegion;
         c.message = 13;
-        EmptyIfUnset(c, "ZoomY1", w.ZoomY1, w.ZoomY1Unit);
-        EmptyIfUnset(c, "ZoomY2", w.ZoomY2, w.ZoomY2Unit);
+        TypedBox(c, "ZoomY1", w.ZoomY1, w.ZoomY1Unit);
+        TypedBox(c, "ZoomY2", w.ZoomY2, w.ZoomY2Unit);
         UnitPair(c, 5, w.ZoomY1Unit);
         UnitPair(c, 6, w.ZoomY2Unit);
     } else {
