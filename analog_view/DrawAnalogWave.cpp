@@ -212,6 +212,9 @@ void RedrawAnalogWave(int slot, bool& fullRedraw) {
     DrawScrollThumbs(rec, *pic, frame);
     DrawSelectionBand(rec, *pic);
     target->RequestRepaint();
+    // Every command that changes a mode or the selection redraws the window:
+    // the status strip follows the active window's mode and selection.
+    if (slot == ActiveAnalogSlot()) hooks::UpdateInfoPanel(slot);
 }
 
 void InstallAnalogViewHooks() {

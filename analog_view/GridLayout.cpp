@@ -62,6 +62,63 @@ std::string IndexText(double index, const GridRequest& req, double secondsPerPoi
     return std::to_string(static_cast<std::int64_t>(index));
 }
 
+// The label boxes the layout centres its labels with: 6 pixels a character
+// across, 9 pixels high.
+constexpr int LabelCharWidth = 6;
+constexpr int LabelHeight = 9;
+// What must stay free between two labels: a character's width between two
+// index labels (so that their numbers do not run together), a pixel row
+// between two level labels.
+constexpr int IndexLabelGap = LabelCharWidth;
+constexpr int LevelLabelGap = 1;
+
+constexpr std::size_t MaxAxisLabels = 11;
+using AxisLabels = FixedList<GridLabel, MaxAxisLabels>;
+
+// Where a label begins and ends along its axis.
+struct Extent {
+    int from = 0, to = 0;
+};
+Extent IndexExtent(const GridLabel& l) {
+    return {l.x, l.x + LabelCharWidth * static_cast<int>(l.text.size())};
+}
+Extent LevelExtent(const GridLabel& l) { return {l.y, l.y + LabelHeight}; }
+
+// The labels of one axis, in order along it, into `out`: all of them when
+// they stand apart; otherwise every second, every fourth, ... label, always
+// the first and the last, so that no two kept labels come closer than
+// `gap`. (When not even the first and the last stand apart, the first
+// alone.)
+void AddThinned(const AxisLabels& labels, Extent (*extent)(const GridLabel&), int gap,
+                FixedList<GridLabel, 24>& out) {
+    const std::size_t n = labels.size();
+    if (n == 0) return;
+    if (n == 1) {
+        out.push_back(labels[0]);
+        return;
+    }
+    auto apart = [&](std::size_t a, std::size_t b) {
+        return extent(labels[b]).from >= extent(labels[a]).to + gap;
+    };
+    const std::size_t last = n - 1;
+    FixedList<std::size_t, MaxAxisLabels> kept;
+    for (std::size_t stride = 1;; stride *= 2) {
+        kept.clear();
+        bool fits = true;
+        for (std::size_t i = 0; i < last; i += stride) {
+            if (!kept.empty() && !apart(kept.back(), i)) fits = false;
+            kept.push_back(i);
+        }
+        if (fits || stride >= n) break;
+    }
+    // The last label stays; the kept labels just before it that it would
+    // meet go (the first stays in any case).
+    std::size_t count = kept.size();
+    while (count > 1 && !apart(kept[count - 1], last)) --count;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(labels[kept[i]]);
+    if (apart(kept[count - 1], last)) out.push_back(labels[last]);
+}
+
 }  // namespace
 
 GridLayout ComputeGridLayout(const GridRequest& req) {
@@ -87,6 +144,7 @@ GridLayout ComputeGridLayout(const GridRequest& req) {
         out.lines.push_back({0, 0, W, 0});
     }
 
+    AxisLabels indexLabels;
     for (int k = 0; k <= div.d; ++k) {
         double xk = div.spacing == Spacing::Even
                         ? static_cast<double>(W) / div.d * k
@@ -99,16 +157,18 @@ GridLayout ComputeGridLayout(const GridRequest& req) {
             std::string text =
                 IndexText(static_cast<double>(g.S) + static_cast<double>(k) * div.s, req, p);
             const double len = static_cast<double>(text.size());
-            out.labels.push_back(
+            indexLabels.push_back(
                 {Nearest(xk + pr.left - (5.0 * len + len) / 2.0), labelTop, std::move(text)});
         }
     }
     if (req.labels) {
         std::string text = IndexText(static_cast<double>(g.E), req, p);
         const double len = static_cast<double>(text.size());
-        out.labels.push_back({Nearest(W + pr.left - 3.0 * len), labelTop, std::move(text)});
+        indexLabels.push_back({Nearest(W + pr.left - 3.0 * len), labelTop, std::move(text)});
+        AddThinned(indexLabels, IndexExtent, IndexLabelGap, out.labels);
     }
 
+    AxisLabels levelLabels;
     for (int k = 0; k <= 8; ++k) {
         const double yk = k * static_cast<double>(H - 1) / 8.0;
         out.levelY.push_back(yk);
@@ -121,9 +181,10 @@ GridLayout ComputeGridLayout(const GridRequest& req) {
                 top -= 9.0;
             else if (k > 0)
                 top -= 4.5;
-            out.labels.push_back({pr.left + pr.width + 5, Nearest(top), FormatVoltage(volts)});
+            levelLabels.push_back({pr.left + pr.width + 5, Nearest(top), FormatVoltage(volts)});
         }
     }
+    if (req.labels) AddThinned(levelLabels, LevelExtent, LevelLabelGap, out.labels);
 
     out.lines.push_back({W - 1, 0, W - 1, H - 1});
     out.lines.push_back({0, H - 1, W, H - 1});

@@ -52,7 +52,9 @@ struct GridLayout {
     FixedList<GridLabel, 24> labels;
 };
 
-// The grid decision: divisions, lines and labels of a request.
+// The grid decision: divisions, lines and labels of a request. In a plot
+// too small for all of them, the labels of an axis that would meet are left
+// out (every second, every fourth, ... stays, always the first and the last).
 GridLayout ComputeGridLayout(const GridRequest& req);
 
 // Paints a layout: clears the plot (and, with labels, the frame) to the back

@@ -3,6 +3,7 @@
 #include "core/AnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
+#include "core/InfoPanel.h"
 #include "core/Messages.h"
 #include "core/Ports.h"
 #include "platform/MessageBox.h"
@@ -75,6 +76,7 @@ void ShowAnalogToolSet(int slot) {
         ResetAnalogEditState(slot);
     }
     hooks::RedrawAnalogWave(slot, true);
+    RefreshStatusStrip();
 }
 
 int PreviousChildSlot() {

@@ -1,5 +1,7 @@
 #include "core/InfoPanel.h"
 
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Ports.h"
@@ -17,9 +19,25 @@ void Label(InfoPanelContent& c, const char* name, std::string text) {
     ++c.labelCount;
 }
 
-template <typename T>
-void EmptyIfUnset(InfoPanelContent& c, const char* box, const std::optional<T>& field) {
-    if (!field) c.emptyBoxes[c.emptyBoxCount++] = box;
+// A box of the panel and its typed field: emptied while the field is unset,
+// else the text that shows the field.
+void TypedBox(InfoPanelContent& c, const char* box, const std::optional<std::int32_t>& field) {
+    if (!field) {
+        c.emptyBoxes[c.emptyBoxCount++] = box;
+        return;
+    }
+    c.valueBoxes[c.valueBoxCount] = box;
+    c.valueTexts[c.valueBoxCount++] = std::to_string(*field);
+}
+
+void TypedBox(InfoPanelContent& c, const char* box, const std::optional<double>& field,
+                  std::int16_t unit) {
+    if (!field) {
+        c.emptyBoxes[c.emptyBoxCount++] = box;
+        return;
+    }
+    c.valueBoxes[c.valueBoxCount] = box;
+    c.valueTexts[c.valueBoxCount++] = FormatPattern(*field, unit == 1 ? "0.0000" : "0.0");
 }
 
 void UnitPair(InfoPanelContent& c, int pair, std::int16_t unit) {
@@ -64,10 +82,10 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
     if (w.LineDraw && !w.PointEdit && !w.ShowTime && !w.LineInProgress) {
         c.panel = InfoPanelId::LineDraw;
         c.message = 5;
-        EmptyIfUnset(c, "txtLineX1", w.LineX1);
-        EmptyIfUnset(c, "txtLineY1", w.LineY1);
-        EmptyIfUnset(c, "txtLineX2", w.LineX2);
-        EmptyIfUnset(c, "txtLineY2", w.LineY2);
+        TypedBox(c, "txtLineX1", w.LineX1);
+        TypedBox(c, "txtLineY1", w.LineY1, w.LineY1Unit);
+        TypedBox(c, "txtLineX2", w.LineX2);
+        TypedBox(c, "txtLineY2", w.LineY2, w.LineY2Unit);
         UnitPair(c, 0, w.LineY1Unit);
         UnitPair(c, 1, w.LineY2Unit);
     } else if (w.HasSelection) {
@@ -91,8 +109,8 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
     } else if (w.PointEdit && !w.ShowTime && !(w.LineDraw && w.LineInProgress)) {
         c.panel = InfoPanelId::EditDot;
         c.message = 4;
-        EmptyIfUnset(c, "txtValueX", w.EditX);
-        EmptyIfUnset(c, "txtValueY", w.EditY);
+        TypedBox(c, "txtValueX", w.EditX);
+        TypedBox(c, "txtValueY", w.EditY, w.EditYUnit);
         UnitPair(c, 2, w.EditYUnit);
     } else if (w.CursorTrack) {
         c.panel = InfoPanelId::Idle;
@@ -117,15 +135,15 @@ InfoPanelContent ComputeInfoPanel(const AnalogWaveRecord& w, int width, int heig
     } else if (w.ZoomYMode) {
         c.panel = InfoPanelId::ZoomV;
         c.message = 12;
-        EmptyIfUnset(c, "ZoomVY1", w.ZoomVY1);
-        EmptyIfUnset(c, "ZoomVY2", w.ZoomVY2);
+        TypedBox(c, "ZoomVY1", w.ZoomVY1, w.ZoomVY1Unit);
+        TypedBox(c, "ZoomVY2", w.ZoomVY2, w.ZoomVY2Unit);
         UnitPair(c, 3, w.ZoomVY1Unit);
         UnitPair(c, 4, w.ZoomVY2Unit);
     } else if (w.ZoomRegionMode) {
         c.panel = InfoPanelId::ZoomRegion;
         c.message = 13;
-        EmptyIfUnset(c, "ZoomY1", w.ZoomY1);
-        EmptyIfUnset(c, "ZoomY2", w.ZoomY2);
+        TypedBox(c, "ZoomY1", w.ZoomY1, w.ZoomY1Unit);
+        TypedBox(c, "ZoomY2", w.ZoomY2, w.ZoomY2Unit);
         UnitPair(c, 5, w.ZoomY1Unit);
         UnitPair(c, 6, w.ZoomY2Unit);
     } else {
@@ -148,16 +166,49 @@ void ApplyInfoPanel(const InfoPanelContent& c) {
     }
 }
 
-void UpdateInfoPanel(int /*slot*/) {
+namespace {
+// The panel of the active analog window, shown; nothing when none is active.
+std::optional<InfoPanelContent> ShowActiveAnalogPanel() {
     const int active = ActiveAnalogSlot();
-    if (active < 0) return;
+    if (active < 0) return std::nullopt;
     AnalogWaveRecord& w = AnalogWaves[active];
     int width = 0, height = 0;
     hooks::AnalogPlotSize(active, width, height);
-    const InfoPanelContent c =
+    InfoPanelContent c =
         ComputeInfoPanel(w, width, height, w.ViewStart, w.ViewEnd, w.ViewTop, w.ViewBottom);
     if (c.cursorVolts) w.CursorVolts = *c.cursorVolts;
     ApplyInfoPanel(c);
+    return c;
+}
+
+constexpr const char* DigitalPanels[] = {"picDigitFind_Edit", "picDigitDispTimeBar"};
+constexpr int MsgIdle = 9, MsgCreateAnalogFile = 26;
+}  // namespace
+
+void UpdateInfoPanel(int /*slot*/) { ShowActiveAnalogPanel(); }
+
+void RefreshStatusStrip() {
+    const int tag = Ui().ActiveChildTag();
+    if (tag >= 10 || (tag < 0 && EditorMode == 1)) {
+        // The digital panels share the selection panel with the analog ones.
+        for (const char* panel : InfoPanelNames)
+            if (std::string(panel) != "picSelect") Ui().SetVisible(panel, false);
+        hooks::RefreshDigitStatusBar(tag >= 10 ? tag - 10 : -1);
+        return;
+    }
+    for (const char* panel : DigitalPanels) Ui().SetVisible(panel, false);
+    const int slot = ActiveAnalogSlot();
+    const bool open = slot >= 0 && AnalogSlotUsed[static_cast<std::size_t>(slot)];
+    if (std::optional<InfoPanelContent> c = open ? ShowActiveAnalogPanel() : std::nullopt) {
+        // The boxes show this window's own typed values (what its OK uses).
+        for (int i = 0; i < c->valueBoxCount; ++i) Ui().SetText(c->valueBoxes[i], c->valueTexts[i]);
+        return;
+    }
+    for (int i = 0; i < InfoPanelCount; ++i)
+        Ui().SetVisible(InfoPanelNames[i], i == static_cast<int>(InfoPanelId::Idle));
+    ShowAnalogStatusMessage(AnalogWindowCount == 0 ? MsgCreateAnalogFile : MsgIdle);
+    Ui().SetText("lblX", std::string());
+    Ui().SetText("lblY", std::string());
 }
 
 void InstallInfoPanelHook() { Hooks().UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); }; }

@@ -27,6 +27,12 @@ struct InfoPanelContent {
     // Boxes of the panel to empty (their typed field is empty).
     std::array<const char*, 4> emptyBoxes{};
     int emptyBoxCount = 0;
+    // Boxes of the panel whose typed field is set, with the text that shows
+    // the field (an index as a whole number, a level as the box's leave
+    // rule writes it in the field's unit).
+    std::array<const char*, 4> valueBoxes{};
+    std::array<std::string, 4> valueTexts;
+    int valueBoxCount = 0;
     // The unit pairs of the panel's level boxes (0..6) and whether the
     // active wave reads that box in millivolts: the pair shows its unit.
     std::array<int, 2> unitPairs{};
@@ -53,6 +59,14 @@ void ApplyInfoPanel(const InfoPanelContent& content);
 // stores the cursor's volts. Nothing while the active child is no analog
 // window. The slot names the caller's window, which is the active one.
 void UpdateInfoPanel(int slot);
+
+// The whole status strip for the active child window, whatever it showed
+// before: an analog window's panel from its record, its typed values
+// written back into the panel's boxes; a digital window's panel (through
+// the digital status hook); with no window active, the idle panel of the
+// tool set in use ("Please create a new analog waveform file" when no
+// analog window is open). Run on every activation, open and close.
+void RefreshStatusStrip();
 
 // Installs UpdateInfoPanel as the document code's window hook.
 void InstallInfoPanelHook();

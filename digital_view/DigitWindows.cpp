@@ -5,6 +5,7 @@
 #include "captions/MainWindowCaptions.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "core/InfoPanel.h"
 #include "core/Ports.h"
 #include "digital/DigitListModel.h"
 #include "digital/DigitRecords.h"
@@ -174,6 +175,7 @@ void NewDigitWave() {
     frm->DrawList();
     mdi::LastActiveTag = DigitTagBase + slot;
     SuppressActivate = false;
+    RefreshStatusStrip();
 }
 
 void ShowUploadedDigitWave(int slot) {
@@ -217,6 +219,7 @@ void ShowUploadedDigitWave(int slot) {
     frm->RedrawPictures(true, true);
     RefreshChannelList(slot, RefreshWhole, 0);
     mdi::LastActiveTag = DigitTagBase + slot;
+    RefreshStatusStrip();
 }
 
 void ShowOpenedDigitWave(int slot, int previous, const std::string& path) {

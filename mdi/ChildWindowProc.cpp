@@ -1,6 +1,7 @@
 #include "mdi/ChildWindowProc.h"
 
 #include "core/Globals.h"
+#include "core/InfoPanel.h"
 #include "core/Ports.h"
 
 #include <QEvent>
@@ -395,6 +396,10 @@ void SetChildArea(QMdiArea* area) {
             if (after) {
                 SendActivation(after, MsgNcActivate);
                 SendActivation(after, MsgMdiActivate);
+            } else if (!SuppressActivate) {
+                // No child active any more (the last one closed): the
+                // status strip goes back to the idle panel.
+                RefreshStatusStrip();
             }
         });
 }
@@ -460,6 +465,9 @@ long ChildWindowProc(ChildWindow& window, ChildMessage& m, const ChildWndProc& p
     case ActivationAction::None: break;
     }
     LastActiveTag = a;
+    // Whatever the previous child showed there, the status strip shows this
+    // child's own mode, selection and typed values.
+    RefreshStatusStrip();
     return result;
 }
 

@@ -42,6 +42,24 @@ QRect ArrangeArea() {
     return area ? area->viewport()->rect() : QRect();
 }
 
+// A window chosen from the list comes back from an icon: in the program's
+// own maximized style when another child was shown in it, else at its
+// normal place. (The activation has already handed the style over when the
+// maximized child was the active one.)
+void ShowChosenWindow(ChildWindow* w, bool othersMaximized) {
+    if (w->WindowState() == ChildWindow::Minimized) {
+        w->SetCaptionButtonFace(3, 3);
+        if (othersMaximized && ChildMaximized) {
+            w->ShowInOwnMaximizedStyle();
+        } else {
+            ChildMaximized = false;
+            w->SetCaptionButtonFace(2, 2);
+            w->SetWindowState(ChildWindow::Normal);
+        }
+    }
+    w->raise();
+}
+
 void Arrange(bool cascade, bool horizontal) {
     std::vector<ChildWindow*> normal;
     bool icons = false;
@@ -128,10 +146,12 @@ void AppendWindowList(QMenu* menu) {
         a->setChecked(w == active);
         QPointer<ChildWindow> target(w);
         QObject::connect(a, &QAction::triggered, a, [target] {
-            if (target && target->mdiArea()) {
-                target->mdiArea()->setActiveSubWindow(target);
-                target->raise();
-            }
+            if (!target || !target->mdiArea()) return;
+            bool othersMaximized = false;
+            for (ChildWindow* other : OpenChildren())
+                if (other != target && other->WindowState() == ChildWindow::Maximized) othersMaximized = true;
+            target->mdiArea()->setActiveSubWindow(target);
+            if (target) ShowChosenWindow(target, othersMaximized);
         });
     }
 }

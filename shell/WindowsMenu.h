@@ -23,7 +23,8 @@ void Mnuwin_Arrayicons_Click();
 void RestoreFromOwnMaximizedStyle();
 
 // Appends the window list: one entry per open child window, analog and
-// digital, the active one checked; choosing an entry activates its window.
+// digital, the active one checked; choosing an entry activates its window
+// and brings a minimized one back (maximized while the others are).
 void AppendWindowList(QMenu* menu);
 
 // ---- Where the arrangements put `count` windows in `area` ----

@@ -133,6 +133,42 @@ TEST_F(ViewTest, LevelLinesAndLabelRowsOfA301PixelPlot) {
     EXPECT_EQ(l.labels[first + 6].text, FormatVoltage(-0.5));
 }
 
+// Labels that would meet are left out: every second, every fourth, ...
+// stays, always the first and the last. Index labels keep a character's
+// width (6 pixels) between them, level labels (9 pixels high) a pixel row.
+TEST_F(ViewTest, LabelsThatWouldMeetAreLeftOut) {
+    const struct {
+        const char* what;
+        int W, H;
+        std::int32_t S, E;
+        std::vector<std::string> index, level;
+    } cases[] = {
+        {"room for all", 600, 400, 0, 4095,
+         {"0", "410", "820", "1230", "1640", "2050", "2460", "2870", "3280", "3690", "4095"},
+         {"1.00V", "750mV", "500mV", "250mV", "0.00mV", "-250mV", "-500mV", "-750mV", "-1.00V"}},
+        // 20 pixels a division: "410" would come within 6 pixels of "820";
+        // lines 10 pixels apart: the first two labels would share rows.
+        {"every second", 200, 81, 0, 4095,
+         {"0", "820", "1640", "2460", "3280", "4095"},
+         {"1.00V", "500mV", "0.00mV", "-500mV", "-1.00V"}},
+        {"every fourth", 100, 41, 0, 4095,
+         {"0", "1640", "4095"},  // "3280" would meet the end label
+         {"1.00V", "0.00mV", "-1.00V"}},
+        {"first and last", 40, 21, 0, 4095, {"0", "4095"}, {"1.00V", "-1.00V"}},
+        // Stepped: the last line's label would meet the end label.
+        {"stepped, end label kept", 210, 400, 0, 105,
+         {"0", "11", "22", "33", "44", "55", "66", "77", "88", "105"},
+         {"1.00V", "750mV", "500mV", "250mV", "0.00mV", "-250mV", "-500mV", "-750mV", "-1.00V"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GridLayout l = ComputeGridLayout(Request(c.W, c.H, c.S, c.E));
+        EXPECT_EQ(Texts(l, 0, c.index.size()), c.index);
+        EXPECT_EQ(Texts(l, c.index.size(), l.labels.size()), c.level);
+        EXPECT_EQ(l.labels.size(), c.index.size() + c.level.size());
+    }
+}
+
 TEST_F(ViewTest, TimeAxisLabelsShowTimes) {
     GridRequest r = Request(600, 400, 0, 4095);
     r.showTime = true;
