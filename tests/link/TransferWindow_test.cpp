@@ -11,6 +11,7 @@
 #include "digital/DigitRecords.h"
 #include "layout/MainLayout.h"
 #include "link/DigitForms.h"
+#include "link/DigitReadBack.h"
 #include "link/DigitTransfer.h"
 #include "link/LinkCommands.h"
 #include "link/LinkForms.h"
@@ -34,6 +35,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -211,15 +213,17 @@ protected:
         return b;
     }
 
+    static std::vector<double> Sine(int n) {
+        std::vector<double> ys;
+        for (int i = 0; i < n; ++i) ys.push_back(0.9 * std::sin(2 * M_PI * i / n));
+        return ys;
+    }
     // The wave of window 0: `n` points of a sine, 1 kHz, 2 Vpp.
     std::vector<double> SineWindow(int n) {
         AnalogWaveRecord& w = OpenWindow(0, n, n);
-        std::vector<double> ys;
+        const std::vector<double> ys = Sine(n);
         w.Points.assign(static_cast<std::size_t>(n) + 1, WavePoint{});
-        for (int i = 0; i < n; ++i) {
-            ys.push_back(0.9 * std::sin(2 * M_PI * i / n));
-            w.Points[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), ys.back()};
-        }
+        for (int i = 0; i < n; ++i) w.Points[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), ys[static_cast<std::size_t>(i)]};
         w.Period = 0.001;
         w.Vpp = 2;
         return ys;
@@ -399,4 +403,152 @@ TEST_F(TransferWindowTest, AUsbReadBackShowsItsBlocksAndEndsWithTheWaveOpened) {
     EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(LoadedWaveIndex)].DataDots, 40000);
     EXPECT_EQ(OpenTransferWindow(), nullptr);
     EXPECT_FALSE(platform::ModalWaitRunning());
+}
+
+namespace {
+
+// The real window, with what it showed at each change recorded.
+class RecordedWindow : public TransferWindow {
+public:
+    struct Shown {
+        bool visible = false, modal = false;
+        std::string step, count;
+    };
+    void Open() override {
+        ++opens;
+        QtTransferWindow().Open();
+    }
+    void Show(const TransferStatus& status) override {
+        QtTransferWindow().Show(status);
+        QWidget* w = OpenTransferWindow();
+        if (!w) return shown.push_back(Shown{});
+        QLabel* count = w->findChild<QLabel*>("lblTransferCount");
+        shown.push_back(Shown{w->isVisible(), QApplication::activeModalWidget() == w,
+                              w->findChild<QLabel*>("lblTransferStep")->text().toStdString(),
+                              count->isVisibleTo(w) ? count->text().toStdString() : std::string()});
+    }
+    void Close() override {
+        ++closes;
+        QtTransferWindow().Close();
+    }
+    std::vector<std::string> Counts() const {
+        std::vector<std::string> out;
+        for (const Shown& s : shown)
+            if (!s.count.empty() && (out.empty() || out.back() != s.count)) out.push_back(s.count);
+        return out;
+    }
+    bool StepShown(const std::string& step) const {
+        return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.step == step; });
+    }
+    int opens = 0, closes = 0;
+    std::vector<Shown> shown;
+};
+
+}  // namespace
+
+// The other exchanges, each through its dialog's model with the window
+// recorded: what it names and counts, in either language, that it is up and
+// modal whenever it changes, and gone after the exchange, also after one
+// that failed (which then shows nothing as finished).
+TEST_F(TransferWindowTest, EveryExchangeShowsItsStepsAndCountsAndEndsWithTheWindowGone) {
+    struct Case {
+        const char* what;
+        bool serial;
+        std::vector<std::string> simArgs;
+        int language;
+        std::vector<std::string> counts;  // by the rules: points or dots per block, bytes per piece
+        std::vector<std::string> steps;
+        const char* failure;  // the message of a failed exchange, or null
+    };
+    const int analogBlocks = (40000 + 32747 - 1) / 32747, digitBlocks = (40000 + 32746 - 1) / 32746;
+    ASSERT_EQ(analogBlocks, 2);
+    ASSERT_EQ(digitBlocks, 2);
+    const std::string serialLines = std::to_string(CodeLines(Sine(130), 1200).size());
+    const Case cases[] = {
+        {"analog USB send", false, {}, LanguageEnglish, {"Block 1 of 2", "Block 2 of 2"},
+         {"Sending the wave to the instrument", "Switching the output to VOLATILE"}, nullptr},
+        {"analog USB send in Chinese", false, {}, LanguageChinese, {"第 1 块，共 2 块", "第 2 块，共 2 块"},
+         {"正在向仪器发送波形", "正在将输出切换到 VOLATILE"}, nullptr},
+        {"digital USB send", false, {}, LanguageEnglish, {"Block 1 of 2", "Block 2 of 2"},
+         {"Sending the pattern to the instrument", "Switching the output to VOLATILE"}, nullptr},
+        {"digital USB read-back", false, {"--digit", "P1:40000"}, LanguageEnglish, {"Block 1", "Block 2 of 2"},
+         {"Asking the instrument for the length of P1", "Reading P1 from the instrument",
+          "Reading the output settings of the instrument"},
+         nullptr},
+        {"serial send refused", true, {"--refuse=DATA:DAC"}, LanguageEnglish, {"Line 1 of " + serialLines},
+         {"Sending the wave to the instrument"}, "Read RS232 time out"},
+    };
+    using namespace digital;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSim(c.serial, c.simArgs);
+        if (c.serial) {
+            BaudRate = 1200;
+            SetSerialTickLength(2);
+        }
+        ConnectOk();
+        InstrumentType = InstrumentNornC;
+        ApplyInstrumentLimits();
+        LanguageIndex = c.language;
+        RecordedWindow window;
+        SetTransferWindow(&window);
+        const std::string what = c.what;
+        if (c.failure) messages->Expect(platform::MsgAnswer::Ok);
+        if (what.find("digital USB send") == 0) {
+            DigitWaveRecord& d = DigitWaves[0];
+            d.MaxDots = d.SampleLength = 40000;
+            d.Rate = 1000;
+            d.Rows.assign(2, DigitEntryRecord{});
+            d.Rows[0].Name = "CLK";
+            d.Rows[0].Width = 1;
+            d.Rows[0].Length = 40000;
+            d.RowCount = d.ChannelCount = d.ChannelMask = 1;
+            d.Samples.assign(40001, 1);
+            DigitSlotUsed[0] = true;
+            DigitWindowCount = 1;
+            ui->activeTag = DigitTagBase;
+            DigitStoreNonVolatile = 0;
+            SendDigitModel send;
+            ASSERT_TRUE(send.Load());
+            send.Save();
+        } else if (what.find("read-back") != std::string::npos) {
+            UploadDigitModel upload;
+            upload.Load();
+            const auto at = std::find(upload.Items.begin(), upload.Items.end(), "P1");
+            ASSERT_NE(at, upload.Items.end());
+            upload.cmbAllWave_Click(static_cast<int>(at - upload.Items.begin()));
+            upload.LoadWave();
+            EXPECT_TRUE(upload.Done);
+        } else {
+            AnalogWindowCount = 0;
+            SineWindow(c.serial ? 130 : 40000);
+            AnalogStoreNonVolatile = 0;
+            SendAnalogModel send;
+            ASSERT_TRUE(send.Load());
+            send.Save();
+            EXPECT_EQ(send.SaveProgress < 100, c.failure != nullptr);
+        }
+        EXPECT_EQ(CommError, c.failure != nullptr);
+        if (c.failure) {
+            EXPECT_EQ(messages->LastText(), c.failure);
+        }
+        EXPECT_EQ(window.Counts(), c.counts);
+        for (const std::string& step : c.steps) EXPECT_TRUE(window.StepShown(step)) << step;
+        for (const RecordedWindow::Shown& s : window.shown) {
+            EXPECT_TRUE(s.visible && s.modal) << s.step;
+        }
+        // Up once for the list and once for the exchange, and closed each time.
+        EXPECT_EQ(window.opens, 2);
+        EXPECT_EQ(window.closes, window.opens);
+        EXPECT_EQ(OpenTransferWindow(), nullptr);
+        EXPECT_FALSE(platform::ModalWaitRunning());
+        SetTransferWindow(nullptr);
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        ResetLinkState();
+        ResetAnalogDocuments();
+        digital::ResetDigitDocuments();
+        LanguageIndex = LanguageEnglish;
+        messages->shown.clear();
+    }
 }
