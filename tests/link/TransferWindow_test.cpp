@@ -279,11 +279,7 @@ TEST_F(TransferWindowTest, ASerialSaveKeepsTheProgramGoingBehindItsModalWindow) 
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(CommError);
     ASSERT_TRUE(watch.WindowSeen());
-    for (const Look& l : watch.looks) {
-        if (l.window) {
-            EXPECT_TRUE(l.modal) << l.at;
-        }
-    }
+    EXPECT_EQ(std::count_if(watch.looks.begin(), watch.looks.end(), [](const Look& l) { return l.window && !l.modal; }), 0);
     // The main window went on through every pause.
     EXPECT_LT(watch.LongestLookGap(), kLongestGapMs);
     EXPECT_LT(watch.LongestPaintGap(), kLongestGapMs);
@@ -381,11 +377,7 @@ TEST_F(TransferWindowTest, AUsbReadBackShowsItsBlocksAndEndsWithTheWaveOpened) {
 
     EXPECT_EQ(opened, 1);
     ASSERT_TRUE(watch.WindowSeen());
-    for (const Look& l : watch.looks) {
-        if (l.window) {
-            EXPECT_TRUE(l.modal) << l.at;
-        }
-    }
+    EXPECT_EQ(std::count_if(watch.looks.begin(), watch.looks.end(), [](const Look& l) { return l.window && !l.modal; }), 0);
     EXPECT_LT(watch.LongestLookGap(), kLongestGapMs);
     EXPECT_LT(watch.LongestPaintGap(), kLongestGapMs);
     EXPECT_TRUE(watch.StepSeen("Asking the instrument for the length of RB1"));
