@@ -8,6 +8,7 @@
 #include "link/LinkForms.h"
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
+#include "link/TransferWindow.h"
 #include "link/UsbTransport.h"
 #include "mdi/ChildWindowProc.h"
 #include "platform/AresButton.h"
@@ -87,6 +88,7 @@ void InstallInstrumentLink(shell::MainForm& form) {
     SetIndicator(indicator);
     if (const char* sim = std::getenv("QUILLON_SIM"); sim && *sim) SetSimulatorFolder(sim);
     SetSerialDevice(MakeQtSerialDevice());
+    InstallTransferWindow();
 
     shell::ShellServices& s = shell::Services();
     s.InitInstrumentLink = [] { InitInstrumentLink(); };

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -120,15 +121,19 @@ void SendAnalogWaveToInstrument(const AnalogWaveRecord& wave, int& saveProgress,
         return;
     }
     if (view.show) view.show(true);
+    TransferProgress progress(TransferStep::SendingWave);
     const std::size_t total = static_cast<std::size_t>(n);
     const WavePoint* points = wave.Points.data();
     if (IOType != IoSerial) {
         std::vector<std::uint8_t> block;
         block.reserve(BlockHeadLength + BlockTagLength + 2 * BlockCodes);
+        const int blocks = static_cast<int>((total + BlockCodes - 1) / BlockCodes);
+        int sent = 0;
         std::size_t s = 0;
         while (s < total) {
             const bool last = s + BlockCodes >= total;
             const std::size_t count = last ? total - s : BlockCodes;
+            progress.Count(TransferUnit::Blocks, ++sent, blocks);
             BuildAnalogBlock(block, points, s, count, last);
             SendInstrumentBlock(block.data(), block.size());
             if (CommError) return;
@@ -142,9 +147,14 @@ void SendAnalogWaveToInstrument(const AnalogWaveRecord& wave, int& saveProgress,
         std::string line;
         const std::size_t length = CodeLineLength(BaudRate);
         line.reserve(length + 16);
+        // The lines are counted first (they carry as many codes as fit).
+        int lines = 0;
+        for (std::size_t at = 0; at < total; ++lines) at += BuildCodeLine(line, AnalogLineHead(), points, at, total, length);
+        int sent = 0;
         std::size_t s = 0;
         while (s < total) {
             s += BuildCodeLine(line, AnalogLineHead(), points, s, total, length);
+            progress.Count(TransferUnit::Lines, ++sent, lines);
             SendInstrumentCommand(line);
             if (CommError) return;
             if (!WaitParseFinished()) return;
@@ -158,6 +168,7 @@ void SendAnalogWaveToInstrument(const AnalogWaveRecord& wave, int& saveProgress,
 }
 
 void CopyVolatileWave(const std::string& name) {
+    TransferProgress progress(TransferStep::StoringWave, name);
     platform::DoEvents();
     platform::Sleep(3000);
     platform::DoEvents();
@@ -181,6 +192,7 @@ void ActivateUserWave(const AnalogWaveRecord& wave, const std::string& nameIn) {
     std::string name = nameIn;
     if (name == "NEG_RAMP" && (TenSlotModel || OldFirmwareForms())) name = "NEGRAMP";
     const int pause = IOType == IoSerial ? 200 : 100;
+    TransferProgress progress(TransferStep::Activating, nameIn);
     SendInstrumentCommand("FUNction:USER " + name);
     const bool functionFailed = CommError;
     platform::Sleep(pause);

@@ -5,6 +5,7 @@
 #include "link/Catalog.h"
 #include "link/LinkState.h"
 #include "link/ReadBack.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -81,6 +82,7 @@ void UploadDigitModel::Load() {
 }
 
 void UploadDigitModel::ReadDigitUploadCatalog() {
+    TransferProgress progress(TransferStep::ReadingList);
     SendInstrumentCommand("DATA:DIGIT:Catalog?");
     const std::string reply = CutAtNul(QueryInstrument("DATA:DIGIT:Catalog?"));
     platform::Sleep(1000);
@@ -128,6 +130,7 @@ void UploadDigitModel::LoadWave() {
         CommError = true;
         return EndWithoutResult(true);
     }
+    TransferProgress progress(TransferStep::AskingLength, name);
     ReadBackRequest req;
     req.loadCommand = "DATA:DIGIT:LOAD " + name;
     req.maxCount = MaxPoints > 0 ? MaxPoints : 1048576;
@@ -140,6 +143,7 @@ void UploadDigitModel::LoadWave() {
     std::int32_t count = 0;
     if (!ReadBackData(req, data, count)) return EndWithoutResult(false);
     ProgressPercent = 100;
+    progress.Step(TransferStep::ReadingSettings);
     const std::string reply = CutAtNul(QueryInstrument("DIGIT:RATE?"));
     if (CommError) return EndWithoutResult(false);
     const std::optional<double> rate = DigitRateReply(reply);

@@ -5,6 +5,7 @@
 #include "core/Ports.h"
 #include "link/Catalog.h"
 #include "link/LinkState.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace qlink {
 
@@ -200,7 +202,10 @@ bool SendDigitModel::Load() {
     UserWaveIndex = -1;
     ShowSaveProgress(false);
     SetNonVolatileMode(DigitStoreNonVolatile);
-    Catalog.ReadDigitInstrumentState();
+    {
+        TransferProgress progress(TransferStep::ReadingList);
+        Catalog.ReadDigitInstrumentState();
+    }
     if (CommError) {
         CloseRequested = true;
         return true;
@@ -337,12 +342,16 @@ void SendDigitModel::SendDigitWaveToInstrument() {
         return;
     }
     ShowSaveProgress(true);
+    TransferProgress progress(TransferStep::SendingPattern);
+    const int blocks = (doc.MaxDots + DigitBlockWords - 1) / DigitBlockWords;
+    int blocksSent = 0;
     std::vector<std::uint8_t> block;
     block.reserve(DigitBlockBudget);
     std::int32_t sent = 0;
     while (sent < doc.MaxDots) {
         const bool last = sent + DigitBlockWords >= doc.MaxDots;
         const std::int32_t n = last ? doc.MaxDots - sent : DigitBlockWords;
+        progress.Count(TransferUnit::Blocks, ++blocksSent, blocks);
         BuildDigitalDataBlock(doc, map, sent, n, last, block);
         SendInstrumentBlock(block.data(), block.size());
         if (CommError) return;
@@ -354,10 +363,12 @@ void SendDigitModel::SendDigitWaveToInstrument() {
 }
 
 void SendDigitModel::CopyVolatileDigitWave(const std::string& name) {
+    TransferProgress progress(TransferStep::StoringPattern, name);
     SendInstrumentCommand("DATA:DIGIT:COPY " + name);
 }
 
 void SendDigitModel::ActivateDigitWave(const std::string& name, bool fromActivateButton) {
+    TransferProgress progress(TransferStep::Activating, name);
     const bool protocol = fromActivateButton && SelectedCatalogIndex >= 0 &&
                           SelectedCatalogIndex < Catalog.BuiltInCount() && name != "VOLATILE";
     if (protocol) {
@@ -383,8 +394,10 @@ void SendDigitModel::Save() {
     if (TransferBusy || slot_ < 0) return;
     if (ActiveDigitSlot() != slot_ || !DigitSlotUsed[static_cast<std::size_t>(slot_)]) return;
     CurrentDigitWave = slot_;
+    std::optional<TransferProgress> progress;  // from the first byte sent to the end
     if (DigitStoreNonVolatile == 0) {
         TransferBusy = true;
+        progress.emplace(TransferStep::SendingPattern);
         SendDigitWaveToInstrument();
         if (Failed()) return;
         ActivateDigitWave("VOLATILE", false);
@@ -424,6 +437,7 @@ void SendDigitModel::Save() {
                       MsgAnswer::No)
         return;
     TransferBusy = true;
+    progress.emplace(TransferStep::SendingPattern);
     SendDigitWaveToInstrument();
     if (Failed()) return;
     CopyVolatileDigitWave(name);
@@ -431,6 +445,7 @@ void SendDigitModel::Save() {
     ActivateDigitWave(name, false);
     if (Failed()) return;
     if (!exists) {
+        progress->Step(TransferStep::ReadingList);
         Catalog.ReadDigitInstrumentState();
         if (Failed()) return;
         FillLocationCombo();
@@ -458,8 +473,10 @@ void SendDigitModel::Delete() {
     const std::string name = TrimBlanks(Catalog.CatalogNames[static_cast<std::size_t>(CatalogIndex)]);
     if (!IsWaveNameText(name)) return;
     TransferBusy = true;
+    TransferProgress progress(TransferStep::Deleting, name);
     SendInstrumentCommand("DATA:DELete " + name);
     if (!CommError) {
+        progress.Step(TransferStep::ReadingList);
         Catalog.ReadDigitInstrumentState();
         if (!CommError) RefreshWaveLists();
     }
@@ -487,8 +504,10 @@ void SendDigitModel::RenameOk() {
         const std::string old = TrimBlanks(CatalogItems[static_cast<std::size_t>(CatalogIndex)]);
         if (!IsWaveNameText(old)) return;
         TransferBusy = true;
+        TransferProgress progress(TransferStep::Renaming, old);
         SendInstrumentCommand("DATA:REName " + old + " " + TrimBlanks(c.text));
         if (!CommError) {
+            progress.Step(TransferStep::ReadingList);
             Catalog.ReadDigitInstrumentState();
             if (!CommError) RefreshWaveLists();
         }

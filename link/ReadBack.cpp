@@ -6,6 +6,7 @@
 #include "core/WaveLimits.h"
 #include "link/Catalog.h"
 #include "link/LinkState.h"
+#include "link/TransferProgress.h"
 #include "link/UsbTransport.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -79,6 +80,9 @@ void PieceBrokeOff(const UsbBlockEnd& end, std::size_t pieceBytes, std::size_t r
 }  // namespace
 
 bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
+    const std::size_t blank = req.loadCommand.rfind(' ');
+    const std::string name = blank == std::string::npos ? req.loadCommand : req.loadCommand.substr(blank + 1);
+    TransferProgress progress(TransferStep::AskingLength, name);
     std::vector<std::uint8_t> block;
     UsbBlockEnd end;
     for (int attempt = 0;; ++attempt) {
@@ -124,7 +128,11 @@ bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, s
     data.assign(want, 0);
     std::size_t received = 0;
     std::size_t pieceSize = 0;  // set by the first piece
-    while (received < want) {
+    progress.Step(TransferStep::ReadingWave, name);
+    for (int piece = 1; received < want; ++piece) {
+        // How many pieces there are is known once the first has come.
+        const int pieces = pieceSize == 0 ? 0 : static_cast<int>((want + pieceSize - 1) / pieceSize);
+        progress.Count(TransferUnit::Blocks, piece, pieces);
         UsbWrite(req.loadCommand);
         if (CommError) return false;
         platform::Sleep(200);
@@ -196,6 +204,7 @@ void UploadAnalogModel::Load() {
 }
 
 void UploadAnalogModel::ReadUploadCatalog() {
+    TransferProgress progress(TransferStep::ReadingList);
     SendInstrumentCommand("DATA:Catalog?");
     if (CommError) return;
     std::string r = QueryInstrument("DATA:Catalog?");
@@ -236,6 +245,7 @@ void UploadAnalogModel::LoadWave() {
     ProgressVisible = true;
     ProgressPercent = 1;
     Notify();
+    TransferProgress progress(TransferStep::AskingLength, name);
     ReadBackRequest req;
     req.loadCommand = "DATA:LOAD " + name;
     req.maxCount = MaxPoints;
@@ -248,6 +258,7 @@ void UploadAnalogModel::LoadWave() {
     std::vector<std::uint8_t> data;
     std::int32_t count = 0;
     if (!ReadBackData(req, data, count)) return EndWithoutResult();
+    progress.Step(TransferStep::ReadingSettings);
     double values[3] = {0, 0, 0};
     const char* queries[3] = {"FREQuency?", "VOLTage:OFFSet?", "VOLTage?"};
     for (int i = 0; i < 3; ++i) {

@@ -5,8 +5,11 @@
 #include "core/Messages.h"
 #include "core/Ports.h"
 #include "link/LinkState.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+
+#include <optional>
 
 namespace qlink {
 
@@ -38,7 +41,10 @@ bool SendAnalogModel::Load() {
         NonVolatileAllowed = false;
     }
     SetNonVolatileMode(AnalogStoreNonVolatile);
-    Catalog.ReadInstrumentWaveState();
+    {
+        TransferProgress progress(TransferStep::ReadingList);
+        Catalog.ReadInstrumentWaveState();
+    }
     if (CommError) {
         CloseRequested = true;
         return true;
@@ -160,6 +166,7 @@ void SendAnalogModel::Save() {
     const std::string name = TrimBlanks(UserWaveName);
     const std::int32_t n = Wave().DataDots;
     SaveProgressView view{[this](bool s) { ShowSaveProgress(s); }, [this](int v) { SetSaveProgress(v); }};
+    std::optional<TransferProgress> progress;  // from the first byte sent to the end
     if (AnalogStoreNonVolatile == 1) {
         if (name.empty()) {
             platform::ShowMessage(MessageText(21), "");
@@ -196,6 +203,7 @@ void SendAnalogModel::Save() {
                 MsgAnswer::No)
             return;
         TransferBusy = true;
+        progress.emplace(TransferStep::SendingWave);
         SendAnalogWaveToInstrument(Wave(), SaveProgress, view);
         if (Failed()) return;
         CopyVolatileWave(checked);
@@ -203,6 +211,7 @@ void SendAnalogModel::Save() {
         ActivateUserWave(Wave(), checked);
         if (Failed()) return;
         if (!exists) {
+            progress->Step(TransferStep::ReadingList);
             if (IOType == IoSerial) platform::Sleep(500);
             Catalog.ReadInstrumentWaveState();
             if (Failed()) return;
@@ -211,6 +220,7 @@ void SendAnalogModel::Save() {
         }
     } else {
         TransferBusy = true;
+        progress.emplace(TransferStep::SendingWave);
         SendAnalogWaveToInstrument(Wave(), SaveProgress, view);
         if (Failed()) return;
         ActivateUserWave(Wave(), "VOLATILE");
@@ -234,9 +244,11 @@ void SendAnalogModel::Activate() {
 void SendAnalogModel::Delete() {
     if (TransferBusy || !Catalog.IsUserEntry(CatalogIndex)) return;
     TransferBusy = true;
+    TransferProgress progress(TransferStep::Deleting, Catalog.CatalogNames[static_cast<std::size_t>(CatalogIndex)]);
     SendInstrumentCommand("DATA:DELete " + Catalog.CatalogNames[static_cast<std::size_t>(CatalogIndex)]);
     if (IOType == IoSerial) platform::Sleep(3000);
     if (!CommError) {
+        progress.Step(TransferStep::ReadingList);
         Catalog.ReadInstrumentWaveState();
         if (!CommError) RefreshWaveLists();
     }
@@ -263,9 +275,11 @@ void SendAnalogModel::RenameOk() {
     if (Catalog.IsUserEntry(CatalogIndex)) {
         TransferBusy = true;
         const std::string old = Catalog.CatalogNames[static_cast<std::size_t>(CatalogIndex)];
+        TransferProgress progress(TransferStep::Renaming, old);
         SendInstrumentCommand(RenameCommand(old, TrimBlanks(c.text)));
         if (IOType == IoSerial) platform::Sleep(3000);
         if (!CommError) {
+            progress.Step(TransferStep::ReadingList);
             Catalog.ReadInstrumentWaveState();
             if (!CommError) RefreshWaveLists();
         }

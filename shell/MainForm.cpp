@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "layout/MainLayout.h"
 #include "platform/AresButton.h"
+#include "platform/Clock.h"
 #include "platform/DrawnMenu.h"
 #include "platform/Resources.h"
 #include "platform/SideBar.h"
@@ -815,8 +816,15 @@ void MainForm::changeEvent(QEvent* event) {
 // Shutdown
 
 void MainForm::closeEvent(QCloseEvent* event) {
-    // The main window never refuses its own closing; each child decides for
-    // its document, and one refusal stops the whole shutdown.
+    // An exchange with the instrument under way (its modal window up) ends
+    // first: closing now would take its result, or the windows it works on,
+    // away halfway.
+    if (platform::ModalWaitRunning()) {
+        event->ignore();
+        return;
+    }
+    // Otherwise the main window never refuses its own closing; each child
+    // decides for its document, and one refusal stops the whole shutdown.
     const auto children = mdi_->subWindowList(QMdiArea::CreationOrder);
     auto queryOf = [](QMdiSubWindow* sub) -> ChildWindowQuery* {
         if (auto* q = dynamic_cast<ChildWindowQuery*>(sub)) return q;

@@ -1,6 +1,7 @@
 #include "tests/link/LinkFixture.h"
 
 #include "link/Connection.h"
+#include "link/TransferProgress.h"
 
 #include <cerrno>
 #include <cmath>
@@ -200,6 +201,7 @@ void LinkTest::SetUp() {
 }
 
 void LinkTest::TearDown() {
+    qlink::SetTransferWindow(nullptr);
     qlink::ResetLinkState();
     qlink::SetUsbDeviceFactory({});
     qlink::SetUsbSysfsRoot("");
