@@ -3,7 +3,6 @@
 // fields and buttons, the low-pass wait, and the menu items that open them.
 #include "analog_ops/DialogCommands.h"
 #include "analog_ops/EditDialogForms.h"
-#include "captions/AnalogDialogCaptions.h"
 #include "platform/AresButton.h"
 #include "tests/analog_ops/EditFixture.h"
 #include "tests/analog_ops/FormKeys.h"
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace analog_ops;
 
@@ -32,30 +32,31 @@ std::string Label(QWidget& form, const char* name) {
     return label ? label->text().toStdString() : "<none>";
 }
 
-// Every row of a caption table names a control of its form, and the form
-// shows the row's text in both languages.
+struct Caption {
+    const char* control;
+    const char* english;
+    const char* chinese;
+};
+
+std::string Shown(QWidget& form, const char* name) {
+    if (auto* b = form.findChild<platform::AresButton*>(name)) return b->caption().toStdString();
+    if (auto* l = form.findChild<QLabel*>(name)) return l->text().toStdString();
+    return "<no control>";
+}
+
+// The form shows every caption in both languages; any other language leaves
+// the captions as they are.
 template <class Form>
-void CheckCaptions(Form& form, const CaptionTable& table, void (Form::*apply)(int)) {
+void CheckCaptions(Form& form, const std::vector<Caption>& captions, void (Form::*apply)(int)) {
     for (int language : {LanguageEnglish, LanguageChinese}) {
         (form.*apply)(language);
-        for (const CaptionRow& row : table.rows) {
-            const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
-            const std::string want(CaptionText(row, language));
-            if (auto* b = form.template findChild<platform::AresButton*>(name))
-                EXPECT_EQ(b->caption().toStdString(), want) << table.title << " " << row.control;
-            else if (auto* l = form.template findChild<QLabel*>(name))
-                EXPECT_EQ(l->text().toStdString(), want) << table.title << " " << row.control;
-            else
-                ADD_FAILURE() << table.title << ": no control " << row.control;
-        }
+        for (const Caption& c : captions)
+            EXPECT_EQ(Shown(form, c.control), language == LanguageEnglish ? c.english : c.chinese)
+                << c.control << " in language " << language;
     }
-    // Any other language leaves the captions as they are.
     (form.*apply)(2);
-    const CaptionRow& first = table.rows.front();
-    const QString name = QString::fromUtf8(first.control.data(), static_cast<qsizetype>(first.control.size()));
-    auto* l = form.template findChild<QLabel*>(name);
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->text().toStdString(), std::string(CaptionText(first, LanguageChinese)));
+    for (const Caption& c : captions) EXPECT_EQ(Shown(form, c.control), c.chinese) << c.control;
+    (form.*apply)(LanguageEnglish);
 }
 }  // namespace
 
@@ -65,16 +66,33 @@ TEST_F(DialogForms, CaptionsOfEveryRowInBothLanguages) {
     ResizeModel resize;
     ASSERT_TRUE(resize.Load());
     ResizeWaveFrm resizeForm(resize);
-    CheckCaptions(resizeForm, ResizeCaptionTable(), &ResizeWaveFrm::ApplyResizeLanguage);
-    EXPECT_EQ(Label(resizeForm, "Label2"), "%");
+    CheckCaptions(resizeForm,
+                  {{"WaveResizeLab", "Resize Wave", "调整波形大小"},
+                   {"DotNumLab", "Reset Dot", "调整点数"},
+                   {"amplLab", "Reset Ampl", "调整幅度"},
+                   {"OkAresBtn", "Ok", "确定"},
+                   {"CancelAresBtn", "Cancel", "取消"},
+                   {"Label2", "%", "%"}},
+                  &ResizeWaveFrm::ApplyResizeLanguage);
     SmoothModel smooth;
     ASSERT_TRUE(smooth.Load());
     SmoothSetFrm smoothForm(smooth);
-    CheckCaptions(smoothForm, SmoothCaptionTable(), &SmoothSetFrm::ApplySmoothLanguage);
+    CheckCaptions(smoothForm,
+                  {{"SmoothDotLab", "Smoothing Set", "平滑点数设置"},
+                   {"DotNumLab", "#Dot", "点数"},
+                   {"OkAresBtn", "Ok", "确定"},
+                   {"CancelAresBtn", "Cancel", "取消"}},
+                  &SmoothSetFrm::ApplySmoothLanguage);
     LowPassModel lowPass;
     ASSERT_TRUE(lowPass.Load());
     LowPassSetFrm lowPassForm(lowPass);
-    CheckCaptions(lowPassForm, LowPassCaptionTable(), &LowPassSetFrm::ApplyLowPassLanguage);
+    CheckCaptions(lowPassForm,
+                  {{"CutOffLab", "CutOff Setting", "截止频率设置"},
+                   {"FreqLab", "Cutoff", "截止倍数"},
+                   {"MessageLab", "Waiting...", "处理中..."},
+                   {"OkAresBtn", "Ok", "确定"},
+                   {"CancelAresBtn", "Cancel", "取消"}},
+                  &LowPassSetFrm::ApplyLowPassLanguage);
 }
 
 TEST_F(DialogForms, OpensInTheLanguageInForceWithTheModelsTexts) {
