@@ -4,6 +4,7 @@
 #include "analog_ops/DialogCommands.h"
 #include "analog_ops/EditDialogForms.h"
 #include "platform/AresButton.h"
+#include "platform/Settings.h"
 #include "tests/analog_ops/EditFixture.h"
 #include "tests/analog_ops/FormKeys.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,23 +129,51 @@ TEST_F(DialogForms, KeyFilterTypingLimitsAndEnterInAFieldRunsOk) {
     EXPECT_TRUE(w.UndoAvailable);
 }
 
+// Moving average over a whole wave with an odd window w: each level becomes
+// the sum of the levels within w / 2 of it, the points past either end
+// counting as 0, divided by w.
+namespace {
+std::vector<double> MovingAverage(const std::vector<double>& levels, int w) {
+    const int h = (w - 1) / 2, n = static_cast<int>(levels.size());
+    std::vector<double> out(levels.size());
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        for (int k = std::max(i - h, 0); k <= std::min(i + h, n - 1); ++k) sum += levels[k];
+        out[i] = sum / w;
+    }
+    return out;
+}
+}  // namespace
+
+// Enter on OK and on either spin button runs OK with the count the field
+// shows (no step); Enter on Cancel closes with nothing changed or saved.
 TEST_F(DialogForms, EnterOnButtonsAndSpinsFollowsTheDialogConventions) {
     struct Case {
         const char* control;
         bool applied;  // OK ran (the wave was smoothed)
     } cases[] = {{"OkAresBtn", true}, {"CancelAresBtn", false}, {"DotNumUp", true}, {"DotNumDn", true}};
+    std::vector<double> levels(30);
+    for (int i = 0; i < 30; ++i) levels[i] = i % 4 == 1 ? 1.0 : i % 4 == 2 ? -0.5 : 0.25;
+    const std::vector<double> smoothed = MovingAverage(levels, 5);
     for (const Case& c : cases) {
-        AnalogWaveRecord& w = Open(0, std::vector<double>(30, 1.0));
+        SCOPED_TRACE(c.control);
+        platform::SaveSetting("Quillon", "Quillon_Smooth", "SmoothDot", "05");
+        AnalogWaveRecord& w = Open(0, levels);
         SmoothModel model;
         ASSERT_TRUE(model.Load());
         SmoothSetFrm form(model);
         form.show();
+        EXPECT_EQ(form.Field(SmoothModel::SmoothDotTxt)->text(), "5");
         auto* button = form.findChild<platform::AresButton*>(c.control);
-        ASSERT_NE(button, nullptr) << c.control;
+        ASSERT_NE(button, nullptr);
         Enter(button);
-        EXPECT_TRUE(form.Finished()) << c.control;
-        EXPECT_EQ(w.UndoAvailable, c.applied) << c.control;
-        EXPECT_EQ(w.Points[0].Y < 1.0, c.applied) << c.control;
+        EXPECT_TRUE(form.Finished());
+        EXPECT_EQ(w.UndoAvailable, c.applied);
+        const std::vector<double> now = Levels(w);
+        ASSERT_EQ(now.size(), levels.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(now[i], c.applied ? smoothed[i] : levels[i], 1e-12) << i;
+        EXPECT_EQ(platform::GetSetting("Quillon", "Quillon_Smooth", "SmoothDot", ""), c.applied ? "5" : "05");
     }
 }
 
@@ -166,14 +196,24 @@ TEST_F(DialogForms, ASpinPressStartsTheRepeatAndAnyReleaseStopsIt) {
     EXPECT_FALSE(form.Timer1()->isActive());
 }
 
+// 500 points alternating at the highest frequency a wave can hold, cut at
+// 1 / 2048 cycles a point (the multiple 1 over an FFT length of 2048): the
+// filter leaves almost nothing of them. The whole wave is filtered whatever
+// is selected, the points past it keep their levels, and the table becomes
+// one free segment.
 TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     std::vector<double> levels(500);
     for (int i = 0; i < 500; ++i) levels[i] = (i % 2) ? 0.5 : -0.5;
-    AnalogWaveRecord& w = Open(0, levels);
+    AnalogWaveRecord& w = Open(0, levels, 600);
+    for (int i = 500; i < 600; ++i) w.Points[i].Y = 0.75;
+    w.Segments = {Free(0, 99), Standard(100, 499, WaveSine)};
+    w.SegmentCount = 2;
+    Select(w, 10, 20);
     LowPassModel model;
     ASSERT_TRUE(model.Load());
     LowPassSetFrm form(model);
     form.show();
+    EXPECT_EQ(form.Field(LowPassModel::CutOffTxt)->text(), "1");
     EXPECT_FALSE(form.MessageLab()->isVisible());
     form.RunOk();
     EXPECT_TRUE(form.MessageLab()->isVisible());
@@ -184,7 +224,13 @@ TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     EXPECT_EQ(form.Timer2()->interval(), 50);
     WaitFor([&] { return form.Finished(); }, 2000);
     EXPECT_TRUE(form.Finished());
-    EXPECT_NE(Levels(w), levels);
+    for (int i = 0; i < 500; ++i) EXPECT_LT(std::abs(w.Points[i].Y), 0.01) << i;
+    for (int i = 500; i < 600; ++i) EXPECT_EQ(w.Points[i].Y, 0.75) << i;
+    EXPECT_FALSE(w.HasSelection);
+    ASSERT_EQ(w.SegmentCount, 1);
+    EXPECT_EQ(w.Segments[0].Kind, SegmentFree);
+    EXPECT_EQ(w.Segments[0].StartIndex, 0);
+    EXPECT_EQ(w.Segments[0].EndIndex, 499);
     EXPECT_EQ(redraws.size(), 1u);
 }
 
