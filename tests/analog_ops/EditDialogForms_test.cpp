@@ -196,14 +196,18 @@ TEST_F(DialogForms, ASpinPressStartsTheRepeatAndAnyReleaseStopsIt) {
     EXPECT_FALSE(form.Timer1()->isActive());
 }
 
-// 500 points alternating at the highest frequency a wave can hold, cut at
-// 1 / 2048 cycles a point (the multiple 1 over an FFT length of 2048): the
-// filter leaves almost nothing of them. The whole wave is filtered whatever
-// is selected, the points past it keep their levels, and the table becomes
-// one free segment.
+// 500 points, the sum of a slow sine (period 50 points, 0.02 cycles a point)
+// and a fast one (period 8, 0.125 cycles a point), cut by the multiple 100
+// over an FFT length of 2048: at 100 / 2048 = 0.049 cycles a point. Away
+// from the ends (more than the 203 taps) the slow sine stays and the fast
+// one is gone. The whole wave is filtered whatever is selected, the points
+// past it keep their levels, and the table becomes one free segment.
 TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
+    auto slow = [](int i) { return 0.4 * std::sin(2 * M_PI * i / 50); };
+    auto fast = [](int i) { return 0.4 * std::sin(2 * M_PI * i / 8); };
     std::vector<double> levels(500);
-    for (int i = 0; i < 500; ++i) levels[i] = (i % 2) ? 0.5 : -0.5;
+    for (int i = 0; i < 500; ++i) levels[i] = slow(i) + fast(i);
+    platform::SaveSetting("Quillon", "Quillon_LowPass", "CutFreq", "100");
     AnalogWaveRecord& w = Open(0, levels, 600);
     for (int i = 500; i < 600; ++i) w.Points[i].Y = 0.75;
     w.Segments = {Free(0, 99), Standard(100, 499, WaveSine)};
@@ -213,7 +217,7 @@ TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     ASSERT_TRUE(model.Load());
     LowPassSetFrm form(model);
     form.show();
-    EXPECT_EQ(form.Field(LowPassModel::CutOffTxt)->text(), "1");
+    EXPECT_EQ(form.Field(LowPassModel::CutOffTxt)->text(), "100");
     EXPECT_FALSE(form.MessageLab()->isVisible());
     form.RunOk();
     EXPECT_TRUE(form.MessageLab()->isVisible());
@@ -224,7 +228,9 @@ TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     EXPECT_EQ(form.Timer2()->interval(), 50);
     WaitFor([&] { return form.Finished(); }, 2000);
     EXPECT_TRUE(form.Finished());
-    for (int i = 0; i < 500; ++i) EXPECT_LT(std::abs(w.Points[i].Y), 0.01) << i;
+    double worst = 0;
+    for (int i = 110; i < 390; ++i) worst = std::max(worst, std::abs(w.Points[i].Y - slow(i)));
+    EXPECT_LT(worst, 0.02);
     for (int i = 500; i < 600; ++i) EXPECT_EQ(w.Points[i].Y, 0.75) << i;
     EXPECT_FALSE(w.HasSelection);
     ASSERT_EQ(w.SegmentCount, 1);
