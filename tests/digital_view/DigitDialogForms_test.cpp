@@ -79,7 +79,7 @@ protected:
                                      : QStringList{"二进制", "十六进制", "八进制", "无符号十进制"};
         QStringList items;
         for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-        EXPECT_EQ(items, want) << list;
+        EXPECT_TRUE(items == want) << list << ": " << items.join(", ").toStdString();
     }
 };
 
