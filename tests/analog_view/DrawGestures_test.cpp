@@ -409,6 +409,74 @@ TEST_F(DrawGesturesTest, FillingTheWaveWithdrawsTheInsertCommands) {
     }
 }
 
+// Fixed limit lines: a polyline vertex exactly on a line stays on its own
+// index (only an index whose column lies outside the box is moved in by
+// one), and a stroke pressed left of the box starts on the left line.
+TEST_F(DrawGesturesTest, VerticesOnAFixedLimitLineAndStrokesPressedLeftOfIt) {
+    auto fix = [this](float x1, float x2) {
+        Rec().LimitFixed = Rec().XLimitOn = true;
+        Rec().YLimitOn = false;
+        Rec().LimitX1 = x1;
+        Rec().LimitX2 = x2;
+    };
+    auto line = [](double from, double to, int i1, int i2, int k) {
+        return from + (to - from) * (k - i1) / (i2 - i1);
+    };
+    auto expectUntouched = [this](int a, int b) {
+        for (int i = a; i <= b; ++i) ASSERT_DOUBLE_EQ(Rec().Points[i].Y, Before(i)) << "point " << i;
+    };
+    {
+        SCOPED_TRACE("polyline, one column an index, vertices on both lines");
+        Wave(400, "F0-399");
+        fix(100, 300);
+        Tool('L');
+        Run("p 100 25; r 100 25; p 300 75; r 300 75; R 300 75");
+        for (int k = 100; k <= 300; ++k) ASSERT_NEAR(Rec().Points[k].Y, line(0.5, -0.5, 100, 300, k), 1e-9) << k;
+        expectUntouched(0, 99);
+        expectUntouched(301, 399);
+    }
+    {
+        // 2.5 indices a column and lines at 100.2 and 300.2: the vertex on
+        // the left line stands for index 250 (column 100), left of the line,
+        // so it moves in to 251; the one on the right line stands for index
+        // 750 (column 300), inside, and stays.
+        SCOPED_TRACE("polyline, zoomed out, vertices on lines between columns");
+        Wave(1000, "F0-999");
+        Rec().ViewEnd = 1000;
+        fix(100.2f, 300.2f);
+        Tool('L');
+        Run("p 100.2 25; r 100.2 25; p 300.2 75; r 300.2 75; R 300.2 75");
+        for (int k = 251; k <= 750; ++k) ASSERT_NEAR(Rec().Points[k].Y, line(0.5, -0.5, 251, 750, k), 1e-9) << k;
+        expectUntouched(0, 250);
+        expectUntouched(751, 999);
+    }
+    {
+        SCOPED_TRACE("stroke pressed left of the box");
+        Wave(400, "F0-399");
+        fix(100, 300);
+        Tool('H');
+        Run("p 50 50");
+        EXPECT_NEAR(Rec().Points[100].Y, 0.0, 1e-9);
+        EXPECT_EQ(Rec().LastDrawX, 100);
+        expectUntouched(0, 99);
+        expectUntouched(101, 399);
+        // The first step starts on the line: the ramp from index 100 stops
+        // one step short of the new level, which index 200 takes.
+        Run("m 200 25");
+        for (int k = 101; k < 200; ++k) ASSERT_NEAR(Rec().Points[k].Y, 0.5 * (k - 100) / 101, 1e-9) << k;
+        EXPECT_NEAR(Rec().Points[200].Y, 0.5, 1e-9);
+        // Left of the box again: drawn on the line, and the step starts
+        // there too, so the points after it keep the first step's levels.
+        Run("m 20 75; r 20 75");
+        EXPECT_NEAR(Rec().Points[100].Y, -0.5, 1e-9);
+        for (int k = 101; k < 200; ++k) ASSERT_NEAR(Rec().Points[k].Y, 0.5 * (k - 100) / 101, 1e-9) << k;
+        expectUntouched(0, 99);
+        expectUntouched(201, 399);
+        EXPECT_EQ(Table(Rec()), "F0-399");
+    }
+    Rec().LimitFixed = Rec().XLimitOn = false;
+}
+
 // A full wave drawn at its end: strokes and polylines that run to and past
 // the last index write up to that index and not one point further. The
 // point array holds exactly MaxDots points here, so a write past it is a
