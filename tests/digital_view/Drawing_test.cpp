@@ -56,11 +56,29 @@ TEST_F(DrawingTest, ChannelTraceShowsLevelsAndEdgesAtTheDotBorders) {
     EXPECT_EQ(s.pixel(300, 30), DigitRowGridColour);
 }
 
+// The words past a row's Length hold its bit set (a longer row keeps them):
+// the row still falls to low at its Length and stays there.
 TEST_F(DrawingTest, RowShorterThanTheViewFallsToLowAtItsLength) {
-    DocBuilder().Dots(10).Channel("A", 0).Length(2).Words({1, 1}).Build();
+    DocBuilder().Dots(10).Channel("A", 0).Length(2).Channel("L", 1).Fill([](int) { return 0b11; }).Build();
+    ASSERT_GE(Doc().Samples.size(), 10u);
     const Surface s = Rows();
     EXPECT_EQ(s.pixel(90, 11), DigitTraceColour);
     EXPECT_EQ(s.pixel(120, 18), DigitTraceColour) << "falling edge at dot Length";
+    for (int x = 121; x < 600; ++x) {
+        EXPECT_EQ(s.pixel(x, 26), DigitTraceColour) << x;
+        EXPECT_EQ(s.pixel(x, 11), White) << x;
+        EXPECT_EQ(s.pixel(x, 18), White) << x;
+    }
+}
+
+// Likewise a bus: its value is 0 from its Length on, one cell to the end.
+TEST_F(DrawingTest, BusShorterThanTheViewReadsZeroFromItsLength) {
+    DocBuilder().Dots(10).Bus("B", {0, 1, 2, 3}).Length(3).Channel("L", 4).Fill([](int) { return 0x1F; }).Build();
+    const Surface s = Rows();
+    EXPECT_EQ(s.pixel(180, 17), DigitTraceColour) << "the cells meet at dot Length";
+    for (int x : {60, 120, 240, 300, 360, 420, 480, 540})
+        EXPECT_EQ(s.pixel(x, 17), White) << "no cell border at " << x;
+    EXPECT_EQ(s.pixel(300, 8), DigitTraceColour);
     EXPECT_EQ(s.pixel(300, 26), DigitTraceColour);
 }
 
