@@ -3,8 +3,8 @@
 // fields and buttons, the low-pass wait, and the menu items that open them.
 #include "analog_ops/DialogCommands.h"
 #include "analog_ops/EditDialogForms.h"
-#include "captions/AnalogDialogCaptions.h"
 #include "platform/AresButton.h"
+#include "platform/Settings.h"
 #include "tests/analog_ops/EditFixture.h"
 #include "tests/analog_ops/FormKeys.h"
 
@@ -12,7 +12,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 using namespace analog_ops;
 
@@ -32,30 +34,31 @@ std::string Label(QWidget& form, const char* name) {
     return label ? label->text().toStdString() : "<none>";
 }
 
-// Every row of a caption table names a control of its form, and the form
-// shows the row's text in both languages.
+struct Caption {
+    const char* control;
+    const char* english;
+    const char* chinese;
+};
+
+std::string Shown(QWidget& form, const char* name) {
+    if (auto* b = form.findChild<platform::AresButton*>(name)) return b->caption().toStdString();
+    if (auto* l = form.findChild<QLabel*>(name)) return l->text().toStdString();
+    return "<no control>";
+}
+
+// The form shows every caption in both languages; any other language leaves
+// the captions as they are.
 template <class Form>
-void CheckCaptions(Form& form, const CaptionTable& table, void (Form::*apply)(int)) {
+void CheckCaptions(Form& form, const std::vector<Caption>& captions, void (Form::*apply)(int)) {
     for (int language : {LanguageEnglish, LanguageChinese}) {
         (form.*apply)(language);
-        for (const CaptionRow& row : table.rows) {
-            const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
-            const std::string want(CaptionText(row, language));
-            if (auto* b = form.template findChild<platform::AresButton*>(name))
-                EXPECT_EQ(b->caption().toStdString(), want) << table.title << " " << row.control;
-            else if (auto* l = form.template findChild<QLabel*>(name))
-                EXPECT_EQ(l->text().toStdString(), want) << table.title << " " << row.control;
-            else
-                ADD_FAILURE() << table.title << ": no control " << row.control;
-        }
+        for (const Caption& c : captions)
+            EXPECT_EQ(Shown(form, c.control), language == LanguageEnglish ? c.english : c.chinese)
+                << c.control << " in language " << language;
     }
-    // Any other language leaves the captions as they are.
     (form.*apply)(2);
-    const CaptionRow& first = table.rows.front();
-    const QString name = QString::fromUtf8(first.control.data(), static_cast<qsizetype>(first.control.size()));
-    auto* l = form.template findChild<QLabel*>(name);
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->text().toStdString(), std::string(CaptionText(first, LanguageChinese)));
+    for (const Caption& c : captions) EXPECT_EQ(Shown(form, c.control), c.chinese) << c.control;
+    (form.*apply)(LanguageEnglish);
 }
 }  // namespace
 
@@ -65,16 +68,33 @@ TEST_F(DialogForms, CaptionsOfEveryRowInBothLanguages) {
     ResizeModel resize;
     ASSERT_TRUE(resize.Load());
     ResizeWaveFrm resizeForm(resize);
-    CheckCaptions(resizeForm, ResizeCaptionTable(), &ResizeWaveFrm::ApplyResizeLanguage);
-    EXPECT_EQ(Label(resizeForm, "Label2"), "%");
+    CheckCaptions(resizeForm,
+                  {{"WaveResizeLab", "Resize Wave", "调整波形大小"},
+                   {"DotNumLab", "Reset Dot", "调整点数"},
+                   {"amplLab", "Reset Ampl", "调整幅度"},
+                   {"OkAresBtn", "Ok", "确定"},
+                   {"CancelAresBtn", "Cancel", "取消"},
+                   {"Label2", "%", "%"}},
+                  &ResizeWaveFrm::ApplyResizeLanguage);
     SmoothModel smooth;
     ASSERT_TRUE(smooth.Load());
     SmoothSetFrm smoothForm(smooth);
-    CheckCaptions(smoothForm, SmoothCaptionTable(), &SmoothSetFrm::ApplySmoothLanguage);
+    CheckCaptions(smoothForm,
+                  {{"SmoothDotLab", "Smoothing Set", "平滑点数设置"},
+                   {"DotNumLab", "#Dot", "点数"},
+                   {"OkAresBtn", "Ok", "确定"},
+                   {"CancelAresBtn", "Cancel", "取消"}},
+                  &SmoothSetFrm::ApplySmoothLanguage);
     LowPassModel lowPass;
     ASSERT_TRUE(lowPass.Load());
     LowPassSetFrm lowPassForm(lowPass);
-    CheckCaptions(lowPassForm, LowPassCaptionTable(), &LowPassSetFrm::ApplyLowPassLanguage);
+    CheckCaptions(lowPassForm,
+                  {{"CutOffLab", "CutOff Setting", "截止频率设置"},
+                   {"FreqLab", "Cutoff", "截止倍数"},
+                   {"MessageLab", "Waiting...", "处理中..."},
+                   {"OkAresBtn", "Ok", "确定"},
+                   {"CancelAresBtn", "Cancel", "取消"}},
+                  &LowPassSetFrm::ApplyLowPassLanguage);
 }
 
 TEST_F(DialogForms, OpensInTheLanguageInForceWithTheModelsTexts) {
@@ -109,23 +129,51 @@ TEST_F(DialogForms, KeyFilterTypingLimitsAndEnterInAFieldRunsOk) {
     EXPECT_TRUE(w.UndoAvailable);
 }
 
+// Moving average over a whole wave with an odd window w: each level becomes
+// the sum of the levels within w / 2 of it, the points past either end
+// counting as 0, divided by w.
+namespace {
+std::vector<double> MovingAverage(const std::vector<double>& levels, int w) {
+    const int h = (w - 1) / 2, n = static_cast<int>(levels.size());
+    std::vector<double> out(levels.size());
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        for (int k = std::max(i - h, 0); k <= std::min(i + h, n - 1); ++k) sum += levels[k];
+        out[i] = sum / w;
+    }
+    return out;
+}
+}  // namespace
+
+// Enter on OK and on either spin button runs OK with the count the field
+// shows (no step); Enter on Cancel closes with nothing changed or saved.
 TEST_F(DialogForms, EnterOnButtonsAndSpinsFollowsTheDialogConventions) {
     struct Case {
         const char* control;
         bool applied;  // OK ran (the wave was smoothed)
     } cases[] = {{"OkAresBtn", true}, {"CancelAresBtn", false}, {"DotNumUp", true}, {"DotNumDn", true}};
+    std::vector<double> levels(30);
+    for (int i = 0; i < 30; ++i) levels[i] = i % 4 == 1 ? 1.0 : i % 4 == 2 ? -0.5 : 0.25;
+    const std::vector<double> smoothed = MovingAverage(levels, 5);
     for (const Case& c : cases) {
-        AnalogWaveRecord& w = Open(0, std::vector<double>(30, 1.0));
+        SCOPED_TRACE(c.control);
+        platform::SaveSetting("Quillon", "Quillon_Smooth", "SmoothDot", "05");
+        AnalogWaveRecord& w = Open(0, levels);
         SmoothModel model;
         ASSERT_TRUE(model.Load());
         SmoothSetFrm form(model);
         form.show();
+        EXPECT_EQ(form.Field(SmoothModel::SmoothDotTxt)->text(), "5");
         auto* button = form.findChild<platform::AresButton*>(c.control);
-        ASSERT_NE(button, nullptr) << c.control;
+        ASSERT_NE(button, nullptr);
         Enter(button);
-        EXPECT_TRUE(form.Finished()) << c.control;
-        EXPECT_EQ(w.UndoAvailable, c.applied) << c.control;
-        EXPECT_EQ(w.Points[0].Y < 1.0, c.applied) << c.control;
+        EXPECT_TRUE(form.Finished());
+        EXPECT_EQ(w.UndoAvailable, c.applied);
+        const std::vector<double> now = Levels(w);
+        ASSERT_EQ(now.size(), levels.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(now[i], c.applied ? smoothed[i] : levels[i], 1e-12) << i;
+        EXPECT_EQ(platform::GetSetting("Quillon", "Quillon_Smooth", "SmoothDot", ""), c.applied ? "5" : "05");
     }
 }
 
@@ -148,14 +196,28 @@ TEST_F(DialogForms, ASpinPressStartsTheRepeatAndAnyReleaseStopsIt) {
     EXPECT_FALSE(form.Timer1()->isActive());
 }
 
+// 500 points, the sum of a slow sine (period 50 points, 0.02 cycles a point)
+// and a fast one (period 8, 0.125 cycles a point), cut by the multiple 100
+// over an FFT length of 2048: at 100 / 2048 = 0.049 cycles a point. Away
+// from the ends (more than the 203 taps) the slow sine stays and the fast
+// one is gone. The whole wave is filtered whatever is selected, the points
+// past it keep their levels, and the table becomes one free segment.
 TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
+    auto slow = [](int i) { return 0.4 * std::sin(2 * M_PI * i / 50); };
+    auto fast = [](int i) { return 0.4 * std::sin(2 * M_PI * i / 8); };
     std::vector<double> levels(500);
-    for (int i = 0; i < 500; ++i) levels[i] = (i % 2) ? 0.5 : -0.5;
-    AnalogWaveRecord& w = Open(0, levels);
+    for (int i = 0; i < 500; ++i) levels[i] = slow(i) + fast(i);
+    platform::SaveSetting("Quillon", "Quillon_LowPass", "CutFreq", "100");
+    AnalogWaveRecord& w = Open(0, levels, 600);
+    for (int i = 500; i < 600; ++i) w.Points[i].Y = 0.75;
+    w.Segments = {Free(0, 99), Standard(100, 499, WaveSine)};
+    w.SegmentCount = 2;
+    Select(w, 10, 20);
     LowPassModel model;
     ASSERT_TRUE(model.Load());
     LowPassSetFrm form(model);
     form.show();
+    EXPECT_EQ(form.Field(LowPassModel::CutOffTxt)->text(), "100");
     EXPECT_FALSE(form.MessageLab()->isVisible());
     form.RunOk();
     EXPECT_TRUE(form.MessageLab()->isVisible());
@@ -166,7 +228,15 @@ TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     EXPECT_EQ(form.Timer2()->interval(), 50);
     WaitFor([&] { return form.Finished(); }, 2000);
     EXPECT_TRUE(form.Finished());
-    EXPECT_NE(Levels(w), levels);
+    double worst = 0;
+    for (int i = 110; i < 390; ++i) worst = std::max(worst, std::abs(w.Points[i].Y - slow(i)));
+    EXPECT_LT(worst, 0.02);
+    for (int i = 500; i < 600; ++i) EXPECT_EQ(w.Points[i].Y, 0.75) << i;
+    EXPECT_FALSE(w.HasSelection);
+    ASSERT_EQ(w.SegmentCount, 1);
+    EXPECT_EQ(w.Segments[0].Kind, SegmentFree);
+    EXPECT_EQ(w.Segments[0].StartIndex, 0);
+    EXPECT_EQ(w.Segments[0].EndIndex, 499);
     EXPECT_EQ(redraws.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 using namespace analog_ops;
 
@@ -180,6 +181,40 @@ TEST_F(InPlaceTest, WindowFunctionsWeightTheWholeWaveAndLeaveOneFreeSegment) {
     EXPECT_DOUBLE_EQ(w.Points[89].Y, 1.0);
     EXPECT_LT(w.Points[5].Y, 1.0);
     EXPECT_LT(w.Points[95].Y, 1.0);
+}
+
+// Every point, the last one above all, weighted as the formulas say with the
+// angle constant 2.0 * 3.1415926 and the fractions i / (N - 1); Extend Cosine
+// weights 0..a and b..N-1 with a = (N-1)/10 and b = 9(N-1)/10 made whole,
+// halves to even. 96 points: a = 9.5 -> 10, b = 85.5 -> 86, where the
+// weights are just below 1.
+TEST_F(InPlaceTest, WindowFunctionsWeightEveryPointToTheLastByTheirFormulas) {
+    const double twoPi = 2.0 * 3.1415926;
+    auto level = [](int i) { return 0.9 * std::sin(0.3 * i + 0.2); };
+    for (const int n : {96, 101, 2}) {
+        const double m = n - 1;
+        const auto a = static_cast<int>(std::nearbyint(m / 10)), b = static_cast<int>(std::nearbyint(m * 9 / 10));
+        struct Case {
+            const char* name;
+            std::function<void()> run;
+            std::function<double(int)> weight;
+        } cases[] = {
+            {"Hamming", HammingCommand, [&](int i) { return 0.46 * (1 - std::cos(twoPi * i / m)) + 0.08; }},
+            {"Raised Cosine", RaisedCosineCommand, [&](int i) { return 0.5 * (1 - std::cos(twoPi * i / m)); }},
+            {"Extend Cosine", ExtendCosineCommand,
+             [&](int i) { return i <= a || i >= b ? 0.5 * (1 - std::cos(twoPi * 5 * i / m)) : 1.0; }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " points");
+            std::vector<double> levels(n);
+            for (int i = 0; i < n; ++i) levels[i] = level(i);
+            AnalogWaveRecord& w = Open(0, levels);
+            c.run();
+            for (int i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(w.Points[i].Y, c.weight(i) * level(i)) << i;
+            EXPECT_NEAR(w.Points[n - 1].Y, c.weight(n - 1) * level(n - 1), 1e-16) << "the last point";
+            EXPECT_EQ(w.Points[n].Y, 0.0) << "past the wave";
+        }
+    }
 }
 
 TEST_F(InPlaceTest, AWindowOverOnePointKeepsItsLevelButIsStillAnEdit) {

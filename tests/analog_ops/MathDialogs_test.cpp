@@ -5,7 +5,6 @@
 #include "analog_ops/MathForms.h"
 #include "analog_ops/PreviewPicture.h"
 #include "analog_ops/StandardWaveModel.h"
-#include "captions/AnalogDialogCaptions.h"
 #include "core/Undo.h"
 #include "platform/AresButton.h"
 #include "tests/analog_ops/EditFixture.h"
@@ -18,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 using namespace analog_ops;
 
@@ -262,6 +262,24 @@ TEST_F(MathTest, WindowMathWithNoRuleStillMarksAndCollapsesAndWithNoWindowDoesNo
     EXPECT_TRUE(redraws.size() == 1u);
 }
 
+namespace {
+struct Caption {
+    const char* control;
+    const char* english;
+    const char* chinese;
+};
+// Every control shows its text in the language.
+void ExpectCaptions(QWidget& form, const std::vector<Caption>& captions, int language) {
+    for (const Caption& c : captions) {
+        const auto* b = form.findChild<platform::AresButton*>(c.control);
+        const auto* l = form.findChild<QLabel*>(c.control);
+        ASSERT_TRUE(b || l) << c.control;
+        EXPECT_EQ((b ? b->caption() : l->text()).toStdString(), language == LanguageEnglish ? c.english : c.chinese)
+            << c.control;
+    }
+}
+}  // namespace
+
 TEST_F(MathTest, FormsShowTheirCaptionsPreviewsAndEnterTable) {
     AnalogWaveRecord& w = Open(0, Ramp(50));
     Select(w, 0, 49);
@@ -273,13 +291,14 @@ TEST_F(MathTest, FormsShowTheirCaptionsPreviewsAndEnterTable) {
         form.show();
         for (int language : {LanguageEnglish, LanguageChinese}) {
             form.ApplyWaveMathLanguage(language);
-            for (const CaptionRow& row : WaveMathCaptionTable().rows) {
-                const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
-                const auto* b = form.findChild<platform::AresButton*>(name);
-                const auto* l = form.findChild<QLabel*>(name);
-                ASSERT_TRUE(b || l) << row.control;
-                EXPECT_EQ((b ? b->caption() : l->text()).toStdString(), std::string(CaptionText(row, language)));
-            }
+            ExpectCaptions(form,
+                           {{"MathLab", "Waveform Math", "波形运算"},
+                            {"Privewlab", "Privew", "预览"},
+                            {"OkAresBtn", "Ok", "确定"},
+                            {"ResumeAresBtn", "Resume", "恢复"},
+                            {"CancelAresBtn", "Cancel", "取消"},
+                            {"Operationlab", "Operation", "操作"}},
+                           language);
         }
         EXPECT_TRUE(form.SourceCmb()->isVisible());
         EXPECT_FALSE(form.PicSource()->isVisible());
@@ -305,13 +324,16 @@ TEST_F(MathTest, FormsShowTheirCaptionsPreviewsAndEnterTable) {
     form.show();
     for (int language : {LanguageEnglish, LanguageChinese}) {
         form.ApplyWindowMathLanguage(language);
-        for (const CaptionRow& row : WindowMathCaptionTable().rows) {
-            const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
-            const auto* b = form.findChild<platform::AresButton*>(name);
-            const auto* l = form.findChild<QLabel*>(name);
-            ASSERT_TRUE(b || l) << row.control;
-            EXPECT_EQ((b ? b->caption() : l->text()).toStdString(), std::string(CaptionText(row, language)));
-        }
+        ExpectCaptions(form,
+                       {{"TitleLab", "Window Math", "窗口运算"},
+                        {"Privewlab", "Preview", "预览"},
+                        {"SourceLab", "Source Window", "源窗口"},
+                        {"MathLab", "Math Window", "运算窗口"},
+                        {"Operationlab", "Operation", "操作"},
+                        {"OkAresBtn", "Ok", "确定"},
+                        {"ResumeAresBtn", "Resume", "恢复"},
+                        {"CancelAresBtn", "Cancel", "取消"}},
+                       language);
     }
     form.ApplyWindowMathLanguage(LanguageEnglish);
     EXPECT_EQ(form.findChild<QLabel*>("Privewlab")->text(), "Preview") << "not the standard wave's Privew";

@@ -4,7 +4,6 @@
 #include "analog_ops/DialogCommands.h"
 #include "analog_ops/PreviewPicture.h"
 #include "analog_ops/StandardWaveFrm.h"
-#include "captions/AnalogDialogCaptions.h"
 #include "platform/AresButton.h"
 #include "tests/analog_ops/EditFixture.h"
 #include "tests/analog_ops/FormKeys.h"
@@ -46,16 +45,25 @@ TEST_F(StandardWaveForm, CaptionsInBothLanguagesAndTheParameterLabelsByType) {
         LanguageIndex = language;
         ASSERT_TRUE(model.Load());
         StandardWaveFrm form(model);
-        for (const CaptionRow& row : StandardWaveCaptionTable().rows)
-            EXPECT_EQ(Text(form, std::string(row.control).c_str()), std::string(CaptionText(row, language)))
-                << row.control;
+        const struct {
+            const char* control;
+            const char* english;
+            const char* chinese;
+        } captions[] = {
+            {"StandardWaveLab", "Standard Waveform", "标准波形设置"}, {"WaveTypeLab", "Type", "波形"},
+            {"Paratitlelab", "Parameter", "参数"},                    {"Privewlab", "Privew", "预览"},
+            {"dotnumLab", "#Dot", "点数"},                            {"AmplLab", "Ampl", "幅度"},
+            {"OffSetLab", "Offset", "偏移"},                          {"CyclesLab", "#Cycle", "周期"},
+            {"PhaseLab", "Phase", "相位"},                            {"OkAresBtn", "Ok", "确定"},
+            {"CancelAresBtn", "Cancel", "取消"},
+        };
+        for (const auto& c : captions)
+            EXPECT_EQ(Text(form, c.control), language == LanguageEnglish ? c.english : c.chinese) << c.control;
         form.WaveTypeCmb()->setCurrentIndex(WavePulse);
         emit form.WaveTypeCmb()->activated(WavePulse);
         EXPECT_EQ(Text(form, "Para1Lab"), language == LanguageEnglish ? "PWidth" : "脉宽");
         EXPECT_EQ(Text(form, "Para2Lab"), language == LanguageEnglish ? "Slope" : "边沿");
     }
-    // "周期" captions the cycle count.
-    EXPECT_EQ(std::string(CaptionText(StandardWaveCaptionTable().rows[7], LanguageChinese)), "周期");
 }
 
 TEST_F(StandardWaveForm, TheTypeListLaysOutTheFieldsAndThePreviewIsDrawn) {

@@ -409,6 +409,150 @@ TEST_F(DrawGesturesTest, FillingTheWaveWithdrawsTheInsertCommands) {
     }
 }
 
+// Fixed limit lines: a polyline vertex exactly on a line stays on its own
+// index (only an index whose column lies outside the box is moved in by
+// one), and a stroke pressed left of the box starts on the left line.
+TEST_F(DrawGesturesTest, VerticesOnAFixedLimitLineAndStrokesPressedLeftOfIt) {
+    auto fix = [this](float x1, float x2) {
+        Rec().LimitFixed = Rec().XLimitOn = true;
+        Rec().YLimitOn = false;
+        Rec().LimitX1 = x1;
+        Rec().LimitX2 = x2;
+    };
+    auto line = [](double from, double to, int i1, int i2, int k) {
+        return from + (to - from) * (k - i1) / (i2 - i1);
+    };
+    auto expectUntouched = [this](int a, int b) {
+        for (int i = a; i <= b; ++i) ASSERT_DOUBLE_EQ(Rec().Points[i].Y, Before(i)) << "point " << i;
+    };
+    {
+        SCOPED_TRACE("polyline, one column an index, vertices on both lines");
+        Wave(400, "F0-399");
+        fix(100, 300);
+        Tool('L');
+        Run("p 100 25; r 100 25; p 300 75; r 300 75; R 300 75");
+        for (int k = 100; k <= 300; ++k) ASSERT_NEAR(Rec().Points[k].Y, line(0.5, -0.5, 100, 300, k), 1e-9) << k;
+        expectUntouched(0, 99);
+        expectUntouched(301, 399);
+    }
+    {
+        // 2.5 indices a column and lines at 100.2 and 300.2: the vertex on
+        // the left line stands for index 250 (column 100), left of the line,
+        // so it moves in to 251; the one on the right line stands for index
+        // 750 (column 300), inside, and stays.
+        SCOPED_TRACE("polyline, zoomed out, vertices on lines between columns");
+        Wave(1000, "F0-999");
+        Rec().ViewEnd = 1000;
+        fix(100.2f, 300.2f);
+        Tool('L');
+        Run("p 100.2 25; r 100.2 25; p 300.2 75; r 300.2 75; R 300.2 75");
+        for (int k = 251; k <= 750; ++k) ASSERT_NEAR(Rec().Points[k].Y, line(0.5, -0.5, 251, 750, k), 1e-9) << k;
+        expectUntouched(0, 250);
+        expectUntouched(751, 999);
+    }
+    {
+        SCOPED_TRACE("stroke pressed left of the box");
+        Wave(400, "F0-399");
+        fix(100, 300);
+        Tool('H');
+        Run("p 50 50");
+        EXPECT_NEAR(Rec().Points[100].Y, 0.0, 1e-9);
+        EXPECT_EQ(Rec().LastDrawX, 100);
+        expectUntouched(0, 99);
+        expectUntouched(101, 399);
+        // The first step starts on the line: the ramp from index 100 stops
+        // one step short of the new level, which index 200 takes.
+        Run("m 200 25");
+        for (int k = 101; k < 200; ++k) ASSERT_NEAR(Rec().Points[k].Y, 0.5 * (k - 100) / 101, 1e-9) << k;
+        EXPECT_NEAR(Rec().Points[200].Y, 0.5, 1e-9);
+        // Left of the box again: drawn on the line, and the step starts
+        // there too, so the points after it keep the first step's levels.
+        Run("m 20 75; r 20 75");
+        EXPECT_NEAR(Rec().Points[100].Y, -0.5, 1e-9);
+        for (int k = 101; k < 200; ++k) ASSERT_NEAR(Rec().Points[k].Y, 0.5 * (k - 100) / 101, 1e-9) << k;
+        expectUntouched(0, 99);
+        expectUntouched(201, 399);
+        EXPECT_EQ(Table(Rec()), "F0-399");
+    }
+    Rec().LimitFixed = Rec().XLimitOn = false;
+}
+
+// A full wave drawn at its end: strokes and polylines that run to and past
+// the last index write up to that index and not one point further. The
+// point array holds exactly MaxDots points here, so a write past it is a
+// heap overflow that the AddressSanitizer build reports.
+TEST_F(DrawGesturesTest, AFullWaveIsWrittenUpToItsLastIndexAndNoFurther) {
+    struct Case {
+        const char* name;
+        char tool;
+        std::int32_t viewStart;  // the view ends at the last index
+        const char* script;
+        double lastLevel;  // of the last point afterwards
+    };
+    const Case cases[] = {
+        {"stroke onto the last column", 'H', Capacity - 1 - W, "p 390 50; m 400 25; r 400 25", 0.5},
+        {"stroke far past the plot", 'H', Capacity - 1 - W, "p 390 50; m 450 0; m 900 0; r 900 0", 1.0},
+        {"stroke starting on the last column", 'H', Capacity - 1 - W, "p 400 75; m 420 0; r 420 0", 1.0},
+        {"stroke, the whole wave in view", 'H', 0, "p 398 50; m 399 25; m 460 0; r 460 0", 1.0},
+        {"polyline onto the last column", 'L', Capacity - 1 - W, "p 390 50; r 390 50; p 400 25; r 400 25; R 400 25",
+         0.5},
+        // The line from index 990 (level 0) toward index 1200 (level 1), cut
+        // at the last index.
+        {"polyline past the plot", 'L', Capacity - 1 - W, "p 390 50; r 390 50; p 600 0; r 600 0; R 600 0",
+         10.0 / 210},
+        {"polyline, the whole wave in view onto the last column", 'L', 0,
+         "p 300 50; r 300 50; p 400 0; r 400 0; R 400 0", 1.0},
+        // 2.5 indices a column: from index 750 toward index 1175.
+        {"polyline, the whole wave in view, past the plot", 'L', 0, "p 300 50; r 300 50; p 470 0; r 470 0",
+         250.0 / 425},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wave(Capacity, "F0-1000");
+        AnalogWaveRecord& r = Rec();
+        r.Points.shrink_to_fit();
+        r.BackupPoints.shrink_to_fit();
+        r.ViewStart = c.viewStart;
+        r.ViewEnd = Capacity - 1;
+        Tool(c.tool);
+        Run(c.script);
+        ASSERT_EQ(r.Points.size(), static_cast<std::size_t>(Capacity));
+        EXPECT_EQ(r.MaxDots, Capacity);
+        EXPECT_EQ(r.DataDots, Capacity);
+        EXPECT_EQ(r.LastIndex, Capacity - 1);
+        EXPECT_EQ(Table(r), "F0-1000");
+        EXPECT_NEAR(r.Points[Capacity - 1].Y, c.lastLevel, 1e-9);
+        EXPECT_EQ(r.Points[Capacity - 1].X, Capacity - 1);
+        EXPECT_TRUE(r.UndoAvailable);
+    }
+}
+
+// The writer itself: runs and single points past the array or MaxDots are
+// cut at the last index that both hold.
+TEST(PointWriter, WritesStopAtTheLastIndexOfTheArrayAndOfTheLength) {
+    for (const bool shortArray : {false, true}) {
+        AnalogWaveRecord r;
+        r.MaxDots = 50;
+        r.Points.assign(shortArray ? 40 : 50, WavePoint{0.0, 7.0});
+        r.Points.shrink_to_fit();
+        const std::int32_t last = shortArray ? 39 : 49;
+        int before = 0;
+        analog_view::PointWriter out(r, [&] { ++before; });
+        out.Run(last - 3, last + 20, [](std::int64_t) { return 0.5; });
+        out.Set(last + 1, -0.5);
+        out.Set(60, -0.5);
+        out.Set(-1, -0.5);
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(out.First(), last - 3);
+        EXPECT_EQ(out.Last(), last);
+        EXPECT_EQ(out.Writes(), 4);
+        for (std::int32_t i = 0; i <= last; ++i) EXPECT_EQ(r.Points[i].Y, i >= last - 3 ? 0.5 : 7.0) << i;
+        out.Set(last, -0.25);
+        EXPECT_EQ(r.Points[last].Y, -0.25);
+        EXPECT_EQ(out.Writes(), 5);
+    }
+}
+
 // The pointer is kept in the plot from each press (and again once its button
 // is up) until the polyline ends, however it ends; a window that stops
 // being active lets it go, and its next press takes it again.

@@ -268,6 +268,8 @@ using G = Gesture;
 // ---------------------------------------------------------------------------
 // Dispatch: the order of the stages and what each button reaches.
 
+bool BandShown(G& t, int a, int b);
+
 const Row dispatchRows[] = {
     {"ZoomPressNearLineGrabsItAndReleaseAppliesStoredRange",
      [](G& t) {
@@ -310,12 +312,38 @@ const Row dispatchRows[] = {
          t.Modes(false);
          t.Rec().ZoomYMode = true;
      },
+     [](G& t) { t.Press(58, 3); },
      [](G& t) {
-         t.Press(58, 3);
-         EXPECT_TRUE(t.Rec().SegmentPicked);
-         EXPECT_EQ(t.Rec().PickedSegment, 0);
-     },
-     [](G&) {}},
+         // The pick is whole: the segment's bounds, its band and the
+         // clipboard buttons, as outside the zoom modes.
+         auto expectPicked = [&t](int segment, int start, int end, int x1, int x2) {
+             EXPECT_TRUE(t.Rec().SegmentPicked);
+             EXPECT_TRUE(t.Rec().HasSelection);
+             EXPECT_EQ(t.Rec().PickedSegment, segment);
+             EXPECT_EQ(t.Rec().SelStart, start);
+             EXPECT_EQ(t.Rec().SelEnd, end);
+             EXPECT_EQ(t.Rec().SelLength, end - start + 1);
+             EXPECT_EQ(t.Rec().SelPixel1, x1);
+             EXPECT_EQ(t.Rec().SelPixel2, x2);
+             EXPECT_EQ(t.ui->State("CutAresBtn"), 1);
+         };
+         expectPicked(0, 0, 399, 0, 58);
+         EXPECT_TRUE(BandShown(t, 0, 58));
+         EXPECT_EQ(t.Rec().ViewStart, 0);
+         EXPECT_EQ(t.Rec().ViewEnd, 4095);
+         // In zoom-X mode the mark of the second segment (index 799 at
+         // column 117.07) picks it.
+         t.Release(58, 3);
+         t.Modes(false);
+         t.Rec().ZoomXMode = true;
+         t.Press(117, 3);
+         expectPicked(1, 400, 799, 59, 117);
+         // Outside select mode the press erases no band: the first one stays
+         // beside the new one.
+         for (int x : {59, 88, 117})
+             EXPECT_EQ(t.Pic().pixel(x, 200), ~(t.PlotBuf().pixel(x, 200) ^ SelectionColour) & 0xFFFFFFu) << x;
+         EXPECT_EQ(t.Pic().pixel(118, 200), t.PlotBuf().pixel(118, 200));
+     }},
     {"NoGrabPickOrClickColumnWhileDrawing",
      [](G& t) {
          t.Modes(false);

@@ -71,6 +71,56 @@ TEST_F(ClipboardTest, CutAndDeleteRemoveExactlyTheSelection) {
     }
 }
 
+// A band that reaches the right edge of a view zoomed into the middle of the
+// wave ends on the last point in view, not one past it: column c stands for
+// the index nearest to S + c / W * (E - S).
+TEST_F(ClipboardTest, CutAndCopyAtTheRightEdgeOfAZoomedView) {
+    // View 1000..1999 on 500 columns: column 400 is index 1799.2 -> 1799,
+    // column 500 is index 1999.
+    const std::int32_t first = 1799, last = 1999, n = last - first + 1;
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        AnalogWaveRecord& w = MakeWave(4096, 3000, "F0-2999");
+        w.ViewStart = 1000;
+        w.ViewEnd = 1999;
+        w.PlotWidth = 500;
+        w.HasSelection = true;
+        w.SelPixel1 = 400;
+        w.SelPixel2 = 500;
+        if (cut)
+            CutSelection();
+        else
+            CopySelection();
+        ASSERT_EQ(ClipPointCount, n);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(ClipPoints[i], LevelAt(first + i)) << i;
+        if (!cut) {
+            EXPECT_EQ(w.DataDots, 3000);
+            continue;
+        }
+        EXPECT_EQ(w.DataDots, 3000 - n);
+        EXPECT_EQ(w.LastIndex, 3000 - n - 1);
+        EXPECT_EQ(w.Points[first - 1].Y, LevelAt(first - 1));
+        EXPECT_EQ(w.Points[first].Y, LevelAt(last + 1));
+        EXPECT_EQ(w.Points[3000 - n - 1].Y, LevelAt(2999));
+        EXPECT_EQ(Table(w), "F0-" + std::to_string(3000 - n - 1));
+    }
+    // The wave's own end inside the zoomed view: the band to the right edge
+    // stops at the last defined point.
+    AnalogWaveRecord& w = MakeWave(4096, 1500, "F0-1499");
+    w.ViewStart = 1000;
+    w.ViewEnd = 1999;
+    w.PlotWidth = 500;
+    w.HasSelection = true;
+    w.SelPixel1 = 200;  // index 1399.6 -> 1400
+    w.SelPixel2 = 500;
+    CutSelection();
+    ASSERT_EQ(ClipPointCount, 100);
+    EXPECT_EQ(ClipPoints[0], LevelAt(1400));
+    EXPECT_EQ(ClipPoints[99], LevelAt(1499));
+    EXPECT_EQ(w.DataDots, 1400);
+    EXPECT_EQ(Table(w), "F0-1399");
+}
+
 TEST_F(ClipboardTest, CutAfterSelectAllTakesTheWholeWaveAndPasteRebuilds) {
     AnalogWaveRecord& w = MakeWave(200, 100, "F0-49 S50-99");
     w.ViewStart = 10;  // a view zoomed in time

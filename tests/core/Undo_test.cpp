@@ -164,6 +164,25 @@ TEST_F(UndoTest, UndoClearsTheSelection) {
     EXPECT_FALSE(ui->IsEnabled("DeletAresBtn", true));
 }
 
+// A selection made on the undone wave does not describe the resumed one:
+// Resume clears it, and the commands that need one are withdrawn.
+TEST_F(UndoTest, ResumeClearsTheSelection) {
+    AnalogWaveRecord& w = MakeWave(100, 20, "F0-19");
+    DrawLineBetweenPoints(0, 5, 0.5, 0.5);
+    UndoAnalogEdit();
+    ASSERT_TRUE(w.ResumeAvailable);
+    Select(2, 4);
+    SetClipboardButtonsEnabled(true);
+    ResumeAnalogEdit();
+    EXPECT_FALSE(w.HasSelection);
+    EXPECT_FALSE(ui->IsEnabled("CutAresBtn", true));
+    EXPECT_FALSE(ui->IsEnabled("CopyAresBtn", true));
+    EXPECT_FALSE(ui->IsEnabled("DeletAresBtn", true));
+    EXPECT_TRUE(w.UndoAvailable);
+    EXPECT_FALSE(w.ResumeAvailable);
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(w.Points[i].Y, 0.5) << i;
+}
+
 TEST_F(UndoTest, ACopyThatNoLongerFitsTurnsUndoOff) {
     AnalogWaveRecord& w = MakeWave(100, 80, "F0-79");
     DrawLineBetweenPoints(0, 5, 0.5, 0.5);

@@ -142,11 +142,36 @@ TEST_F(ClipboardTest, DeleteClearsTheSelectedBitsOverTheRange) {
 
 TEST_F(ClipboardTest, CutKeepsTheLevelsFromBeforeAndNoModeDoesNothing) {
     BuildAB();
-    SelectData(0, 1, 3);
+    // A alone over 5..12: the clipboard holds the words as they were, A reads
+    // 0 over the range and nowhere else, B is untouched.
+    SelectData(0, 5, 12);
     CutDigit();
-    EXPECT_EQ(DataClipboard.DataClipSamples[0], 1);
-    EXPECT_EQ(Level(0, 1), 0);
+    EXPECT_TRUE(DataClipAvailable);
+    EXPECT_EQ(DataClipboard.DataClipLength, 8);
+    EXPECT_EQ(DataClipboard.DataClipBitCount, 1);
+    EXPECT_EQ(DataClipboard.DataClipBits[0], 0);
+    ASSERT_EQ(DataClipboard.DataClipSamples.size(), 9u);
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(DataClipboard.DataClipSamples[j], (5 + j) & 3) << j;
+    for (std::int32_t k = 0; k < 40; ++k) {
+        EXPECT_EQ(Level(0, k), k >= 5 && k <= 12 ? 0 : k & 1) << k;
+        EXPECT_EQ(Level(1, k), (k >> 1) & 1) << k;
+    }
+    EXPECT_EQ(Doc().Rows[0].Length, 1000);
+    EXPECT_FALSE(Doc().HasSelection);
     EXPECT_TRUE(Doc().CanUndo);
+    // Both rows over 20..23: two columns, the lower row first, both cleared.
+    SelectData(0, 20, 23);
+    SelectData(1, 20, 23);
+    CutDigit();
+    EXPECT_EQ(DataClipboard.DataClipBitCount, 2);
+    EXPECT_EQ(DataClipboard.DataClipBits[0], 1);
+    EXPECT_EQ(DataClipboard.DataClipBits[1], 0);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(DataClipboard.DataClipSamples[j], (20 + j) & 3) << j;
+    for (std::int32_t k = 16; k < 28; ++k) {
+        const bool cut = k >= 20 && k <= 23;
+        EXPECT_EQ(Level(0, k), cut ? 0 : k & 1) << k;
+        EXPECT_EQ(Level(1, k), cut ? 0 : (k >> 1) & 1) << k;
+    }
     const std::vector<DigitSampleWord> words = Doc().Samples;
     DataClipAvailable = ChannelClipAvailable = false;
     Doc().Modified = false;

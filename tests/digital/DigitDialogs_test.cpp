@@ -487,6 +487,13 @@ TEST_F(DigitDialogsTest, PropertyFieldsClampAndSwitchUnits) {
     EXPECT_EQ(p.Text(PropPosition), "8") << "the position stops at the dot count";
 }
 
+// The step of tick t of a held spin button: 100 for ticks 1..10, 500 for
+// 11..20, 1000 for 21..30, 2000 for 31..40, 5000 for 41..50, then 10000.
+std::int64_t StepOfTick(int t) {
+    const std::int64_t steps[] = {100, 500, 1000, 2000, 5000};
+    return t > 50 ? 10000 : steps[(t - 1) / 10];
+}
+
 TEST_F(DigitDialogsTest, SpinRepeatAcceleratesUpToTheLimit) {
     MaxPoints = 524288;
     DigitPropertyModel p;
@@ -494,20 +501,64 @@ TEST_F(DigitDialogsTest, SpinRepeatAcceleratesUpToTheLimit) {
     p.SetText(PropDots, "1024");
     p.SpinPress(0, 2);
     EXPECT_FALSE(p.TimerEnabled) << "only the left button spins";
+    EXPECT_EQ(p.Text(PropDots), "1024");
     p.SpinPress(0, 1);
     EXPECT_EQ(p.Text(PropDots), "1124");
     std::int64_t expected = 1124;
     for (int tick = 1; tick <= 120; ++tick) {
         p.TimerTick();
-        expected = std::min<std::int64_t>(expected + SpinStep(tick), 524288);
+        expected = std::min<std::int64_t>(expected + StepOfTick(tick), 524288);
         ASSERT_EQ(p.Text(PropDots), std::to_string(expected)) << tick;
     }
     EXPECT_EQ(p.Text(PropDots), "524288");
-    EXPECT_EQ(SpinStep(10), 100);
-    EXPECT_EQ(SpinStep(11), 500);
-    EXPECT_EQ(SpinStep(51), 10000);
+    EXPECT_EQ(p.DotsValue, 524288);
+    // The sum of the first 50 steps: 10 x (100 + 500 + 1000 + 2000 + 5000).
+    std::int64_t fifty = 0;
+    for (int t = 1; t <= 50; ++t) fifty += StepOfTick(t);
+    EXPECT_EQ(fifty, 86000);
     p.SpinRelease();
     EXPECT_FALSE(p.TimerEnabled);
+    p.TimerTick();
+    EXPECT_EQ(p.Text(PropDots), "524288") << "no tick after the release";
+
+    // Down from 100000 the same steps, stopping at 8; the first tick after a
+    // new press is again tick 1.
+    p.SetText(PropDots, "100000");
+    p.SpinPress(1, 1);
+    expected = 99900;
+    EXPECT_EQ(p.Text(PropDots), "99900");
+    for (int tick = 1; tick <= 60; ++tick) {
+        p.TimerTick();
+        expected = std::max<std::int64_t>(expected - StepOfTick(tick), 8);
+        ASSERT_EQ(p.Text(PropDots), std::to_string(expected)) << tick;
+    }
+    EXPECT_EQ(p.Text(PropDots), "8");
+    p.SpinRelease();
+
+    // The position rises no higher than the dot count and falls no lower
+    // than 0.
+    p.SetText(PropDots, "3000");
+    p.Leave(PropDots);
+    p.SetText(PropPosition, "50");
+    p.SpinPress(2, 1);
+    EXPECT_EQ(p.Text(PropPosition), "150");
+    expected = 150;
+    for (int tick = 1; tick <= 15; ++tick) {
+        p.TimerTick();
+        expected = std::min<std::int64_t>(expected + StepOfTick(tick), 3000);
+        ASSERT_EQ(p.Text(PropPosition), std::to_string(expected)) << tick;
+    }
+    p.SpinRelease();
+    p.SpinPress(3, 1);
+    expected = 2900;
+    EXPECT_EQ(p.Text(PropPosition), "2900");
+    for (int tick = 1; tick <= 15; ++tick) {
+        p.TimerTick();
+        expected = std::max<std::int64_t>(expected - StepOfTick(tick), 0);
+        ASSERT_EQ(p.Text(PropPosition), std::to_string(expected)) << tick;
+    }
+    EXPECT_EQ(p.PositionValue, 0);
+    p.SpinRelease();
 }
 
 TEST_F(DigitDialogsTest, OkHoldsEveryValueToItsBoundsAlsoUntouched) {

@@ -30,14 +30,12 @@ TEST_F(DigitTest, StartUpDefaultsSetColoursModesAndEmptyClipboards) {
     EXPECT_EQ(DigitCaliperColour, platform::MakeRgb(255, 0, 0));
 }
 
-TEST_F(DigitTest, HideDigitPanelsHidesTimeBarThenFindPanel) {
-    ui->log.clear();
+TEST_F(DigitTest, HideDigitPanelsHidesTheTimeBarAndTheFindPanelOnly) {
+    for (const char* panel : {"picDigitDispTimeBar", "picDigitFind_Edit", "picSelect"}) ui->visible[panel] = true;
     HideDigitPanels();
-    ASSERT_EQ(ui->log.size(), 2u);
-    EXPECT_EQ(ui->log[0], "visible picDigitDispTimeBar");
-    EXPECT_EQ(ui->log[1], "visible picDigitFind_Edit");
     EXPECT_FALSE(ui->visible["picDigitDispTimeBar"]);
     EXPECT_FALSE(ui->visible["picDigitFind_Edit"]);
+    EXPECT_TRUE(ui->visible["picSelect"]);
 }
 
 TEST_F(DigitTest, TagsMapToSlotsAndFreeSlotsAreFoundInOrder) {

@@ -1,5 +1,7 @@
 // Values at the cursor, the value operations over the selection, and point
 // edit and find.
+#include <array>
+
 #include "digital/DigitSelection.h"
 #include "digital/DigitValues.h"
 #include "digital/SampleOps.h"
@@ -134,21 +136,39 @@ TEST_F(ValuesTest, MemberSelectionsOfACollapsedBusAreIgnoredAndNothingSelectedSt
     EXPECT_TRUE(Doc().CanUndo);
 }
 
+// The words past a row's Length hold set bits here: a row reads 0 from its
+// Length on whatever the words hold, and its last dot reads its own word.
 TEST_F(ValuesTest, ValuesAtTheCursorFollowRadixAndLength) {
-    struct Case { int radix; std::int32_t cursor; const char* text; };
+    // B3..B0 = 0,1,0,1 before the last dot, 1,1,0,0 at dot 11 (Length - 1),
+    // 1,1,1,1 in every word from the Length on.
+    auto fill = [this] {
+        for (std::size_t k = 0; k < Doc().Samples.size(); ++k)
+            Doc().Samples[k] |= k < 11 ? 0b0101 : k == 11 ? 0b1100 : 0b1111;
+    };
+    struct Case { int radix; std::int32_t cursor; const char* text; std::array<int, 4> members; };
     const Case cases[] = {
-        {RadixBinary, 3, "B0101"}, {RadixHex, 3, "H5"}, {RadixOctal, 3, "O05"},
-        {RadixDecimal, 3, "U5"}, {RadixBinary, 11, "B0101"}, {RadixBinary, 12, "B0000"},
-        {RadixDecimal, 500, "U0"}};
+        {RadixBinary, 3, "B0101", {0, 1, 0, 1}}, {RadixHex, 3, "H5", {0, 1, 0, 1}},
+        {RadixOctal, 3, "O05", {0, 1, 0, 1}},   {RadixDecimal, 3, "U5", {0, 1, 0, 1}},
+        {RadixBinary, 11, "B1100", {1, 1, 0, 0}}, {RadixHex, 11, "HC", {1, 1, 0, 0}},
+        {RadixDecimal, 11, "U12", {1, 1, 0, 0}}, {RadixBinary, 12, "B0000", {0, 0, 0, 0}},
+        {RadixHex, 12, "H0", {0, 0, 0, 0}},      {RadixDecimal, 99, "U0", {0, 0, 0, 0}},
+        {RadixDecimal, 500, "U0", {0, 0, 0, 0}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor);
         BuildDoc(12);
+        fill();
+        ASSERT_GT(Doc().Samples.size(), 100u);
         Doc().Rows[0].Radix = c.radix;
-        for (std::int32_t k = 0; k < 12; ++k) Doc().Samples[k] |= 0b0101 << 0;  // B3..B0 = 0,1,0,1
+        for (int j = 0; j < 4; ++j) Doc().Rows[0].MemberValues[j] = 7;
         Doc().CursorDot = c.cursor;
         ComputeValuesAtCursor(0);
-        EXPECT_EQ(Doc().Rows[0].ValueText, c.text) << c.cursor;
+        EXPECT_EQ(Doc().Rows[0].ValueText, c.text);
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(Doc().Rows[0].MemberValues[j], c.members[j]) << j;
     }
     BuildDoc(0);
+    fill();
+    Doc().CursorDot = 0;
+    ComputeValuesAtCursor(0);
     EXPECT_EQ(Doc().Rows[0].ValueText, "B0000") << "a row of length 0 reads 0";
 }
 
@@ -214,13 +234,25 @@ TEST_F(ValuesTest, NamesFindRowsBeforeTheirMembersInRowOrder) {
 
 TEST_F(ValuesTest, FindReadsTheValueTextAndLeavesTheDocumentAlone) {
     DocBuilder().Dots(100).Bus("H", {0, 1, 2, 3, 4}).Radix(RadixHex).Length(20)
-        .Words({0b11000, 0b11000, 0b11000}).Build();
+        .Channel("L", 5)  // 100 dots long: the words past H's Length exist
+        .Fill([](std::int32_t k) -> DigitSampleWord { return k < 19 ? 0b11000 : k == 19 ? 0b00110 : 0b11111; })
+        .Build();
     // Member 0 is bit 0: members read 0,0,0,1,1 -> 3.
     std::string text = "old";
     FindDotValue(0, "H", 1, text);
     EXPECT_EQ(text, "H03");
     FindDotValue(0, "H3", 1, text);
     EXPECT_EQ(text, "B1");
+    // The last dot of the row reads its own word; its Length and beyond read
+    // 0 though every word there has all five bits set.
+    FindDotValue(0, "H", 19, text);
+    EXPECT_EQ(text, "H0C");
+    FindDotValue(0, "H1", 19, text);
+    EXPECT_EQ(text, "B1");
+    FindDotValue(0, "H", 20, text);
+    EXPECT_EQ(text, "H00");
+    FindDotValue(0, "H4", 20, text);
+    EXPECT_EQ(text, "B0");
     FindDotValue(0, "H", 50, text);
     EXPECT_EQ(text, "H00");
     EXPECT_EQ(Doc().FirstVisibleDot, 50);

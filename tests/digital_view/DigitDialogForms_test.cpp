@@ -1,7 +1,6 @@
 // The digital dialogs' forms, offscreen: every captioned control exists, the
 // captions in both languages, Enter is OK, a paste is filtered, the close
 // button cancels.
-#include "captions/DigitDialogCaptions.h"
 #include "digital/ArbitraryValueDialog.h"
 #include "digital/CountDialog.h"
 #include "digital/DigitPropertyDialog.h"
@@ -25,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,52 +53,112 @@ protected:
         EvaluateRow = 0;
         EvaluateIsMember = false;
     }
-    // Every control a caption table names is a child of the form, and shows
-    // the table's text in the language.
-    static void ExpectCaptions(platform::DialogFrame& form, const CaptionTable& table, int language) {
-        for (const CaptionRow& row : table.rows) {
-            const QString name = QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size()));
-            const QString text = QString::fromStdString(std::string(CaptionText(row, language)));
-            if (row.property == CaptionProperty::Item) {
-                auto* list = form.findChild<QComboBox*>(name);
-                ASSERT_NE(list, nullptr) << name.toStdString();
-                EXPECT_NE(list->findText(text), -1) << text.toStdString();
-            } else if (auto* b = form.findChild<platform::AresButton*>(name)) {
-                EXPECT_EQ(b->caption(), text) << name.toStdString();
-            } else if (auto* l = form.findChild<QLabel*>(name)) {
-                EXPECT_EQ(l->text(), text) << name.toStdString();
-            } else {
-                ADD_FAILURE() << "no control " << name.toStdString() << " on " << table.form;
-            }
+    struct Caption {
+        const char* control;
+        const char* english;
+        const char* chinese;
+    };
+    // Every control is a child of the form and shows its text in the language.
+    static void ExpectCaptions(platform::DialogFrame& form, const std::vector<Caption>& captions, int language) {
+        for (const Caption& c : captions) {
+            const QString want = QString::fromUtf8(language == LanguageEnglish ? c.english : c.chinese);
+            if (auto* b = form.findChild<platform::AresButton*>(c.control))
+                EXPECT_EQ(b->caption(), want) << c.control;
+            else if (auto* l = form.findChild<QLabel*>(c.control))
+                EXPECT_EQ(l->text(), want) << c.control;
+            else
+                ADD_FAILURE() << "no control " << c.control;
         }
+    }
+    // The radix list holds the four radixes in order.
+    static void ExpectRadixItems(platform::DialogFrame& form, const char* list, int language) {
+        auto* box = form.findChild<QComboBox*>(list);
+        ASSERT_NE(box, nullptr) << list;
+        const QStringList want = language == LanguageEnglish
+                                     ? QStringList{"Binary", "Hexadecimal", "Octal", "Unsigned Decimal"}
+                                     : QStringList{"二进制", "十六进制", "八进制", "无符号十进制"};
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        EXPECT_TRUE(items == want) << list << ": " << items.join(", ").toStdString();
     }
 };
 
 TEST_F(DigitDialogFormsTest, EveryFormCarriesItsCaptionsInBothLanguages) {
     for (int language : {LanguageEnglish, LanguageChinese}) {
+        SCOPED_TRACE(language);
         LanguageIndex = language;
         InsertNodeModel node;
         ASSERT_TRUE(node.Load());
         digital_view::InsertNodeFrm insert(node);
-        ExpectCaptions(insert, InsertNodeCaptionTable(), language);
+        ExpectCaptions(insert,
+                       {{"InsertNodeTitlelab", "Insert Node or Bus", "插入数字波形"},
+                        {"NameLab", "Name", "名称"},
+                        {"RadixLab", "Radix", "进制"},
+                        {"BusLab", "Bus", "总线数"},
+                        {"StartLab", "Start", "起始序号"},
+                        {"okatn", "Ok", "确定"},
+                        {"CancelAtn", "Cancel", "取消"}},
+                       language);
+        ExpectRadixItems(insert, "DigitRadixCmb", language);
         EXPECT_EQ(insert.findChild<QComboBox*>("DigitRadixCmb")->currentIndex(), 0);
         node.Unload();
         ArbitraryValueModel arb;
         ASSERT_TRUE(arb.Load());
         digital_view::ArbitraryValueFrm arbitrary(arb);
-        ExpectCaptions(arbitrary, ArbitraryValueCaptionTable(), language);
+        ExpectCaptions(arbitrary,
+                       {{"ArbitraryTitlelab", "Arbitrary Value", "任意值"},
+                        {"RadixLab", "Radix", "进制"},
+                        {"NUmLab", "Numric", "数值"},
+                        {"okatn", "Ok", "确定"},
+                        {"CancelAtn", "Cancel", "取消"}},
+                       language);
+        ExpectRadixItems(arbitrary, "RadixCmb", language);
         CountModel count;
         ASSERT_TRUE(count.Load());
         digital_view::CountFrm counting(count);
-        ExpectCaptions(counting, CountingCaptionTable(), language);
+        ExpectCaptions(counting,
+                       {{"CountTitlelab", "Counting", "计数器操作"},
+                        {"RadixLab", "Radix", "进制"},
+                        {"StartValueLab", "Start Value", "起始数值"},
+                        {"IncrementValueLab", "Increment Value", "增量数值"},
+                        {"StartPosLab", "Start Position", "起始位置"},
+                        {"EndPosLab", "End Position", "终止位置"},
+                        {"CountIntervalLab", "Count Interval", "计数间隔位置值"},
+                        {"CouningLab", "Counting", "计数"},
+                        {"PosLab", "Position", "位置"},
+                        {"OkAresBtn", "Ok", "确定"},
+                        {"CancelAresBtn", "Cancel", "取消"}},
+                       language);
+        ExpectRadixItems(counting, "RadixCmb", language);
         EvaluateModel eval;
         ASSERT_TRUE(eval.Load());
         digital_view::EvaluateFrm evaluate(eval);
-        ExpectCaptions(evaluate, EvaluateCaptionTable(), language);
+        ExpectCaptions(evaluate,
+                       {{"EvaluateTitlelab", "Evaluating", "赋值操作"},
+                        {"lblName", "Name", "通道名称"},
+                        {"RadixLab", "Radix", "进制"},
+                        {"StartValueLab", "Start Value", "起始数值"},
+                        {"IncrementValueLab", "Increment Value", "增量数值"},
+                        {"StartPosLab", "Start Position", "起始位置"},
+                        {"EndPosLab", "End Position", "终止位置"},
+                        {"OkAresBtn", "Ok", "确定"},
+                        {"CancelAresBtn", "Cancel", "取消"}},
+                       language);
+        ExpectRadixItems(evaluate, "RadixCmb", language);
         DigitPropertyModel prop;
         ASSERT_TRUE(prop.Load(false));
         digital_view::DigitPropertyFrm property(prop);
-        ExpectCaptions(property, DigitPropertyCaptionTable(), language);
+        // DotAmplLab keeps its design caption in English.
+        ExpectCaptions(property,
+                       {{"PropertyTitleLab", "Property Setting", "属性设置"},
+                        {"DotNumLab", "Dot", "点数"},
+                        {"FreqLab", "Rate", "速率"},
+                        {"OkAresBtn", "Ok", "确定"},
+                        {"CancelAresBtn", "Cancel", "取消"},
+                        {"CallipersLbl", "Callipers", "卡尺位置"},
+                        {"PosionLbl", "Position", "位置"},
+                        {"DotAmplLab", "点数", "点数"}},
+                       language);
         EXPECT_EQ(property.windowTitle(), language == LanguageEnglish ? "Property Setting" : "属性设置");
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
+
 namespace {
 
 using namespace digital;
@@ -54,24 +56,65 @@ TEST_F(DrawingTest, ChannelTraceShowsLevelsAndEdgesAtTheDotBorders) {
     EXPECT_EQ(s.pixel(300, 30), DigitRowGridColour);
 }
 
+// The words past a row's Length hold its bit set (a longer row keeps them):
+// the row still falls to low at its Length and stays there.
 TEST_F(DrawingTest, RowShorterThanTheViewFallsToLowAtItsLength) {
-    DocBuilder().Dots(10).Channel("A", 0).Length(2).Words({1, 1}).Build();
+    DocBuilder().Dots(10).Channel("A", 0).Length(2).Channel("L", 1).Fill([](int) { return 0b11; }).Build();
+    ASSERT_GE(Doc().Samples.size(), 10u);
     const Surface s = Rows();
     EXPECT_EQ(s.pixel(90, 11), DigitTraceColour);
     EXPECT_EQ(s.pixel(120, 18), DigitTraceColour) << "falling edge at dot Length";
+    for (int x = 121; x < 600; ++x) {
+        EXPECT_EQ(s.pixel(x, 26), DigitTraceColour) << x;
+        EXPECT_EQ(s.pixel(x, 11), White) << x;
+        EXPECT_EQ(s.pixel(x, 18), White) << x;
+    }
+}
+
+// Likewise a bus: its value is 0 from its Length on, one cell to the end.
+TEST_F(DrawingTest, BusShorterThanTheViewReadsZeroFromItsLength) {
+    DocBuilder().Dots(10).Bus("B", {0, 1, 2, 3}).Length(3).Channel("L", 4).Fill([](int) { return 0x1F; }).Build();
+    const Surface s = Rows();
+    EXPECT_EQ(s.pixel(180, 17), DigitTraceColour) << "the cells meet at dot Length";
+    for (int x : {60, 120, 240, 300, 360, 420, 480, 540})
+        EXPECT_EQ(s.pixel(x, 17), White) << "no cell border at " << x;
+    EXPECT_EQ(s.pixel(300, 8), DigitTraceColour);
     EXPECT_EQ(s.pixel(300, 26), DigitTraceColour);
 }
 
 TEST_F(DrawingTest, DecimatedColumnsMarkActivity) {
-    // 1200 dots over 600 px: two dots a column; dots alternate within each column.
-    DocBuilder().Dots(1200).Channel("A", 0).Fill([](int d) { return d & 1; }).Build();
+    // 1200 dots at zoom 128 (60/128 px a dot), drawn two dots a column: the
+    // column of dot 2k sits at x = 2k * 60 / 128. Dots alternate below 600
+    // (every column swings: a full-height bar), stay high over 600..899 and
+    // low from 900 (no bar, a level line).
+    DocBuilder().Dots(1200).Channel("A", 0)
+        .Fill([](int d) { return d < 600 ? d & 1 : d < 900 ? 1 : 0; }).Build();
     Doc().Zoom = 128;
     Doc().LastVisibleDot = 1199;
+    ASSERT_EQ(DotsPerColumn(0, 1199, 600), 2);
     const Surface s = Rows();
-    // Column x holds dots 2x', a full swing mark at its left edge.
-    int bars = 0;
-    for (int x = 0; x < 600; ++x) bars += s.pixel(x, 18) == DigitTraceColour;
-    EXPECT_GT(bars, 200);
+    auto columnX = [](int dot) { return static_cast<int>(std::nearbyint(dot * 60.0 / 128)); };
+    const Rgb trace = DigitTraceColour;
+    // Columns are less than a pixel apart: every pixel up to the last
+    // swinging column (dot 598) carries a bar from the low to the high line.
+    for (int x = 0; x <= columnX(598); ++x)
+        for (int y = 12; y <= 26; ++y) ASSERT_EQ(s.pixel(x, y), trace) << x << "," << y;
+    // The rising edge at dot 600, then the high line without bars.
+    for (int y = 12; y <= 26; ++y) EXPECT_EQ(s.pixel(columnX(600), y), trace) << y;
+    for (int x = columnX(600) + 1; x < columnX(900); ++x) {
+        EXPECT_EQ(s.pixel(x, 11), trace) << x;
+        EXPECT_EQ(s.pixel(x, 18), White) << x;
+        EXPECT_EQ(s.pixel(x, 26), White) << x;
+    }
+    // The falling edge at dot 900, then the low line without bars.
+    for (int y = 12; y <= 26; ++y) EXPECT_EQ(s.pixel(columnX(900), y), trace) << y;
+    for (int x = columnX(900) + 1; x < columnX(1198); ++x) {
+        EXPECT_EQ(s.pixel(x, 26), trace) << x;
+        EXPECT_EQ(s.pixel(x, 18), White) << x;
+        EXPECT_EQ(s.pixel(x, 11), White) << x;
+    }
+    // Nothing past the last dot.
+    EXPECT_EQ(CountColour(s, columnX(1200) + 1, 599, 0, 29, trace), 0);
 }
 
 struct Decimation {

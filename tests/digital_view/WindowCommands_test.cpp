@@ -212,18 +212,50 @@ TEST_F(WindowCommandsTest, ZoomButtonsAndTheTimeBar) {
     EXPECT_EQ(form->Label("lblTimeBar")->text().toStdString(), "2");
 }
 
+// Tools 9..12 write 0, 1, the inverse and a clock starting low over the
+// selected dots of the selected row; the other dots and the other channel
+// keep their levels. Tools 13 and 14 open the arbitrary-value and counting
+// dialogs.
 TEST_F(WindowCommandsTest, SideBarValueToolsActOnTheSelection) {
+    auto before = [](std::int32_t k) { return k % 3 == 0 ? 1 : 0; };  // channel C0
+    struct Case { int tool; std::function<int(std::int32_t)> inside; };
+    const Case cases[] = {
+        {9, [](std::int32_t) { return 0; }},
+        {10, [](std::int32_t) { return 1; }},
+        {11, [&](std::int32_t k) { return 1 - before(k); }},
+        {12, [](std::int32_t k) { return (k - 2) % 2; }},
+    };
     WindowWithChannels(2, 10);
-    SelectRowAtLine(0, 1);
-    SetDataSelected(0, true);
-    shell::Services().DigitSideBarTool(10, 0);
-    EXPECT_EQ(DigitWaves[0].Samples[9] & 1, 1);
-    int counted = 0;
+    DigitWaveRecord& d = DigitWaves[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        d.Modified = d.CanUndo = false;
+        for (std::int32_t k = 0; k < 10; ++k) d.Samples[k] = static_cast<DigitSampleWord>(before(k) | 0b10);
+        d.Rows[0].DataSelected = true;
+        d.Rows[0].SelStart = 2;
+        d.Rows[0].SelEnd = 6;
+        d.HasSelection = d.WaveSelectMode = true;
+        shell::Services().DigitSideBarTool(c.tool, 0);
+        for (std::int32_t k = 0; k < 10; ++k) {
+            EXPECT_EQ(d.Samples[k] & 1, k >= 2 && k <= 6 ? c.inside(k) : before(k)) << k;
+            EXPECT_EQ(d.Samples[k] & 0b10, 0b10) << k;
+        }
+        EXPECT_TRUE(d.CanUndo);
+        EXPECT_TRUE(d.Modified);
+    }
+    int arbitrary = 0, counted = 0;
+    shell::DigitDialogs().arbitraryValue = [&] { ++arbitrary; };
     shell::DigitDialogs().counting = [&] { ++counted; };
+    shell::Services().DigitSideBarTool(13, 0);
+    EXPECT_EQ(arbitrary, 1);
+    EXPECT_EQ(counted, 0);
     shell::Services().DigitSideBarTool(14, 0);
     EXPECT_EQ(counted, 1);
+    const std::vector<DigitSampleWord> words = DigitWaves[0].Samples;
     shell::Services().DigitSideBarTool(10, 3);  // not the active document
+    shell::Services().DigitSideBarTool(14, 3);
     EXPECT_EQ(counted, 1);
+    EXPECT_EQ(DigitWaves[0].Samples, words);
 }
 
 TEST_F(WindowCommandsTest, CommandsWithoutADocumentInUseDoNothing) {

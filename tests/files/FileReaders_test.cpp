@@ -4,6 +4,8 @@
 #include "platform/Settings.h"
 #include "tests/files/FileFixture.h"
 
+#include <cstdio>
+
 namespace {
 
 std::vector<std::string> ValidTextLines() {
@@ -283,6 +285,78 @@ TEST_F(OpenFiles, RangeLimitsAreInclusiveAndFollowTheInstrument) {
     EXPECT_FALSE(IsQuantifyInRange(1));
     EXPECT_FALSE(IsVppInRange(std::nan("")));
     EXPECT_FALSE(IsMaxDotsInRange(-8));
+}
+
+// A wave of `length` points with `dots` of them defined, level k / 8 at
+// point i for k = i % 17 - 8, one free segment over the defined points.
+std::vector<std::string> FullTextLines(int length, int dots) {
+    std::vector<std::string> l = {ValidTextLines()[0], " " + std::to_string(length) + " ",
+                                  " " + std::to_string(dots) + " ", " 2 ", " 1E-05 ", " 12 ",
+                                  " " + std::to_string(dots - 1) + " ", " 1 "};
+    char level[32];
+    for (int i = 0; i < dots; ++i) {
+        l.push_back(" " + std::to_string(i) + " ");
+        std::snprintf(level, sizeof level, " %g ", (i % 17 - 8) / 8.0);
+        l.push_back(level);
+    }
+    for (const std::string& f : std::vector<std::string>{" 1 ", " 0 ", " 0 ", " " + std::to_string(dots - 1) + " ",
+                                                         " 0 ", " " + std::to_string(dots) + " "})
+        l.push_back(f);
+    for (int i = 0; i < 10; ++i) l.push_back(" 0 ");
+    return l;
+}
+std::vector<std::string> FullCsvLines(int length, int dots) {
+    std::vector<std::string> l = {ValidCsvLines()[0],
+                                  "Vpp[V]:2.00E00,Period[S]:1.00E-05,Quantify:12,Data Dots:" + std::to_string(dots) +
+                                      ",Max Dots:" + std::to_string(length) + ",End:" + std::to_string(dots - 1) +
+                                      ",Wave:1",
+                                  "", "X,Y[V]"};
+    char volts[48];
+    for (int i = 0; i < dots; ++i) {
+        std::snprintf(volts, sizeof volts, "%d,%.2E", i + 1, (i % 17 - 8) / 8.0);
+        l.push_back(volts);
+    }
+    for (const std::string& f : std::vector<std::string>{" 1 ", " 0 ", " 0 ", " " + std::to_string(dots - 1) + " ",
+                                                         " 0 ", " " + std::to_string(dots) + " "})
+        l.push_back(f);
+    for (int i = 0; i < 10; ++i) l.push_back(" 0 ");
+    return l;
+}
+
+// The selected instrument's longest wave (4096 points for NornA), every
+// point defined, opens whole; one point more is refused, as is one defined
+// point more than the length.
+TEST_F(OpenFiles, FilesOfTheLongestLengthOpenWholeAndOneMoreIsRefused) {
+    ASSERT_EQ(MaxPoints, 4096);
+    WriteBytes(PathOf("long.txt"), Lines(FullTextLines(4097, 4097)));
+    ExpectRefused(PathOf("long.txt"), 2, "4097 points in a text file");
+    EXPECT_NE(messages->LastText().find("The wave has 4097 points"), std::string::npos) << messages->LastText();
+    WriteBytes(PathOf("long.csv"), Lines(FullCsvLines(4097, 4097)));
+    ExpectRefused(PathOf("long.csv"), 2, "4097 points in a CSV file");
+    EXPECT_NE(messages->LastText().find("The wave has 4097 points"), std::string::npos) << messages->LastText();
+    WriteBytes(PathOf("over.txt"), Lines(FullTextLines(4096, 4097)));
+    ExpectRefused(PathOf("over.txt"), 3, "4097 points defined in a wave of 4096");
+    std::vector<std::string> over = FullCsvLines(4097, 4097);
+    over[1].replace(over[1].find("Max Dots:4097"), 13, "Max Dots:4096");
+    WriteBytes(PathOf("over.csv"), Lines(over));
+    ExpectRefused(PathOf("over.csv"), 2, "4097 points defined in a CSV wave of 4096");
+    Forget();
+    messages->shown.clear();
+    for (const char* name : {"full.txt", "full.csv"}) {
+        SCOPED_TRACE(name);
+        const bool text = std::string(name).find("txt") != std::string::npos;
+        WriteBytes(PathOf(name), Lines(text ? FullTextLines(4096, 4096) : FullCsvLines(4096, 4096)));
+        const AnalogWaveRecord& w = ExpectOpened(PathOf(name));
+        EXPECT_EQ(w.MaxDots, 4096);
+        EXPECT_EQ(w.DataDots, 4096);
+        EXPECT_EQ(w.LastIndex, 4095);
+        ASSERT_EQ(w.Points.size(), 4097u);
+        for (int i : {0, 1, 4094, 4095}) EXPECT_EQ(w.Points[i].Y, (i % 17 - 8) / 8.0) << i;
+        ASSERT_EQ(w.SegmentCount, 1);
+        EXPECT_EQ(w.Segments[0].EndIndex, 4095);
+        EXPECT_TRUE(messages->shown.empty()) << messages->LastText();
+        Forget();
+    }
 }
 
 // A length below the instrument's shortest is refused in a CSV file as in a

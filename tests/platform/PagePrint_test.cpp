@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdlib.h>
@@ -152,11 +153,26 @@ TEST(ComposePage, APreviewShrunkOnScreenKeepsEveryLineVisible) {
     shown.scale(0.5, 0.5);
     shown.drawPicture(0, 0, recorded);
     shown.end();
-    // Each of the 130 columns of the picture darkens the screen row through
-    // it (copied or merely smoothed pixels keep only some of them).
-    int darkened = 0;
-    for (int x = 0; x < screen.width(); ++x) darkened += qGray(screen.pixel(x, 150)) < 250;
-    EXPECT_GE(darkened, 130);
+    // The picture is shrunk to 650 x 200 at (110, 200) on the page, so to
+    // 325 x 100 at (55, 100) on the screen: picture column 10k lands at
+    // screen x = 55 + 2.5k. Each of the 130 columns darkens the screen row
+    // through it within a pixel of its own place (copied or merely smoothed
+    // pixels keep only some of them); nothing left or right of the picture
+    // is darkened.
+    for (int k = 0; k < 130; ++k) {
+        const double at = 55 + 2.5 * k;
+        const int x = static_cast<int>(at);
+        int darkest = 255;
+        for (int d = -1; d <= 1; ++d) darkest = std::min(darkest, qGray(screen.pixel(x + d, 150)));
+        EXPECT_LT(darkest, 250) << "column " << 10 * k << " near screen x " << at;
+    }
+    for (int x = 0; x < 54; ++x) EXPECT_EQ(qGray(screen.pixel(x, 150)), 255) << x;
+    for (int x = 381; x < screen.width(); ++x) EXPECT_EQ(qGray(screen.pixel(x, 150)), 255) << x;
+    // The frame's top and bottom lines at screen rows 100 and 199.
+    EXPECT_LT(qGray(screen.pixel(200, 100)), 200);
+    EXPECT_LT(qGray(screen.pixel(200, 199)), 200);
+    EXPECT_EQ(qGray(screen.pixel(200, 97)), 255);
+    EXPECT_EQ(qGray(screen.pixel(200, 202)), 255);
 }
 
 TEST(ComposePage, NoPictureDrawsNothing) {

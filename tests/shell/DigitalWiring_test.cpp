@@ -67,6 +67,23 @@ TEST_F(DigitalWiringTest, StartUpRunsTheDigitalDefaultsAndHidesTheDigitalPanels)
     EXPECT_FALSE(f.Panel("picDigitFind_Edit")->isVisibleTo(&f));
 }
 
+// On the real main window: both panels shown, then hidden by the digital
+// routine through the window's controls.
+TEST_F(DigitalWiringTest, HideDigitPanelsHidesTheRealPanels) {
+    shell::InstallDigitalServices();
+    shell::MainForm& f = Load();
+    f.show();
+    for (const char* panel : {"picDigitDispTimeBar", "picDigitFind_Edit", "picSelect"}) {
+        ASSERT_NE(f.Panel(panel), nullptr) << panel;
+        f.Panel(panel)->show();
+        ASSERT_TRUE(f.Panel(panel)->isVisibleTo(&f)) << panel;
+    }
+    digital::HideDigitPanels();
+    EXPECT_FALSE(f.Panel("picDigitDispTimeBar")->isVisibleTo(&f));
+    EXPECT_FALSE(f.Panel("picDigitFind_Edit")->isVisibleTo(&f));
+    EXPECT_TRUE(f.Panel("picSelect")->isVisibleTo(&f)) << "the selection panel is not one of them";
+}
+
 TEST_F(DigitalWiringTest, HooksReportOpenDigitDocumentsAndRefreshTheToolbar) {
     shell::InstallDigitalServices();
     shell::MainForm& f = Load();
