@@ -55,6 +55,7 @@ void CommSettingsModel::TakeDevice() {
 }
 
 void CommSettingsModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     TakeDevice();
     IOType = Rs232 ? IoSerial : IoUsb;
     ComPort = Ports[static_cast<std::size_t>(std::clamp(PortIndex, 0, static_cast<int>(Ports.size()) - 1))];
