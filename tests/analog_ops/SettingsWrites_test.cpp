@@ -5,35 +5,17 @@
 #include "tests/analog_ops/EditFixture.h"
 #include "tests/analog_ops/PropertyFixture.h"
 #include "tests/support/FileWrites.h"
+#include "tests/support/IniFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 using namespace analog_ops;
 
 namespace {
-
-// The keys of one section of an INI file as the file holds them.
-std::map<std::string, std::string> Section(const std::string& file, const std::string& section) {
-    std::ifstream in(file);
-    std::map<std::string, std::string> keys;
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            inside = line == "[" + section + "]";
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (inside && eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return keys;
-}
 
 std::string IniFile() { return platform::SettingsFolder() + "/Quillon.ini"; }
 
@@ -80,7 +62,7 @@ TEST_F(StandardWaveWrites, OkOfEveryWaveTypeWritesTheFileOnceWithAllItsValues) {
         expected["DotNum"] = "100";
         expected["Offset"] = "0";
         expected["WaveTypeIndex"] = std::to_string(c.type);
-        EXPECT_EQ(Section(IniFile(), "Quillon_InsertWave"), expected);
+        EXPECT_EQ(IniSection(IniFile(), "Quillon_InsertWave"), expected);
     }
 }
 
@@ -95,7 +77,7 @@ TEST_F(PropertyWrites, OkWritesTheFileOnceWithTheFourDefaults) {
     FileWriteCounter writes(platform::SettingsFolder(), "Quillon.ini");
     ASSERT_TRUE(model.Ok());
     EXPECT_EQ(writes.Take(), 1);
-    const auto kept = Section(IniFile(), "Quillon_Property");
+    const auto kept = IniSection(IniFile(), "Quillon_Property");
     EXPECT_EQ(kept.at("MaxDots"), "1000");
     EXPECT_EQ(kept.at("Ampltude"), "5");
     EXPECT_EQ(kept.size(), 4u);
