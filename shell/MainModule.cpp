@@ -41,7 +41,14 @@ QPointer<MainForm> mainWindow;
 class ArtworkWorker {
 public:
     ArtworkWorker() : drawn_(done_.get_future()) {
-        QThreadPool::globalInstance()->start([this] {
+        // The raster engine hands large fills of this thread out to the
+        // pool and waits for them: one pool thread besides the worker stays
+        // free for them, also on a machine of one core (else this thread
+        // could wait for the worker while the worker waits for a picture
+        // this thread is drawing).
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (pool->maxThreadCount() < 2) pool->setMaxThreadCount(2);
+        pool->start([this] {
             art::PrepareMainWindowArtwork();
             done_.set_value();
         });
