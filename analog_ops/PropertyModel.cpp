@@ -531,6 +531,7 @@ void PropertyModel::ScrollPeriodUnit() {
 // ---- OK ----
 
 bool PropertyModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     const std::optional<double> points = TextToNumber(Text(PropertyField::Points));
     const std::optional<double> quant = TextToNumber(Text(PropertyField::Quantization));
     const std::optional<double> ampl = TextToNumber(Text(PropertyField::Amplitude));

@@ -654,6 +654,7 @@ void StandardWaveModel::Regenerate() {
 // ---- OK ----
 
 bool StandardWaveModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     TimerEnabled = false;
     EditSegmentMode = false;
     CurrentAnalogWave = slot_;

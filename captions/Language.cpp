@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "core/Ports.h"
+#include "platform/Locale.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -56,6 +57,8 @@ void ApplyMainWindowLanguage(int language) {
         const CaptionState state{EditorMode, hooks::LinkConnected()};
         for (const CaptionTable& table : MainWindowCaptionTables())
             ApplyCaptionTable(table, language, state);
+        // The standard buttons of message boxes and Qt's dialogs follow.
+        platform::UseQtLanguage(language == LanguageChinese);
     }
     const std::vector<int> digitSlots = hooks::OpenDigitSlots();
     if (!RefreshStatusPanel(digitSlots)) return;

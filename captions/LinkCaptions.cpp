@@ -10,6 +10,7 @@ constexpr CaptionRow kCommunicationRows[] = {
     {"lblUsbDevice", P::Caption, "Device", "设备号"},
     {"lblTitleRS232", P::Caption, "RS232 Setting", "RS232设置"},
     {"lblComPort", P::Caption, "Port", "端口"},
+    {"lblSerialDevice", P::Caption, "Device", "设备"},
     {"lblHand", P::Caption, "Hand Shake", "握手信号"},
     {"lblbaud", P::Caption, "Baud", "波特率"},
     {"lblParity", P::Caption, "Parity", "校验/数据位"},

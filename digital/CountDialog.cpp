@@ -142,6 +142,7 @@ void CountModel::SelectRadix(int radix) {
 }
 
 DialogOutcome CountModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     for (int f : {CountStartValue, CountIncrement, CountStartPos, CountEndPos, CountInterval})
         if (Text(f).empty()) return RefuseEmptyValue();
     DataType = radix_;

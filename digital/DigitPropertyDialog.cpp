@@ -240,6 +240,7 @@ void DigitPropertyModel::TimerTick() {
 // ---- OK ----
 
 void DigitPropertyModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     TimerEnabled = false;
     // Every bound holds, also for a field that was never touched: a document
     // of no dots or no rate cannot be drawn or timed.

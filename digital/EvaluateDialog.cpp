@@ -318,6 +318,7 @@ void EvaluateModel::ThumbDragOver(int y) { ThumbTop = y; }
 // ---- OK ----
 
 DialogOutcome EvaluateModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     for (int f : {EvalStartValue, EvalIncrement, EvalStartPos, EvalEndPos, EvalFourth})
         if (Text(f).empty()) return RefuseEmptyValue();
     DataType = radix_;

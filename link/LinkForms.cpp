@@ -303,7 +303,7 @@ void RunUploadAnalogDialog() {
 // CommunicateSettingFrm
 
 CommunicateSettingFrm::CommunicateSettingFrm(CommSettingsModel& model, QWidget* parent)
-    : LinkFrame("CommunicateSettingFrm", 5700, 4350), model_(model) {
+    : LinkFrame("CommunicateSettingFrm", 5700, 5250), model_(model) {
     if (parent) setParent(parent, windowFlags());
     MakeDragStrip(T(0, 0, 5700, 375))->setObjectName("Label1");
     MakeLabel("ComSetTitlelab", T(150, 90, 3000, 240), true);
@@ -319,22 +319,30 @@ CommunicateSettingFrm::CommunicateSettingFrm(CommSettingsModel& model, QWidget* 
     MakeLabel("lblUsbDevice", T(450, 1680, 1200, 240));
     MakeList("ComboDevice", T(1650, 1620, 3750, 300), YellowText());
     MakeLabel("lblTitleRS232", T(300, 2130, 1500, 240));
-    MakeLabel("lblComPort", T(450, 2460, 900, 240));
-    MakeList("ComboPort", T(1650, 2400, 1125, 300), YellowText());
-    MakeLabel("lblbaud", T(2950, 2460, 900, 240));
-    MakeList("ComboBaud", T(4100, 2400, 1450, 300), YellowText());
-    MakeLabel("lblHand", T(450, 2910, 1200, 240));
-    MakeList("ComboHand", T(1650, 2850, 1125, 300), YellowText());
-    MakeLabel("lblParity", T(2950, 2910, 950, 240));
-    MakeList("ComboParity", T(4100, 2850, 1450, 300), YellowText());
-    int* targets[5] = {&model_.DeviceIndex, &model_.PortIndex, &model_.BaudIndex, &model_.HandIndex, &model_.ParityIndex};
-    const char* names[5] = {"ComboDevice", "ComboPort", "ComboBaud", "ComboHand", "ComboParity"};
-    for (int i = 0; i < 5; ++i) {
+    // Each COMn with the device file it stands for, and that device chosen
+    // among the system's serial ports.
+    MakeLabel("lblComPort", T(450, 2460, 1200, 240));
+    MakeList("ComboPort", T(1650, 2400, 3750, 300), YellowText());
+    MakeLabel("lblSerialDevice", T(450, 2910, 1200, 240));
+    MakeList("ComboSerialDevice", T(1650, 2850, 3750, 300), YellowText());
+    MakeLabel("lblbaud", T(450, 3360, 1200, 240));
+    MakeList("ComboBaud", T(1650, 3300, 1125, 300), YellowText());
+    MakeLabel("lblParity", T(2950, 3360, 950, 240));
+    MakeList("ComboParity", T(4100, 3300, 1450, 300), YellowText());
+    MakeLabel("lblHand", T(450, 3810, 1200, 240));
+    MakeList("ComboHand", T(1650, 3750, 1125, 300), YellowText());
+    int* targets[4] = {&model_.DeviceIndex, &model_.BaudIndex, &model_.HandIndex, &model_.ParityIndex};
+    const char* names[4] = {"ComboDevice", "ComboBaud", "ComboHand", "ComboParity"};
+    for (int i = 0; i < 4; ++i) {
         int* target = targets[i];
         connect(List(names[i]), &QComboBox::activated, this, [target](int index) { *target = index; });
     }
-    platform::AresButton* ok = MakeButton("OkAresBtn", T(1500, 3570, 945, 450), [this] { RunOk(); });
-    MakeButton("CancelAresBtn", T(3250, 3570, 945, 450), [this] { TryClose(); });
+    connect(List("ComboPort"), &QComboBox::activated, this,
+            [this](int index) { Act([this, index] { model_.ComboPort_Click(index); }); });
+    connect(List("ComboSerialDevice"), &QComboBox::activated, this,
+            [this](int index) { Act([this, index] { model_.ComboSerialDevice_Click(index); }); });
+    platform::AresButton* ok = MakeButton("OkAresBtn", T(1500, 4470, 945, 450), [this] { RunOk(); });
+    MakeButton("CancelAresBtn", T(3250, 4470, 945, 450), [this] { TryClose(); });
     connect(ok, &platform::AresButton::GotFocus, this, [this] { model_.TakeDevice(); });
     ApplyCaptions(CommunicationSettingCaptionTable(), LanguageIndex, "ComSetTitlelab");
 }
@@ -344,7 +352,8 @@ QComboBox* CommunicateSettingFrm::List(const char* name) const { return findChil
 void CommunicateSettingFrm::Sync() {
     (model_.Rs232 ? rs232_ : usb_)->setChecked(true);
     Fill(List("ComboDevice"), model_.Devices, model_.DeviceIndex);
-    Fill(List("ComboPort"), model_.Ports, model_.PortIndex);
+    Fill(List("ComboPort"), model_.PortLabels(), model_.PortIndex);
+    Fill(List("ComboSerialDevice"), model_.SerialDevices, model_.SerialDeviceIndex);
     Fill(List("ComboBaud"), model_.Bauds, model_.BaudIndex);
     Fill(List("ComboHand"), model_.Hands, model_.HandIndex);
     Fill(List("ComboParity"), model_.Parities, model_.ParityIndex);

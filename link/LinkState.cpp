@@ -112,6 +112,7 @@ void LoadIoSettings() {
 }
 
 void SaveIoSettings() {
+    platform::SettingsBatch oneWrite;
     platform::SaveSetting(kApp, "IOSetting", "IOType", std::to_string(IOType));
     platform::SaveSetting(kApp, "GPIB", "PrimaryAddress", GpibAddress);
     platform::SaveSetting(kApp, "RS232", "Port", ComPort);

@@ -3,6 +3,10 @@
 #include "link/SerialTransport.h"
 
 #include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace qlink {
 namespace {
@@ -66,5 +70,29 @@ private:
 }  // namespace
 
 std::unique_ptr<SerialDevice> MakeQtSerialDevice() { return std::make_unique<QtSerialDevice>(); }
+
+namespace {
+std::function<std::vector<std::string>()>& PortsSource() {
+    static std::function<std::vector<std::string>()> source;
+    return source;
+}
+}  // namespace
+
+std::vector<std::string> SystemSerialPorts() {
+    std::vector<std::string> ports;
+    if (PortsSource()) {
+        ports = PortsSource()();
+    } else {
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            ports.push_back(info.systemLocation().toStdString());
+    }
+    std::sort(ports.begin(), ports.end());
+    ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+    return ports;
+}
+
+void SetSystemSerialPortsSource(std::function<std::vector<std::string>()> source) {
+    PortsSource() = std::move(source);
+}
 
 }  // namespace qlink

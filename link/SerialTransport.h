@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qlink {
 
@@ -37,6 +38,12 @@ std::unique_ptr<SerialDevice> MakeQtSerialDevice();
 // set (SetSimulatorFolder), else /dev/ttyS{n-1}. Empty when the name does
 // not end in a digit 1..9.
 std::string SerialDevicePath(const std::string& comPort);
+
+// The serial ports the system has, as device files ("/dev/ttyS0",
+// "/dev/ttyUSB0", ...), sorted; from QSerialPortInfo unless a test sets
+// a source (an empty source restores it).
+std::vector<std::string> SystemSerialPorts();
+void SetSystemSerialPortsSource(std::function<std::vector<std::string>()> source);
 
 // The simulator's folder (from QUILLON_SIM); empty for none.
 void SetSimulatorFolder(const std::string& folder);

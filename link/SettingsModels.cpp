@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "link/LinkState.h"
+#include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
 #include "platform/Settings.h"
 
@@ -35,12 +36,46 @@ void CommSettingsModel::Load() {
     PortIndex = std::max(0, IndexOf(Ports, ComPort));
     BaudIndex = IndexOf(Bauds, std::to_string(BaudRate));
     if (BaudIndex < 0) BaudIndex = IndexOf(Bauds, "9600");
+    PortDevices.clear();
+    for (const std::string& port : Ports) PortDevices.push_back(SerialDevicePath(port));
+    loadedDevices_ = PortDevices;
+    SerialDevices = SystemSerialPorts();
+    for (const std::string& device : PortDevices)
+        if (!device.empty() && IndexOf(SerialDevices, device) < 0) SerialDevices.push_back(device);
+    ShowPortDevice();
     HandIndex = std::max(0, IndexOf(Hands, HandShake));
     if (LanguageIndex == 0)
         Parities = {"无校验/8数据位", "奇校验/7数据位", "偶校验/7数据位"};
     else
         Parities = {"None/8Bits", "Odd/7Bits", "Even/7Bits"};
     ParityIndex = ParityDataBits >= 0 && ParityDataBits <= 2 ? ParityDataBits : 0;
+}
+
+std::vector<std::string> CommSettingsModel::PortLabels() const {
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < Ports.size(); ++i) {
+        const std::string& device = i < PortDevices.size() ? PortDevices[i] : std::string();
+        labels.push_back(device.empty() ? Ports[i] : Ports[i] + " (" + device + ")");
+    }
+    return labels;
+}
+
+void CommSettingsModel::ShowPortDevice() {
+    const auto port = static_cast<std::size_t>(PortIndex);
+    SerialDeviceIndex = port < PortDevices.size() ? IndexOf(SerialDevices, PortDevices[port]) : -1;
+}
+
+void CommSettingsModel::ComboPort_Click(int index) {
+    if (index < 0 || index >= static_cast<int>(Ports.size())) return;
+    PortIndex = index;
+    ShowPortDevice();
+}
+
+void CommSettingsModel::ComboSerialDevice_Click(int index) {
+    const auto port = static_cast<std::size_t>(PortIndex);
+    if (index < 0 || index >= static_cast<int>(SerialDevices.size()) || port >= PortDevices.size()) return;
+    PortDevices[port] = SerialDevices[static_cast<std::size_t>(index)];
+    SerialDeviceIndex = index;
 }
 
 void CommSettingsModel::OptPort_Click(bool rs232) {
@@ -55,6 +90,7 @@ void CommSettingsModel::TakeDevice() {
 }
 
 void CommSettingsModel::Ok() {
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     TakeDevice();
     IOType = Rs232 ? IoSerial : IoUsb;
     ComPort = Ports[static_cast<std::size_t>(std::clamp(PortIndex, 0, static_cast<int>(Ports.size()) - 1))];
@@ -62,6 +98,9 @@ void CommSettingsModel::Ok() {
     ParityDataBits = std::clamp(ParityIndex, 0, 2);
     HandShake = Hands[static_cast<std::size_t>(std::clamp(HandIndex, 0, static_cast<int>(Hands.size()) - 1))];
     SaveIoSettings();
+    for (std::size_t i = 0; i < Ports.size() && i < PortDevices.size() && i < loadedDevices_.size(); ++i)
+        if (PortDevices[i] != loadedDevices_[i])
+            platform::SaveSetting("NornCArb", "RS232Devices", Ports[i], PortDevices[i]);
     DisconnectInstrument();
     ShowDisconnectedLook();
 }

@@ -14,6 +14,12 @@ public:
     bool Rs232 = false;                // OptPort(1) checked, else OptPort(2)
     std::vector<std::string> Ports{"COM1", "COM2", "COM3"};
     int PortIndex = 0;
+    // The device file each port stands for (by Ports position), and the
+    // device files offered for the chosen port: the system's serial ports,
+    // then any port's device the system does not list.
+    std::vector<std::string> PortDevices;
+    std::vector<std::string> SerialDevices;
+    int SerialDeviceIndex = -1;  // PortDevices[PortIndex] among SerialDevices
     std::vector<std::string> Bauds;
     int BaudIndex = 0;
     std::vector<std::string> Hands{"None", "DTR", "Morden", "RTS", "XON"};
@@ -25,13 +31,23 @@ public:
     // UsbResources by list position; "No Device" when none), then the
     // choices of the present settings (an unknown value chooses the default).
     void Load();
+    // The port list as shown: "COM1 (/dev/ttyS0)".
+    std::vector<std::string> PortLabels() const;
+    // Choosing a port shows its device; choosing a device makes it the
+    // chosen port's (stored on OK in the "RS232Devices" mapping).
+    void ComboPort_Click(int index);
+    void ComboSerialDevice_Click(int index);
     // The transport option: IOType changes at once (Cancel keeps it).
     void OptPort_Click(bool rs232);
     // The device chosen so far becomes the one every USB exchange opens.
     void TakeDevice();
-    // OK: the settings stored and saved, any connection ended, the
-    // not-connected look.
+    // OK: the settings stored and saved (with each port whose device was
+    // changed), any connection ended, the not-connected look.
     void Ok();
+
+private:
+    void ShowPortDevice();
+    std::vector<std::string> loadedDevices_;
 };
 
 class InstrumentSelModel {

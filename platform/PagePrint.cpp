@@ -19,10 +19,15 @@ std::unique_ptr<QPrinter>& Printer() {
     static std::unique_ptr<QPrinter> printer;
     return printer;
 }
+// CreatePrintEngine was called: the printer is made when first asked for.
+bool printerWanted = false;
 
 // The printer talks to the platform's print support, which goes away with
 // the application object: the printer goes first.
-void DropPrinter() { Printer().reset(); }
+void DropPrinter() {
+    Printer().reset();
+    printerWanted = false;
+}
 
 PrintDialogResponder& Responder() {
     static PrintDialogResponder responder;
@@ -55,20 +60,27 @@ bool NothingChosen(const QPrinter& printer) {
 }  // namespace
 
 void CreatePrintEngine() {
-    static bool dropRegistered = false;
-    if (!dropRegistered && QCoreApplication::instance()) {
-        qAddPostRoutine(DropPrinter);
-        dropRegistered = true;
-    }
-    Printer() = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Printer().reset();
+    printerWanted = true;
 }
 
-QPrinter* PrintEngine() { return Printer().get(); }
+QPrinter* PrintEngine() {
+    if (!Printer() && printerWanted) {
+        static bool dropRegistered = false;
+        if (!dropRegistered && QCoreApplication::instance()) {
+            qAddPostRoutine(DropPrinter);
+            dropRegistered = true;
+        }
+        Printer() = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return Printer().get();
+}
 
 void PrintEngineToPdf(const std::string& path) {
-    if (!Printer()) return;
-    Printer()->setOutputFormat(QPrinter::PdfFormat);
-    Printer()->setOutputFileName(QString::fromStdString(path));
+    QPrinter* printer = PrintEngine();
+    if (!printer) return;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
 }
 
 void ComposePage(QPainter& painter, const QRectF& page, const QImage& picture) {

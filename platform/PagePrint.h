@@ -17,11 +17,15 @@ namespace platform {
 
 // ---- The shared printer ----
 
-// Makes the program's one printer, replacing any earlier one. It lives until
-// the application object goes away; every print, preview and set-up uses it,
-// so a printer or PDF file chosen in the set-up stays for later prints.
+// Sets up the program's one printer, replacing any earlier one. The printer
+// itself (which loads the print support and asks the print system for its
+// printers) is made when it is first asked for, so that nothing reaches the
+// print system before the user prints. It lives until the application
+// object goes away; every print, preview and set-up uses it, so a printer or
+// PDF file chosen in the set-up stays for later prints.
 void CreatePrintEngine();
-// The shared printer; null before CreatePrintEngine.
+// The shared printer, made at the first call after CreatePrintEngine; null
+// before CreatePrintEngine.
 QPrinter* PrintEngine();
 // Points the shared printer at a PDF file (made when missing), as a choice
 // of "Print to File" in the set-up dialog does.

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -116,7 +117,8 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         // Only a choice is made here: the accept button does not print.
         if (!request.printsAfter)
             if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));  // in the language
         return dialog.exec() == QDialog::Accepted ? PrintDialogAnswer::Accepted
                                                   : PrintDialogAnswer::Cancelled;
     });

@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -44,7 +47,51 @@ bool UsableFile(const QString& file) {
 QString KeyFor(const std::string& section, const std::string& key) {
     return QString::fromStdString(section) + "/" + QString::fromStdString(key);
 }
+
+// The open batches and what they hold: by application, the keys in the
+// order they were first saved with their last values.
+int batchDepth = 0;
+using HeldValues = std::vector<std::pair<QString, QString>>;
+std::map<std::string, HeldValues>& Held() {
+    static std::map<std::string, HeldValues> held;
+    return held;
+}
+
+void Hold(const std::string& app, const QString& key, const QString& value) {
+    HeldValues& values = Held()[app];
+    for (auto& entry : values)
+        if (entry.first == key) {
+            entry.second = value;
+            return;
+        }
+    values.emplace_back(key, value);
+}
+
+const QString* HeldValue(const std::string& app, const QString& key) {
+    auto it = Held().find(app);
+    if (it == Held().end()) return nullptr;
+    for (const auto& entry : it->second)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
+}
+
+// One write of the file: every value stored, then synced once.
+void Write(const std::string& app, const HeldValues& values) {
+    const QString file = FileFor(app);
+    if (!UsableFile(file)) return;
+    QSettings store(file, QSettings::IniFormat);
+    for (const auto& [key, value] : values) store.setValue(key, value);
+    store.sync();
+}
 }  // namespace
+
+SettingsBatch::SettingsBatch() { ++batchDepth; }
+
+SettingsBatch::~SettingsBatch() {
+    if (--batchDepth > 0) return;
+    std::map<std::string, HeldValues> held = std::exchange(Held(), {});
+    for (const auto& [app, values] : held) Write(app, values);
+}
 
 std::string SettingsFolder() {
     if (!FolderOverride().empty()) return FolderOverride();
@@ -57,6 +104,7 @@ void SetSettingsFolder(const std::string& folder) { FolderOverride() = folder; }
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& defaultValue) {
+    if (const QString* held = HeldValue(app, KeyFor(section, key))) return held->toStdString();
     const QString file = FileFor(app);
     if (!UsableFile(file)) return defaultValue;
     QSettings store(file, QSettings::IniFormat);
@@ -67,11 +115,11 @@ std::string GetSetting(const std::string& app, const std::string& section, const
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    const QString file = FileFor(app);
-    if (!UsableFile(file)) return;
-    QSettings store(file, QSettings::IniFormat);
-    store.setValue(KeyFor(section, key), QString::fromStdString(value));
-    store.sync();
+    if (batchDepth > 0) {
+        Hold(app, KeyFor(section, key), QString::fromStdString(value));
+        return;
+    }
+    Write(app, {{KeyFor(section, key), QString::fromStdString(value)}});
 }
 
 long long GetSettingInt(const std::string& app, const std::string& section, const std::string& key,

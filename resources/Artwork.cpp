@@ -877,17 +877,16 @@ QImage HandPointer(bool open) {
 
 namespace art {
 
+// The skin's pieces are drawn once, by whichever thread asks first (see
+// PrepareMainWindowArtwork), and kept for the run.
 QImage SystemButtonImage(int index) {
-    switch (index) {
-        case 1: return SystemButton(Sys::Maximize, 0);
-        case 2: return SystemButton(Sys::Maximize, 2);
-        case 3: return SystemButton(Sys::Restore, 0);
-        case 4: return SystemButton(Sys::Restore, 2);
-        default: return QImage();
-    }
+    static const QImage kept[4] = {SystemButton(Sys::Maximize, 0), SystemButton(Sys::Maximize, 2),
+                                   SystemButton(Sys::Restore, 0), SystemButton(Sys::Restore, 2)};
+    return index >= 1 && index <= 4 ? kept[index - 1] : QImage();
 }
 
-int DesignFace(const std::string& c) {
+namespace {
+const std::map<std::string, int>& DesignFaces() {
     static const std::map<std::string, int> faces = {
         {"NewAnaWaveAresBtn", FaceNewAnalog}, {"NewDigitWaveAresBtn", FaceNewDigital},
         {"OpenAresBtn", FaceOpen}, {"OpenDigitAresBtn", FaceOpenDigital}, {"SaveAresBtn", FaceSave},
@@ -906,26 +905,60 @@ int DesignFace(const std::string& c) {
         {"CloseAllAresBtn", FaceCloseAll}, {"ZoomInAresBtn", FaceZoomIn}, {"ZoomOutAresBtn", FaceZoomOut},
         {"LoadDigitAresBtn", FaceLoadDigital},
     };
+    return faces;
+}
+}  // namespace
+
+int DesignFace(const std::string& c) {
+    const std::map<std::string, int>& faces = DesignFaces();
     auto it = faces.find(c);
     return it == faces.end() ? 0 : it->second;
 }
 
-QImage MenuLayerLeft() { return MenuGround(705, true); }
-QImage MenuLayerRight() {
-    QImage image = MenuGround(95, false);
-    QPainter p(&image);
-    p.fillRect(QRect(94, 0, 1, 99), kBorderDark);
-    return image;
+QImage MenuLayerLeft() {
+    static const QImage kept = MenuGround(705, true);
+    return kept;
 }
-QImage MenuLayerFiller() { return MenuGround(800, false); }
-QImage TopBorderLeft() { return Strip(186, 11, true); }
-QImage TopBorderRight() { return Strip(55, 11, true); }
-QImage TopBorderFiller() { return Strip(1600, 11, true); }
-QImage BottomBorderLeft() { return Strip(150, 10, false); }
-QImage BottomBorderRight() { return Strip(94, 10, false); }
-QImage BottomBorderFiller() { return Strip(1600, 10, false); }
+QImage MenuLayerRight() {
+    static const QImage kept = [] {
+        QImage image = MenuGround(95, false);
+        QPainter p(&image);
+        p.fillRect(QRect(94, 0, 1, 99), kBorderDark);
+        return image;
+    }();
+    return kept;
+}
+QImage MenuLayerFiller() {
+    static const QImage kept = MenuGround(800, false);
+    return kept;
+}
+QImage TopBorderLeft() {
+    static const QImage kept = Strip(186, 11, true);
+    return kept;
+}
+QImage TopBorderRight() {
+    static const QImage kept = Strip(55, 11, true);
+    return kept;
+}
+QImage TopBorderFiller() {
+    static const QImage kept = Strip(1600, 11, true);
+    return kept;
+}
+QImage BottomBorderLeft() {
+    static const QImage kept = Strip(150, 10, false);
+    return kept;
+}
+QImage BottomBorderRight() {
+    static const QImage kept = Strip(94, 10, false);
+    return kept;
+}
+QImage BottomBorderFiller() {
+    static const QImage kept = Strip(1600, 10, false);
+    return kept;
+}
 
-QImage SideBorder(bool left) {
+namespace {
+QImage DrawSideBorder(bool left) {
     QImage image(12, 1200, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient g(0, 0, 12, 0);
@@ -935,6 +968,12 @@ QImage SideBorder(bool left) {
     p.fillRect(QRect(left ? 0 : 11, 0, 1, 1200), kBorderDark);
     p.fillRect(QRect(left ? 11 : 0, 0, 1, 1200), kBorderMid.darker(115));
     return image;
+}
+}  // namespace
+
+QImage SideBorder(bool left) {
+    static const QImage kept[2] = {DrawSideBorder(false), DrawSideBorder(true)};
+    return kept[left ? 1 : 0];
 }
 
 QImage StatusGround(int width) {
@@ -949,40 +988,78 @@ QImage StatusGround(int width) {
 }
 
 QImage StatusLeft() {
-    QImage image = StatusGround(35);
-    QPainter p(&image);
-    p.fillRect(QRect(0, 0, 1, 52), kBorderDark);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A small grip of dots.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 150));
-    for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(17, 14 + i * 8), 1.6, 1.6);
-    return image;
+    static const QImage kept = [] {
+        QImage image = StatusGround(35);
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, 1, 52), kBorderDark);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A small grip of dots.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 150));
+        for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(17, 14 + i * 8), 1.6, 1.6);
+        return image;
+    }();
+    return kept;
 }
 
-QImage StatusFiller() { return StatusGround(800); }
+QImage StatusFiller() {
+    static const QImage kept = StatusGround(800);
+    return kept;
+}
 
 QImage StatusPanel() {
-    QImage image = StatusGround(765);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 6, 0, 46);
-    g.setColorAt(0, QColor(252, 253, 255));
-    g.setColorAt(1, QColor(232, 239, 250));
-    p.setPen(QPen(QColor(100, 135, 195), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(4.5, 6.5, 748, 39), 5, 5);
-    p.fillRect(QRect(764, 0, 1, 52), kBorderDark);
-    return image;
+    static const QImage kept = [] {
+        QImage image = StatusGround(765);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 6, 0, 46);
+        g.setColorAt(0, QColor(252, 253, 255));
+        g.setColorAt(1, QColor(232, 239, 250));
+        p.setPen(QPen(QColor(100, 135, 195), 1));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(4.5, 6.5, 748, 39), 5, 5);
+        p.fillRect(QRect(764, 0, 1, 52), kBorderDark);
+        return image;
+    }();
+    return kept;
 }
 
 QImage Separator() {
-    QImage image(2, 24, QImage::Format_RGB32);
-    for (int y = 0; y < 24; ++y) {
-        image.setPixel(0, y, qRgb(150, 168, 200));
-        image.setPixel(1, y, qRgb(255, 255, 255));
-    }
-    return image;
+    static const QImage kept = [] {
+        QImage image(2, 24, QImage::Format_RGB32);
+        for (int y = 0; y < 24; ++y) {
+            image.setPixel(0, y, qRgb(150, 168, 200));
+            image.setPixel(1, y, qRgb(255, 255, 255));
+        }
+        return image;
+    }();
+    return kept;
+}
+
+void PrepareMainWindowArtwork() {
+    // The splash first: the user-interface thread is making its window.
+    platform::LoadBitmapResource(SplashPicture);
+    MenuLayerLeft();
+    MenuLayerRight();
+    MenuLayerFiller();
+    TopBorderLeft();
+    TopBorderRight();
+    TopBorderFiller();
+    BottomBorderLeft();
+    BottomBorderRight();
+    BottomBorderFiller();
+    SideBorder(true);
+    StatusLeft();
+    StatusFiller();
+    StatusPanel();
+    Separator();
+    SystemButtonImage(1);
+    // The faces the window's buttons, menu buttons and side bar show.
+    for (int id : {MenuButtonNormal, MenuButtonHover, MenuButtonDown, MinimizeNormal, MinimizeHover,
+                   MinimizeDown, ExitNormal, ExitHover, ExitDown, ConnectStatusFirst})
+        platform::LoadBitmapResource(id);
+    for (int t = 0; t < 15; ++t) platform::LoadBitmapResource(FirstSideBarTool + t);
+    for (const auto& face : DesignFaces()) platform::LoadBitmapResource(face.second);
 }
 
 }  // namespace art

@@ -57,6 +57,13 @@ constexpr int ConnectStatusFirst = 152;
 constexpr int OpenHandPointer = 153;
 constexpr int ClosedHandPointer = 154;
 
+// Draws every picture the main window shows when it first appears (and the
+// splash), and keeps them, so that building the window finds them drawn.
+// Start-up runs it on a worker thread beside the user-interface thread:
+// the pictures are drawn on images only, and each is drawn once, by
+// whichever thread asks for it first.
+void PrepareMainWindowArtwork();
+
 // The design face of a toolbar button by its control name (0 when none).
 int DesignFace(const std::string& control);
 

@@ -22,13 +22,14 @@ void Picture::setPicture(const QImage& picture, bool sizeToPicture) {
 }
 
 void Picture::resizeEvent(QResizeEvent*) {
-    if (overlay_.size() != size() && width() > 0 && height() > 0) {
+    // The overlay is made by the first persistent line; until then a
+    // picture holds and paints none.
+    if (!overlay_.isNull() && overlay_.size() != size() && width() > 0 && height() > 0) {
         QImage grown(size(), QImage::Format_ARGB32_Premultiplied);
         grown.fill(Qt::transparent);
-        if (!overlay_.isNull()) {
-            QPainter p(&grown);
-            p.drawImage(0, 0, overlay_);
-        }
+        QPainter p(&grown);
+        p.drawImage(0, 0, overlay_);
+        p.end();
         overlay_ = grown;
     }
 }

@@ -409,8 +409,10 @@ void MainForm::BuildStatusLayer() {
     Register("Leftstatepic", new Picture(stateLayer_, art::StatusLeft(), "Leftstatepic"));
     MakeSizingEdge(stateLayer_, Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
     MakeSizingEdge(dnLayer_, Qt::LeftEdge | Qt::RightEdge);
+    // The panels share one ground picture, drawn once.
+    const QImage ground = art::StatusPanel();
     for (const PanelDesign& design : kPanels) {
-        auto* panel = new Picture(stateLayer_, art::StatusPanel(), design.panel);
+        auto* panel = new Picture(stateLayer_, ground, design.panel);
         Register(design.panel, panel);
         QLabel* message = MakeStatusLabel(panel, design.message, QRect(18, 8, 500, 36), 10, true);
         Register(design.message, message);

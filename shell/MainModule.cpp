@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
+
+#include <future>
 
 namespace shell {
 
@@ -33,6 +36,33 @@ void FlashFrm::mousePressEvent(QMouseEvent*) { close(); }
 
 namespace {
 QPointer<MainForm> mainWindow;
+
+// Draws the start-up pictures on a pool thread; waits for it before going.
+class ArtworkWorker {
+public:
+    ArtworkWorker() : drawn_(done_.get_future()) {
+        // The raster engine hands large fills of this thread out to the
+        // pool and waits for them: one pool thread besides the worker stays
+        // free for them, also on a machine of one core (else this thread
+        // could wait for the worker while the worker waits for a picture
+        // this thread is drawing).
+        QThreadPool* pool = QThreadPool::globalInstance();
+        if (pool->maxThreadCount() < 2) pool->setMaxThreadCount(2);
+        pool->start([this] {
+            art::PrepareMainWindowArtwork();
+            done_.set_value();
+        });
+    }
+    ~ArtworkWorker() { Wait(); }
+    ArtworkWorker(const ArtworkWorker&) = delete;
+    ArtworkWorker& operator=(const ArtworkWorker&) = delete;
+    void Wait() { drawn_.wait(); }
+
+private:
+    std::promise<void> done_;
+    std::future<void> drawn_;
+};
+
 QWidget* DialogParent() { return mainWindow.data(); }
 }  // namespace
 
@@ -40,6 +70,11 @@ int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillon");
     RegisterArtwork();
+    // The splash and the main window's pictures are drawn on a worker of the
+    // global thread pool while this thread makes the splash and builds the
+    // window. (Drawing on a pool thread also keeps the raster engine from
+    // handing each large fill out to the pool's other threads.)
+    ArtworkWorker artwork;
     platform::InstallQtDialogs(&DialogParent);
 
     // 1-2. The splash, centred, painted at once.
@@ -53,6 +88,7 @@ int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
     mainWindow = &form;
     if (wire) wire(form);
     form.MDIForm_Load();
+    artwork.Wait();
 
     // 4-6. A short pause, the splash gone, the main window shown.
     platform::Sleep(100);

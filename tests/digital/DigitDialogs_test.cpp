@@ -9,6 +9,10 @@
 #include "digital/InsertNodeDialog.h"
 #include "platform/Settings.h"
 #include "tests/digital/DigitFixture.h"
+#include "tests/support/FileWrites.h"
+#include "tests/support/IniFile.h"
+
+#include <filesystem>
 
 #include <vector>
 
@@ -641,6 +645,49 @@ TEST_F(DigitDialogsTest, PanelOkNeedsItsBoxes) {
     FindEditDotChanged("3");
     FindEditOk();
     EXPECT_EQ(ui->text["txtDigitY"], "B0");
+}
+
+}  // namespace
+
+namespace {
+
+// Each dialog's OK writes Quillon.ini once, with every value it keeps.
+TEST_F(EvaluateTest, EachDialogOkWritesTheSettingsFileOnce) {
+    const std::string folder = platform::SettingsFolder();
+    std::filesystem::create_directories(folder);
+    auto stored = [](const char* section) { return IniSection(platform::SettingsFolder() + "/Quillon.ini", section); };
+    Build();
+    Target(0);
+    EvaluateOperation = 1;
+    ASSERT_TRUE(eval.Load());
+    eval.SetText(EvalStartPos, "2");
+    {
+        FileWriteCounter writes(folder, "Quillon.ini");
+        eval.Ok();
+        EXPECT_EQ(writes.Take(), 1) << "evaluate";
+    }
+    EXPECT_EQ(stored("Quillon_EvaluateValue").size(), 7u);
+    EXPECT_EQ(stored("Quillon_EvaluateValue").at("StartPos"), "2");
+
+    CountModel count;
+    ASSERT_TRUE(count.Load());
+    {
+        FileWriteCounter writes(folder, "Quillon.ini");
+        count.Ok();
+        EXPECT_EQ(writes.Take(), 1) << "counting";
+    }
+    EXPECT_EQ(stored("Quillon_CountingValue").size(), 6u);
+
+    DigitPropertyModel property;
+    ASSERT_TRUE(property.Load(false));
+    property.SetText(PropDots, "1024");
+    {
+        FileWriteCounter writes(folder, "Quillon.ini");
+        property.Ok();
+        EXPECT_EQ(writes.Take(), 1) << "properties";
+    }
+    EXPECT_EQ(stored("Quillon_DigitProperty").size(), 3u);
+    EXPECT_EQ(stored("Quillon_DigitProperty").at("MaxDots"), "1024");
 }
 
 }  // namespace

@@ -11,9 +11,13 @@
 #include "link/LinkForms.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
+#include "link/SerialTransport.h"
 #include "link/SettingsModels.h"
 #include "platform/AresButton.h"
+#include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/support/FileWrites.h"
+#include "tests/support/IniFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,8 +27,11 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace qlink;
 using namespace digital;
@@ -253,4 +260,74 @@ TEST_F(LinkTest, TheSettingsFormTakesTheDeviceWhenOkGetsTheFocus) {
     EXPECT_TRUE(form.IsFinished());
     EXPECT_EQ(IOType, IoSerial);
     EXPECT_FALSE(ui->IsEnabled("LoadAresBtn", true));
+}
+
+// Each COMn is listed with the device file it stands for; a device chosen
+// among the system's serial ports for a port is stored in the RS232Devices
+// mapping of NornCArb.ini on OK (only for the port changed), the link opens
+// that device, and the dialog opened again shows it. Cancel stores nothing.
+TEST_F(LinkTest, TheSettingsFormMapsAPortToADeviceOfTheSystem) {
+    struct PortsSourceReset {
+        ~PortsSourceReset() { SetSystemSerialPortsSource({}); }
+    } reset;
+    SetSystemSerialPortsSource([] {
+        return std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyACM0"};
+    });
+    SetUsbSysfsRoot(TempFolder() + "/none");
+    ComPort = "COM1";
+    auto texts = [](QComboBox* list) {
+        std::vector<std::string> items;
+        for (int i = 0; i < list->count(); ++i) items.push_back(list->itemText(i).toStdString());
+        return items;
+    };
+    const std::string ini = platform::SettingsFolder() + "/NornCArb.ini";
+    {
+        CommSettingsModel model;
+        CommunicateSettingFrm form(model);
+        model.Load();
+        form.Sync();
+        QComboBox* ports = form.List("ComboPort");
+        QComboBox* devices = form.List("ComboSerialDevice");
+        ASSERT_NE(devices, nullptr);
+        EXPECT_EQ(texts(ports), (std::vector<std::string>{"COM1 (/dev/ttyS0)", "COM2 (/dev/ttyS1)",
+                                                          "COM3 (/dev/ttyS2)"}));
+        EXPECT_EQ(texts(devices), (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB0",
+                                                            "/dev/ttyS1", "/dev/ttyS2"}));
+        EXPECT_EQ(devices->currentText(), "/dev/ttyS0");
+        // COM2 chosen: its device is shown; /dev/ttyUSB0 chosen for it.
+        ports->setCurrentIndex(1);
+        emit ports->activated(1);
+        EXPECT_EQ(devices->currentText(), "/dev/ttyS1");
+        devices->setCurrentIndex(2);
+        emit devices->activated(2);
+        EXPECT_EQ(ports->itemText(1), "COM2 (/dev/ttyUSB0)");
+        EXPECT_EQ(ports->currentIndex(), 1);
+        std::filesystem::create_directories(platform::SettingsFolder());
+        FileWriteCounter writes(platform::SettingsFolder(), "NornCArb.ini");
+        form.findChild<platform::AresButton*>("OkAresBtn")->click();
+        EXPECT_TRUE(form.IsFinished());
+        EXPECT_EQ(writes.Take(), 1) << "the link settings and the mapping in one write";
+    }
+    EXPECT_EQ(IniSection(ini, "RS232Devices"), (std::map<std::string, std::string>{{"COM2", "/dev/ttyUSB0"}}));
+    EXPECT_EQ(IniSection(ini, "RS232").at("Port"), "COM2");
+    EXPECT_EQ(SerialDevicePath("COM2"), "/dev/ttyUSB0");
+    {
+        CommSettingsModel model;
+        CommunicateSettingFrm form(model);
+        model.Load();
+        form.Sync();
+        EXPECT_EQ(form.List("ComboPort")->currentText(), "COM2 (/dev/ttyUSB0)");
+        EXPECT_EQ(form.List("ComboSerialDevice")->currentText(), "/dev/ttyUSB0");
+        // A device chosen and then cancelled is not stored.
+        QComboBox* ports = form.List("ComboPort");
+        ports->setCurrentIndex(0);
+        emit ports->activated(0);
+        QComboBox* devices = form.List("ComboSerialDevice");
+        devices->setCurrentIndex(0);
+        emit devices->activated(0);
+        EXPECT_EQ(ports->itemText(0), "COM1 (/dev/ttyACM0)");
+        form.findChild<platform::AresButton*>("CancelAresBtn")->click();
+    }
+    EXPECT_EQ(IniSection(ini, "RS232Devices"), (std::map<std::string, std::string>{{"COM2", "/dev/ttyUSB0"}}));
+    EXPECT_EQ(SerialDevicePath("COM1"), "/dev/ttyS0");
 }

@@ -17,6 +17,7 @@ void ResetProgramState() {
     ResetGlobals();
     Hooks() = WindowHooks{};
     platform::SetLocaleDecimalSeparator('\0');
+    platform::UseQtLanguage(false);
 }
 
 void QuillonTest::SetUp() {

@@ -1,0 +1,91 @@
+// Start-up: launch to painted main window of the editor (startup_program,
+// the program's own main and wiring) against a bare QMainWindow with a menu
+// bar, a toolbar and a status text (startup_baseline), started in turns in
+// the same run. Each child writes the monotonic clock once its window has
+// been painted; the time counts from just before the process is spawned.
+// Run under the display to measure (xvfb-run -a build/bin/startup_bench);
+// the argument is the number of starts of each (default 15).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+long long Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Milliseconds from spawn to the child's painted window; negative on failure.
+double LaunchToPainted(const std::string& program) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    const long long start = Now();
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const long long painted = std::atoll(text.c_str());
+    if (painted <= start) return -1;
+    return static_cast<double>(painted - start) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string baseline = (here / "startup_baseline").string();
+    const std::string program = (here / "startup_program").string();
+    // One start of each first, so that both find their files in the cache.
+    LaunchToPainted(baseline);
+    LaunchToPainted(program);
+    std::vector<double> base, prog;
+    for (int i = 0; i < rounds; ++i) {
+        const double b = LaunchToPainted(baseline);
+        const double p = LaunchToPainted(program);
+        if (b < 0 || p < 0) {
+            std::fprintf(stderr, "a start failed (is a display or QT_QPA_PLATFORM set?)\n");
+            return 1;
+        }
+        base.push_back(b);
+        prog.push_back(p);
+    }
+    const double mb = Median(base), mp = Median(prog);
+    std::printf("launch to painted main window, %d starts each (ms)\n", rounds);
+    std::printf("%-10s median %7.1f  min %7.1f  max %7.1f\n", "baseline", mb,
+                *std::min_element(base.begin(), base.end()), *std::max_element(base.begin(), base.end()));
+    std::printf("%-10s median %7.1f  min %7.1f  max %7.1f\n", "program", mp,
+                *std::min_element(prog.begin(), prog.end()), *std::max_element(prog.begin(), prog.end()));
+    std::printf("program - baseline: %.1f ms (goal <= 130: the 100 ms start pause + 30)\n", mp - mb);
+    return 0;
+}
