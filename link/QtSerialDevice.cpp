@@ -1,6 +1,11 @@
 // The program's serial device: QSerialPort, raw 8N1 without handshaking,
-// driven with its blocking waits from the user-interface thread.
+// driven with its blocking waits from the user-interface thread. While a
+// transfer window is up (a modal wait) the waits are cut into slices with
+// the program's events let through between them; each still lasts as long
+// as it always did.
 #include "link/SerialTransport.h"
+
+#include "platform/Clock.h"
 
 #include <QSerialPort>
 
@@ -35,8 +40,17 @@ public:
             error = port_.errorString().toStdString();
             return false;
         }
+        // Each wait for the port to take more bytes ends after 5 s without
+        // any, or at once on an error of the port.
         while (port_.bytesToWrite() > 0) {
-            if (!port_.waitForBytesWritten(5000)) {
+            const qint64 before = port_.bytesToWrite();
+            bool failed = false;
+            platform::WaitInSlices(kWriteWaitMs, [&](int ms) {
+                if (port_.waitForBytesWritten(ms)) return true;
+                failed = port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError;
+                return failed || port_.bytesToWrite() < before;
+            });
+            if (failed || port_.bytesToWrite() >= before) {
                 error = port_.errorString().toStdString();
                 return false;
             }
@@ -49,7 +63,8 @@ public:
     }
     std::string Read(int ms) override {
         if (!port_.isOpen()) return {};
-        if (port_.bytesAvailable() == 0) port_.waitForReadyRead(ms);
+        if (port_.bytesAvailable() == 0)
+            platform::WaitInSlices(ms, [&](int slice) { return port_.waitForReadyRead(slice) || port_.bytesAvailable() > 0; });
         QByteArray got = port_.readAll();
         return std::string(got.constData(), static_cast<std::size_t>(got.size()));
     }
@@ -60,6 +75,7 @@ public:
     }
 
 private:
+    static constexpr int kWriteWaitMs = 5000;
     QSerialPort port_;
 };
 
