@@ -45,12 +45,13 @@ public:
         while (port_.bytesToWrite() > 0) {
             const qint64 before = port_.bytesToWrite();
             bool failed = false;
-            platform::WaitInSlices(kWriteWaitMs, [&](int ms) {
-                if (port_.waitForBytesWritten(ms)) return true;
+            const bool taken = platform::WaitInSlices(kWriteWaitMs, [&](int ms) {
+                // The events between two slices may have written some.
+                if (port_.bytesToWrite() < before || port_.waitForBytesWritten(ms)) return true;
                 failed = port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError;
                 return failed || port_.bytesToWrite() < before;
             });
-            if (failed || port_.bytesToWrite() >= before) {
+            if (failed || !taken) {
                 error = port_.errorString().toStdString();
                 return false;
             }
@@ -64,7 +65,7 @@ public:
     std::string Read(int ms) override {
         if (!port_.isOpen()) return {};
         if (port_.bytesAvailable() == 0)
-            platform::WaitInSlices(ms, [&](int slice) { return port_.waitForReadyRead(slice) || port_.bytesAvailable() > 0; });
+            platform::WaitInSlices(ms, [&](int slice) { return port_.bytesAvailable() > 0 || port_.waitForReadyRead(slice); });
         QByteArray got = port_.readAll();
         return std::string(got.constData(), static_cast<std::size_t>(got.size()));
     }
