@@ -1,5 +1,6 @@
 #pragma once
-// Fixed sleeps and the explicit event pump of the user-interface thread.
+// Fixed sleeps, the explicit event pump of the user-interface thread, and
+// the waits on devices that keep the program going behind a modal window.
 #include <cstdint>
 #include <functional>
 
