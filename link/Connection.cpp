@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "link/LinkCommands.h"
@@ -59,33 +60,39 @@ IdentityResult ParseIdentity(const std::string& reply) {
 
 bool ConnectAttemptRunning() { return attemptRunning; }
 
-void ConnectInstrument() {
-    if (attemptRunning) return;
-    attemptRunning = true;
+namespace {
+// The port opened and the identity asked for and read; true when the
+// instrument is one of ours. It runs behind the transfer window.
+bool OpenAndIdentify() {
+    TransferProgress progress(TransferStep::Connecting);
     LinkPortOk = true;
     if (IOType == IoSerial) Rs232OpenPort();
     UserSlotCount = 4;
-    bool ok = false;
-    if (LinkPortOk) {
-        Family0OldFirmware = Family1OldFirmware = Family2OldFirmware = false;
-        TenSlotModel = false;
-        std::string reply = QueryInstrument("*IDN?");
-        if (!CommError) {
-            reply = IOType == IoSerial ? RealignSerialReply(reply) : CutAtNul(reply);
-            IdentityResult id = ParseIdentity(reply);
-            if (!id.accepted) {
-                platform::Sleep(50);
-            } else {
-                ok = true;
-                ModelFamily = id.family;
-                TenSlotModel = id.tenSlot;
-                UserSlotCount = id.slotCount;
-                if (id.family == 0) Family0OldFirmware = id.oldFirmware;
-                if (id.family == 1) Family1OldFirmware = id.oldFirmware;
-                if (id.family == 2) Family2OldFirmware = id.oldFirmware;
-            }
-        }
+    if (!LinkPortOk) return false;
+    Family0OldFirmware = Family1OldFirmware = Family2OldFirmware = false;
+    TenSlotModel = false;
+    std::string reply = QueryInstrument("*IDN?");
+    if (CommError) return false;
+    reply = IOType == IoSerial ? RealignSerialReply(reply) : CutAtNul(reply);
+    IdentityResult id = ParseIdentity(reply);
+    if (!id.accepted) {
+        platform::Sleep(50);
+        return false;
     }
+    ModelFamily = id.family;
+    TenSlotModel = id.tenSlot;
+    UserSlotCount = id.slotCount;
+    if (id.family == 0) Family0OldFirmware = id.oldFirmware;
+    if (id.family == 1) Family1OldFirmware = id.oldFirmware;
+    if (id.family == 2) Family2OldFirmware = id.oldFirmware;
+    return true;
+}
+}  // namespace
+
+void ConnectInstrument() {
+    if (attemptRunning) return;
+    attemptRunning = true;
+    const bool ok = OpenAndIdentify();
     LinkConnected = ok;
     SetConnectToolTip();
     if (!ok) {

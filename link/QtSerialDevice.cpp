@@ -1,6 +1,11 @@
 // The program's serial device: QSerialPort, raw 8N1 without handshaking,
-// driven with its blocking waits from the user-interface thread.
+// driven with its blocking waits from the user-interface thread. While a
+// transfer window is up (a modal wait) the waits are cut into slices with
+// the program's events let through between them; each still lasts as long
+// as it always did.
 #include "link/SerialTransport.h"
+
+#include "platform/Clock.h"
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -39,8 +44,18 @@ public:
             error = port_.errorString().toStdString();
             return false;
         }
+        // Each wait for the port to take more bytes ends after 5 s without
+        // any, or at once on an error of the port.
         while (port_.bytesToWrite() > 0) {
-            if (!port_.waitForBytesWritten(5000)) {
+            const qint64 before = port_.bytesToWrite();
+            bool failed = false;
+            const bool taken = platform::WaitInSlices(kWriteWaitMs, [&](int ms) {
+                // The events between two slices may have written some.
+                if (port_.bytesToWrite() < before || port_.waitForBytesWritten(ms)) return true;
+                failed = port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError;
+                return failed || port_.bytesToWrite() < before;
+            });
+            if (failed || !taken) {
                 error = port_.errorString().toStdString();
                 return false;
             }
@@ -53,7 +68,8 @@ public:
     }
     std::string Read(int ms) override {
         if (!port_.isOpen()) return {};
-        if (port_.bytesAvailable() == 0) port_.waitForReadyRead(ms);
+        if (port_.bytesAvailable() == 0)
+            platform::WaitInSlices(ms, [&](int slice) { return port_.bytesAvailable() > 0 || port_.waitForReadyRead(slice); });
         QByteArray got = port_.readAll();
         return std::string(got.constData(), static_cast<std::size_t>(got.size()));
     }
@@ -64,6 +80,7 @@ public:
     }
 
 private:
+    static constexpr int kWriteWaitMs = 5000;
     QSerialPort port_;
 };
 

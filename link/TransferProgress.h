@@ -1,11 +1,11 @@
 #pragma once
-// What a long exchange with the instrument shows while it runs. The send,
-// copy, read-back and list code opens a TransferProgress for the time of the
-// exchange and tells it each step and how far it has come (the line or
-// block under way of the total). The window side puts up a modal window
-// that shows this and through which no other command can start, and lets
-// the exchange's pauses keep the program's windows going (they still last
-// exactly as long). Without a window side (the model tests) nothing is
+// What a long exchange with the instrument shows while it runs. The
+// connect, send, copy, read-back and list code opens a TransferProgress for
+// the time of the exchange and tells it each step and how far it has come
+// (the line or block under way of the total). The window side puts up a
+// modal window that shows this and through which no other command can
+// start, and lets the exchange's pauses and waits keep the program's
+// windows going (they still last exactly as long). Without a window side (the model tests) nothing is
 // shown and the pauses block, as they always did.
 #include <string>
 
@@ -23,6 +23,7 @@ enum class TransferStep {
     AskingLength,    // the length reply of a read-back
     ReadingWave,     // the data pieces of a read-back
     ReadingSettings, // what the read-back asks after its data
+    Connecting,      // the identity query of a connect
 };
 
 enum class TransferUnit { None, Lines, Blocks };

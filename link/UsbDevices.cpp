@@ -3,7 +3,14 @@
 // messages in packets: 'W' and a whole message out; 'R' and a 32-bit
 // little-endian size asks for a piece, answered by 'D', a flags byte (bit 0
 // end of message) and the piece, or by 'T' when nothing came in time.
+//
+// A wait for the instrument keeps the time-out it always had; while a
+// transfer window is up (a modal wait) the program's windows go on during
+// it: the driver's blocking calls run aside on a thread of their own, the
+// socket is polled in slices with the events let through between them.
 #include "link/UsbTransport.h"
+
+#include "platform/Clock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,34 +51,41 @@ public:
         __u32 t = static_cast<__u32>(ms);
         if (fd_ >= 0) ::ioctl(fd_, USBTMC_IOCTL_SET_TIMEOUT, &t);
     }
+    // The driver's write and read block for up to its time-out each.
     bool Write(const std::uint8_t* bytes, std::size_t count, std::string& reason) override {
-        std::size_t done = 0;
-        while (done < count) {
-            ssize_t n = ::write(fd_, bytes + done, count - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                reason = std::strerror(errno);
-                return false;
+        bool ok = true;
+        platform::RunAside([&] {
+            std::size_t done = 0;
+            while (done < count) {
+                ssize_t n = ::write(fd_, bytes + done, count - done);
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    reason = std::strerror(errno);
+                    ok = false;
+                    return;
+                }
+                done += static_cast<std::size_t>(n);
             }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        });
+        return ok;
     }
     UsbPiece Read(std::uint8_t* buffer, std::size_t max) override {
         UsbPiece p;
-        ssize_t n = ::read(fd_, buffer, max);
-        if (n < 0) {
-            if (errno == ETIMEDOUT) p.timedOut = true;
-            else {
-                p.failed = true;
-                p.reason = std::strerror(errno);
+        platform::RunAside([&] {
+            ssize_t n = ::read(fd_, buffer, max);
+            if (n < 0) {
+                if (errno == ETIMEDOUT) p.timedOut = true;
+                else {
+                    p.failed = true;
+                    p.reason = std::strerror(errno);
+                }
+                return;
             }
-            return p;
-        }
-        p.count = static_cast<std::size_t>(n);
-        __u8 attr = 0;
-        if (::ioctl(fd_, USBTMC_IOCTL_MSG_IN_ATTR, &attr) == 0) p.endOfMessage = (attr & 1) != 0;
-        else p.endOfMessage = n == 0 || static_cast<std::size_t>(n) < max;
+            p.count = static_cast<std::size_t>(n);
+            __u8 attr = 0;
+            if (::ioctl(fd_, USBTMC_IOCTL_MSG_IN_ATTR, &attr) == 0) p.endOfMessage = (attr & 1) != 0;
+            else p.endOfMessage = n == 0 || static_cast<std::size_t>(n) < max;
+        });
         return p;
     }
     void Close() override {
@@ -132,7 +146,11 @@ public:
             return p;
         }
         pollfd pf{fd_, POLLIN, 0};
-        int r = ::poll(&pf, 1, timeout_);
+        int r = 0;
+        platform::WaitInSlices(timeout_, [&](int ms) {
+            r = ::poll(&pf, 1, ms);
+            return r != 0;
+        });
         if (r == 0) {
             p.timedOut = true;
             return p;

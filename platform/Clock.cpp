@@ -6,6 +6,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace platform {
 namespace {
 bool instantSleep = false;
@@ -19,6 +23,12 @@ QElapsedTimer& Timer() {
         return t;
     }();
     return timer;
+}
+
+// Whether the waits of this thread may let events through now.
+bool EventsDuringWaits() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return modalWaits > 0 && app && QThread::currentThread() == app->thread();
 }
 
 // Runs the event loop until `milliseconds` have passed; the rest, should
@@ -45,8 +55,7 @@ void Sleep(int milliseconds) {
         skewMs += milliseconds;
         return;
     }
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (modalWaits > 0 && app && QThread::currentThread() == app->thread()) {
+    if (EventsDuringWaits()) {
         RunEventsFor(milliseconds);
         return;
     }
@@ -64,6 +73,37 @@ void EndModalWait() {
     if (modalWaits > 0) --modalWaits;
 }
 bool ModalWaitRunning() { return modalWaits > 0; }
+
+bool WaitInSlices(int milliseconds, const std::function<bool(int)>& ready) {
+    const int total = std::max(milliseconds, 0);
+    if (!EventsDuringWaits()) return ready(total);
+    QElapsedTimer since;
+    since.start();
+    for (;;) {
+        const qint64 left = total - since.elapsed();
+        if (ready(static_cast<int>(std::clamp<qint64>(left, 0, WaitSliceMs)))) return true;
+        if (since.elapsed() >= total) return false;
+        DoEvents();
+    }
+}
+
+void RunAside(const std::function<void()>& work) {
+    if (!EventsDuringWaits()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The loop ends with the call, or earlier when the program is told to
+    // quit; the join then waits for the call, which ends by itself.
+    if (!done) loop.exec();
+    worker.join();
+}
 
 void SetInstantSleep(bool on) { instantSleep = on; }
 std::int64_t SleptMilliseconds() { return sleptTotal; }

@@ -61,6 +61,9 @@ struct Faults {
     bool pieceTimeout = false;
     bool garbledPieces = false;
     std::string refusePrefix;  // commands and lines that begin so are refused
+    // A USB read with nothing to give gets no answer at all, as a real
+    // instrument's: the editor's read waits out its own time-out.
+    bool hangReads = false;
 };
 
 bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
@@ -83,6 +86,7 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "piece-timeout") f.pieceTimeout = true;
     else if (name == "garbled-pieces") f.garbledPieces = true;
     else if (name == "refuse" && !value.empty()) f.refusePrefix = value;
+    else if (name == "hang-reads") f.hangReads = true;
     else if (name == "clear") f = Faults{};
     else return false;
     return true;
@@ -864,6 +868,10 @@ private:
             std::uint32_t max = 0;
             for (int i = 0; i < 4; ++i) max |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[1 + i])) << (8 * i);
             if (outAt_ >= out_.size()) {
+                if (inst_.faults.hangReads) {
+                    log_ << "! read left unanswered" << std::endl;
+                    return true;
+                }
                 const char t = 'T';
                 ::send(fd, &t, 1, MSG_NOSIGNAL);
                 return true;
@@ -978,6 +986,7 @@ void Usage() {
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
+                 "                   [--hang-reads]\n"
                  "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"

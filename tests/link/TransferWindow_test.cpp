@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "digital/DigitRecords.h"
 #include "layout/MainLayout.h"
+#include "link/Connection.h"
 #include "link/DigitForms.h"
 #include "link/DigitReadBack.h"
 #include "link/DigitTransfer.h"
@@ -541,6 +542,149 @@ TEST_F(TransferWindowTest, EveryExchangeShowsItsStepsAndCountsAndEndsWithTheWind
         ResetAnalogDocuments();
         digital::ResetDigitDocuments();
         LanguageIndex = LanguageEnglish;
+        messages->shown.clear();
+    }
+}
+
+namespace {
+
+// The longest time the program's thread went without a look, from the
+// watch's start to `end` (ms since the start): the looks are its timer's.
+double LongestTimerGap(const Watch& watch, double end) {
+    double last = 0, gap = 0;
+    for (const Look& l : watch.looks) {
+        gap = std::max(gap, l.at - last);
+        last = l.at;
+    }
+    return std::max(gap, end - last);
+}
+
+std::vector<std::string> Texts(const std::vector<platform::MessageRequest>& shown) {
+    std::vector<std::string> out;
+    for (const platform::MessageRequest& m : shown) out.push_back(m.text);
+    return out;
+}
+
+}  // namespace
+
+// Connect to an instrument that never answers, or that is not there, over
+// USB and over the serial link, from the Connect button and from Tool >
+// Connect. The identity query waits out its time-out (5 s for the USB read
+// after its pauses, 40 quiet ticks of 100 ms on the serial link after the
+// line's pause) behind the transfer window: the main window's timer goes on
+// all the time, a click on the main window starts nothing, and the outcome
+// and the messages are those of every failed connect.
+TEST_F(TransferWindowTest, AConnectToASilentOrAbsentInstrumentKeepsTheProgramGoing) {
+    platform::SetInstantSleep(false);
+    struct Case {
+        const char* what;
+        bool serial;
+        std::vector<std::string> simArgs;
+        bool absent;  // the simulator gone before the connect
+        bool menu;    // Tool > Connect, else the Connect button
+        int language;
+        const char* step;  // what the window says ("" for an attempt too short to look at)
+        std::vector<std::string> messages;
+        double leastMs;  // the pauses and the time-out, by the rules
+    };
+    const Case cases[] = {
+        // 100 ms before the read's connection, 100 + 100 + 200 ms in it, the
+        // 5 s time-out, 50 ms after it, 50 ms after the refused reply.
+        {"USB, silent, Connect button", false, {"--silent", "--hang-reads"}, false, false, LanguageEnglish,
+         "Connecting to the instrument", {"Device not found"}, 100 + 400 + 5000 + 50 + 50},
+        // 200 ms and 3.125 ms a character of "*IDN?" and CR after the line,
+        // then 40 ticks.
+        {"serial, silent, Tool > Connect, Chinese", true, {"--silent"}, false, true, LanguageChinese, "正在连接仪器",
+         {"Read RS232 time out", "找不到设备！"}, 200 + 19 + 4000},
+        {"USB, absent", false, {}, true, false, LanguageEnglish, "", {"@usb", "Device not found"}, 0},
+        {"serial, absent", true, {}, true, true, LanguageEnglish, "", {"Invalid port number!", "Device not found"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSim(c.serial, c.simArgs);
+        std::vector<std::string> want = c.messages;
+        if (want[0] == "@usb") want[0] = "Cann't Connect to USB Device\n" + UsbResources[0] + ": not present";
+        if (c.absent) sim.Stop();
+        LanguageIndex = c.language;
+        for (std::size_t i = 0; i < want.size(); ++i) messages->Expect(platform::MsgAnswer::Ok);
+        QWidget* send = MainButton("TransAresBtn");
+        Watch watch(form.get());
+        // A click on Send a little into the wait: it would say "not
+        // connected" if it got through.
+        bool clicked = false;
+        QTimer click;
+        click.setSingleShot(true);
+        QObject::connect(&click, &QTimer::timeout, [&] {
+            clicked = true;
+            UserClick(form.get(), send);
+        });
+        click.start(300);
+        if (c.menu) form->MenuForm()->trigger("MnuTool_Connect");
+        else UserClick(form.get(), MainButton("ConnectAresBtn"));
+        const double end = watch.Now();
+
+        EXPECT_FALSE(LinkConnected);
+        EXPECT_EQ(Texts(messages->shown), want);
+        EXPECT_GE(end, c.leastMs);
+        EXPECT_LT(LongestTimerGap(watch, end), kLongestGapMs);
+        if (*c.step) {
+            EXPECT_TRUE(watch.StepSeen(c.step));
+            EXPECT_TRUE(clicked);
+            EXPECT_EQ(std::count_if(watch.looks.begin(), watch.looks.end(), [](const Look& l) { return !l.window || !l.modal; }),
+                      0);
+            EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?"}));
+        }
+        EXPECT_EQ(OpenTransferWindow(), nullptr);
+        EXPECT_FALSE(platform::ModalWaitRunning());
+        EXPECT_FALSE(ConnectAttemptRunning());
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        ResetLinkState();
+        LanguageIndex = LanguageEnglish;
+        messages->shown.clear();
+    }
+}
+
+// A list read that the instrument leaves unanswered, during an exchange:
+// the USB read waits out its 5 s and the serial wait its 40 ticks, as they
+// always did, while the main window's timer goes on; then the exchange goes
+// on with what came (nothing; the serial link says so).
+TEST_F(TransferWindowTest, AReadThatTimesOutKeepsTheProgramGoing) {
+    platform::SetInstantSleep(false);
+    struct Case {
+        const char* what;
+        bool serial;
+        double leastMs;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"USB", false, 100 + 400 + 5000 + 50, {}},
+        {"serial", true, 200 + 3.125 * 14 + 4000, {"Read RS232 time out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSim(c.serial, {"--hang-reads"});
+        ConnectOk();
+        ASSERT_TRUE(sim.Send("silent"));
+        for (std::size_t i = 0; i < c.messages.size(); ++i) messages->Expect(platform::MsgAnswer::Ok);
+        Watch watch(form.get());
+        std::string reply;
+        {
+            TransferProgress progress(TransferStep::ReadingList);
+            reply = QueryInstrument("DATA:Catalog?");
+        }
+        const double end = watch.Now();
+        EXPECT_EQ(CutAtNul(reply), "");
+        EXPECT_EQ(CommError, c.serial);
+        EXPECT_EQ(Texts(messages->shown), c.messages);
+        EXPECT_GE(end, c.leastMs);
+        EXPECT_LT(end, c.leastMs + 1500);
+        EXPECT_TRUE(watch.StepSeen("Reading the instrument's list of stored waves"));
+        EXPECT_LT(LongestTimerGap(watch, end), kLongestGapMs);
+        EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "DATA:Catalog?"}));
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        ResetLinkState();
         messages->shown.clear();
     }
 }
