@@ -17,7 +17,9 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <new>
 #include <thread>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1125,6 +1127,26 @@ void RunParts(int parts, const Work& work) {
         if (f) std::rethrow_exception(f);
 }
 
+// Pages of their own for a file's bytes, unfilled: they go back to the
+// system when freed, so that no later allocation (such as the undo copy's
+// room, reserved untouched) lands on pages the file was read into.
+class FileBytes {
+public:
+    explicit FileBytes(std::size_t size) : size_(std::max<std::size_t>(size, 1)) {
+        void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<char*>(p);
+    }
+    ~FileBytes() { ::munmap(data_, size_); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    char* get() const { return data_; }
+
+private:
+    std::size_t size_;
+    char* data_ = nullptr;
+};
+
 TextReadSplit& SplitInUse() {
     static TextReadSplit split{
         static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), std::size_t{1} << 20};
@@ -1156,7 +1178,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     const std::size_t least = std::max<std::size_t>(split.minimumBytes, 1);
     const int parts = static_cast<int>(std::clamp<std::size_t>(
         size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));
-    const auto data = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(size, 1));
+    const FileBytes data(size);
     const char* const bytes = data.get();
     std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1);
     for (int k = 0; k <= parts; ++k)
