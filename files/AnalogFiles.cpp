@@ -16,8 +16,6 @@
 #include <exception>
 #include <fcntl.h>
 #include <limits>
-#include <memory>
-#include <new>
 #include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -1129,15 +1127,17 @@ void RunParts(int parts, const Work& work) {
 
 // Pages of their own for a file's bytes, unfilled: they go back to the
 // system when freed, so that no later allocation (such as the undo copy's
-// room, reserved untouched) lands on pages the file was read into.
+// room, reserved untouched) lands on pages the file was read into. get() is
+// null when there was no room for them.
 class FileBytes {
 public:
     explicit FileBytes(std::size_t size) : size_(std::max<std::size_t>(size, 1)) {
         void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        data_ = static_cast<char*>(p);
+        if (p != MAP_FAILED) data_ = static_cast<char*>(p);
     }
-    ~FileBytes() { ::munmap(data_, size_); }
+    ~FileBytes() {
+        if (data_) ::munmap(data_, size_);
+    }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
     char* get() const { return data_; }
@@ -1153,7 +1153,8 @@ TextReadSplit& SplitInUse() {
     return split;
 }
 
-// Files above this size are read line by line rather than held whole.
+// Files above this size are read line by line rather than held whole, as are
+// files there is no room to hold.
 constexpr std::size_t LargestHeldFile = std::size_t{256} << 20;
 
 // A file of a text kind read whole, in parts on threads when it is large: each
@@ -1179,6 +1180,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     const int parts = static_cast<int>(std::clamp<std::size_t>(
         size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));
     const FileBytes data(size);
+    if (!data.get()) return StreamTextKind<Kind>(path);  // no room to hold it: line by line
     const char* const bytes = data.get();
     std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1);
     for (int k = 0; k <= parts; ++k)
