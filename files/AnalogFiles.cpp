@@ -1131,19 +1131,26 @@ void RunParts(int parts, const Work& work) {
 // null when there was no room for them.
 class FileBytes {
 public:
-    explicit FileBytes(std::size_t size) : size_(std::max<std::size_t>(size, 1)) {
+    explicit FileBytes(std::size_t size) : size_(std::max<std::size_t>(size, 1) + Huge) {
         void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) data_ = static_cast<char*>(p);
+        if (p == MAP_FAILED) return;
+        map_ = static_cast<char*>(p);
+        // Large pages where the system gives them: far fewer page faults.
+        const auto at = reinterpret_cast<std::uintptr_t>(map_);
+        data_ = map_ + ((Huge - at % Huge) % Huge);
+        ::madvise(data_, (size_ - static_cast<std::size_t>(data_ - map_)) / Huge * Huge, MADV_HUGEPAGE);
     }
     ~FileBytes() {
-        if (data_) ::munmap(data_, size_);
+        if (map_) ::munmap(map_, size_);
     }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
     char* get() const { return data_; }
 
 private:
+    static constexpr std::size_t Huge = std::size_t{2} << 20;
     std::size_t size_;
+    char* map_ = nullptr;
     char* data_ = nullptr;
 };
 
