@@ -1154,6 +1154,17 @@ private:
     char* data_ = nullptr;
 };
 
+// Room for `count` points, asked to lie on large pages where the system
+// gives them (the filling then takes far fewer page faults).
+void ReservePoints(std::vector<WavePoint>& points, std::size_t count) {
+    points.reserve(count);
+    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(points.data());
+    const std::uintptr_t last = first + count * sizeof(WavePoint);
+    const std::uintptr_t from = (first + Huge - 1) / Huge * Huge, to = last / Huge * Huge;
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 TextReadSplit& SplitInUse() {
     static TextReadSplit split{
         static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), std::size_t{1} << 20};
@@ -1184,16 +1195,25 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     const auto size = static_cast<std::size_t>(st.st_size);
     const TextReadSplit split = SplitInUse();
     const std::size_t least = std::max<std::size_t>(split.minimumBytes, 1);
-    const int parts = static_cast<int>(std::clamp<std::size_t>(
+    const auto workers = static_cast<int>(std::clamp<std::size_t>(
         size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));
+    // With threads, the calling thread takes a short first part, the header's
+    // (so that it makes the points while the threads read), and the threads
+    // share the rest evenly.
+    const int parts = workers > 1 ? workers + 1 : 1;
     const FileBytes data(size);
     if (!data.get()) return StreamTextKind<Kind>(path);  // no room to hold it: line by line
     const char* const bytes = data.get();
-    std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1);
-    for (int k = 0; k <= parts; ++k)
-        begin[static_cast<std::size_t>(k)] = size / static_cast<std::size_t>(parts) * static_cast<std::size_t>(k) +
-                                             size % static_cast<std::size_t>(parts) * static_cast<std::size_t>(k) /
-                                                 static_cast<std::size_t>(parts);
+    std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1, 0);
+    begin[static_cast<std::size_t>(parts)] = size;
+    if (parts > 1) {
+        const std::size_t head = std::min<std::size_t>(std::size_t{64} << 10, size / static_cast<std::size_t>(parts));
+        const std::size_t rest = size - head, share = static_cast<std::size_t>(workers);
+        for (int k = 1; k < parts; ++k) {
+            const auto w = static_cast<std::size_t>(k - 1);
+            begin[static_cast<std::size_t>(k)] = head + rest / share * w + rest % share * w / share;
+        }
+    }
     auto partBegin = [&](int k) { return begin[static_cast<std::size_t>(k)]; };
 
     // The header, read from the first part once that holds all its lines
@@ -1206,7 +1226,10 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         headerRead = true;
         headerSound = Kind::Header(in, r);
         pointsAt = in.Position();
-        if (headerSound && parts > 1) d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
+        if (headerSound && parts > 1) {
+            ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
+            d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+        }
     };
 
     // Reading the parts and counting their line ends.
@@ -1239,7 +1262,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     if (parts == 1) {
         // One part: the points are put one after the other, none made twice.
         std::size_t at = pointsAt;
-        d.Points.reserve(static_cast<std::size_t>(d.MaxDots) + 1);
+        ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
         const std::int64_t stop = ReadPointLines(kind, bytes, size, at, 0, lines, [&](std::int32_t i, double y) {
             d.Points.push_back(WavePoint{static_cast<double>(i), y});
         });
