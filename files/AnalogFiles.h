@@ -112,9 +112,10 @@ AnalogReadResult ReadArbWaveFile(const std::string& path);
 AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind);
 
 // How the text and CSV readers share a file among threads: up to `threads`
-// parts of at least `minimumBytes` each (one part reads on the calling
-// thread alone). The split in use is kept for the run; tests and benchmarks
-// set their own.
+// threads, each reading and parsing a part of at least `minimumBytes`, the
+// calling thread the header's short part (with one thread, the calling thread
+// reads the whole file). The split in use is kept for the run; tests and
+// benchmarks set their own.
 struct TextReadSplit {
     int threads = 1;
     std::size_t minimumBytes = 0;
