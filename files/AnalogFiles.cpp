@@ -1190,10 +1190,11 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<std::size_t>(st.st_size) > LargestHeldFile)
+    const TextReadSplit split = SplitInUse();
+    if (split.threads <= 0 || ::fstat(fd, &st) != 0 || st.st_size < 0 ||
+        static_cast<std::size_t>(st.st_size) > LargestHeldFile)
         return StreamTextKind<Kind>(path);
     const auto size = static_cast<std::size_t>(st.st_size);
-    const TextReadSplit split = SplitInUse();
     const std::size_t least = std::max<std::size_t>(split.minimumBytes, 1);
     const auto workers = static_cast<int>(std::clamp<std::size_t>(
         size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));

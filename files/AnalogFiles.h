@@ -114,7 +114,8 @@ AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind);
 // How the text and CSV readers share a file among threads: up to `threads`
 // threads, each reading and parsing a part of at least `minimumBytes`, the
 // calling thread the header's short part (with one thread, the calling thread
-// reads the whole file). The split in use is kept for the run; tests and
+// reads the whole file; with none, it reads the file line by line as it
+// comes, without holding it). The split in use is kept for the run; tests and
 // benchmarks set their own.
 struct TextReadSplit {
     int threads = 1;

@@ -273,4 +273,45 @@ TEST_F(TextReaderParts, OverlongPointLineIsRefusedWhereItIs) {
     }
 }
 
+// Damaged files (bytes changed, dropped or doubled, lines cut short, line
+// ends lost) read the same held whole, in one part or in many, as read line
+// by line: the same refusal and line, or the same points and segments, bit
+// for bit.
+TEST_F(TextReaderParts, DamagedFilesReadTheSameInPartsAsInOne) {
+    std::mt19937_64 rng(29);
+    const char noise[] = "0123456789.+-eE ,\t\r\n\"x";
+    for (const bool csv : {false, true}) {
+        std::vector<double> levels;
+        const std::string good = Join(TextLines(200, csv, levels));
+        const std::string path = PathOf(csv ? "damaged.csv" : "damaged.txt");
+        for (int round = 0; round < 150; ++round) {
+            std::string bytes = good;
+            const int changes = 1 + static_cast<int>(rng() % 4);
+            for (int c = 0; c < changes; ++c) {
+                const std::size_t at = rng() % bytes.size();
+                switch (rng() % 4) {
+                    case 0: bytes[at] = noise[rng() % (sizeof noise - 1)]; break;
+                    case 1: bytes.erase(at, 1 + rng() % 3); break;
+                    case 2: bytes.insert(at, 1, noise[rng() % (sizeof noise - 1)]); break;
+                    default: bytes.resize(at); break;
+                }
+            }
+            WriteBytes(path, bytes);
+            const AnalogReadResult one = ReadIn(path, 0, 0);  // line by line
+            for (const auto& [threads, least] : Splits) {
+                const AnalogReadResult parts = ReadIn(path, threads, least);
+                ASSERT_EQ(parts.Status, one.Status) << round << " " << threads;
+                ASSERT_EQ(parts.Line, one.Line) << round << " " << threads;
+                ASSERT_EQ(parts.Data.Points.size(), one.Data.Points.size()) << round;
+                ASSERT_EQ(std::memcmp(parts.Data.Points.data(), one.Data.Points.data(),
+                                      one.Data.Points.size() * sizeof(WavePoint)),
+                          0)
+                    << round << " " << threads;
+                ASSERT_EQ(parts.Data.Segments, one.Data.Segments) << round;
+                ASSERT_EQ(parts.Data.SegmentsReset, one.Data.SegmentsReset) << round;
+            }
+        }
+    }
+}
+
 }  // namespace
