@@ -1023,8 +1023,12 @@ template <class Kind>
 // read.
 template <class Kind, class Put>
 std::int64_t ReadPointLines(const Kind& kind, const char* data, std::size_t size, std::size_t& at,
-                            std::int64_t from, std::int64_t to, Put put) {
+                            std::int64_t from, std::int64_t to, Put put, bool* held = nullptr) {
     for (std::int64_t k = from; k < to; ++k) {
+        if (held && at >= size) {
+            *held = false;  // the bytes ran out before line k
+            return k;
+        }
         double level = 0.0;
         const char* next = at < size ? kind.Quick(data + at, data + size, level) : nullptr;
         if (next)
@@ -1037,8 +1041,21 @@ std::int64_t ReadPointLines(const Kind& kind, const char* data, std::size_t size
     return to;
 }
 
-// A file of a text kind read line by line as it comes: for a file too large
-// to hold, or one that changed or failed while it was read whole.
+// Room for `count` points, asked to lie on large pages where the system
+// gives them (the filling then takes far fewer page faults).
+void ReservePoints(std::vector<WavePoint>& points, std::size_t count) {
+    points.reserve(count);
+    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(points.data());
+    const std::uintptr_t last = first + count * sizeof(WavePoint);
+    const std::uintptr_t from = (first + Huge - 1) / Huge * Huge, to = last / Huge * Huge;
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// A file of a text kind read as it comes through LineReader's buffer, its
+// point lines parsed a held block at a time: for a file that takes one part,
+// one too large to hold, and one that changed or failed while it was read
+// whole.
 template <class Kind>
 AnalogReadResult StreamTextKind(const std::string& path) {
     AnalogReadResult r;
@@ -1047,17 +1064,23 @@ AnalogReadResult StreamTextKind(const std::string& path) {
     if (!Kind::Header(in, r)) return r;
     AnalogFileData& d = r.Data;
     const Kind kind(d);
-    d.Points.reserve(static_cast<std::size_t>(d.MaxDots) + 1);
+    ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
+    const std::int64_t firstLine = Kind::HeaderLines + 1;
     const std::int64_t lines = std::int64_t{d.DataDots} * Kind::LinesPerPoint;
-    std::string_view line;
-    double level = 0.0;
-    for (std::int64_t k = 0; k < lines; ++k) {
-        if (!in.Next(line) || !kind.Value(line, level)) {
-            Refused(r, in);
-            return r;
+    auto put = [&d](std::int32_t i, double y) { d.Points.push_back(WavePoint{static_cast<double>(i), y}); };
+    for (std::int64_t k = 0; k < lines;) {
+        const char *first = nullptr, *last = nullptr;
+        if (!in.Block(first, last)) {
+            if (in.IoError() != 0) return CannotRead(r, in.IoError());
+            return Refuse(r, static_cast<int>(firstLine + k));
         }
-        if (k % Kind::LinesPerPoint == Kind::LinesPerPoint - 1)
-            d.Points.push_back(WavePoint{static_cast<double>(d.Points.size()), level});
+        std::size_t at = 0;
+        bool held = true;
+        const std::int64_t stop =
+            ReadPointLines(kind, first, static_cast<std::size_t>(last - first), at, k, lines, put, &held);
+        if (stop < lines && held) return Refuse(r, static_cast<int>(firstLine + stop));
+        in.Take(first + at, static_cast<int>(stop - k));
+        k = stop;
     }
     d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
     ReadSegmentTable(in, d);
@@ -1154,17 +1177,6 @@ private:
     char* data_ = nullptr;
 };
 
-// Room for `count` points, asked to lie on large pages where the system
-// gives them (the filling then takes far fewer page faults).
-void ReservePoints(std::vector<WavePoint>& points, std::size_t count) {
-    points.reserve(count);
-    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
-    const auto first = reinterpret_cast<std::uintptr_t>(points.data());
-    const std::uintptr_t last = first + count * sizeof(WavePoint);
-    const std::uintptr_t from = (first + Huge - 1) / Huge * Huge, to = last / Huge * Huge;
-    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 TextReadSplit& SplitInUse() {
     static TextReadSplit split{
         static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), std::size_t{1} << 20};
@@ -1175,7 +1187,7 @@ TextReadSplit& SplitInUse() {
 // files there is no room to hold.
 constexpr std::size_t LargestHeldFile = std::size_t{256} << 20;
 
-// A file of a text kind read whole, in parts on threads when it is large: each
+// A file of a text kind large enough for threads, read whole in parts: each
 // part is read and its line ends counted, then the point lines of each part
 // are parsed straight into the points. Whatever the parts, the points and the
 // line a refusal names are those of reading the file line by line.
@@ -1198,22 +1210,21 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     const std::size_t least = std::max<std::size_t>(split.minimumBytes, 1);
     const auto workers = static_cast<int>(std::clamp<std::size_t>(
         size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));
-    // With threads, the calling thread takes a short first part, the header's
-    // (so that it makes the points while the threads read), and the threads
-    // share the rest evenly.
-    const int parts = workers > 1 ? workers + 1 : 1;
+    if (workers == 1) return StreamTextKind<Kind>(path);
+    // The calling thread takes a short first part, the header's (so that it
+    // makes the points while the threads read), and the threads share the
+    // rest evenly.
+    const int parts = workers + 1;
     const FileBytes data(size);
     if (!data.get()) return StreamTextKind<Kind>(path);  // no room to hold it: line by line
     const char* const bytes = data.get();
     std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1, 0);
     begin[static_cast<std::size_t>(parts)] = size;
-    if (parts > 1) {
-        const std::size_t head = std::min<std::size_t>(std::size_t{64} << 10, size / static_cast<std::size_t>(parts));
-        const std::size_t rest = size - head, share = static_cast<std::size_t>(workers);
-        for (int k = 1; k < parts; ++k) {
-            const auto w = static_cast<std::size_t>(k - 1);
-            begin[static_cast<std::size_t>(k)] = head + rest / share * w + rest % share * w / share;
-        }
+    const std::size_t head = std::min<std::size_t>(std::size_t{64} << 10, size / static_cast<std::size_t>(parts));
+    const std::size_t rest = size - head, share = static_cast<std::size_t>(workers);
+    for (int k = 1; k < parts; ++k) {
+        const auto w = static_cast<std::size_t>(k - 1);
+        begin[static_cast<std::size_t>(k)] = head + rest / share * w + rest % share * w / share;
     }
     auto partBegin = [&](int k) { return begin[static_cast<std::size_t>(k)]; };
 
@@ -1227,7 +1238,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         headerRead = true;
         headerSound = Kind::Header(in, r);
         pointsAt = in.Position();
-        if (headerSound && parts > 1) {
+        if (headerSound) {
             ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
             d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
         }
@@ -1240,7 +1251,6 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         const std::size_t from = partBegin(k), to = partBegin(k + 1);
         whole[static_cast<std::size_t>(k)] = ReadPart(fd, data.get() + from, to - from, from);
         if (!whole[static_cast<std::size_t>(k)]) return;
-        if (parts == 1) return;
         ends[static_cast<std::size_t>(k)] = CountLineEnds(bytes + from, to - from);
         if (k == 0 && ends[0] >= static_cast<std::size_t>(Kind::HeaderLines)) readHeader();
     });
@@ -1260,17 +1270,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     std::size_t segmentsAt = 0;  // the byte after the last point line
     std::int64_t bad = -1;       // the first point line refused, from 0
 
-    if (parts == 1) {
-        // One part: the points are put one after the other, none made twice.
-        std::size_t at = pointsAt;
-        ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
-        const std::int64_t stop = ReadPointLines(kind, bytes, size, at, 0, lines, [&](std::int32_t i, double y) {
-            d.Points.push_back(WavePoint{static_cast<double>(i), y});
-        });
-        if (stop < lines) bad = stop;
-        d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
-        segmentsAt = at;
-    } else {
+    {
         // Part k holds the lines whose line end lies in it (the last part
         // also a last line without one): from line first[k] on.
         std::vector<std::int64_t> first(static_cast<std::size_t>(parts) + 1);

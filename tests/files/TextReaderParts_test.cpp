@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -309,6 +310,40 @@ TEST_F(TextReaderParts, DamagedFilesReadTheSameInPartsAsInOne) {
                     << round << " " << threads;
                 ASSERT_EQ(parts.Data.Segments, one.Data.Segments) << round;
                 ASSERT_EQ(parts.Data.SegmentsReset, one.Data.SegmentsReset) << round;
+            }
+        }
+    }
+}
+
+// Files of several of the line reader's buffers: the levels, and a fault's
+// line wherever it lies, are the same read as they come or in parts.
+TEST_F(TextReaderParts, FilesLargerThanTheLineBufferReadTheSame) {
+    UseInstrument(InstrumentNornC);
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "csv" : "txt");
+        const int points = 120000;
+        std::vector<double> levels;
+        const std::vector<std::string> good = TextLines(points, csv, levels);
+        const std::string path = PathOf(csv ? "large.csv" : "large.txt");
+        WriteBytes(path, Join(good));
+        ASSERT_GT(std::filesystem::file_size(path), 2 * LineReader::BufferSize);
+        const std::pair<int, std::size_t> splits[] = {{0, 0}, {1, 0}, {3, 1}, {8, 4096}};
+        for (const auto& [threads, least] : splits) {
+            const AnalogReadResult r = ReadIn(path, threads, least);
+            ASSERT_EQ(r.Status, ReadStatus::Ok) << threads << " " << r.Line;
+            for (int i = 0; i < points; ++i)
+                ASSERT_TRUE(SameBits(r.Data.Points[i].Y, levels[i])) << threads << " " << i;
+        }
+        const int header = csv ? 4 : 8;
+        const int lastPoint = static_cast<int>(good.size()) - 16;
+        for (int line = header + 1; line <= lastPoint; line += 9973) {
+            std::vector<std::string> lines = good;
+            lines[static_cast<size_t>(line) - 1] = csv ? "1;2" : "2..5";
+            WriteBytes(path, Join(lines));
+            for (const auto& [threads, least] : splits) {
+                const AnalogReadResult r = ReadIn(path, threads, least);
+                ASSERT_EQ(r.Status, ReadStatus::Invalid) << threads;
+                ASSERT_EQ(r.Line, line) << threads;
             }
         }
     }
