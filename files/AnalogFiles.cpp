@@ -514,18 +514,17 @@ constexpr double ExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
     // The digits without leading zeros make `digits` (in unsigned
     // arithmetic, of use when there are at most 19 of them).
     std::uint64_t digits = 0;
-    auto run = [&digits, last](const char* q) { return DigitRun(q, last, digits); };
     const char* const whole = p;
     while (p < last && *p == '0') ++p;
     const char* lead = p;  // the first significant digit, if any
-    p = run(p);
+    p = DigitRun(p, last, digits);
     std::ptrdiff_t significant = p - lead, count = p - whole, fraction = 0;
     if (p < last && *p == '.') {
         const char* const part = ++p;
         if (significant == 0)
             while (p < last && *p == '0') ++p;
         lead = p;
-        p = run(p);
+        p = DigitRun(p, last, digits);
         significant += p - lead;
         fraction = p - part;
         count += fraction;
