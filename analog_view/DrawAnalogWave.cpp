@@ -164,6 +164,7 @@ void DrawScrollThumbs(AnalogWaveRecord& rec, platform::Surface& pic, platform::S
     const ThumbLayout t = ComputeScrollThumbs(rec, pic.width(), pic.height());
     StoreThumbPositions(rec, t);
     if (!frame) return;
+    KeepThumbBuffers(rec, frame->width(), frame->height(), t.hDrawn, t.vDrawn);
     DrawThumb(*frame, rec.HThumbBuffer, t, true);
     DrawThumb(*frame, rec.VThumbBuffer, t, false);
 }

@@ -1,8 +1,11 @@
 // Save and open of a 1,048,576-point analog wave in each file kind. The
 // Format benchmarks measure the writers alone (bytes made, nothing written);
 // Save goes through the whole safe save (temporary file, fsync, rename);
-// Open reads the file back into a document. Save and Open rates are by the
-// wall clock; Format rates by the processor time of one core.
+// Open reads the file back into a document (argument: the reader's threads,
+// 0 for its own choice). FromCharsLoop is the text readers' baseline: the
+// same file read whole and each line's number read by a plain std::from_chars
+// loop. (numpy.loadtxt on the same files, measured by hand, is the other.) Save and Open rates are by the wall clock; Format rates by the
+// processor time of one core. Settings go to a temporary folder.
 #include "core/Globals.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
@@ -10,9 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,8 +31,9 @@ struct Setup {
         InstrumentType = InstrumentNornC;
         ApplyInstrumentLimits();
         DecimalSeparator = '.';
-        folder = (std::filesystem::temp_directory_path() / "quillon-files-bench").string();
-        std::filesystem::create_directories(folder);
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-files-bench-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         platform::SetSettingsFolder(folder + "/settings");
         wave.MaxDots = Points;
         wave.DataDots = Points;
@@ -40,6 +49,7 @@ struct Setup {
         wave.SegmentCount = 1;
         wave.Segments = SingleFreeSegment(Points);
     }
+    ~Setup() { std::filesystem::remove_all(folder); }
     std::string Path(const char* ext) const { return folder + "/bench." + ext; }
 
     AnalogWaveRecord wave;
@@ -89,10 +99,48 @@ void Open(benchmark::State& state, const char* ext) {
     const std::string path = env.Path(ext);
     std::string reason;
     if (!WriteAnalogWaveFile(env.wave, path, reason)) state.SkipWithError("could not write");
+    const TextReadSplit own = TextReadSplitInUse();
+    if (state.range(0) > 0) SetTextReadSplit({static_cast<int>(state.range(0)), own.minimumBytes});
     for (auto _ : state) {
         AnalogReadResult r = ReadAnalogFile(path, AnalogFileKindOf(path));
         if (r.Status != ReadStatus::Ok || r.Data.DataDots != Points) state.SkipWithError("refused");
         benchmark::DoNotOptimize(r.Data.Points.data());
+    }
+    SetTextReadSplit(own);
+    state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) *
+                            state.iterations());
+}
+
+// The plain loop: the file read whole, then for each of the point lines the
+// number after its leading blank (text) or after its comma (CSV) read with
+// std::from_chars into a vector reserved beforehand; a CSV value is made the
+// level the reader keeps (2 volts / Vpp).
+void FromCharsLoop(benchmark::State& state, const char* ext, int headerLines, int linesPerPoint) {
+    Setup& env = Env();
+    const std::string path = env.Path(ext);
+    std::string reason;
+    if (!WriteAnalogWaveFile(env.wave, path, reason)) state.SkipWithError("could not write");
+    const bool csv = std::strcmp(ext, "csv") == 0;
+    const double vpp = env.wave.Vpp;
+    for (auto _ : state) {
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
+        file.seekg(0);
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::vector<double> values;
+        values.reserve(static_cast<std::size_t>(Points) * linesPerPoint);
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        for (int i = 0; i < headerLines; ++i) p = static_cast<const char*>(std::memchr(p, '\n', end - p)) + 1;
+        for (int i = 0; i < Points * linesPerPoint; ++i) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            const char* number = csv ? static_cast<const char*>(std::memchr(p, ',', eol - p)) + 1 : p + (*p == ' ');
+            double v = 0.0;
+            std::from_chars(number, eol, v);
+            values.push_back(csv ? 2 * v / vpp : v);
+            p = eol + 1;
+        }
+        benchmark::DoNotOptimize(values.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) *
                             state.iterations());
@@ -106,15 +154,19 @@ void BM_SaveArb(benchmark::State& s) { Save(s, "qwf"); }
 void BM_OpenText(benchmark::State& s) { Open(s, "txt"); }
 void BM_OpenCsv(benchmark::State& s) { Open(s, "csv"); }
 void BM_OpenArb(benchmark::State& s) { Open(s, "qwf"); }
+void BM_FromCharsLoopText(benchmark::State& s) { FromCharsLoop(s, "txt", 8, 2); }
+void BM_FromCharsLoopCsv(benchmark::State& s) { FromCharsLoop(s, "csv", 4, 1); }
 
 BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveArb)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenArb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FromCharsLoopText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FromCharsLoopCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCsv)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenArb)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -61,8 +61,20 @@ void CreateWaveBuffers(int slot, const WavePictureSizes& sizes) {
     w.PlotBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
     w.LimitBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
     w.OverlayBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
-    w.VThumbBuffer = MakeBuffer(sizes.frameWidth, sizes.frameHeight);
-    w.HThumbBuffer = MakeBuffer(sizes.frameWidth, sizes.frameHeight);
+}
+
+void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
+                      bool vertical) {
+    auto keep = [&](SurfacePtr& buffer, bool drawn) {
+        if (!drawn) {
+            buffer.reset();
+        } else if (!buffer || buffer->width() != frameWidth || buffer->height() != frameHeight) {
+            buffer.reset();
+            buffer = MakeBuffer(frameWidth, frameHeight);
+        }
+    };
+    keep(w.HThumbBuffer, horizontal);
+    keep(w.VThumbBuffer, vertical);
 }
 
 void ReleaseWaveBuffers(int slot) {

@@ -1,8 +1,9 @@
 #pragma once
 // The six off-screen drawing buffers of an analog window: overlay, grid, plot
-// and limit buffers of the plot picture's size, and the two scroll-thumb
-// buffers of the frame picture's size, black when made. Absent buffers are
-// null; the drawing code skips them.
+// and limit buffers of the plot picture's size, black when made, and the two
+// scroll-thumb buffers of the frame picture's size, held only while their
+// thumb is drawn (the view zoomed on that axis). Absent buffers are null; the
+// drawing code skips them.
 #include <functional>
 #include <optional>
 
@@ -19,12 +20,19 @@ using WavePictureSizeSource = std::function<std::optional<WavePictureSizes>(int 
 void SetWavePictureSizeSource(WavePictureSizeSource source);
 WavePictureSizes WavePictureSizesOf(int slot);
 
-// Makes the slot's six buffers at the current picture sizes. A buffer that
-// cannot be made (no pixels, or no memory for them) stays null; the others are
-// still made. Buffers the slot still holds are released first. A slot outside
-// 0..10 is ignored.
+// Makes the slot's four plot buffers at the current picture sizes. A buffer
+// that cannot be made (no pixels, or no memory for them) stays null; the
+// others are still made. Buffers the slot still holds, thumb buffers too, are
+// released first. A slot outside 0..10 is ignored.
 void CreateWaveBuffers(int slot);
 void CreateWaveBuffers(int slot, const WavePictureSizes& sizes);
 
 // Frees every buffer of the slot that exists; absent ones are skipped.
 void ReleaseWaveBuffers(int slot);
+
+// The thumb buffers a redraw needs: the buffer of each thumb drawn is made
+// at the frame's size (made again when the frame's size changed), the buffer
+// of a thumb not drawn is freed.
+struct AnalogWaveRecord;
+void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
+                      bool vertical);

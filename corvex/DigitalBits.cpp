@@ -4,6 +4,8 @@
 #include "corvex/Numeric.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -92,9 +94,8 @@ bool Counting(uint32_t* words, int32_t count, int32_t start, int32_t maximum,
     if (!Run(words, count) || !Run(bits, bitCount)) return false;
     // Writing value bit p into listed bit b, for p = 0, 1, ... in turn, is
     // word = (word AND keep) OR placed(v): keep is the AND of the masks, and
-    // value bit p lands at b unless a later mask clears that bit again. The
-    // placed bits are looked up a byte of the value at a time and recomputed
-    // only when the value changes.
+    // value bit p lands at b unless a later mask clears that bit again (value
+    // bits 32 and above are the sign bit of the 32-bit value).
     uint32_t keep = 0xFFFFFFFFu;
     uint32_t land[33] = {};  // land[p]: where value bit p ends up (p = 32: bits 32 and above)
     for (int32_t p = bitCount - 1; p >= 0; --p) {
@@ -103,35 +104,106 @@ bool Counting(uint32_t* words, int32_t count, int32_t start, int32_t maximum,
         land[p < 32 ? p : 32] |= Bit(b) & keep;
         keep &= ClearMask(b);
     }
-    uint32_t table[4][256];
-    for (int chunk = 0; chunk < 4; ++chunk)
-        for (uint32_t v = 0; v < 256; ++v) {
-            uint32_t placed = 0;
-            for (int k = 0; k < 8; ++k)
-                if (v & (1u << k)) placed |= land[chunk * 8 + k];
-            table[chunk][v] = placed;
-        }
-    auto place = [&](uint32_t v) {
-        return table[0][v & 0xFF] | table[1][(v >> 8) & 0xFF] | table[2][(v >> 16) & 0xFF] |
-               table[3][v >> 24] | ((v >> 31) ? land[32] : 0u);
+    // placed(v) is an OR of terms ((v << left) >> right, the right shift
+    // arithmetic) & mask: value bit p < 32 lands at bit p + d (terms grouped
+    // by d), the bits 32 and above are the sign bit spread by >> 31.
+    struct Term {
+        uint32_t left, right, mask;
+    };
+    Term terms[33];
+    int termCount = 0;
+    auto addTerm = [&](uint32_t left, uint32_t right, uint32_t mask) {
+        for (int t = 0; t < termCount; ++t)
+            if (terms[t].left == left && terms[t].right == right) {
+                terms[t].mask |= mask;
+                return;
+            }
+        terms[termCount++] = Term{left, right, mask};
+    };
+    for (int p = 0; p < 32; ++p) {
+        if (land[p] == 0) continue;
+        const int d = std::countr_zero(land[p]) - p;  // land[p] is one bit
+        addTerm(d > 0 ? static_cast<uint32_t>(d) : 0u, d < 0 ? static_cast<uint32_t>(-d) : 0u, land[p]);
+    }
+    if (land[32] != 0) addTerm(0, 31, land[32]);
+    auto term = [](uint32_t v, const Term& t) {
+        return static_cast<uint32_t>(static_cast<int32_t>(v << t.left) >> t.right) & t.mask;
     };
 
-    int32_t v = start;
-    uint32_t h = static_cast<uint32_t>(hold);
-    int32_t i = 0;
-    while (i < count) {
-        if (v > maximum) v = 0;
-        const uint32_t uv = static_cast<uint32_t>(v);
-        const uint32_t placed = place(uv);
-        // The value holds for h more words (for ever when h does not reach 0).
-        int64_t run = h == 0 ? int64_t{1} << 33 : int64_t{h};
-        if (run > count - i) run = count - i;
-        for (int64_t k = 0; k < run; ++k, ++i) words[i] = (words[i] & keep) | placed;
-        h -= static_cast<uint32_t>(run);
-        if (h == 0) {
-            v = static_cast<int32_t>(uv + static_cast<uint32_t>(increment));
-            h = static_cast<uint32_t>(hold);
+    // The counter: `value` holds for `left` more words (for ever when hold is
+    // 0 or does not reach 0 within the words, as an unsigned count).
+    constexpr uint64_t Forever = uint64_t{1} << 33;
+    const uint64_t holdWords = hold == 0 ? Forever : uint64_t{static_cast<uint32_t>(hold)};
+    const auto inc = static_cast<uint32_t>(increment);
+    auto normal = [maximum](uint32_t v) {
+        return static_cast<int32_t>(v) > maximum ? 0u : v;
+    };
+    uint32_t value = normal(static_cast<uint32_t>(start));
+    uint64_t left = holdWords;
+    // One word per value: the n values from `value` on are value, value +
+    // inc, ... when none of them passes the maximum (nor the 32-bit range,
+    // so the ends of the run bound it).
+    auto straight = [&](int32_t n) {
+        const int64_t first = static_cast<int32_t>(value);
+        const int64_t last = first + int64_t{n - 1} * increment;
+        if (last < INT32_MIN || last > INT32_MAX) return false;
+        return std::max(first, last) <= maximum;
+    };
+
+    // Blocks of words: the values of the block first, then each term placed
+    // arithmetically over the whole block.
+    constexpr int32_t Block = 512;
+    alignas(64) uint32_t values[Block];
+    alignas(64) uint32_t placed[Block];
+    for (int32_t i = 0; i < count; i += Block) {
+        const int32_t n = std::min(Block, count - i);
+        uint32_t* w = words + i;
+        const bool counted = holdWords == 1 && straight(n);
+        if (counted && termCount <= 1) {
+            if (termCount == 0) {
+                for (int32_t j = 0; j < n; ++j) w[j] &= keep;
+            } else {
+                const Term t = terms[0];
+                uint32_t v = value;
+                for (int32_t j = 0; j < n; ++j, v += inc) w[j] = (w[j] & keep) | term(v, t);
+            }
+            value = normal(value + static_cast<uint32_t>(n) * inc);
+            continue;
         }
+        if (counted) {
+            uint32_t v = value;
+            for (int32_t j = 0; j < n; ++j, v += inc) values[j] = v;
+            value = normal(v);
+        } else {
+            for (int32_t j = 0; j < n;) {
+                const auto take = static_cast<int32_t>(std::min<uint64_t>(left, uint64_t(n - j)));
+                for (int32_t k = 0; k < take; ++k) values[j + k] = value;
+                j += take;
+                left -= static_cast<uint64_t>(take);
+                if (left == 0) {
+                    value = normal(value + inc);
+                    left = holdWords;
+                }
+            }
+        }
+        if (termCount == 0) {
+            for (int32_t j = 0; j < n; ++j) w[j] &= keep;
+            continue;
+        }
+        // The terms but the last gathered in `placed` (they lie outside
+        // keep); the last one goes straight into the words.
+        const Term last = terms[termCount - 1];
+        if (termCount == 1) {
+            for (int32_t j = 0; j < n; ++j) w[j] = (w[j] & keep) | term(values[j], last);
+            continue;
+        }
+        const Term t0 = terms[0];
+        for (int32_t j = 0; j < n; ++j) placed[j] = term(values[j], t0);
+        for (int t = 1; t + 1 < termCount; ++t) {
+            const Term ta = terms[t];
+            for (int32_t j = 0; j < n; ++j) placed[j] |= term(values[j], ta);
+        }
+        for (int32_t j = 0; j < n; ++j) w[j] = (w[j] & keep) | placed[j] | term(values[j], last);
     }
     return true;
 }

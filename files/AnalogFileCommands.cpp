@@ -219,8 +219,12 @@ private:
 // the window side build, lay out, show and draw its window.
 void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
                        AnalogFileData&& data) {
-    // Everything that can run out of memory comes before any change.
-    std::vector<WavePoint> backup(data.Points.size(), WavePoint{});
+    // Everything that can run out of memory comes before any change. The
+    // undo copy's room is only reserved: a window that is only looked at
+    // never touches it, and the first edit's copy fills it without
+    // allocating.
+    std::vector<WavePoint> backup;
+    backup.reserve(data.Points.size());
 
     AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
     w.MaxDots = data.MaxDots;

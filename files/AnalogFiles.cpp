@@ -8,12 +8,16 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <limits>
+#include <thread>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -451,13 +455,123 @@ inline std::string_view Trim(std::string_view s) {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal number with `separator` as its decimal point and an optional E
-// exponent, blanks around it allowed; nothing else may be on the text.
-bool ParseDecimal(std::string_view text, char separator, double& out) {
-    std::string_view t = Trim(text);
-    char c[72];
+// A value that std::from_chars found outside the range of a double: too
+// small reads as zero, too large is no usable value.
+bool OutOfRange(const char* first, const char* last, double& out) {
+    const char* e = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+    if (e + 1 < last && e[1] == '-') {
+        out = 0.0;
+        return true;
+    }
+    return false;
+}
+
+// The powers of ten a double holds exactly.
+constexpr double ExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Eight digit characters at p as the number they write; false when one of
+// them is no digit. (The characters are taken as one little-endian word.)
+[[gnu::always_inline]] inline bool EightDigits(const char* p, std::uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0u;
+    if (((v & High) | (((v + 0x0606060606060606u) & High) >> 4)) != 0x3333333333333333u) return false;
+    v -= 0x3030303030303030u;
+    v = v * 10 + (v >> 8);  // pairs of digits
+    constexpr std::uint64_t Pairs = 0x000000FF000000FFu;
+    v = ((v & Pairs) * (100 + (1000000ull << 32)) + ((v >> 16) & Pairs) * (1 + (10000ull << 32))) >> 32;
+    value = v;
+    return true;
+}
+
+// The digits from q on added to `digits`; the end of them.
+[[gnu::always_inline]] inline const char* DigitRun(const char* q, const char* const last, std::uint64_t& digits) {
+    for (std::uint64_t eight = 0; last - q >= 8 && EightDigits(q, eight); q += 8)
+        digits = digits * 100000000u + eight;
+    for (; q < last && IsDigit(*q); ++q) digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+    return q;
+}
+
+// The number that starts at p, before `last` (a sign, digits with "." as
+// the decimal point, an optional E exponent), checked and converted where it
+// stands in one scan: its end, or nullptr when no whole number starts at p
+// or it has no usable value. A number whose digits make a whole number of at
+// most 2^53 and whose power of ten lies within 10^-22..10^22 is that number
+// times or divided by the power: both exact, so the one rounding gives the
+// nearest double, as std::from_chars does. Any other number is read by
+// std::from_chars from the same characters.
+[[gnu::always_inline]] inline const char* ScanPointDecimal(const char* p, const char* const last, double& out) {
+    const char* number = p;  // where std::from_chars starts: it takes no plus sign
+    bool negative = false;
+    if (p < last && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        number = negative ? p : p + 1;
+        ++p;
+    }
+    // The digits without leading zeros make `digits` (in unsigned
+    // arithmetic, of use when there are at most 19 of them).
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    while (p < last && *p == '0') ++p;
+    const char* lead = p;  // the first significant digit, if any
+    p = DigitRun(p, last, digits);
+    std::ptrdiff_t significant = p - lead, count = p - whole, fraction = 0;
+    if (p < last && *p == '.') {
+        const char* const part = ++p;
+        if (significant == 0)
+            while (p < last && *p == '0') ++p;
+        lead = p;
+        p = DigitRun(p, last, digits);
+        significant += p - lead;
+        fraction = p - part;
+        count += fraction;
+    }
+    if (count == 0) return nullptr;
+    int exponent = 0;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool down = false;
+        if (p < last && (*p == '+' || *p == '-')) down = *p++ == '-';
+        const char* const exponentDigits = p;
+        for (; p < last && IsDigit(*p); ++p)
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        if (p == exponentDigits) return nullptr;
+        if (down) exponent = -exponent;
+    }
+
+    const std::ptrdiff_t tens = exponent - fraction;
+    if (significant <= 19 && digits <= (std::uint64_t{1} << 53) && tens >= -22 && tens <= 22) {
+        const auto v = static_cast<double>(digits);
+        const double r = tens < 0 ? v / ExactTens[-tens] : v * ExactTens[tens];
+        out = negative ? -r : r;
+        return p;
+    }
+    double v = 0.0;
+    const auto r = std::from_chars(number, p, v);
+    if (r.ec == std::errc::result_out_of_range) return OutOfRange(number, p, out) ? p : nullptr;
+    if (r.ec != std::errc() || r.ptr != p || !std::isfinite(v)) return nullptr;
+    out = v;
+    return p;
+}
+
+// A text that is one such number and nothing else.
+inline bool ParsePointDecimal(std::string_view t, double& out) {
+    if (t.empty()) return false;
+    const char* const last = t.data() + t.size();
+    return ScanPointDecimal(t.data(), last, out) == last;
+}
+
+constexpr std::size_t LongNumberText = 71;
+
+// The general way, for a text with another separator or an unusually long
+// one (trimmed already).
+bool ParseDecimalCopied(std::string_view t, char separator, double& out) {
+    char c[LongNumberText + 1];
     std::size_t n = 0, i = 0;
-    if (t.size() >= sizeof c - 1) {
+    if (t.size() >= LongNumberText) {
         // Unusually long: the general reader handles it.
         if (separator != DecimalSeparator) return false;
         auto v = TextToNumber(t);
@@ -495,17 +609,18 @@ bool ParseDecimal(std::string_view text, char separator, double& out) {
         if (expDigits == 0) return false;
     }
     if (i != t.size()) return false;
+    // Another separator: the number is copied with "." for std::from_chars.
     auto r = std::from_chars(c, c + n, out);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too small reads as zero; too large is no usable value.
-        const char* e = std::find(c, c + n, 'e');
-        if (e + 1 < c + n && e[1] == '-') {
-            out = 0.0;
-            return true;
-        }
-        return false;
-    }
+    if (r.ec == std::errc::result_out_of_range) return OutOfRange(c, c + n, out);
     return r.ec == std::errc() && r.ptr == c + n && std::isfinite(out);
+}
+
+// A decimal number with `separator` as its decimal point and an optional E
+// exponent, blanks around it allowed; nothing else may be on the text.
+inline bool ParseDecimal(std::string_view text, char separator, double& out) {
+    const std::string_view t = Trim(text);
+    if (separator == '.' && t.size() < LongNumberText) return ParsePointDecimal(t, out);
+    return ParseDecimalCopied(t, separator, out);
 }
 
 // A real value written in the user's locale.
@@ -589,7 +704,8 @@ SegmentRecord ZeroSegment() {
 
 // One segment block of 16 lines; false when a line is missing or holds no
 // usable value, or the length is not above 0.
-bool ReadSegment(LineReader& in, SegmentRecord& s) {
+template <class Lines>
+bool ReadSegment(Lines& in, SegmentRecord& s) {
     std::string_view line;
     std::int32_t kind = 0;
     if (!in.Next(line) || !WholeInto(line, kind)) return false;
@@ -614,7 +730,8 @@ bool ReadSegment(LineReader& in, SegmentRecord& s) {
 
 // The segment table after the points; a damaged table is replaced by one
 // free segment over the points.
-void ReadSegmentTable(LineReader& in, AnalogFileData& d) {
+template <class Lines>
+void ReadSegmentTable(Lines& in, AnalogFileData& d) {
     bool sound = d.SegmentCount > 0 && d.SegmentCount <= d.DataDots;
     if (sound) {
         d.Segments.assign(static_cast<std::size_t>(d.SegmentCount) + 1, ZeroSegment());
@@ -643,17 +760,560 @@ AnalogReadResult CannotRead(AnalogReadResult& r, int error) {
     return std::move(r);
 }
 
+// The same refusals in place, for the steps of a reader: each gives false.
+bool Refused(AnalogReadResult& r, int line) {
+    Refuse(r, line);
+    return false;
+}
+
 // Refuses at the line the reader is on, unless the file could not be read.
-AnalogReadResult Refuse(AnalogReadResult& r, const LineReader& in) {
-    if (in.IoError() != 0) return CannotRead(r, in.IoError());
-    return Refuse(r, in.LineNumber());
+template <class Lines>
+bool Refused(AnalogReadResult& r, const Lines& in) {
+    if (in.IoError() != 0) {
+        CannotRead(r, in.IoError());
+        return false;
+    }
+    return Refused(r, in.LineNumber());
 }
 
 // Refuses a value that is well formed but outside an instrument limit.
-AnalogReadResult RefuseLimit(AnalogReadResult& r, int line, ReadLimit limit, double value) {
+bool RefusedLimit(AnalogReadResult& r, int line, ReadLimit limit, double value) {
     r.Limit = limit;
     r.LimitValue = value;
-    return Refuse(r, line);
+    return Refused(r, line);
+}
+
+// ---- Lines of the text kinds ----
+// A line as long as LineReader's buffer, or longer, is refused as it is there.
+constexpr std::size_t LongestLine = LineReader::BufferSize - 1;
+
+// The line that starts at byte `at` of `data`: false when there is none or
+// it is too long; otherwise the line without its end (LF or CR LF) and `at`
+// moved past it. A last line needs no line end.
+inline bool TakeLine(const char* data, std::size_t size, std::size_t& at, std::string_view& line) {
+    if (at >= size) return false;
+    const char* first = data + at;
+    const void* end = std::memchr(first, '\n', size - at);
+    const char* last = end ? static_cast<const char*>(end) : data + size;
+    if (static_cast<std::size_t>(last - first) > LongestLine) return false;
+    at = static_cast<std::size_t>(last - data) + (end ? 1 : 0);
+    if (last > first && last[-1] == '\r') --last;
+    line = std::string_view(first, static_cast<std::size_t>(last - first));
+    return true;
+}
+
+// The lines of a file held in memory, given as LineReader gives them from
+// the file.
+class MemoryLines {
+public:
+    MemoryLines(const char* data, std::size_t size, std::size_t at, int lineNumber)
+        : data_(data), size_(size), at_(at), line_(lineNumber) {}
+
+    bool Next(std::string_view& line) {
+        ++line_;
+        if (stopped_) return false;
+        stopped_ = !TakeLine(data_, size_, at_, line);
+        return !stopped_;
+    }
+    int LineNumber() const { return line_; }
+    int IoError() const { return 0; }
+    std::size_t Position() const { return at_; }
+
+private:
+    const char* data_;
+    std::size_t size_;
+    std::size_t at_;
+    int line_;
+    bool stopped_ = false;
+};
+
+// A number line read in one scan from p: blanks, the number, blanks, the
+// line end. The byte after the line end, or nullptr when the line takes the
+// general way (TakeLine, then the number's text): anything else on it, a
+// number text as long as LongNumberText, no line end, a line too long.
+[[gnu::always_inline]] inline const char* NumberLine(const char* const line, const char* p, const char* const last, double& value) {
+    while (p < last && (*p == ' ' || *p == '\t')) ++p;
+    const char* const number = p;
+    p = ScanPointDecimal(p, last, value);
+    if (!p || static_cast<std::size_t>(p - number) >= LongNumberText) return nullptr;
+    while (p < last && (*p == ' ' || *p == '\t')) ++p;
+    if (p < last && *p == '\r') ++p;
+    if (p >= last || *p != '\n' || static_cast<std::size_t>(p - line) > LongestLine) return nullptr;
+    return p + 1;
+}
+
+// The first comma or line end from p on (`last` when there is none), eight
+// bytes at a time where it can.
+inline const char* CommaOrLineEnd(const char* p, const char* const last) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+        // Marks the bytes equal to c; of the marks only the lowest is sure,
+        // and it is the one used.
+        auto equal = [](std::uint64_t v, unsigned char c) {
+            const std::uint64_t x = v ^ (Ones * c);
+            return (x - Ones) & ~x & Highs;
+        };
+        for (; last - p >= 8; p += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, p, 8);
+            if (const std::uint64_t m = equal(v, ',') | equal(v, '\n'))
+                return p + std::countr_zero(m) / 8;
+        }
+    }
+    while (p < last && *p != ',' && *p != '\n') ++p;
+    return p;
+}
+
+// ---- The two text kinds ----
+// Each names its header lines, reads them (false after refusing the file)
+// and reads the value a point line gives.
+struct TextKind {
+    static constexpr int HeaderLines = 8;
+    static constexpr int LinesPerPoint = 2;
+
+    template <class Lines>
+    static bool Header(Lines& in, AnalogReadResult& r) {
+        AnalogFileData& d = r.Data;
+        std::string_view line;
+        if (!in.Next(line) || line != AnalogTextIdentity) return Refused(r, in);
+        if (!in.Next(line) || !WholeInto(line, d.MaxDots)) return Refused(r, in);
+        if (!IsMaxDotsInRange(d.MaxDots))
+            return RefusedLimit(r, in.LineNumber(), ReadLimit::Points, d.MaxDots);
+        if (!in.Next(line) || !WholeInto(line, d.DataDots) || d.DataDots <= 0 || d.DataDots > d.MaxDots)
+            return Refused(r, in);
+        if (!in.Next(line) || !ParseReal(line, d.Vpp)) return Refused(r, in);
+        if (!IsVppInRange(d.Vpp)) return RefusedLimit(r, in.LineNumber(), ReadLimit::Amplitude, d.Vpp);
+        if (!in.Next(line) || !ParseReal(line, d.Period)) return Refused(r, in);
+        if (!IsPeriodInRange(d.Period))
+            return RefusedLimit(r, in.LineNumber(), ReadLimit::Period, d.Period);
+        std::int32_t quant = 0;
+        if (!in.Next(line) || !WholeInto(line, quant)) return Refused(r, in);
+        if (!IsQuantifyInRange(quant))
+            return RefusedLimit(r, in.LineNumber(), ReadLimit::Quantization, quant);
+        d.Quantization = static_cast<std::int16_t>(quant);
+        // The last index follows from the points; the file's value is not needed.
+        if (!in.Next(line) || !WholeInto(line, d.LastIndex)) return Refused(r, in);
+        d.LastIndex = d.DataDots - 1;
+        if (!in.Next(line) || !WholeInto(line, d.SegmentCount)) return Refused(r, in);
+        return true;
+    }
+
+    explicit TextKind(const AnalogFileData&) {}
+
+    // A point is two lines: its X, checked but not kept (a point stays at
+    // its index whatever the line says, as it does in the other kinds), and
+    // its level.
+    bool Value(std::string_view line, double& level) const { return ParseReal(line, level); }
+    // The same in one scan from the line's start, while "." is the separator
+    // (see NumberLine).
+    const char* Quick(const char* line, const char* last, double& level) const {
+        return point ? NumberLine(line, line, last, level) : nullptr;
+    }
+
+    bool point = DecimalSeparator == '.';
+};
+
+struct CsvKind {
+    static constexpr int HeaderLines = 4;
+    static constexpr int LinesPerPoint = 1;
+
+    template <class Lines>
+    static bool Header(Lines& in, AnalogReadResult& r) {
+        AnalogFileData& d = r.Data;
+        std::string_view line;
+        if (!in.Next(line) || line != AnalogCsvIdentity) return Refused(r, in);
+        if (!in.Next(line)) return Refused(r, in);
+        const int propertyLine = in.LineNumber();
+
+        // The seven items of the property line, taken by position.
+        std::string_view items[7];
+        std::string_view rest = line;
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t c = rest.find(':');
+            if (c == std::string_view::npos) return Refused(r, propertyLine);
+            const std::size_t q = rest.find('"', c);
+            if (q != std::string_view::npos) {
+                // A quoted item: its closing quote ends the value; the quote and
+                // the comma after it are dropped.
+                items[k] = rest.substr(c + 1, q - c - 1);
+                rest.remove_prefix(std::min(q + 2, rest.size()));
+            } else {
+                const std::size_t e = rest.find(',');
+                if (e == std::string_view::npos || e < c) return Refused(r, propertyLine);
+                items[k] = rest.substr(c + 1, e - c - 1);
+                rest.remove_prefix(e + 1);
+            }
+        }
+        const std::size_t c = rest.find(':');
+        if (c == std::string_view::npos) return Refused(r, propertyLine);
+        items[6] = rest.substr(c + 1);
+
+        std::int32_t quant = 0;
+        if (!ParseReal(items[0], d.Vpp)) return Refused(r, propertyLine);
+        if (!IsVppInRange(d.Vpp)) return RefusedLimit(r, propertyLine, ReadLimit::Amplitude, d.Vpp);
+        if (!ParseReal(items[1], d.Period)) return Refused(r, propertyLine);
+        if (!IsPeriodInRange(d.Period))
+            return RefusedLimit(r, propertyLine, ReadLimit::Period, d.Period);
+        if (!WholeInto(items[2], quant)) return Refused(r, propertyLine);
+        if (!IsQuantifyInRange(quant))
+            return RefusedLimit(r, propertyLine, ReadLimit::Quantization, quant);
+        if (!WholeInto(items[3], d.DataDots) || d.DataDots <= 0 ||  //
+            !WholeInto(items[4], d.MaxDots) || d.MaxDots <= 0)
+            return Refused(r, propertyLine);
+        // The same length limits as the text file's, so that a wave opened from
+        // either kind can be saved as the other and opened again.
+        if (!IsMaxDotsInRange(d.MaxDots))
+            return RefusedLimit(r, propertyLine, ReadLimit::Points, d.MaxDots);
+        if (d.DataDots > d.MaxDots ||  //
+            !WholeInto(items[5], d.LastIndex) || !WholeInto(items[6], d.SegmentCount))
+            return Refused(r, propertyLine);
+        d.Quantization = static_cast<std::int16_t>(quant);
+        d.LastIndex = d.DataDots - 1;
+
+        // The empty line and the column heading.
+        if (!in.Next(line) || !in.Next(line)) return Refused(r, in);
+        return true;
+    }
+
+    explicit CsvKind(const AnalogFileData& d) : vpp(d.Vpp), point(DecimalSeparator == '.') {}
+
+    // "X,volts", the volts perhaps in quotes; the level is 2 volts / Vpp.
+    bool Value(std::string_view line, double& level) const {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) return false;
+        std::string_view volts = line.substr(comma + 1);
+        if (volts.find('"') != std::string_view::npos) {
+            if (volts.size() < 2) return false;
+            volts = volts.substr(1, volts.size() - 2);
+        }
+        double v = 0.0;
+        if (!ParseReal(volts, v)) return false;
+        level = 2 * v / vpp;
+        return std::isfinite(level);
+    }
+    // The same in one scan from the line's start for volts without quotes,
+    // while "." is the separator (see NumberLine).
+    const char* Quick(const char* line, const char* last, double& level) const {
+        if (!point) return nullptr;
+        const char* p = CommaOrLineEnd(line, last);
+        if (p >= last || *p != ',') return nullptr;
+        double v = 0.0;
+        p = NumberLine(line, p + 1, last, v);
+        level = 2 * v / vpp;
+        return p && std::isfinite(level) ? p : nullptr;
+    }
+
+    double vpp;
+    bool point;
+};
+
+// A point line the general way: TakeLine, then the kind's Value.
+template <class Kind>
+[[gnu::noinline]] bool SlowPointLine(const Kind& kind, const char* data, std::size_t size, std::size_t& at,
+                                     double& level) {
+    std::string_view line;
+    return TakeLine(data, size, at, line) && kind.Value(line, level);
+}
+
+// Reads point lines `from` .. `to` - 1 (counted from the first point line,
+// from 0) starting at byte `at`, and gives put(point, level) for each point
+// whose last line is among them. Returns the first of them that is missing,
+// too long or holds no usable value, or `to`; `at` is then past the lines
+// read.
+template <class Kind, class Put>
+std::int64_t ReadPointLines(const Kind& kind, const char* data, std::size_t size, std::size_t& at,
+                            std::int64_t from, std::int64_t to, Put put, bool* held = nullptr) {
+    for (std::int64_t k = from; k < to; ++k) {
+        if (held && at >= size) {
+            *held = false;  // the bytes ran out before line k
+            return k;
+        }
+        double level = 0.0;
+        const char* next = at < size ? kind.Quick(data + at, data + size, level) : nullptr;
+        if (next)
+            at = static_cast<std::size_t>(next - data);
+        else if (!SlowPointLine(kind, data, size, at, level))
+            return k;
+        if (Kind::LinesPerPoint == 1 || k % Kind::LinesPerPoint == Kind::LinesPerPoint - 1)
+            put(static_cast<std::int32_t>(k / Kind::LinesPerPoint), level);
+    }
+    return to;
+}
+
+// Room for `count` points, asked to lie on large pages where the system
+// gives them (the filling then takes far fewer page faults).
+void ReservePoints(std::vector<WavePoint>& points, std::size_t count) {
+    points.reserve(count);
+    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(points.data());
+    const std::uintptr_t last = first + count * sizeof(WavePoint);
+    const std::uintptr_t from = (first + Huge - 1) / Huge * Huge, to = last / Huge * Huge;
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// A file of a text kind read as it comes through LineReader's buffer, its
+// point lines parsed a held block at a time: for a file that takes one part,
+// one too large to hold, and one that changed or failed while it was read
+// whole.
+template <class Kind>
+AnalogReadResult StreamTextKind(const std::string& path) {
+    AnalogReadResult r;
+    LineReader in;
+    if (!in.Open(path)) return CannotRead(r, in.Error());
+    if (!Kind::Header(in, r)) return r;
+    AnalogFileData& d = r.Data;
+    const Kind kind(d);
+    ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
+    const std::int64_t firstLine = Kind::HeaderLines + 1;
+    const std::int64_t lines = std::int64_t{d.DataDots} * Kind::LinesPerPoint;
+    auto put = [&d](std::int32_t i, double y) { d.Points.push_back(WavePoint{static_cast<double>(i), y}); };
+    for (std::int64_t k = 0; k < lines;) {
+        const char *first = nullptr, *last = nullptr;
+        if (!in.Block(first, last)) {
+            if (in.IoError() != 0) return CannotRead(r, in.IoError());
+            return Refuse(r, static_cast<int>(firstLine + k));
+        }
+        std::size_t at = 0;
+        bool held = true;
+        const std::int64_t stop =
+            ReadPointLines(kind, first, static_cast<std::size_t>(last - first), at, k, lines, put, &held);
+        if (stop < lines && held) return Refuse(r, static_cast<int>(firstLine + stop));
+        in.Take(first + at, static_cast<int>(stop - k));
+        k = stop;
+    }
+    d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+    ReadSegmentTable(in, d);
+    if (in.IoError() != 0) return CannotRead(r, in.IoError());
+    r.Status = ReadStatus::Ok;
+    return r;
+}
+
+// Reads bytes [offset, offset + count) of the file; false when a read failed
+// or the file ended before them.
+bool ReadPart(int fd, char* to, std::size_t count, std::size_t offset) {
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, to, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The line ends (LF) among n bytes, counted in byte lanes the compiler
+// vectorises.
+std::size_t CountLineEnds(const char* p, std::size_t n) {
+    std::size_t count = 0;
+    while (n > 0) {
+        const std::size_t m = std::min<std::size_t>(n, 255 * 16);  // no lane passes 255
+        unsigned char lanes[16] = {};
+        std::size_t i = 0;
+        for (; i + 16 <= m; i += 16)
+            for (int k = 0; k < 16; ++k) lanes[k] = static_cast<unsigned char>(lanes[k] + (p[i + k] == '\n'));
+        for (int k = 0; k < 16; ++k) count += lanes[k];
+        for (; i < m; ++i) count += p[i] == '\n' ? 1 : 0;
+        p += m;
+        n -= m;
+    }
+    return count;
+}
+
+// Runs work(0) .. work(parts - 1): part 0 on the calling thread, the others
+// on threads of their own (on the calling thread after it when no thread can
+// be started). An exception of a part is thrown again once all are done.
+template <class Work>
+void RunParts(int parts, const Work& work) {
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    auto run = [&](int k) {
+        try {
+            work(k);
+        } catch (...) {
+            failures[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    int started = 1;
+    try {
+        threads.reserve(static_cast<std::size_t>(parts - 1));
+        for (; started < parts; ++started) threads.emplace_back(run, started);
+    } catch (...) {
+    }
+    run(0);
+    for (int k = started; k < parts; ++k) run(k);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);
+}
+
+// Pages of their own for a file's bytes, unfilled: they go back to the
+// system when freed, so that no later allocation (such as the undo copy's
+// room, reserved untouched) lands on pages the file was read into. get() is
+// null when there was no room for them.
+class FileBytes {
+public:
+    explicit FileBytes(std::size_t size) : size_(std::max<std::size_t>(size, 1) + Huge) {
+        void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return;
+        map_ = static_cast<char*>(p);
+        // Large pages where the system gives them: far fewer page faults.
+        const auto at = reinterpret_cast<std::uintptr_t>(map_);
+        data_ = map_ + ((Huge - at % Huge) % Huge);
+        ::madvise(data_, (size_ - static_cast<std::size_t>(data_ - map_)) / Huge * Huge, MADV_HUGEPAGE);
+    }
+    ~FileBytes() {
+        if (map_) ::munmap(map_, size_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    char* get() const { return data_; }
+
+private:
+    static constexpr std::size_t Huge = std::size_t{2} << 20;
+    std::size_t size_;
+    char* map_ = nullptr;
+    char* data_ = nullptr;
+};
+
+TextReadSplit& SplitInUse() {
+    static TextReadSplit split{
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), std::size_t{1} << 20};
+    return split;
+}
+
+// Files above this size are read line by line rather than held whole, as are
+// files there is no room to hold.
+constexpr std::size_t LargestHeldFile = std::size_t{256} << 20;
+
+// A file of a text kind large enough for threads, read whole in parts: each
+// part is read and its line ends counted, then the point lines of each part
+// are parsed straight into the points. Whatever the parts, the points and the
+// line a refusal names are those of reading the file line by line.
+template <class Kind>
+AnalogReadResult ReadTextKind(const std::string& path) {
+    AnalogReadResult r;
+    int openError = 0;
+    const int fd = platform::OpenRegularFileForReading(path, openError);
+    if (fd < 0) return CannotRead(r, openError);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    const TextReadSplit split = SplitInUse();
+    if (split.threads <= 0 || ::fstat(fd, &st) != 0 || st.st_size < 0 ||
+        static_cast<std::size_t>(st.st_size) > LargestHeldFile)
+        return StreamTextKind<Kind>(path);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    const std::size_t least = std::max<std::size_t>(split.minimumBytes, 1);
+    const auto workers = static_cast<int>(std::clamp<std::size_t>(
+        size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));
+    if (workers == 1) return StreamTextKind<Kind>(path);
+    // The calling thread takes a short first part, the header's (so that it
+    // makes the points while the threads read), and the threads share the
+    // rest evenly.
+    const int parts = workers + 1;
+    const FileBytes data(size);
+    if (!data.get()) return StreamTextKind<Kind>(path);  // no room to hold it: line by line
+    const char* const bytes = data.get();
+    std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1, 0);
+    begin[static_cast<std::size_t>(parts)] = size;
+    const std::size_t head = std::min<std::size_t>(std::size_t{64} << 10, size / static_cast<std::size_t>(parts));
+    const std::size_t rest = size - head, share = static_cast<std::size_t>(workers);
+    for (int k = 1; k < parts; ++k) {
+        const auto w = static_cast<std::size_t>(k - 1);
+        begin[static_cast<std::size_t>(k)] = head + rest / share * w + rest % share * w / share;
+    }
+    auto partBegin = [&](int k) { return begin[static_cast<std::size_t>(k)]; };
+
+    // The header, read from the first part once that holds all its lines
+    // (then the points are made while the other parts are still read).
+    AnalogFileData& d = r.Data;
+    bool headerRead = false, headerSound = false;
+    std::size_t pointsAt = 0;  // the byte where the first point line starts
+    auto readHeader = [&] {
+        MemoryLines in(bytes, size, 0, 0);
+        headerRead = true;
+        headerSound = Kind::Header(in, r);
+        pointsAt = in.Position();
+        if (headerSound) {
+            ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
+            d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+        }
+    };
+
+    // Reading the parts and counting their line ends.
+    std::vector<std::size_t> ends(static_cast<std::size_t>(parts), 0);
+    std::vector<char> whole(static_cast<std::size_t>(parts), 0);
+    RunParts(parts, [&](int k) {
+        const std::size_t from = partBegin(k), to = partBegin(k + 1);
+        whole[static_cast<std::size_t>(k)] = ReadPart(fd, data.get() + from, to - from, from);
+        if (!whole[static_cast<std::size_t>(k)]) return;
+        ends[static_cast<std::size_t>(k)] = CountLineEnds(bytes + from, to - from);
+        if (k == 0 && ends[0] >= static_cast<std::size_t>(Kind::HeaderLines)) readHeader();
+    });
+    // A file that failed, shrank or grew while it was read is read again
+    // line by line, as it then is.
+    char more = 0;
+    if (std::find(whole.begin(), whole.end(), 0) != whole.end() || ::pread(fd, &more, 1, st.st_size) != 0) {
+        r = AnalogReadResult{};
+        return StreamTextKind<Kind>(path);
+    }
+    if (!headerRead) readHeader();
+    if (!headerSound) return r;
+
+    const Kind kind(d);
+    const std::int64_t firstLine = Kind::HeaderLines + 1;  // the first point line's number
+    const std::int64_t lines = std::int64_t{d.DataDots} * Kind::LinesPerPoint;
+    std::size_t segmentsAt = 0;  // the byte after the last point line
+    std::int64_t bad = -1;       // the first point line refused, from 0
+
+    {
+        // Part k holds the lines whose line end lies in it (the last part
+        // also a last line without one): from line first[k] on.
+        std::vector<std::int64_t> first(static_cast<std::size_t>(parts) + 1);
+        first[0] = 1;
+        for (int k = 0; k < parts; ++k)
+            first[static_cast<std::size_t>(k) + 1] =
+                first[static_cast<std::size_t>(k)] + static_cast<std::int64_t>(ends[static_cast<std::size_t>(k)]);
+        if (size > 0 && bytes[size - 1] != '\n') ++first[static_cast<std::size_t>(parts)];
+        std::vector<std::int64_t> refused(static_cast<std::size_t>(parts), -1);
+        std::vector<std::size_t> after(static_cast<std::size_t>(parts), 0);
+        WavePoint* const points = d.Points.data();
+        RunParts(parts, [&](int k) {
+            const std::int64_t from = std::max(first[static_cast<std::size_t>(k)] - firstLine, std::int64_t{0});
+            const std::int64_t to = std::min(first[static_cast<std::size_t>(k) + 1] - firstLine, lines);
+            if (from >= to) return;
+            std::size_t at = pointsAt;
+            if (from > 0) {
+                // The part's first line starts after the last line end before it.
+                const void* end = ::memrchr(bytes, '\n', partBegin(k));
+                at = end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : 0;
+            }
+            const std::int64_t stop = ReadPointLines(kind, bytes, size, at, from, to, [points](std::int32_t i, double y) {
+                points[i] = WavePoint{static_cast<double>(i), y};
+            });
+            if (stop < to) refused[static_cast<std::size_t>(k)] = stop;
+            after[static_cast<std::size_t>(k)] = at;
+        });
+        for (int k = 0; k < parts && bad < 0; ++k) bad = refused[static_cast<std::size_t>(k)];
+        // A file that ends within the points is refused at its first missing line.
+        const std::int64_t present = first[static_cast<std::size_t>(parts)] - firstLine;
+        if (bad < 0 && present < lines) bad = present;
+        for (int k = 0; k < parts; ++k)
+            if (first[static_cast<std::size_t>(k) + 1] - firstLine >= lines &&
+                first[static_cast<std::size_t>(k)] - firstLine < lines) {
+                segmentsAt = after[static_cast<std::size_t>(k)];
+                break;
+            }
+    }
+    if (bad >= 0) return Refuse(r, static_cast<int>(firstLine + bad));
+
+    MemoryLines in(bytes, size, segmentsAt, static_cast<int>(firstLine + lines - 1));
+    ReadSegmentTable(in, d);
+    r.Status = ReadStatus::Ok;
+    return r;
 }
 
 }  // namespace
@@ -684,132 +1344,11 @@ std::vector<SegmentRecord> SingleFreeSegment(std::int32_t dataDots) {
     return segs;
 }
 
-AnalogReadResult ReadAnalogTextFile(const std::string& path) {
-    AnalogReadResult r;
-    LineReader in;
-    if (!in.Open(path)) return CannotRead(r, in.Error());
-    AnalogFileData& d = r.Data;
-    std::string_view line;
+TextReadSplit TextReadSplitInUse() { return SplitInUse(); }
+void SetTextReadSplit(const TextReadSplit& split) { SplitInUse() = split; }
 
-    if (!in.Next(line) || line != AnalogTextIdentity) return Refuse(r, in);
-    if (!in.Next(line) || !WholeInto(line, d.MaxDots)) return Refuse(r, in);
-    if (!IsMaxDotsInRange(d.MaxDots))
-        return RefuseLimit(r, in.LineNumber(), ReadLimit::Points, d.MaxDots);
-    if (!in.Next(line) || !WholeInto(line, d.DataDots) || d.DataDots <= 0 || d.DataDots > d.MaxDots)
-        return Refuse(r, in);
-    if (!in.Next(line) || !ParseReal(line, d.Vpp)) return Refuse(r, in);
-    if (!IsVppInRange(d.Vpp)) return RefuseLimit(r, in.LineNumber(), ReadLimit::Amplitude, d.Vpp);
-    if (!in.Next(line) || !ParseReal(line, d.Period)) return Refuse(r, in);
-    if (!IsPeriodInRange(d.Period))
-        return RefuseLimit(r, in.LineNumber(), ReadLimit::Period, d.Period);
-    std::int32_t quant = 0;
-    if (!in.Next(line) || !WholeInto(line, quant)) return Refuse(r, in);
-    if (!IsQuantifyInRange(quant))
-        return RefuseLimit(r, in.LineNumber(), ReadLimit::Quantization, quant);
-    d.Quantization = static_cast<std::int16_t>(quant);
-    // The last index follows from the points; the file's value is not needed.
-    if (!in.Next(line) || !WholeInto(line, d.LastIndex)) return Refuse(r, in);
-    d.LastIndex = d.DataDots - 1;
-    if (!in.Next(line) || !WholeInto(line, d.SegmentCount)) return Refuse(r, in);
-
-    d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
-    for (std::int32_t i = 0; i < d.DataDots; ++i) {
-        WavePoint& p = d.Points[static_cast<std::size_t>(i)];
-        // The writer writes each point's index as its X; a point stays at
-        // its index whatever the line says, as it does in the other kinds.
-        double x = 0.0;
-        if (!in.Next(line) || !ParseReal(line, x)) return Refuse(r, in);
-        p.X = i;
-        if (!in.Next(line) || !ParseReal(line, p.Y)) return Refuse(r, in);
-    }
-    ReadSegmentTable(in, d);
-    if (in.IoError() != 0) return CannotRead(r, in.IoError());
-    r.Status = ReadStatus::Ok;
-    return r;
-}
-
-AnalogReadResult ReadAnalogCsvFile(const std::string& path) {
-    AnalogReadResult r;
-    LineReader in;
-    if (!in.Open(path)) return CannotRead(r, in.Error());
-    AnalogFileData& d = r.Data;
-    std::string_view line;
-
-    if (!in.Next(line) || line != AnalogCsvIdentity) return Refuse(r, in);
-    if (!in.Next(line)) return Refuse(r, in);
-    const int propertyLine = in.LineNumber();
-
-    // The seven items of the property line, taken by position.
-    std::string_view items[7];
-    std::string_view rest = line;
-    for (int k = 0; k < 6; ++k) {
-        const std::size_t c = rest.find(':');
-        if (c == std::string_view::npos) return Refuse(r, propertyLine);
-        const std::size_t q = rest.find('"', c);
-        if (q != std::string_view::npos) {
-            // A quoted item: its closing quote ends the value; the quote and
-            // the comma after it are dropped.
-            items[k] = rest.substr(c + 1, q - c - 1);
-            rest.remove_prefix(std::min(q + 2, rest.size()));
-        } else {
-            const std::size_t e = rest.find(',');
-            if (e == std::string_view::npos || e < c) return Refuse(r, propertyLine);
-            items[k] = rest.substr(c + 1, e - c - 1);
-            rest.remove_prefix(e + 1);
-        }
-    }
-    const std::size_t c = rest.find(':');
-    if (c == std::string_view::npos) return Refuse(r, propertyLine);
-    items[6] = rest.substr(c + 1);
-
-    std::int32_t quant = 0;
-    if (!ParseReal(items[0], d.Vpp)) return Refuse(r, propertyLine);
-    if (!IsVppInRange(d.Vpp)) return RefuseLimit(r, propertyLine, ReadLimit::Amplitude, d.Vpp);
-    if (!ParseReal(items[1], d.Period)) return Refuse(r, propertyLine);
-    if (!IsPeriodInRange(d.Period))
-        return RefuseLimit(r, propertyLine, ReadLimit::Period, d.Period);
-    if (!WholeInto(items[2], quant)) return Refuse(r, propertyLine);
-    if (!IsQuantifyInRange(quant))
-        return RefuseLimit(r, propertyLine, ReadLimit::Quantization, quant);
-    if (!WholeInto(items[3], d.DataDots) || d.DataDots <= 0 ||  //
-        !WholeInto(items[4], d.MaxDots) || d.MaxDots <= 0)
-        return Refuse(r, propertyLine);
-    // The same length limits as the text file's, so that a wave opened from
-    // either kind can be saved as the other and opened again.
-    if (!IsMaxDotsInRange(d.MaxDots))
-        return RefuseLimit(r, propertyLine, ReadLimit::Points, d.MaxDots);
-    if (d.DataDots > d.MaxDots ||  //
-        !WholeInto(items[5], d.LastIndex) || !WholeInto(items[6], d.SegmentCount))
-        return Refuse(r, propertyLine);
-    d.Quantization = static_cast<std::int16_t>(quant);
-    d.LastIndex = d.DataDots - 1;
-
-    // The empty line and the column heading.
-    if (!in.Next(line) || !in.Next(line)) return Refuse(r, in);
-
-    d.Points.assign(static_cast<std::size_t>(d.MaxDots) + 1, WavePoint{});
-    const double vpp = d.Vpp;
-    for (std::int32_t i = 0; i < d.DataDots; ++i) {
-        if (!in.Next(line)) return Refuse(r, in);
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos) return Refuse(r, in);
-        std::string_view volts = line.substr(comma + 1);
-        if (volts.find('"') != std::string_view::npos) {
-            if (volts.size() < 2) return Refuse(r, in);
-            volts = volts.substr(1, volts.size() - 2);
-        }
-        double v = 0.0;
-        if (!ParseReal(volts, v)) return Refuse(r, in);
-        WavePoint& p = d.Points[static_cast<std::size_t>(i)];
-        p.X = i;
-        p.Y = 2 * v / vpp;
-        if (!std::isfinite(p.Y)) return Refuse(r, in);
-    }
-    ReadSegmentTable(in, d);
-    if (in.IoError() != 0) return CannotRead(r, in.IoError());
-    r.Status = ReadStatus::Ok;
-    return r;
-}
+AnalogReadResult ReadAnalogTextFile(const std::string& path) { return ReadTextKind<TextKind>(path); }
+AnalogReadResult ReadAnalogCsvFile(const std::string& path) { return ReadTextKind<CsvKind>(path); }
 
 namespace {
 // A property default stored by the property dialog; a value that is no

@@ -103,11 +103,26 @@ struct AnalogReadResult {
     AnalogFileData Data;
 };
 
+// The text and CSV files are read whole and, when large, in parts on threads;
+// the points and the line a refusal names are those of reading line by line.
 AnalogReadResult ReadAnalogTextFile(const std::string& path);
 AnalogReadResult ReadAnalogCsvFile(const std::string& path);
 // Amplitude, period and quantisation come from the stored property defaults.
 AnalogReadResult ReadArbWaveFile(const std::string& path);
 AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind);
+
+// How the text and CSV readers share a file among threads: up to `threads`
+// threads, each reading and parsing a part of at least `minimumBytes`, the
+// calling thread the header's short part (with one thread, the calling thread
+// reads the whole file; with none, it reads the file line by line as it
+// comes, without holding it). The split in use is kept for the run; tests and
+// benchmarks set their own.
+struct TextReadSplit {
+    int threads = 1;
+    std::size_t minimumBytes = 0;
+};
+TextReadSplit TextReadSplitInUse();
+void SetTextReadSplit(const TextReadSplit& split);
 
 // Tests whether a segment table tiles points 0..dataDots-1 with lengths that
 // match their bounds and wave types of the known kinds.

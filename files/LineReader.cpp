@@ -69,3 +69,31 @@ bool LineReader::Next(std::string_view& line) {
         searched = begin_ + scanned;
     }
 }
+
+bool LineReader::Block(const char*& first, const char*& last) {
+    if (fd_ < 0 || error_ != 0 || tooLong_) return false;
+    std::size_t searched = begin_;
+    for (;;) {
+        const char* start = buffer_.data() + begin_;
+        const void* end = ::memrchr(buffer_.data() + searched, '\n', end_ - searched);
+        if (end) {
+            first = start;
+            last = static_cast<const char*>(end) + 1;
+            return true;
+        }
+        if (eof_) {
+            if (begin_ == end_) return false;
+            first = start;
+            last = buffer_.data() + end_;
+            return true;
+        }
+        const std::size_t scanned = end_ - begin_;
+        if (!Fill()) return false;
+        searched = begin_ + scanned;
+    }
+}
+
+void LineReader::Take(const char* to, int lines) {
+    begin_ = static_cast<std::size_t>(to - buffer_.data());
+    line_ += lines;
+}

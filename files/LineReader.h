@@ -22,6 +22,14 @@ public:
     // the buffer (TooLong()).
     bool Next(std::string_view& line);
 
+    // The whole lines held from the next line on, read in when none is held:
+    // [first, last) ends with a line end, or is the file's last line. False
+    // as Next is for the next line (end of the file, read error, too long).
+    bool Block(const char*& first, const char*& last);
+    // The lines of the block before `to` (just past a line end, or the
+    // block's end), `lines` of them, count as read.
+    void Take(const char* to, int lines);
+
     // The number of the line asked for last (1 for the first line), also
     // when it was missing.
     int LineNumber() const { return line_; }

@@ -193,9 +193,22 @@ TEST_F(RedrawTest, ZoomedAxesShowTheirThumbsOnTheFrame) {
     EXPECT_EQ(frame().pixel(8, 132), VThumbColour);
     EXPECT_EQ(frame().pixel(20, 132), VThumbColour);
     EXPECT_FLOAT_EQ(rec().VThumbY, 132.0f);
-    // The thumb buffers hold the frame with the thumb drawn.
+    // The thumb buffers, made for the drawn thumbs, hold the frame with the
+    // thumb drawn.
+    ASSERT_TRUE(rec().HThumbBuffer && rec().VThumbBuffer);
     EXPECT_EQ(rec().HThumbBuffer->pixel(hx - 6, 4), HThumbColour);
     EXPECT_EQ(rec().VThumbBuffer->pixel(8, 132), VThumbColour);
+    // Back to the whole wave: no thumbs, and no buffers for them.
+    rec().ViewStart = 0;
+    rec().ViewEnd = 600;
+    rec().ViewTop = 1.0;
+    rec().ViewBottom = -1.0;
+    rec().XZoomed = rec().YZoomed = false;
+    Redraw(true);
+    EXPECT_FALSE(rec().HThumbBuffer);
+    EXPECT_FALSE(rec().VThumbBuffer);
+    EXPECT_NE(frame().pixel(hx, 20), HThumbColour);
+    EXPECT_NE(frame().pixel(20, 132), VThumbColour);
 }
 
 TEST_F(RedrawTest, PrintColoursAreBlackOnWhiteWithoutBandOrThumbs) {

@@ -90,8 +90,8 @@ TEST_F(WaveFrmTest, NewWindowTakesTheNormalLayout) {
     // The drawing buffers have the pictures' sizes.
     ASSERT_TRUE(AnalogWaves[0].GridBuffer);
     EXPECT_EQ(AnalogWaves[0].GridBuffer->width(), 590);
-    ASSERT_TRUE(AnalogWaves[0].HThumbBuffer);
-    EXPECT_EQ(AnalogWaves[0].HThumbBuffer->height(), 400);
+    EXPECT_FALSE(AnalogWaves[0].HThumbBuffer);  // none while the view is not zoomed
+    EXPECT_FALSE(AnalogWaves[0].VThumbBuffer);
     EXPECT_FLOAT_EQ(AnalogWaves[0].LimitX2, 472.0f);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(mdi::ActiveChildWindow(), w);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 using Words = std::vector<uint32_t>;
@@ -60,6 +62,59 @@ TEST(CorvexDigital, CountingWritesTheCounterIntoTheListedBits) {
     const int32_t withBad[] = {40, 0};  // a bit outside 0..31 is skipped
     ASSERT_TRUE(corvex::Counting(w.data(), 3, 0, 7, 1, 1, withBad, 2));
     EXPECT_EQ(w, (Words{0, 1, 0}));
+}
+
+// The counter word by word: each word takes the value of its run, whose bits
+// are written into the listed bits one after another (value bit p into
+// bits[bitCount - 1 - p], through the editor's mask 0xFFFF - 2^b; bits 32 and
+// above of the value are its sign bit).
+void CountingReference(Words& words, int32_t start, int32_t maximum, int32_t increment,
+                       int32_t hold, const std::vector<int32_t>& bits) {
+    const int32_t bitCount = static_cast<int32_t>(bits.size());
+    int32_t v = start;
+    uint32_t h = static_cast<uint32_t>(hold);
+    bool runStart = true;
+    for (uint32_t& word : words) {
+        if (runStart && v > maximum) v = 0;
+        const auto u = static_cast<uint32_t>(v);
+        for (int32_t p = 0; p < bitCount; ++p) {
+            const int32_t b = bits[static_cast<size_t>(bitCount - 1 - p)];
+            if (b < 0 || b > 31) continue;
+            const uint32_t bit = p < 32 ? (u >> p) & 1u : u >> 31;
+            word = (word & (0xFFFFu - (uint32_t{1} << b))) | (bit << b);
+        }
+        runStart = false;
+        if (h != 0 && --h == 0) {  // hold 0 never advances
+            v = static_cast<int32_t>(u + static_cast<uint32_t>(increment));
+            h = static_cast<uint32_t>(hold);
+            runStart = true;
+        }
+    }
+}
+
+TEST(CorvexDigital, CountingMatchesTheWordByWordCounterOnRandomWords) {
+    std::mt19937 rng(31);
+    auto pick = [&](std::initializer_list<int32_t> choices) {
+        return *(choices.begin() + rng() % choices.size());
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t count = pick({0, 1, 7, 511, 512, 513, 1500, 4099});
+        const int32_t start = pick({0, 1, 5, 255, 65535, -3, INT32_MAX, INT32_MIN, int32_t(rng())});
+        const int32_t maximum = pick({0, 1, 3, 7, 255, 511, 1023, 65535, 1000000, INT32_MAX, -1, -100});
+        const int32_t increment = pick({0, 1, 2, 3, -1, -7, 1000, 65536, INT32_MAX, int32_t(rng())});
+        const int32_t hold = pick({0, 1, 1, 1, 2, 3, 5, 511, 512, 600, -1, int32_t(rng() % 5000)});
+        std::vector<int32_t> bits(pick({1, 1, 2, 4, 8, 16, 31, 32, 33, 40}));
+        for (int32_t& b : bits) b = rng() % 8 == 0 ? pick({-1, 32, 40}) : int32_t(rng() % 32);
+        Words words(static_cast<size_t>(count));
+        for (uint32_t& w : words) w = rng();
+        Words expected = words;
+        CountingReference(expected, start, maximum, increment, hold, bits);
+        ASSERT_TRUE(corvex::Counting(words.data(), count, start, maximum, increment, hold,
+                                     bits.data(), static_cast<int32_t>(bits.size())));
+        ASSERT_EQ(words, expected) << "round " << round << ": count " << count << " start " << start
+                                   << " maximum " << maximum << " increment " << increment
+                                   << " hold " << hold << " bits " << bits.size();
+    }
 }
 
 TEST(CorvexDigital, CopyPasteDataMovesBitsBetweenChannels) {

@@ -1,5 +1,6 @@
 // The Save, Save As and Open commands: dialogs, questions, slots, the order in
 // which an opened window is built, and failed saves.
+#include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
@@ -401,7 +402,9 @@ TEST_F(OpenCommand, BuildsTheWindowInOrderInTheLowestFreeSlot) {
     EXPECT_EQ(w.MaxDots, 16);
     EXPECT_EQ(w.DataDots, 10);
     EXPECT_EQ(w.Points.size(), 17u);
-    EXPECT_EQ(w.BackupPoints.size(), 17u);
+    // The undo copy's room is reserved but holds no point until an edit.
+    EXPECT_TRUE(w.BackupPoints.empty());
+    EXPECT_GE(w.BackupPoints.capacity(), 17u);
     EXPECT_EQ(w.ViewStart, 0);
     EXPECT_EQ(w.ViewEnd, 15);
     EXPECT_EQ(w.ViewTop, 1.0);
@@ -412,6 +415,33 @@ TEST_F(OpenCommand, BuildsTheWindowInOrderInTheLowestFreeSlot) {
         EXPECT_FALSE(ui->IsEnabled(Indexed("VAresBtn", i), true));
         EXPECT_TRUE(ui->IsEnabled(Indexed("mVAresBtn", i)));
     }
+}
+
+// The first edit of an opened wave takes its undo copy in the reserved room,
+// and Undo and Resume give the file's levels and the edited ones again.
+TEST_F(OpenCommand, FirstEditOfAnOpenedWaveCanBeUndone) {
+    AnalogWindowReady = true;
+    AnswerDialog(WriteValidText("undo.txt"));
+    OpenAnalogWave();
+    ASSERT_TRUE(AnalogSlotUsed[0]);
+    AnalogWaveRecord& w = AnalogWaves[0];
+    const std::vector<WavePoint> opened = w.Points;
+    const WavePoint* room = w.BackupPoints.data();
+
+    SaveUndoSnapshot(w);
+    EXPECT_EQ(w.BackupPoints.data(), room);  // no new allocation
+    w.Points[4].Y = 0.75;
+    w.DataDots = 9;
+    ASSERT_TRUE(SwapWithUndo(w));
+    ASSERT_EQ(w.DataDots, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(w.Points[i].X, opened[i].X);
+        EXPECT_EQ(w.Points[i].Y, opened[i].Y) << i;
+    }
+    EXPECT_NE(opened[4].Y, 0.75);
+    ASSERT_TRUE(SwapWithUndo(w));
+    EXPECT_EQ(w.DataDots, 9);
+    EXPECT_EQ(w.Points[4].Y, 0.75);
 }
 
 TEST_F(OpenCommand, FromTheDigitalToolSetSwitchesAndOpensMaximized) {
