@@ -3,6 +3,7 @@
 // are not zero, a point edit on the first dot past the row, a paste that
 // ends one dot past the row, and a delete that ends on the row's last dot.
 #include "digital/DigitClipboard.h"
+#include "digital/DigitRows.h"
 #include "digital/DigitValues.h"
 #include "tests/digital/DigitFixture.h"
 
@@ -31,6 +32,48 @@ public:
 };
 
 }  // namespace
+
+// Copy lengthens a selected row to the end of its selection plus one: also
+// a row that ends on the selection's last dot or one short of it.
+TEST_F(EdgeDotsTest, CopyLengthensARowToItsSelectionsEnd) {
+    struct Case {
+        std::int32_t length;
+        std::int32_t expected;
+    };
+    // Selection 10..29: the row reaches at least dot 29.
+    const Case cases[] = {{28, 30}, {29, 30}, {30, 30}, {31, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        DigitWaveRecord& d = DocBuilder().Dots(100).Channel("A", 0).Length(c.length).Channel("B", 1).Length(100).Build();
+        SelectData(0, 10, 29);
+        CopyDigit();
+        EXPECT_EQ(d.Rows[0].Length, c.expected);
+        EXPECT_EQ(DataClipboard.DataClipLength, 20);
+        ExpectSound();
+    }
+}
+
+// Closing every bus keeps a line in view: a window whose first line is the
+// line count or beyond moves up until it ends on the last line.
+TEST_F(EdgeDotsTest, CloseAllKeepsTheLastLinesInView) {
+    struct Case {
+        int first;
+        int expected;
+    };
+    // Four lines after the close, one shown.
+    const Case cases[] = {{2, 2}, {3, 3}, {4, 3}, {5, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        DigitWaveRecord& d = DocBuilder().Channel("A", 0).Expanded("B", {1, 2, 3}).Channel("C", 9).Channel("D", 10).Build();
+        d.VisibleLines = 1;
+        ApplyVerticalBarRule(0);
+        d.FirstVisibleLine = c.first;
+        d.LastVisibleLine = c.first;
+        CloseAllBuses(0);
+        EXPECT_EQ(d.FirstVisibleLine, c.expected);
+        EXPECT_EQ(d.LastVisibleLine, c.expected);
+    }
+}
 
 // A row reads its levels on dots 0..Length-1 and 0 from Length on, whatever
 // the words there hold.

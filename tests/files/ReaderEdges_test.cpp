@@ -1,8 +1,12 @@
 // The readers at the edges of what they take: a segment's wave type at
 // either end of the known types and one past them, and a pattern row as wide
-// as the channels allow and one channel wider, with a bus flag that fits it.
+// as the channels allow and one channel wider, with a bus flag that fits it,
+// and an oscilloscope file short of its declared samples by one.
 #include "files/AnalogFiles.h"
 #include "files/DigitalFiles.h"
+#include "files/ScopeImport.h"
+
+#include <cstring>
 #include "tests/files/FileFixture.h"
 
 namespace {
@@ -67,4 +71,41 @@ TEST_F(ReaderEdges, PatternRowsAreAtMostSixteenChannelsWide) {
     const DigitalReadResult r = ReadDigitalPatternFile(PathOf("w17.DPAT"));
     EXPECT_EQ(r.Status, ReadStatus::Invalid);
     EXPECT_EQ(r.Line, 11);
+}
+
+// An oscilloscope file must hold every sample its header declares, even
+// when the instrument's maximum takes fewer: one missing sample refuses it.
+TEST_F(ReaderEdges, ScopeFilesShortOfOneDeclaredSampleAreRefused) {
+    struct Case {
+        std::int32_t declared;
+        std::size_t present;
+        std::int32_t maxPoints;
+        ScopeParse result;
+    };
+    const Case cases[] = {
+        {5, 5, 4, ScopeParse::Ok},        {5, 4, 4, ScopeParse::Truncated}, {5, 4, 3, ScopeParse::Truncated},
+        {4, 4, 4, ScopeParse::Ok},        {4, 3, 3, ScopeParse::Truncated}, {4, 5, 4, ScopeParse::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.declared) + " declared, " + std::to_string(c.present) + " present, at most " +
+                     std::to_string(c.maxPoints));
+        // The header's fields as the oscilloscope writes them: the sample
+        // count at 28, channel 1's scale (1 V in microvolts) at 36 and its
+        // shown flag at 49, the sample rate at 100; samples from byte 272.
+        std::vector<std::uint8_t> bytes(272 + c.present, 0);
+        const std::int32_t scale = 1000000;
+        const float rate = 1000000.0f;
+        std::memcpy(&bytes[28], &c.declared, 4);
+        std::memcpy(&bytes[36], &scale, 4);
+        bytes[49] = 1;
+        std::memcpy(&bytes[100], &rate, 4);
+        for (std::size_t i = 0; i < c.present; ++i) bytes[272 + i] = static_cast<std::uint8_t>(i % 2 ? 100 : 150);
+        ScopeTrace t;
+        EXPECT_EQ(ParseScopeWave(bytes, c.maxPoints, t), c.result);
+        if (c.result == ScopeParse::Ok) {
+            EXPECT_EQ(t.levels.size(), static_cast<std::size_t>(std::min(c.declared, c.maxPoints)));
+        } else {
+            EXPECT_TRUE(t.levels.empty());
+        }
+    }
 }
