@@ -66,19 +66,52 @@ protected:
 
 }  // namespace
 
+// Both forms, captioned in English (1) and Chinese (0): every captioned
+// control shows the text written here.
 TEST_F(DigitForms, CaptionsInBothLanguages) {
+    struct Caption {
+        const char* control;
+        const char* english;
+        const char* chinese;
+    };
+    const std::vector<Caption> sendRows = {
+        {"lblTiltleSendWave", "Send Digit Waveform", "传送数字波形"},
+        {"lblSendWave", "Send Digit Wave", "传送数字波形"},
+        {"lblManageWave", "Manage Protocol", "管理协议"},
+        {"lblHaveStoreWave", "Stored Waveform", "已存波形"},
+        {"lblManageWaveName", "Name", "波形名称"},
+        {"lblStoreLocation", "Store Location", "存储位置"},
+        {"lblSendWaveName", "Name", "波形名称"},
+        {"lblStatus", "Status", "存储状态"},
+        {"lblProgressMessage", "Saving...", "保存中..."},
+        {"ButActivate", "Activate", "激活"},
+        {"ButDel", "Delete", "删除"},
+        {"ButRename", "Rename", "重命名"},
+        {"OkAresBtn", "Ok", "确定"},
+        {"CancelAresBtn", "Cancel", "取消"},
+        {"SaveAresBtn", "Save", "保存"},
+        {"OptionSave(1)", "Volatile", "易失性存储器"},
+        {"OptionSave(0)", "NonVolatile", "非易失性存储器"},
+    };
+    const std::vector<Caption> uploadRows = {
+        {"Loadwavelab", "Upload Digit Waveform", "上传数字波形"},
+        {"lblWaveName", "Arb", "任意波形"},
+        {"LoadAresBtn", "Upload", "上传"},
+        {"CancelAresBtn", "Cancel", "取消"},
+    };
     SendDigitModel send;
     UploadDigitModel upload;
     SendDigitWaveFrm sendForm(send);
     DownLoadDigitWaveFrm uploadForm(upload);
     for (int language : {LanguageEnglish, LanguageChinese}) {
-        for (auto [form, table, title] :
-             {std::tuple<LinkFrame*, const CaptionTable*, const char*>{&sendForm, &SendDigitCaptionTable(), "lblTiltleSendWave"},
-              {&uploadForm, &UploadDigitCaptionTable(), "Loadwavelab"}}) {
+        for (auto [form, table, title, rows] :
+             {std::tuple<LinkFrame*, const CaptionTable*, const char*, const std::vector<Caption>*>{
+                  &sendForm, &SendDigitCaptionTable(), "lblTiltleSendWave", &sendRows},
+              {&uploadForm, &UploadDigitCaptionTable(), "Loadwavelab", &uploadRows}}) {
             form->ApplyCaptions(*table, language, title);
-            for (const CaptionRow& row : table->rows)
-                EXPECT_EQ(Shown(*form, row.control).toStdString(), std::string(CaptionText(row, language)))
-                    << table->form << " " << row.control;
+            for (const Caption& c : *rows)
+                EXPECT_EQ(Shown(*form, c.control).toStdString(), language == LanguageEnglish ? c.english : c.chinese)
+                    << table->form << " " << c.control << " language " << language;
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,41 +256,78 @@ TEST_F(LinkTest, AnalogDataBlocksAsWritten) {
     }
 }
 
-TEST(LinkSend, CodeLinesStayWithinAQuarterOfTheBaudRate) {
-    ResetLinkState();
-    std::vector<WavePoint> pts(20000);
-    for (std::size_t i = 0; i < pts.size(); ++i) pts[i].Y = std::sin(static_cast<double>(i) * 0.01);
-    for (int baud : {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}) {
-        SCOPED_TRACE(baud);
-        const std::size_t L = CodeLineLength(baud);
-        EXPECT_EQ(L, static_cast<std::size_t>(std::nearbyint(baud / 4.0)));
-        std::string line;
-        std::size_t s = 0;
-        std::vector<int> codes;
-        while (s < pts.size()) {
-            const std::size_t taken = BuildCodeLine(line, AnalogLineHead(), pts.data(), s, pts.size(), L);
-            ASSERT_GE(taken, 1u);
-            s += taken;
-            const bool more = s < pts.size();
-            if (baud > 300) {
-                EXPECT_LE(line.size(), L);
-            }
-            ASSERT_EQ(line.rfind("DATA:DAC Volatile,", 0), 0u);
-            EXPECT_EQ(line.size() >= 4 && line.compare(line.size() - 4, 4, ",CON") == 0, more);
-            std::string body = line.substr(18, line.size() - 18 - (more ? 4 : 0));
-            std::size_t at = 0;
-            while (at <= body.size()) {
-                std::size_t comma = body.find(',', at);
-                codes.push_back(std::stoi(body.substr(at, comma - at)));
-                if (comma == std::string::npos) break;
-                at = comma + 1;
-            }
+// The code lines as the send dialog writes them to the simulated instrument
+// at the offered baud rates the wire tests leave out. By the rule a line
+// takes codes while they, with a comma after each, stay within L - 21
+// characters, L being a quarter of the baud rate (halves to even); so no
+// line is longer than L, every line but the last ends in ",CON", and the
+// instrument stores every code.
+TEST_F(LinkTest, CodeLinesHoldAsManyCodesAsTheBaudRateAllows) {
+    const int points = 20000;
+    std::vector<std::uint16_t> codes;
+    for (int i = 0; i < points; ++i) codes.push_back(static_cast<std::uint16_t>(RuleLevelCode(std::sin(i * 0.01))));
+    for (const int baud : {2400, 4800, 19200, 38400, 57600, 115200}) {
+        SCOPED_TRACE(std::to_string(baud) + " baud");
+        const double quarter = baud / 4.0;
+        double l = std::floor(quarter);
+        if (quarter - l > 0.5 || (quarter - l == 0.5 && std::fmod(l, 2.0) != 0.0)) l += 1.0;
+        const std::size_t lineLength = static_cast<std::size_t>(l);
+        std::vector<std::size_t> want;
+        for (std::size_t i = 0; i < codes.size();) {
+            std::size_t used = 0, k = 0;
+            while (i + k < codes.size() && used + std::to_string(codes[i + k]).size() + 1 <= lineLength - 21)
+                used += std::to_string(codes[i + k++]).size() + 1;
+            want.push_back(k);
+            i += k;
         }
-        ASSERT_EQ(codes.size(), pts.size());
-        for (std::size_t i = 0; i < pts.size(); i += 997) EXPECT_EQ(codes[i], LevelCode(pts[i].Y));
+        ASSERT_GE(want.size(), 4u);
+
+        StartSim(true);
+        BaudRate = baud;
+        ConnectOk();
+        AnalogWaveRecord& w = OpenWindow(0, points, points);
+        w.Points.assign(points + 1, WavePoint{});
+        for (int i = 0; i < points; ++i) w.Points[static_cast<std::size_t>(i)].Y = std::sin(i * 0.01);
+        w.Vpp = 2.0;
+        w.Period = 0.001;
+        ui->activeTag = 0;
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        dialog.OptionSave_Click(false);
+        dialog.Save();
+        ASSERT_FALSE(CommError);
+
+        // "= code line of N codes, C characters", one for each line taken.
+        std::vector<std::size_t> got;
+        std::stringstream transcript(sim.Transcript());
+        const std::string seen = "= code line of ";
+        for (std::string line; std::getline(transcript, line);) {
+            if (line.rfind(seen, 0) != 0) continue;
+            got.push_back(std::stoul(line.substr(seen.size())));
+            EXPECT_LE(std::stoul(line.substr(line.find(", ") + 2)), lineLength) << line;
+        }
+        EXPECT_EQ(got, want);
+        const std::vector<std::string> lines = sim.Commands();
+        const auto dataLines = std::count_if(lines.begin(), lines.end(), [](const std::string& c) {
+            return c.find("DATA:DAC Volatile,") != std::string::npos;
+        });
+        EXPECT_EQ(static_cast<std::size_t>(dataLines), want.size());
+        EXPECT_EQ(sim.Stored("VOLATILE"), codes);
+        EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
+        sim.Stop();
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        ResetLinkState();
+        AnalogSlotUsed[0] = false;
+        AnalogWindowCount = 0;
     }
-    EXPECT_EQ(CodeLineLength(9600), 2400u);
+}
+
+TEST(LinkSend, CodeLineLengthHalvesToEvenAndIsCapped) {
     EXPECT_EQ(CodeLineLength(1000000), 65534u);
+    EXPECT_EQ(CodeLineLength(262138), 65534u);  // 65534.5: halves to even
+    EXPECT_EQ(CodeLineLength(262134), 65534u);  // 65533.5: halves to even
+    EXPECT_EQ(CodeLineLength(262130), 65532u);  // 65532.5: halves to even
+    EXPECT_EQ(CodeLineLength(262126), 65532u);  // 65531.5: halves to even
 }
 
 TEST(LinkSend, InstrumentNumbersUseAPoint) {
