@@ -11,6 +11,7 @@
 // values, so the results are those of the plain stage-by-stage loop.
 #include "corvex/Numeric.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -247,13 +248,14 @@ void Stage4(Complex* d, int64_t len, int64_t L, const Complex* tw1, const Comple
 
 constexpr int64_t kCacheBlock = int64_t{1} << 13;  // complex values per in-cache block
 
-// Stages s .. m-1 over d[0 .. len-1].
-void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
+// Stages s .. m-1 over d[0 .. len-1]. Stage s reads the factors of table
+// stage s + shift: a table built for 2^(m+shift) serves the size 2^m too.
+void RunStages(Complex* d, int64_t len, int s, int m, int64_t n, int shift) {
     while (s < m) {
         const int64_t L = n >> (s + 1);
-        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s];
+        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s + shift];
         if (s + 1 < m) {
-            Stage4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
+            Stage4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1 + shift]);
             s += 2;
         } else {
             Stage2(d, len, L, tw);
@@ -263,11 +265,11 @@ void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
 }
 
 // The transform without the final reordering: the result is in bit-reversed
-// order. The twiddle table for 2^m must be in place.
-void FftBitReversed(Complex* d, int m) {
+// order. The twiddle table for 2^(m+shift) must be in place.
+void FftBitReversed(Complex* d, int m, int shift = 0) {
     const int64_t n = int64_t{1} << m;
     int s = 0;
-    auto tw = [](int stage) { return g_twiddles.staged + g_twiddles.offset[stage]; };
+    auto tw = [shift](int stage) { return g_twiddles.staged + g_twiddles.offset[stage + shift]; };
     while (s < m && (n >> s) > kCacheBlock) {
         const int64_t L = n >> (s + 1);
         if (s + 1 < m && (n >> (s + 1)) > kCacheBlock) {
@@ -279,7 +281,7 @@ void FftBitReversed(Complex* d, int m) {
         }
     }
     const int64_t block = n >> s;
-    for (int64_t base = 0; base < n; base += block) RunStages(d + base, block, s, m, n);
+    for (int64_t base = 0; base < n; base += block) RunStages(d + base, block, s, m, n, shift);
 }
 
 void BitReverse(Complex* d, int64_t n) {
@@ -411,17 +413,19 @@ int InverseFft(Complex* source, Complex* destination, int32_t n) {
     return 0;
 }
 
-bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t fftSize) {
-    if (!points || count < 1 || taps <= 1 || !(fc > 0) || !(fc < 1)) return false;
-    const int64_t L = int64_t{taps} + (taps % 2 == 0 ? 1 : 0);
-    const int64_t M = (L - 1) / 2;
-    const int m = Exponent(fftSize);
-    const int64_t N = fftSize;
-    if (M > count || m < 0 || N < count + L - 1) return false;
+namespace {
 
-    // Windowed-sinc coefficients, normalised to a sum of 1.
-    std::unique_ptr<double[]> h(new (std::nothrow) double[static_cast<size_t>(L)]);
-    if (!h) return false;
+// Costs in nanoseconds on a current desktop processor, for the choice of method.
+constexpr double kFirDirectTermCost = 0.1;   // one product and sum of the direct method
+constexpr double kFirButterflyCost = 0.5;    // one value through one transform stage
+constexpr double kFirPassCost = 1.0;         // one value through a reordering or product pass
+
+FirMethod g_firMethod = FirMethod::Cheaper;
+
+// Windowed-sinc coefficients of an odd length L, divided by the magnitude of
+// their sum; false when that sum is zero or not finite.
+bool FirCoefficients(int64_t L, double fc, double* h) {
+    const int64_t M = (L - 1) / 2;
     h[M] = fc;
     for (int64_t i = 1; i <= M; ++i) {
         const double t = static_cast<double>(i) * 3.1415926535;
@@ -435,38 +439,181 @@ bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t f
     }
     const double norm = std::fabs(sum);
     if (!(norm > 0) || !std::isfinite(norm)) return false;
-
-    ComplexBuffer X(AllocateComplex(N));
-    ComplexBuffer H(AllocateComplex(N));
-    if (!X || !H || !EnsureTwiddles(m)) return false;
-    for (int64_t i = 0; i < L; ++i) H[i] = Complex{h[i] / norm, 0.0};
-    std::memset(static_cast<void*>(H.get() + L), 0, static_cast<size_t>(N - L) * sizeof(Complex));
-    h.reset();
-
-    // The wave extended circularly by M points at each end.
-    for (int64_t i = 0; i < M; ++i) X[i].re = points[count - M + i].Y;
-    for (int64_t t = 0; t < count; ++t) X[M + t].re = points[t].Y;
-    for (int64_t i = 0; i < M; ++i) X[M + count + i].re = points[i].Y;
-    for (int64_t i = 0; i < 2 * M + count; ++i) X[i].im = 0.0;
-    std::memset(static_cast<void*>(X.get() + 2 * M + count), 0,
-                static_cast<size_t>(N - 2 * M - count) * sizeof(Complex));
-
-    FftBitReversed(X.get(), m);
-    FftBitReversed(H.get(), m);
-
-    // Product of the spectra, conjugated for the inverse transform, then put
-    // back into natural order (both spectra are in bit-reversed order).
-    for (int64_t k = 0; k < N; ++k) {
-        const Complex xk = X[k], hk = H[k];
-        X[k] = Complex{xk.re * hk.re - xk.im * hk.im, -(xk.im * hk.re + xk.re * hk.im)};
-    }
-    BitReverseGather(X.get(), H.get(), m, 0, N);
-    FftBitReversed(H.get(), m);
-    BitReverseGather(H.get(), X.get(), m, L - 1, L - 1 + count);  // only the output
-
-    const double dn = static_cast<double>(N);
-    for (int64_t t = 0; t < count; ++t) points[t].Y = X[t + L - 1].re / dn;
+    for (int64_t i = 0; i < L; ++i) h[i] /= norm;
     return true;
+}
+
+// The wave extended circularly by M points at each end: e[0 .. count+2M-1].
+template <typename Put>
+void Extended(const Point* points, int64_t count, int64_t M, Put put) {
+    for (int64_t i = 0; i < M; ++i) put(i, points[count - M + i].Y);
+    for (int64_t t = 0; t < count; ++t) put(M + t, points[t].Y);
+    for (int64_t i = 0; i < M; ++i) put(M + count + i, points[i].Y);
+}
+
+// out[t] = sum over k of g[k] * e[t + k], t = 0 .. count-1.
+void DirectPlain(const double* e, const double* g, int64_t L, double* out, int64_t count) {
+    for (int64_t t = 0; t < count; ++t) {
+        double acc = 0;
+        for (int64_t k = 0; k < L; ++k) acc += g[k] * e[t + k];
+        out[t] = acc;
+    }
+}
+
+#if defined(__x86_64__)
+// 32 outputs at a time in eight accumulators, so that the additions overlap.
+CORVEX_AVX void DirectAvx(const double* e, const double* g, int64_t L, double* out,
+                          int64_t count) {
+    int64_t t = 0;
+    for (; t + 32 <= count; t += 32) {
+        __m256d a[8];
+        for (__m256d& v : a) v = _mm256_setzero_pd();
+        const double* p = e + t;
+        for (int64_t k = 0; k < L; ++k, ++p) {
+            const __m256d c = _mm256_broadcast_sd(g + k);
+            for (int r = 0; r < 8; ++r)
+                a[r] = _mm256_add_pd(a[r], _mm256_mul_pd(c, _mm256_loadu_pd(p + 4 * r)));
+        }
+        for (int r = 0; r < 8; ++r) _mm256_storeu_pd(out + t + 4 * r, a[r]);
+    }
+    DirectPlain(e + t, g, L, out + t, count - t);
+}
+#endif
+
+// Convolution term by term: count * L products.
+bool FirDirect(Point* points, int64_t count, const double* h, int64_t L) {
+    const int64_t M = (L - 1) / 2;
+    std::unique_ptr<double[]> e(new (std::nothrow) double[static_cast<size_t>(count + 2 * M)]);
+    std::unique_ptr<double[]> g(new (std::nothrow) double[static_cast<size_t>(L)]);
+    std::unique_ptr<double[]> out(new (std::nothrow) double[static_cast<size_t>(count)]);
+    if (!e || !g || !out) return false;
+    Extended(points, count, M, [&e](int64_t i, double y) { e[i] = y; });
+    for (int64_t k = 0; k < L; ++k) g[k] = h[L - 1 - k];
+#if defined(__x86_64__)
+    if (g_haveAvx)
+        DirectAvx(e.get(), g.get(), L, out.get(), count);
+    else
+#endif
+        DirectPlain(e.get(), g.get(), L, out.get(), count);
+    for (int64_t t = 0; t < count; ++t) points[t].Y = out[t];
+    return true;
+}
+
+// Convolution through transforms of the real sequences, N = 2^m >= count + L - 1.
+// Each real sequence of N values goes into a complex one of N/2 (even values
+// in the real parts, odd ones in the imaginary parts); from the two spectra
+// the product's half-length spectrum is formed directly, and its transform
+// gives the even and odd outputs. All three transforms have N/2 points.
+bool FirByTransform(Point* points, int64_t count, const double* h, int64_t L, int m) {
+    const int64_t M = (L - 1) / 2;
+    const int64_t N = int64_t{1} << m, Nh = N / 2;
+    const int mh = m - 1;
+    ComplexBuffer A(AllocateComplex(Nh));
+    ComplexBuffer B(AllocateComplex(Nh));
+    ComplexBuffer D(AllocateComplex(Nh));
+    if (!A || !B || !D || !EnsureTwiddles(mh)) return false;
+
+    double* a = &A[0].re;  // the extended wave as N reals
+    const int64_t E = count + 2 * M;
+    Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
+    std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
+    double* b = &B[0].re;  // the coefficients as N reals
+    std::memcpy(b, h, static_cast<size_t>(L) * sizeof(double));
+    std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
+
+    FftBitReversed(A.get(), mh);
+    BitReverseGather(A.get(), D.get(), mh, 0, Nh);  // the wave's half spectrum, natural order
+    FftBitReversed(B.get(), mh);
+    BitReverseGather(B.get(), A.get(), mh, 0, Nh);  // the coefficients'
+
+    // With Z the half spectrum of a real sequence, 2 Xe(k) = Z(k) + Z*(-k)
+    // and 2 Xo(k) = -i (Z(k) - Z*(-k)) are the spectra of its even and odd
+    // values. The product's even and odd outputs have the spectra
+    // XeHe + v XoHo and XeHo + XoHe (v = w^k of the half length); the sum
+    // with i times the second, 4 times over, is what the last transform
+    // takes, conjugated so that the forward transform inverts it.
+    const Complex* w = g_twiddles.staged + g_twiddles.offset[0];
+    const Complex* X = D.get();
+    const Complex* H = A.get();
+    auto product = [](Complex za, Complex zb, Complex ha, Complex hb, Complex v) {
+        const Complex xe{za.re + zb.re, za.im - zb.im};
+        const Complex xo{za.im + zb.im, -(za.re - zb.re)};
+        const Complex he{ha.re + hb.re, ha.im - hb.im};
+        const Complex ho{ha.im + hb.im, -(ha.re - hb.re)};
+        const Complex oo = Mul(v, Mul(xo, ho));
+        const Complex ee = Mul(xe, he);
+        const Complex even{ee.re + oo.re, ee.im + oo.im};
+        const Complex x1 = Mul(xe, ho), x2 = Mul(xo, he);
+        const Complex odd{x1.re + x2.re, x1.im + x2.im};
+        return Complex{even.re - odd.im, -(even.im + odd.re)};
+    };
+    Complex* out = B.get();
+    out[0] = product(X[0], X[0], H[0], H[0], Complex{1.0, 0.0});
+    out[Nh / 2] = product(X[Nh / 2], X[Nh / 2], H[Nh / 2], H[Nh / 2], Complex{-1.0, 0.0});
+    for (int64_t k = 1; k < Nh / 2; ++k) {
+        const int64_t r = Nh - k;
+        const Complex v = w[k];
+        out[k] = product(X[k], X[r], H[k], H[r], v);
+        out[r] = product(X[r], X[k], H[r], H[k], Complex{v.re, -v.im});
+    }
+    FftBitReversed(out, mh);
+    const int64_t first = (L - 1) / 2, last = (L - 1 + count - 1) / 2;
+    BitReverseGather(out, D.get(), mh, first, last + 1);
+
+    // The transform of the conjugate is the conjugate of the unscaled
+    // inverse, 2 N times the outputs: real parts the even outputs, negated
+    // imaginary parts the odd ones.
+    const double scale = 2.0 * static_cast<double>(N);
+    for (int64_t t = 0; t < count; ++t) {
+        const int64_t j = t + L - 1;
+        const Complex z = D[j >> 1];
+        points[t].Y = (j & 1) ? -z.im / scale : z.re / scale;
+    }
+    return true;
+}
+
+int CeilExponent(int64_t n) {
+    int m = 0;
+    while ((int64_t{1} << m) < n) ++m;
+    return m;
+}
+
+}  // namespace
+
+FirMethod UseFirMethod(FirMethod method) {
+    const FirMethod before = g_firMethod;
+    g_firMethod = method;
+    return before;
+}
+
+bool FirDirectIsCheaper(int64_t count, int64_t taps, int64_t transformSize) {
+    // Measured costs per unit of work: a term of the direct sum against a
+    // butterfly of the transforms (one and a half transforms of the size,
+    // and about six linear passes over it).
+    const int m = CeilExponent(transformSize);
+    const double direct = kFirDirectTermCost * static_cast<double>(count) * static_cast<double>(taps);
+    const double transform = static_cast<double>(transformSize) *
+                             (kFirButterflyCost * 1.5 * m + kFirPassCost * 6);
+    return direct <= transform;
+}
+
+bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t fftSize) {
+    if (!points || count < 1 || taps <= 1 || !(fc > 0) || !(fc < 1)) return false;
+    const int64_t L = int64_t{taps} + (taps % 2 == 0 ? 1 : 0);
+    const int64_t M = (L - 1) / 2;
+    if (M > count || Exponent(fftSize) < 0 || fftSize < count + L - 1) return false;
+
+    std::unique_ptr<double[]> h(new (std::nothrow) double[static_cast<size_t>(L)]);
+    if (!h || !FirCoefficients(L, fc, h.get())) return false;
+
+    // The linear convolution's outputs L-1 .. L-1+count-1 need no longer
+    // transform than count + L - 1, whatever size the caller allowed.
+    const int m = std::max(2, CeilExponent(count + L - 1));
+    const bool direct = g_firMethod == FirMethod::Cheaper
+                            ? FirDirectIsCheaper(count, L, int64_t{1} << m)
+                            : g_firMethod == FirMethod::Direct;
+    if (direct) return FirDirect(points, count, h.get(), L);
+    return FirByTransform(points, count, h.get(), L, m);
 }
 
 }  // namespace corvex
