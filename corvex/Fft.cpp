@@ -422,6 +422,33 @@ constexpr double kFirPassCost = 1.0;         // one value through a reordering o
 
 FirMethod g_firMethod = FirMethod::Cheaper;
 
+// The filter's three working arrays of 2^m complex values, kept like the
+// twiddle table for the next filter of the same length (no page of them is
+// faulted in again) and replaced when the length changes.
+struct WorkBuffers {
+    int m = -1;
+    Complex* a = nullptr;
+    Complex* b = nullptr;
+    Complex* d = nullptr;
+};
+WorkBuffers g_work;
+
+bool EnsureWorkBuffers(int m) {
+    if (g_work.m == m) return true;
+    std::free(g_work.a);
+    std::free(g_work.b);
+    std::free(g_work.d);
+    g_work = WorkBuffers{};
+    const int64_t n = int64_t{1} << m;
+    ComplexBuffer a(AllocateComplex(n)), b(AllocateComplex(n)), d(AllocateComplex(n));
+    if (!a || !b || !d) return false;
+    g_work.a = a.release();
+    g_work.b = b.release();
+    g_work.d = d.release();
+    g_work.m = m;
+    return true;
+}
+
 // Windowed-sinc coefficients of an odd length L, divided by the magnitude of
 // their sum; false when that sum is zero or not finite.
 bool FirCoefficients(int64_t L, double fc, double* h) {
@@ -504,27 +531,27 @@ bool FirDirect(Point* points, int64_t count, const double* h, int64_t L) {
 // in the real parts, odd ones in the imaginary parts); from the two spectra
 // the product's half-length spectrum is formed directly, and its transform
 // gives the even and odd outputs. All three transforms have N/2 points.
-bool FirByTransform(Point* points, int64_t count, const double* h, int64_t L, int m) {
+bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     const int64_t M = (L - 1) / 2;
     const int64_t N = int64_t{1} << m, Nh = N / 2;
     const int mh = m - 1;
-    ComplexBuffer A(AllocateComplex(Nh));
-    ComplexBuffer B(AllocateComplex(Nh));
-    ComplexBuffer D(AllocateComplex(Nh));
-    if (!A || !B || !D || !EnsureTwiddles(mh)) return false;
+    if (!EnsureWorkBuffers(mh) || !EnsureTwiddles(mh)) return false;
+    Complex* const A = g_work.a;
+    Complex* const B = g_work.b;
+    Complex* const D = g_work.d;
 
+    double* b = &B[0].re;  // the coefficients as N reals
+    if (!FirCoefficients(L, fc, b)) return false;
+    std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
     double* a = &A[0].re;  // the extended wave as N reals
     const int64_t E = count + 2 * M;
     Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
     std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
-    double* b = &B[0].re;  // the coefficients as N reals
-    std::memcpy(b, h, static_cast<size_t>(L) * sizeof(double));
-    std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
 
-    FftBitReversed(A.get(), mh);
-    BitReverseGather(A.get(), D.get(), mh, 0, Nh);  // the wave's half spectrum, natural order
-    FftBitReversed(B.get(), mh);
-    BitReverseGather(B.get(), A.get(), mh, 0, Nh);  // the coefficients'
+    FftBitReversed(A, mh);
+    BitReverseGather(A, D, mh, 0, Nh);  // the wave's half spectrum, natural order
+    FftBitReversed(B, mh);
+    BitReverseGather(B, A, mh, 0, Nh);  // the coefficients'
 
     // With Z the half spectrum of a real sequence, 2 Xe(k) = Z(k) + Z*(-k)
     // and 2 Xo(k) = -i (Z(k) - Z*(-k)) are the spectra of its even and odd
@@ -533,8 +560,8 @@ bool FirByTransform(Point* points, int64_t count, const double* h, int64_t L, in
     // with i times the second, 4 times over, is what the last transform
     // takes, conjugated so that the forward transform inverts it.
     const Complex* w = g_twiddles.staged + g_twiddles.offset[0];
-    const Complex* X = D.get();
-    const Complex* H = A.get();
+    const Complex* X = D;
+    const Complex* H = A;
     auto product = [](Complex za, Complex zb, Complex ha, Complex hb, Complex v) {
         const Complex xe{za.re + zb.re, za.im - zb.im};
         const Complex xo{za.im + zb.im, -(za.re - zb.re)};
@@ -547,7 +574,7 @@ bool FirByTransform(Point* points, int64_t count, const double* h, int64_t L, in
         const Complex odd{x1.re + x2.re, x1.im + x2.im};
         return Complex{even.re - odd.im, -(even.im + odd.re)};
     };
-    Complex* out = B.get();
+    Complex* out = B;
     out[0] = product(X[0], X[0], H[0], H[0], Complex{1.0, 0.0});
     out[Nh / 2] = product(X[Nh / 2], X[Nh / 2], H[Nh / 2], H[Nh / 2], Complex{-1.0, 0.0});
     for (int64_t k = 1; k < Nh / 2; ++k) {
@@ -558,7 +585,7 @@ bool FirByTransform(Point* points, int64_t count, const double* h, int64_t L, in
     }
     FftBitReversed(out, mh);
     const int64_t first = (L - 1) / 2, last = (L - 1 + count - 1) / 2;
-    BitReverseGather(out, D.get(), mh, first, last + 1);
+    BitReverseGather(out, D, mh, first, last + 1);
 
     // The transform of the conjugate is the conjugate of the unscaled
     // inverse, 2 N times the outputs: real parts the even outputs, negated
@@ -603,17 +630,15 @@ bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t f
     const int64_t M = (L - 1) / 2;
     if (M > count || Exponent(fftSize) < 0 || fftSize < count + L - 1) return false;
 
-    std::unique_ptr<double[]> h(new (std::nothrow) double[static_cast<size_t>(L)]);
-    if (!h || !FirCoefficients(L, fc, h.get())) return false;
-
     // The linear convolution's outputs L-1 .. L-1+count-1 need no longer
     // transform than count + L - 1, whatever size the caller allowed.
     const int m = std::max(2, CeilExponent(count + L - 1));
     const bool direct = g_firMethod == FirMethod::Cheaper
                             ? FirDirectIsCheaper(count, L, int64_t{1} << m)
                             : g_firMethod == FirMethod::Direct;
-    if (direct) return FirDirect(points, count, h.get(), L);
-    return FirByTransform(points, count, h.get(), L, m);
+    if (!direct) return FirByTransform(points, count, fc, L, m);
+    std::unique_ptr<double[]> h(new (std::nothrow) double[static_cast<size_t>(L)]);
+    return h && FirCoefficients(L, fc, h.get()) && FirDirect(points, count, h.get(), L);
 }
 
 }  // namespace corvex
