@@ -6,6 +6,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
+#include "corvex/CorvexBinding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,12 +63,14 @@ void InfoPanel(benchmark::State& state) {
     }
 }
 
+// One read pass: the library's MaxMin over the points.
 void ReadPass(benchmark::State& state) {
     const auto& pts = Wave().Points;
     for (auto _ : state) {
-        double sum = 0.0;
-        for (std::int32_t i = 0; i < kPoints; ++i) sum += pts[i].Y;
-        benchmark::DoNotOptimize(sum);
+        double mx = 0.0, mn = 0.0;
+        CorvexMaxMin(pts.data(), kPoints, mx, mn);
+        benchmark::DoNotOptimize(mx);
+        benchmark::DoNotOptimize(mn);
     }
 }
 
@@ -78,10 +81,12 @@ void MathPreview(benchmark::State& state) {
     CurveColour = platform::MakeRgb(255, 255, 0);
     CurvePen = {CurveColour, 1, platform::PenStyle::Solid};
     const auto& pts = Wave().Points;
+    std::vector<double> levels(pts.size());  // the math buffers keep the levels alone
+    for (std::size_t i = 0; i < pts.size(); ++i) levels[i] = pts[i].Y;
     platform::Surface picture(320, 160);
     analog_view::CurveScratch scratch;
     for (auto _ : state) {
-        analog_view::DrawMathPreview(picture, pts.data(), kPoints, true, state.range(0) != 0,
+        analog_view::DrawMathPreview(picture, levels.data(), kPoints, true, state.range(0) != 0,
                                      scratch);
         benchmark::ClobberMemory();
     }
