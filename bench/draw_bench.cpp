@@ -1,12 +1,13 @@
 // Redraw speed of an analog window: a 1,048,576-point wave in a 1000 x 600
 // plot (frame 1110 x 692), full redraw (grid, labels, curve, limit lines,
 // segment marks, thumbs) and partial redraw (curve over the kept grid), set
-// against one plain read pass over the points. The counters report heap
+// against one read pass over the points (the library's MaxMin). The counters report heap
 // allocations per redraw.
 #include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/WaveBuffers.h"
+#include "corvex/CorvexBinding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,13 +105,15 @@ Window& SetUpWindow(Shape shape, bool dotLink) {
     return window;
 }
 
+// One read pass: the library's MaxMin over the points.
 void ReadPass(benchmark::State& state) {
     SetUpWindow(static_cast<Shape>(state.range(0)), true);
     const auto& pts = AnalogWaves[kSlot].Points;
     for (auto _ : state) {
-        double sum = 0.0;
-        for (std::int32_t i = 0; i < kPoints; ++i) sum += pts[i].Y;
-        benchmark::DoNotOptimize(sum);
+        double mx = 0.0, mn = 0.0;
+        CorvexMaxMin(pts.data(), kPoints, mx, mn);
+        benchmark::DoNotOptimize(mx);
+        benchmark::DoNotOptimize(mn);
     }
 }
 

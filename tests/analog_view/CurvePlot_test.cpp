@@ -254,11 +254,44 @@ TEST_F(ViewTest, LevelDotsPaintThePixelOfEachPoint) {
     platform::Surface want(W, H, 0);
     for (int i = 0; i < 3001; ++i) {
         if (v[i] != v[i]) continue;
-        const int x = static_cast<int>(i * (W / 3000.0));
-        const double y = (1.0 - v[i]) * ((H - 1) / 2.0);
+        const int x = static_cast<int>(i * (W * (1 / 3000.0)));
+        const int y = static_cast<int>((1.0 - v[i]) * ((H - 1) * (1 / 2.0)));
         if (y < 0 || y >= H) continue;
-        want.setPixel(x, static_cast<int>(y), CurveColour);
+        want.setPixel(x, y, CurveColour);
     }
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
+}
+
+// The dot display of a noisy wave, picture by picture: every point with a
+// level lights the pixel its index and level give, in the view's window.
+TEST_F(ViewTest, DotsOfANoisyWaveLightThePixelOfEveryPoint) {
+    const std::int32_t n = 200003;
+    std::vector<double> levels = NoisyLevels(n, 23);
+    for (std::int32_t i = 0; i < n; i += 1009) levels[i] = std::nan("");
+    for (std::int32_t i = 500; i < 900; ++i) levels[i] = 0.3;  // one level for a while
+    levels[77] = 3.0;                                            // above the plot
+    const auto pts = Wave(levels);
+    const int W = 640, H = 211;
+    const std::int32_t S = 1000, E = 190000;
+    const ViewGeometry g = MakeGeometry(W, H, S, E, 0.9, -1.1);
+    CurveScratch scratch;
+    platform::Surface got(W, H, 0);
+    PlotCurve(got, pts.data(), n, g, false, CurveColour, CurvePen, scratch);
+    platform::Surface want(W, H, 0);
+    const double sx = W * (1 / double(E - S)), sy = (H - 1) * (1 / (0.9 - -1.1));
+    for (std::int32_t i = S; i <= E; ++i) {
+        if (std::isnan(levels[i])) continue;
+        // Truncated toward zero: a level a little above the top lands on row 0.
+        const int x = static_cast<int>((i - S) * sx), y = static_cast<int>((0.9 - levels[i]) * sy);
+        if (x < 0 || y < 0 || x >= W || y >= H) continue;
+        want.setPixel(x, y, CurveColour);
+    }
+    int lit = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
+            lit += got.pixel(x, y) == CurveColour;
+        }
+    EXPECT_GT(lit, W * H / 2);
 }
