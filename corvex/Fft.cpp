@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -422,6 +423,9 @@ constexpr double kFirPassCost = 1.0;         // one value through a reordering o
 
 FirMethod g_firMethod = FirMethod::Cheaper;
 
+// Half-length transforms from this size on run the coefficients on a second thread.
+constexpr int64_t kFirThreadSize = int64_t{1} << 15;
+
 // The filter's three working arrays of 2^m complex values, kept like the
 // twiddle table for the next filter of the same length (no page of them is
 // faulted in again) and replaced when the length changes.
@@ -526,32 +530,80 @@ bool FirDirect(Point* points, int64_t count, const double* h, int64_t L) {
     return true;
 }
 
+// Factors w^rev(p) of the half length, for the positions p of the first half
+// of each block [2^j, 2^(j+1)) of the bit-reversed order (entry 2^(j-1) + p - 2^j),
+// kept with the twiddle table of the same size.
+struct ReversedFactors {
+    int m = -1;
+    Complex* t = nullptr;
+};
+ReversedFactors g_reversedFactors;
+
+bool EnsureReversedFactors(int m) {
+    if (g_reversedFactors.m == m) return true;
+    std::free(g_reversedFactors.t);
+    g_reversedFactors = ReversedFactors{};
+    const int64_t n = int64_t{1} << m, quarter = n / 2;
+    ComplexBuffer t(AllocateComplex(std::max<int64_t>(quarter, 1)));
+    if (!t) return false;
+    const Complex* w = g_twiddles.staged + g_twiddles.offset[0];  // w^k, k < n/2
+    for (int64_t lo = 2; lo < n; lo *= 2) {
+        for (int64_t p = lo; p < lo + lo / 2; ++p) {
+            const int64_t k = Reverse(static_cast<uint32_t>(p), m);
+            Complex f;
+            if (k < quarter)
+                f = k == 0 ? Complex{1.0, 0.0} : w[k];
+            else
+                f = k == quarter ? Complex{-1.0, 0.0} : Complex{-w[k - quarter].re, -w[k - quarter].im};
+            t[lo / 2 + p - lo] = f;
+        }
+    }
+    g_reversedFactors.t = t.release();
+    g_reversedFactors.m = m;
+    return true;
+}
+
 // Convolution through transforms of the real sequences, N = 2^m >= count + L - 1.
 // Each real sequence of N values goes into a complex one of N/2 (even values
-// in the real parts, odd ones in the imaginary parts); from the two spectra
-// the product's half-length spectrum is formed directly, and its transform
-// gives the even and odd outputs. All three transforms have N/2 points.
+// in the real parts, odd ones in the imaginary parts); the wave's and the
+// coefficients' transforms run side by side on two threads where the size is
+// worth it. From the two spectra, in their bit-reversed order, the product's
+// half-length spectrum is formed directly, and its transform gives the even
+// and odd outputs. All three transforms have N/2 points.
 bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     const int64_t M = (L - 1) / 2;
     const int64_t N = int64_t{1} << m, Nh = N / 2;
     const int mh = m - 1;
-    if (!EnsureWorkBuffers(mh) || !EnsureTwiddles(mh)) return false;
+    if (!EnsureWorkBuffers(mh) || !EnsureTwiddles(mh) || !EnsureReversedFactors(mh)) return false;
     Complex* const A = g_work.a;
     Complex* const B = g_work.b;
     Complex* const D = g_work.d;
 
-    double* b = &B[0].re;  // the coefficients as N reals
-    if (!FirCoefficients(L, fc, b)) return false;
-    std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
+    bool coefficientsOk = false;
+    auto coefficients = [&] {
+        double* b = &B[0].re;  // the coefficients as N reals
+        coefficientsOk = FirCoefficients(L, fc, b);
+        if (!coefficientsOk) return;
+        std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
+        FftBitReversed(B, mh);
+    };
+    std::thread helper;
+    if (Nh >= kFirThreadSize) {
+        try {
+            helper = std::thread(coefficients);
+        } catch (...) {
+        }
+    }
     double* a = &A[0].re;  // the extended wave as N reals
     const int64_t E = count + 2 * M;
     Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
     std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
-
     FftBitReversed(A, mh);
-    BitReverseGather(A, D, mh, 0, Nh);  // the wave's half spectrum, natural order
-    FftBitReversed(B, mh);
-    BitReverseGather(B, A, mh, 0, Nh);  // the coefficients'
+    if (helper.joinable())
+        helper.join();
+    else
+        coefficients();
+    if (!coefficientsOk) return false;
 
     // With Z the half spectrum of a real sequence, 2 Xe(k) = Z(k) + Z*(-k)
     // and 2 Xo(k) = -i (Z(k) - Z*(-k)) are the spectra of its even and odd
@@ -559,9 +611,9 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     // XeHe + v XoHo and XeHo + XoHe (v = w^k of the half length); the sum
     // with i times the second, 4 times over, is what the last transform
     // takes, conjugated so that the forward transform inverts it.
-    const Complex* w = g_twiddles.staged + g_twiddles.offset[0];
-    const Complex* X = D;
-    const Complex* H = A;
+    // In bit-reversed order, frequency k at position p in [2^j, 2^(j+1))
+    // finds -k at the mirrored position 3 * 2^j - 1 - p; positions 0 and 1
+    // hold the frequencies 0 and N/4, their own partners.
     auto product = [](Complex za, Complex zb, Complex ha, Complex hb, Complex v) {
         const Complex xe{za.re + zb.re, za.im - zb.im};
         const Complex xo{za.im + zb.im, -(za.re - zb.re)};
@@ -574,18 +626,24 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
         const Complex odd{x1.re + x2.re, x1.im + x2.im};
         return Complex{even.re - odd.im, -(even.im + odd.re)};
     };
-    Complex* out = B;
-    out[0] = product(X[0], X[0], H[0], H[0], Complex{1.0, 0.0});
-    out[Nh / 2] = product(X[Nh / 2], X[Nh / 2], H[Nh / 2], H[Nh / 2], Complex{-1.0, 0.0});
-    for (int64_t k = 1; k < Nh / 2; ++k) {
-        const int64_t r = Nh - k;
-        const Complex v = w[k];
-        out[k] = product(X[k], X[r], H[k], H[r], v);
-        out[r] = product(X[r], X[k], H[r], H[k], Complex{v.re, -v.im});
+    A[0] = product(A[0], A[0], B[0], B[0], Complex{1.0, 0.0});
+    A[1] = product(A[1], A[1], B[1], B[1], Complex{-1.0, 0.0});
+    const Complex* f = g_reversedFactors.t;
+    for (int64_t lo = 2; lo < Nh; lo *= 2) {
+        const int64_t mirror = 3 * lo - 1;
+        const Complex* fl = f + lo / 2 - lo;
+        for (int64_t p = lo; p < lo + lo / 2; ++p) {
+            const int64_t q = mirror - p;
+            const Complex v = fl[p];
+            const Complex xp = A[p], xq = A[q], hp = B[p], hq = B[q];
+            A[p] = product(xp, xq, hp, hq, v);
+            A[q] = product(xq, xp, hq, hp, Complex{v.re, -v.im});
+        }
     }
-    FftBitReversed(out, mh);
+    BitReverseGather(A, D, mh, 0, Nh);
+    FftBitReversed(D, mh);
     const int64_t first = (L - 1) / 2, last = (L - 1 + count - 1) / 2;
-    BitReverseGather(out, D, mh, first, last + 1);
+    BitReverseGather(D, B, mh, first, last + 1);
 
     // The transform of the conjugate is the conjugate of the unscaled
     // inverse, 2 N times the outputs: real parts the even outputs, negated
@@ -593,7 +651,7 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     const double scale = 2.0 * static_cast<double>(N);
     for (int64_t t = 0; t < count; ++t) {
         const int64_t j = t + L - 1;
-        const Complex z = D[j >> 1];
+        const Complex z = B[j >> 1];
         points[t].Y = (j & 1) ? -z.im / scale : z.re / scale;
     }
     return true;
