@@ -267,22 +267,46 @@ void RunStages(Complex* d, int64_t len, int s, int m, int64_t n, int shift) {
 
 // The transform without the final reordering: the result is in bit-reversed
 // order. The twiddle table for 2^(m+shift) must be in place.
-void FftBitReversed(Complex* d, int m, int shift = 0) {
+// Stages s .. m-1 of the transform of 2^m values over d[0 .. len-1] (len a
+// multiple of the stage's block, 2^(m-s)): the stages whose blocks exceed the
+// cache over the whole of it, the rest block by block.
+void FftStages(Complex* d, int64_t len, int s, int m, int shift) {
     const int64_t n = int64_t{1} << m;
-    int s = 0;
     auto tw = [shift](int stage) { return g_twiddles.staged + g_twiddles.offset[stage + shift]; };
     while (s < m && (n >> s) > kCacheBlock) {
         const int64_t L = n >> (s + 1);
         if (s + 1 < m && (n >> (s + 1)) > kCacheBlock) {
-            Stage4(d, n, L, tw(s), tw(s + 1));
+            Stage4(d, len, L, tw(s), tw(s + 1));
             s += 2;
         } else {
-            Stage2(d, n, L, tw(s));
+            Stage2(d, len, L, tw(s));
             s += 1;
         }
     }
     const int64_t block = n >> s;
-    for (int64_t base = 0; base < n; base += block) RunStages(d + base, block, s, m, n, shift);
+    for (int64_t base = 0; base < len; base += block) RunStages(d + base, block, s, m, n, shift);
+}
+
+void FftBitReversed(Complex* d, int m, int shift = 0) {
+    FftStages(d, int64_t{1} << m, 0, m, shift);
+}
+
+// The first stage (half-size L) for j in [j0, j1) only.
+void FirstStageRange(Complex* d, int64_t L, const Complex* tw, int64_t j0, int64_t j1) {
+    Complex* p = d;
+    Complex* q = d + L;
+    int64_t j = j0;
+    if (j == 0 && j1 > 0) {
+        const Vec a = Load(p), b = Load(q);
+        Store(p, Add(a, b));
+        Store(q, Sub(a, b));
+        j = 1;
+    }
+    for (; j < j1; ++j) {
+        const Vec a = Load(p + j), b = Load(q + j);
+        Store(p + j, Add(a, b));
+        Store(q + j, MulV(Sub(a, b), Load(tw + j)));
+    }
 }
 
 void BitReverse(Complex* d, int64_t n) {
@@ -423,8 +447,24 @@ constexpr double kFirPassCost = 1.0;         // one value through a reordering o
 
 FirMethod g_firMethod = FirMethod::Cheaper;
 
-// Half-length transforms from this size on run the coefficients on a second thread.
+// Half-length transforms from this size on share their work with a second thread.
 constexpr int64_t kFirThreadSize = int64_t{1} << 15;
+
+// part(0) on a second thread and part(1) on this one when `together`, else
+// one after the other.
+template <typename Part>
+void TwoWays(bool together, Part part) {
+    std::thread helper;
+    if (together) {
+        try {
+            helper = std::thread(part, 0);
+        } catch (...) {
+        }
+    }
+    if (!helper.joinable()) part(0);
+    part(1);
+    if (helper.joinable()) helper.join();
+}
 
 // The filter's three working arrays of 2^m complex values, kept like the
 // twiddle table for the next filter of the same length (no page of them is
@@ -579,30 +619,23 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     Complex* const B = g_work.b;
     Complex* const D = g_work.d;
 
+    const bool together = Nh >= kFirThreadSize;
     bool coefficientsOk = false;
-    auto coefficients = [&] {
-        double* b = &B[0].re;  // the coefficients as N reals
-        coefficientsOk = FirCoefficients(L, fc, b);
-        if (!coefficientsOk) return;
-        std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
-        FftBitReversed(B, mh);
-    };
-    std::thread helper;
-    if (Nh >= kFirThreadSize) {
-        try {
-            helper = std::thread(coefficients);
-        } catch (...) {
+    TwoWays(together, [&](int part) {
+        if (part == 0) {
+            double* b = &B[0].re;  // the coefficients as N reals
+            coefficientsOk = FirCoefficients(L, fc, b);
+            if (!coefficientsOk) return;
+            std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
+            FftBitReversed(B, mh);
+        } else {
+            double* a = &A[0].re;  // the extended wave as N reals
+            const int64_t E = count + 2 * M;
+            Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
+            std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
+            FftBitReversed(A, mh);
         }
-    }
-    double* a = &A[0].re;  // the extended wave as N reals
-    const int64_t E = count + 2 * M;
-    Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
-    std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
-    FftBitReversed(A, mh);
-    if (helper.joinable())
-        helper.join();
-    else
-        coefficients();
+    });
     if (!coefficientsOk) return false;
 
     // With Z the half spectrum of a real sequence, 2 Xe(k) = Z(k) + Z*(-k)
@@ -629,31 +662,53 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     A[0] = product(A[0], A[0], B[0], B[0], Complex{1.0, 0.0});
     A[1] = product(A[1], A[1], B[1], B[1], Complex{-1.0, 0.0});
     const Complex* f = g_reversedFactors.t;
-    for (int64_t lo = 2; lo < Nh; lo *= 2) {
-        const int64_t mirror = 3 * lo - 1;
-        const Complex* fl = f + lo / 2 - lo;
-        for (int64_t p = lo; p < lo + lo / 2; ++p) {
-            const int64_t q = mirror - p;
-            const Complex v = fl[p];
-            const Complex xp = A[p], xq = A[q], hp = B[p], hq = B[q];
-            A[p] = product(xp, xq, hp, hq, v);
-            A[q] = product(xq, xp, hq, hp, Complex{v.re, -v.im});
-        }
-    }
-    BitReverseGather(A, D, mh, 0, Nh);
-    FftBitReversed(D, mh);
     const int64_t first = (L - 1) / 2, last = (L - 1 + count - 1) / 2;
-    BitReverseGather(D, B, mh, first, last + 1);
-
-    // The transform of the conjugate is the conjugate of the unscaled
-    // inverse, 2 N times the outputs: real parts the even outputs, negated
-    // imaginary parts the odd ones.
     const double scale = 2.0 * static_cast<double>(N);
-    for (int64_t t = 0; t < count; ++t) {
-        const int64_t j = t + L - 1;
-        const Complex z = B[j >> 1];
-        points[t].Y = (j & 1) ? -z.im / scale : z.re / scale;
-    }
+    // Each half of the work on its own thread: the pairs of each block, the
+    // reordering, the first stage, then the transform's two halves, which are
+    // independent after it, and the outputs.
+    TwoWays(together, [&](int part) {
+        for (int64_t lo = 2; lo < Nh; lo *= 2) {
+            const int64_t mirror = 3 * lo - 1;
+            const Complex* fl = f + lo / 2 - lo;
+            const int64_t from = lo + (part == 0 ? 0 : lo / 4);
+            const int64_t to = lo / 2 == 1 ? (part == 0 ? lo + 1 : lo) : lo + (part == 0 ? lo / 4 : lo / 2);
+            for (int64_t p = from; p < to; ++p) {
+                const int64_t q = mirror - p;
+                const Complex v = fl[p];
+                const Complex xp = A[p], xq = A[q], hp = B[p], hq = B[q];
+                A[p] = product(xp, xq, hp, hq, v);
+                A[q] = product(xq, xp, hq, hp, Complex{v.re, -v.im});
+            }
+        }
+    });
+    TwoWays(together, [&](int part) {
+        BitReverseGather(A, D, mh, part == 0 ? 0 : Nh / 2, part == 0 ? Nh / 2 : Nh);
+    });
+    const Complex* firstStage = g_twiddles.staged + g_twiddles.offset[0];
+    TwoWays(together, [&](int part) {
+        FirstStageRange(D, Nh / 2, firstStage, part == 0 ? 0 : Nh / 4, part == 0 ? Nh / 4 : Nh / 2);
+    });
+    // The second half's outputs are in the second half of the bit-reversed
+    // order: the output range splits where the halves meet.
+    TwoWays(together, [&](int part) {
+        if (mh > 1) FftStages(D + (part == 0 ? 0 : Nh / 2), Nh / 2, 1, mh, 0);
+    });
+    TwoWays(together, [&](int part) {
+        const int64_t middle = first + (last + 1 - first) / 2;
+        const int64_t lo = part == 0 ? first : middle, hi = part == 0 ? middle : last + 1;
+        BitReverseGather(D, B, mh, lo, hi);
+        // The transform of the conjugate is the conjugate of the unscaled
+        // inverse, 2 N times the outputs: real parts the even outputs,
+        // negated imaginary parts the odd ones.
+        const int64_t tFirst = std::max<int64_t>(0, 2 * lo - (L - 1));
+        const int64_t tEnd = std::min<int64_t>(count, 2 * hi - (L - 1));
+        for (int64_t t = tFirst; t < tEnd; ++t) {
+            const int64_t j = t + L - 1;
+            const Complex z = B[j >> 1];
+            points[t].Y = (j & 1) ? -z.im / scale : z.re / scale;
+        }
+    });
     return true;
 }
 
