@@ -493,23 +493,44 @@ bool EnsureWorkBuffers(int m) {
     return true;
 }
 
-// Windowed-sinc coefficients of an odd length L, divided by the magnitude of
-// their sum; false when that sum is zero or not finite.
-bool FirCoefficients(int64_t L, double fc, double* h) {
+// The windowed-sinc coefficients of an odd length L in three steps (which
+// may run apart): the sinc values s[i] of i in [from, to), the window's
+// factors c[i] of i in [from, to), then h[i] = c[i] * s[i] divided by the
+// magnitude of their sum; false when that sum is zero or not finite.
+void SincPart(int64_t L, double fc, double* s, int64_t from, int64_t to) {
     const int64_t M = (L - 1) / 2;
-    h[M] = fc;
-    for (int64_t i = 1; i <= M; ++i) {
-        const double t = static_cast<double>(i) * 3.1415926535;
-        h[M + i] = h[M - i] = std::sin(fc * t) / t;
+    for (int64_t i = from; i < to; ++i) {
+        if (i == M) {
+            s[i] = fc;
+            continue;
+        }
+        const double t = static_cast<double>(i > M ? i - M : M - i) * 3.1415926535;
+        s[i] = std::sin(fc * t) / t;
     }
+}
+
+void WindowPart(int64_t L, double* c, int64_t from, int64_t to) {
     const double w = 6.283185307 / static_cast<double>(L - 1);
+    for (int64_t i = from; i < to; ++i) c[i] = 0.5 - 0.5 * std::cos(static_cast<double>(i) * w);
+}
+
+bool WindowedSum(int64_t L, const double* c, double* h, double& norm) {
     double sum = 0;
     for (int64_t i = 0; i < L; ++i) {
-        h[i] = (0.5 - 0.5 * std::cos(static_cast<double>(i) * w)) * h[i];
+        h[i] = c[i] * h[i];
         sum += h[i];
     }
-    const double norm = std::fabs(sum);
-    if (!(norm > 0) || !std::isfinite(norm)) return false;
+    norm = std::fabs(sum);
+    return norm > 0 && std::isfinite(norm);
+}
+
+bool FirCoefficients(int64_t L, double fc, double* h) {
+    std::unique_ptr<double[]> c(new (std::nothrow) double[static_cast<size_t>(L)]);
+    if (!c) return false;
+    SincPart(L, fc, h, 0, L);
+    WindowPart(L, c.get(), 0, L);
+    double norm = 0;
+    if (!WindowedSum(L, c.get(), h, norm)) return false;
     for (int64_t i = 0; i < L; ++i) h[i] /= norm;
     return true;
 }
@@ -620,23 +641,33 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     Complex* const D = g_work.d;
 
     const bool together = Nh >= kFirThreadSize;
-    bool coefficientsOk = false;
+    double* const a = &A[0].re;  // the extended wave as N reals
+    double* const b = &B[0].re;  // the coefficients as N reals
+    double* const c = &D[0].re;  // the window's factors, for now
+    // The sinc values and a quarter of the window's factors on one thread,
+    // the rest of the factors and the extended wave on the other.
     TwoWays(together, [&](int part) {
         if (part == 0) {
-            double* b = &B[0].re;  // the coefficients as N reals
-            coefficientsOk = FirCoefficients(L, fc, b);
-            if (!coefficientsOk) return;
-            std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
-            FftBitReversed(B, mh);
+            SincPart(L, fc, b, 0, L);
+            WindowPart(L, c, 0, L / 4);
         } else {
-            double* a = &A[0].re;  // the extended wave as N reals
+            WindowPart(L, c, L / 4, L);
             const int64_t E = count + 2 * M;
             Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
             std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
+        }
+    });
+    double norm = 0;
+    if (!WindowedSum(L, c, b, norm)) return false;
+    TwoWays(together, [&](int part) {
+        if (part == 0) {
+            for (int64_t i = 0; i < L; ++i) b[i] /= norm;
+            std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
+            FftBitReversed(B, mh);
+        } else {
             FftBitReversed(A, mh);
         }
     });
-    if (!coefficientsOk) return false;
 
     // With Z the half spectrum of a real sequence, 2 Xe(k) = Z(k) + Z*(-k)
     // and 2 Xo(k) = -i (Z(k) - Z*(-k)) are the spectra of its even and odd
