@@ -440,10 +440,12 @@ int InverseFft(Complex* source, Complex* destination, int32_t n) {
 
 namespace {
 
-// Costs in nanoseconds on a current desktop processor, for the choice of method.
-constexpr double kFirDirectTermCost = 0.1;   // one product and sum of the direct method
-constexpr double kFirButterflyCost = 0.5;    // one value through one transform stage
-constexpr double kFirPassCost = 1.0;         // one value through a reordering or product pass
+// Costs in nanoseconds, measured on a current desktop processor (the
+// transforms on two threads), for the choice of method.
+constexpr double kFirDirectTermCost = 0.07;  // one product and sum of the direct method
+constexpr double kFirDirectPointCost = 3.0;  // one output of it: copy, store, fresh memory
+constexpr double kFirButterflyCost = 0.25;   // one value through one transform stage
+constexpr double kFirPassCost = 0.5;         // one value through a reordering or product pass
 
 FirMethod g_firMethod = FirMethod::Cheaper;
 
@@ -543,18 +545,18 @@ void Extended(const Point* points, int64_t count, int64_t M, Put put) {
     for (int64_t i = 0; i < M; ++i) put(M + count + i, points[i].Y);
 }
 
-// out[t] = sum over k of g[k] * e[t + k], t = 0 .. count-1.
-void DirectPlain(const double* e, const double* g, int64_t L, double* out, int64_t count) {
+// points[t].Y = sum over k of g[k] * e[t + k], t = 0 .. count-1.
+void DirectPlain(const double* e, const double* g, int64_t L, Point* out, int64_t count) {
     for (int64_t t = 0; t < count; ++t) {
         double acc = 0;
         for (int64_t k = 0; k < L; ++k) acc += g[k] * e[t + k];
-        out[t] = acc;
+        out[t].Y = acc;
     }
 }
 
 #if defined(__x86_64__)
 // 32 outputs at a time in eight accumulators, so that the additions overlap.
-CORVEX_AVX void DirectAvx(const double* e, const double* g, int64_t L, double* out,
+CORVEX_AVX void DirectAvx(const double* e, const double* g, int64_t L, Point* out,
                           int64_t count) {
     int64_t t = 0;
     for (; t + 32 <= count; t += 32) {
@@ -566,28 +568,29 @@ CORVEX_AVX void DirectAvx(const double* e, const double* g, int64_t L, double* o
             for (int r = 0; r < 8; ++r)
                 a[r] = _mm256_add_pd(a[r], _mm256_mul_pd(c, _mm256_loadu_pd(p + 4 * r)));
         }
-        for (int r = 0; r < 8; ++r) _mm256_storeu_pd(out + t + 4 * r, a[r]);
+        alignas(32) double sums[32];
+        for (int r = 0; r < 8; ++r) _mm256_store_pd(sums + 4 * r, a[r]);
+        for (int r = 0; r < 32; ++r) out[t + r].Y = sums[r];
     }
     DirectPlain(e + t, g, L, out + t, count - t);
 }
 #endif
 
-// Convolution term by term: count * L products.
+// Convolution term by term: count * L products, written straight into the
+// points (the extended copy keeps the levels the sums read).
 bool FirDirect(Point* points, int64_t count, const double* h, int64_t L) {
     const int64_t M = (L - 1) / 2;
     std::unique_ptr<double[]> e(new (std::nothrow) double[static_cast<size_t>(count + 2 * M)]);
     std::unique_ptr<double[]> g(new (std::nothrow) double[static_cast<size_t>(L)]);
-    std::unique_ptr<double[]> out(new (std::nothrow) double[static_cast<size_t>(count)]);
-    if (!e || !g || !out) return false;
+    if (!e || !g) return false;
     Extended(points, count, M, [&e](int64_t i, double y) { e[i] = y; });
     for (int64_t k = 0; k < L; ++k) g[k] = h[L - 1 - k];
 #if defined(__x86_64__)
     if (g_haveAvx)
-        DirectAvx(e.get(), g.get(), L, out.get(), count);
+        DirectAvx(e.get(), g.get(), L, points, count);
     else
 #endif
-        DirectPlain(e.get(), g.get(), L, out.get(), count);
-    for (int64_t t = 0; t < count; ++t) points[t].Y = out[t];
+        DirectPlain(e.get(), g.get(), L, points, count);
     return true;
 }
 
@@ -758,11 +761,11 @@ FirMethod UseFirMethod(FirMethod method) {
 }
 
 bool FirDirectIsCheaper(int64_t count, int64_t taps, int64_t transformSize) {
-    // Measured costs per unit of work: a term of the direct sum against a
-    // butterfly of the transforms (one and a half transforms of the size,
-    // and about six linear passes over it).
+    // The direct sum's terms and outputs against the transforms' butterflies
+    // (one and a half transforms of the size) and about six linear passes.
     const int m = CeilExponent(transformSize);
-    const double direct = kFirDirectTermCost * static_cast<double>(count) * static_cast<double>(taps);
+    const double direct = static_cast<double>(count) *
+                          (kFirDirectTermCost * static_cast<double>(taps) + kFirDirectPointCost);
     const double transform = static_cast<double>(transformSize) *
                              (kFirButterflyCost * 1.5 * m + kFirPassCost * 6);
     return direct <= transform;
