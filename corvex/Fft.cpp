@@ -21,7 +21,6 @@
 #include <new>
 #include <thread>
 
-#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -391,18 +390,14 @@ void BitReverseGather(const Complex* src, Complex* dst, int m, int64_t lo, int64
     }
 }
 
-// A buffer of n complex values on huge pages where the system offers them;
-// the caller zeroes what it does not write.
+// A buffer of n complex values, cache-line aligned; the caller zeroes what it
+// does not write. No huge-page advice: where the system compacts memory for
+// such pages when they are first touched, a first filter took several times
+// as long, more than the pages gain the transforms.
 Complex* AllocateComplex(int64_t n) {
-    constexpr size_t kHuge = size_t{2} << 20;
-    size_t bytes = static_cast<size_t>(n) * sizeof(Complex);
-    if (bytes < kHuge) return static_cast<Complex*>(std::malloc(bytes));
-    bytes = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, bytes);
-#if defined(MADV_HUGEPAGE)
-    if (p) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return static_cast<Complex*>(p);
+    constexpr size_t kLine = 64;
+    const size_t bytes = (static_cast<size_t>(n) * sizeof(Complex) + kLine - 1) / kLine * kLine;
+    return static_cast<Complex*>(std::aligned_alloc(kLine, bytes));
 }
 
 }  // namespace
