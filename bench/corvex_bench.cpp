@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #if defined(QUILLON_BENCH_FFTW)
@@ -42,12 +43,14 @@ void BM_FirCalculate(benchmark::State& state) {
 }
 BENCHMARK(BM_FirCalculate)->Arg(1000001)->Arg(101)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A first call at a new FFT size, twiddle table built included.
+// A first call at a new FFT size, twiddle table built and fresh memory
+// faulted in included.
 void BM_FirCalculateFirstCall(benchmark::State& state) {
     std::vector<CorvexWavePoint> p = Wave(), small = Wave(1024);
     for (auto _ : state) {
         state.PauseTiming();
-        Fir_Calculate(small.data(), 1024, 11, 0.1, 4096);  // another size: the table is replaced
+        Fir_Calculate(small.data(), 1024, 301, 0.1, 4096);  // another size: the tables are replaced
+        malloc_trim(0);  // and the freed memory goes back to the system
         state.ResumeTiming();
         Fir_Calculate(p.data(), kPoints, 1000001, 0.01, 4194304);
         benchmark::DoNotOptimize(p.data());

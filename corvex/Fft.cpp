@@ -490,25 +490,41 @@ bool EnsureWorkBuffers(int m) {
     return true;
 }
 
-// The windowed-sinc coefficients of an odd length L in three steps (which
-// may run apart): the sinc values s[i] of i in [from, to), the window's
-// factors c[i] of i in [from, to), then h[i] = c[i] * s[i] divided by the
-// magnitude of their sum; false when that sum is zero or not finite.
-void SincPart(int64_t L, double fc, double* s, int64_t from, int64_t to) {
-    const int64_t M = (L - 1) / 2;
-    for (int64_t i = from; i < to; ++i) {
-        if (i == M) {
-            s[i] = fc;
-            continue;
+// sin and cos of first + k * step for k = 0 .. count-1 through the rotation
+// by step, taken afresh from the library functions every 32 values so that
+// the rounding of the rotations stays within some 1e-14.
+template <typename Put>
+void SinCosSeries(double first, double step, int64_t count, Put put) {
+    const double cd = std::cos(step), sd = std::sin(step);
+    for (int64_t k0 = 0; k0 < count; k0 += 32) {
+        const double a = first + static_cast<double>(k0) * step;
+        double sn = std::sin(a), cs = std::cos(a);
+        const int64_t end = std::min<int64_t>(count, k0 + 32);
+        for (int64_t k = k0; k < end; ++k) {
+            put(k, sn, cs);
+            const double next = sn * cd + cs * sd;
+            cs = cs * cd - sn * sd;
+            sn = next;
         }
-        const double t = static_cast<double>(i > M ? i - M : M - i) * 3.1415926535;
-        s[i] = std::sin(fc * t) / t;
     }
 }
 
-void WindowPart(int64_t L, double* c, int64_t from, int64_t to) {
+// The windowed-sinc coefficients of an odd length L in two steps: the sinc
+// values s[i] and the window's factors c[i], then h[i] = c[i] * s[i] divided
+// by the magnitude of their sum; false when that sum is zero or not finite.
+void SincPart(int64_t L, double fc, double* s) {
+    const int64_t M = (L - 1) / 2;
+    const double pi = 3.1415926535;
+    s[M] = fc;
+    SinCosSeries(fc * pi, fc * pi, M, [s, M, pi](int64_t k, double sn, double) {
+        const double t = static_cast<double>(k + 1) * pi;
+        s[M + 1 + k] = s[M - 1 - k] = sn / t;
+    });
+}
+
+void WindowPart(int64_t L, double* c) {
     const double w = 6.283185307 / static_cast<double>(L - 1);
-    for (int64_t i = from; i < to; ++i) c[i] = 0.5 - 0.5 * std::cos(static_cast<double>(i) * w);
+    SinCosSeries(0.0, w, L, [c](int64_t i, double, double cs) { c[i] = 0.5 - 0.5 * cs; });
 }
 
 bool WindowedSum(int64_t L, const double* c, double* h, double& norm) {
@@ -524,8 +540,8 @@ bool WindowedSum(int64_t L, const double* c, double* h, double& norm) {
 bool FirCoefficients(int64_t L, double fc, double* h) {
     std::unique_ptr<double[]> c(new (std::nothrow) double[static_cast<size_t>(L)]);
     if (!c) return false;
-    SincPart(L, fc, h, 0, L);
-    WindowPart(L, c.get(), 0, L);
+    SincPart(L, fc, h);
+    WindowPart(L, c.get());
     double norm = 0;
     if (!WindowedSum(L, c.get(), h, norm)) return false;
     for (int64_t i = 0; i < L; ++i) h[i] /= norm;
@@ -642,14 +658,13 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     double* const a = &A[0].re;  // the extended wave as N reals
     double* const b = &B[0].re;  // the coefficients as N reals
     double* const c = &D[0].re;  // the window's factors, for now
-    // The sinc values and a quarter of the window's factors on one thread,
-    // the rest of the factors and the extended wave on the other.
+    // The sinc values and the window's factors on one thread, the extended
+    // wave on the other.
     TwoWays(together, [&](int part) {
         if (part == 0) {
-            SincPart(L, fc, b, 0, L);
-            WindowPart(L, c, 0, L / 4);
+            SincPart(L, fc, b);
+            WindowPart(L, c);
         } else {
-            WindowPart(L, c, L / 4, L);
             const int64_t E = count + 2 * M;
             Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
             std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
