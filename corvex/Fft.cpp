@@ -56,22 +56,25 @@ bool EnsureTwiddles(int m) {
 
     const int64_t n = int64_t{1} << m;
     const int64_t half = n / 2;
-    ComplexBuffer table(static_cast<Complex*>(std::malloc(sizeof(Complex) * static_cast<size_t>(half))));
     ComplexBuffer staged(AllocateComplex(n));
-    if (!table || !staged) return false;
+    if (!staged) return false;
 
+    // Stage 0 holds w^j for j < n/2, from the recurrence; stage s holds
+    // every 2^s-th of them.
     const double theta = 4 * std::atan(1.0) / static_cast<double>(half);
     const Complex w1{std::cos(theta), -std::sin(theta)};
-    if (half >= 2) table[0] = w1;
-    for (int64_t j = 1; j <= half - 2; ++j) table[j] = Mul(table[j - 1], w1);
+    Complex* const first = staged.get();
+    first[0] = Complex{1.0, 0.0};
+    if (half >= 2) first[1] = w1;
+    for (int64_t j = 2; j < half; ++j) first[j] = Mul(first[j - 1], w1);
 
     TwiddleCache built;
     int64_t at = 0;
     for (int s = 0; s < m; ++s) {
         const int64_t L = n >> (s + 1);
         built.offset[s] = at;
-        staged[at] = Complex{1.0, 0.0};
-        for (int64_t j = 1; j < L; ++j) staged[at + j] = table[(j << s) - 1];
+        if (s > 0)
+            for (int64_t j = 0; j < L; ++j) staged[at + j] = first[j << s];
         at += L;
     }
     built.m = m;
