@@ -102,14 +102,22 @@ void WaveMathModel::SourceClick(int index) {
             double* const source = math.source.data();
             double* const result = math.result.data();
             const double* const clip = ClipPoints.data();
-            const int rule = math.rule;
-            for (std::int32_t i = 0; i < clipped; ++i) {
-                source[i] = clip[i];
-                result[i] = CombineLevel(selected[i].Y, clip[i], rule);
-            }
-            for (std::int32_t i = clipped; i < n; ++i) {
-                source[i] = 0.0;
-                result[i] = CombineLevel(selected[i].Y, 0.0, rule);
+            // One loop per rule, so that the rule is not looked at per point.
+            auto fill = [&](auto combine) {
+                for (std::int32_t i = 0; i < clipped; ++i) {
+                    source[i] = clip[i];
+                    result[i] = combine(selected[i].Y, clip[i]);
+                }
+                for (std::int32_t i = clipped; i < n; ++i) {
+                    source[i] = 0.0;
+                    result[i] = combine(selected[i].Y, 0.0);
+                }
+            };
+            switch (math.rule) {
+                case 1: fill([](double a, double b) { return CombineLevel(a, b, 1); }); break;
+                case 2: fill([](double a, double b) { return CombineLevel(a, b, 2); }); break;
+                case 3: fill([](double a, double b) { return CombineLevel(a, b, 3); }); break;
+                default: fill([](double a, double) { return a; }); break;
             }
             math.standardSourceMade = false;
             sourceShown_ = true;
