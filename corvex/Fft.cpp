@@ -652,7 +652,7 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     const int64_t M = (L - 1) / 2;
     const int64_t N = int64_t{1} << m, Nh = N / 2;
     const int mh = m - 1;
-    if (!EnsureWorkBuffers(mh) || !EnsureTwiddles(mh) || !EnsureReversedFactors(mh)) return false;
+    if (!EnsureWorkBuffers(mh)) return false;
     Complex* const A = g_work.a;
     Complex* const B = g_work.b;
     Complex* const D = g_work.d;
@@ -661,20 +661,23 @@ bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
     double* const a = &A[0].re;  // the extended wave as N reals
     double* const b = &B[0].re;  // the coefficients as N reals
     double* const c = &D[0].re;  // the window's factors, for now
-    // The sinc values and the window's factors on one thread, the extended
-    // wave on the other.
+    // The sinc values and the window's factors on one thread; the tables of
+    // the transform size (when they are not kept from before) and the
+    // extended wave on the other.
+    bool tablesOk = false;
     TwoWays(together, [&](int part) {
         if (part == 0) {
             SincPart(L, fc, b);
             WindowPart(L, c);
         } else {
+            tablesOk = EnsureTwiddles(mh) && EnsureReversedFactors(mh);
             const int64_t E = count + 2 * M;
             Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
             std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
         }
     });
     double norm = 0;
-    if (!WindowedSum(L, c, b, norm)) return false;
+    if (!tablesOk || !WindowedSum(L, c, b, norm)) return false;
     TwoWays(together, [&](int part) {
         if (part == 0) {
             for (int64_t i = 0; i < L; ++i) b[i] /= norm;
