@@ -10,8 +10,9 @@
 namespace analog_ops {
 
 struct WaveMathBuffers {
-    std::vector<WavePoint> source;  // MathSourceWave: the selection's length, X from 0
-    std::vector<WavePoint> result;  // MathResultWave
+    // The levels alone: point i of each is at X = i.
+    std::vector<double> source;  // MathSourceWave: the selection's length
+    std::vector<double> result;  // MathResultWave
     int rule = 0;                   // 0 none, 1 +, 2 -, 3 ×
     bool standardSourceMade = false;
 };

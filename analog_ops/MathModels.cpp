@@ -57,11 +57,11 @@ WaveMathModel::Source WaveMathModel::SourceOf(int index) const {
 
 void WaveMathModel::ResultFromSelection() {
     const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
-    std::vector<WavePoint>& result = MathBuffers().result;
+    std::vector<double>& result = MathBuffers().result;
     const std::int32_t n = SelectionLength();
     result.resize(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i)
-        result[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), w.Points[static_cast<std::size_t>(w.SelStart + i)].Y};
+    const WavePoint* selected = &w.Points[static_cast<std::size_t>(w.SelStart)];
+    for (std::int32_t i = 0; i < n; ++i) result[static_cast<std::size_t>(i)] = selected[i].Y;
 }
 
 void WaveMathModel::CombineResult() {
@@ -72,9 +72,8 @@ void WaveMathModel::CombineResult() {
     math.result.resize(static_cast<std::size_t>(n));
     const WavePoint* selected = &w.Points[static_cast<std::size_t>(w.SelStart)];
     const std::size_t m = std::min(math.result.size(), math.source.size());
-    for (std::size_t i = 0; i < m; ++i)
-        math.result[i] = WavePoint{static_cast<double>(i), CombineLevel(selected[i].Y, math.source[i].Y, math.rule)};
-    for (std::size_t i = m; i < math.result.size(); ++i) math.result[i] = WavePoint{static_cast<double>(i), selected[i].Y};
+    for (std::size_t i = 0; i < m; ++i) math.result[i] = CombineLevel(selected[i].Y, math.source[i], math.rule);
+    for (std::size_t i = m; i < math.result.size(); ++i) math.result[i] = selected[i].Y;
 }
 
 void WaveMathModel::SourceClick(int index) {
@@ -91,16 +90,36 @@ void WaveMathModel::SourceClick(int index) {
             if (math.standardSourceMade) sourceShown_ = true;
             break;
         case Source::Clipboard: {
+            // The clipboard cut to the selection's length, or made up with 0,
+            // and the result combined from it in the same pass.
+            const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
             const std::int32_t n = SelectionLength();
-            // The clipboard cut to the selection's length, or made up with 0.
             math.source.resize(static_cast<std::size_t>(n));
+            math.result.resize(static_cast<std::size_t>(n));
             const std::int32_t clipped = std::min<std::int32_t>(
                 {n, std::max(0, ClipPointCount), static_cast<std::int32_t>(ClipPoints.size())});
-            for (std::int32_t i = 0; i < clipped; ++i)
-                math.source[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), ClipPoints[static_cast<std::size_t>(i)]};
-            for (std::int32_t i = clipped; i < n; ++i) math.source[static_cast<std::size_t>(i)] = WavePoint{static_cast<double>(i), 0.0};
+            const WavePoint* selected = &w.Points[static_cast<std::size_t>(w.SelStart)];
+            double* const source = math.source.data();
+            double* const result = math.result.data();
+            const double* const clip = ClipPoints.data();
+            // One loop per rule, so that the rule is not looked at per point.
+            auto fill = [&](auto combine) {
+                for (std::int32_t i = 0; i < clipped; ++i) {
+                    source[i] = clip[i];
+                    result[i] = combine(selected[i].Y, clip[i]);
+                }
+                for (std::int32_t i = clipped; i < n; ++i) {
+                    source[i] = 0.0;
+                    result[i] = combine(selected[i].Y, 0.0);
+                }
+            };
+            switch (math.rule) {
+                case 1: fill([](double a, double b) { return CombineLevel(a, b, 1); }); break;
+                case 2: fill([](double a, double b) { return CombineLevel(a, b, 2); }); break;
+                case 3: fill([](double a, double b) { return CombineLevel(a, b, 3); }); break;
+                default: fill([](double a, double) { return a; }); break;
+            }
             math.standardSourceMade = false;
-            CombineResult();
             sourceShown_ = true;
             break;
         }
@@ -136,7 +155,7 @@ bool WaveMathModel::Ok() {
         SetResumeAvailable(false);
         for (std::int32_t i = 0; i < n; ++i) {
             double& y = w.Points[static_cast<std::size_t>(w.SelStart + i)].Y;
-            y = CombineLevel(y, math.source[static_cast<std::size_t>(i)].Y, math.rule);
+            y = CombineLevel(y, math.source[static_cast<std::size_t>(i)], math.rule);
         }
         UpdateSegmentsForSelection(slot_, w.SelStart, w.SelEnd);
     }
@@ -201,9 +220,8 @@ void WindowMathModel::Rebuild() {
         m = std::min({n, static_cast<std::size_t>(std::max(0, o.DataDots)), o.Points.size()});
         op = o.Points.data();
     }
-    for (std::size_t i = 0; i < m; ++i)
-        result_[i] = WavePoint{static_cast<double>(i), CombineLevel(w.Points[i].Y, op[i].Y, rule_)};
-    for (std::size_t i = m; i < n; ++i) result_[i] = WavePoint{static_cast<double>(i), w.Points[i].Y};
+    for (std::size_t i = 0; i < m; ++i) result_[i] = CombineLevel(w.Points[i].Y, op[i].Y, rule_);
+    for (std::size_t i = m; i < n; ++i) result_[i] = w.Points[i].Y;
 }
 
 void WindowMathModel::SourceClick(int index) {
@@ -245,7 +263,7 @@ bool WindowMathModel::Ok() {
     w.UndoAvailable = true;
     w.ResumeAvailable = false;
     const std::size_t n = std::min(result_.size(), w.Points.size());
-    for (std::size_t i = 0; i < n; ++i) w.Points[i].Y = result_[i].Y;
+    for (std::size_t i = 0; i < n; ++i) w.Points[i].Y = result_[i];
     SegmentRecord one = w.Segments.empty() ? SegmentRecord{} : w.Segments[0];
     one.Kind = SegmentFree;
     one.StartIndex = one.FirstIndex = 0;

@@ -64,7 +64,8 @@ public:
     int SourceIndex() const { return sourceIndex_; }
     int MathIndex() const { return mathIndex_; }
     int Rule() const { return rule_; }
-    const std::vector<WavePoint>& Result() const { return result_; }
+    // The levels alone: point i at X = i.
+    const std::vector<double>& Result() const { return result_; }
 
     void SourceClick(int index);
     void OperateClick(int index);
@@ -78,7 +79,7 @@ private:
     std::vector<int> slots_;
     std::vector<std::string> sourceItems_, mathItems_, ruleItems_;
     int sourceIndex_ = 0, mathIndex_ = 0, rule_ = 0;
-    std::vector<WavePoint> result_;
+    std::vector<double> result_;
 };
 
 // Math > Wave Math... (and its selection-menu twin): with a selection of the

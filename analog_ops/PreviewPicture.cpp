@@ -45,12 +45,12 @@ void PreviewPicture::DrawPoints(const WavePoint* points, std::int32_t count, std
     update();
 }
 
-void PreviewPicture::DrawMath(const WavePoint* points, std::int32_t n) {
-    if (n < 1 || !points) {
+void PreviewPicture::DrawMath(const double* levels, std::int32_t n) {
+    if (n < 1 || !levels) {
         Clear();
         return;
     }
-    analog_view::DrawMathPreviewForActiveWave(surface_, points, n);
+    analog_view::DrawMathPreviewForActiveWave(surface_, levels, n);
     update();
 }
 

@@ -19,8 +19,8 @@ public:
     // (+1 on the top row, -1 on the bottom), in the active wave's grid and
     // dot-link style.
     void DrawPoints(const WavePoint* points, std::int32_t count, std::int32_t last);
-    // The wave math style: grid of 0..n, curve of the n points over 0..n-1.
-    void DrawMath(const WavePoint* points, std::int32_t n);
+    // The wave math style: grid of 0..n, curve of the n levels over 0..n-1.
+    void DrawMath(const double* levels, std::int32_t n);
     // Background only.
     void Clear();
 

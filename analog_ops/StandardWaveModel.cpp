@@ -673,11 +673,12 @@ bool StandardWaveModel::Ok() {
     if (mathOperand) {
         w.SelLength = static_cast<std::int32_t>(selLength);
         WaveMathBuffers& math = MathBuffers();
-        math.source.assign(static_cast<std::size_t>(selLength), WavePoint{});
-        Generate(math.source, 0, w.SelLength);
-        for (std::size_t i = 0; i < math.source.size(); ++i) math.source[i].X = static_cast<double>(i);
+        std::vector<WavePoint> made(static_cast<std::size_t>(selLength));
+        Generate(made, 0, w.SelLength);
+        math.source.resize(made.size());
+        for (std::size_t i = 0; i < made.size(); ++i) math.source[i] = made[i].Y;
         for (std::size_t i = 0; i < math.result.size() && i < math.source.size(); ++i)
-            math.result[i].Y = CombineLevel(math.result[i].Y, math.source[i].Y, math.rule);
+            math.result[i] = CombineLevel(math.result[i], math.source[i], math.rule);
         math.standardSourceMade = true;
         w.LastIndex = w.DataDots - 1;
     } else if (selection) {

@@ -1,6 +1,11 @@
 #include "analog_view/CurvePlot.h"
 
 #include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace analog_view {
 
@@ -129,6 +134,176 @@ void PlotCurve(platform::Surface& target, const WavePoint* points, std::int32_t 
     } else {
         ComputeDots(points, count, g, scratch);
         PaintDots(target, scratch.pixels.data(), scratch.pixelCount, colour);
+    }
+}
+
+namespace {
+
+// Positions of the first largest and first smallest level of v[0 .. n-1],
+// as MaxMin reports them: a first value without a level gives 0 and 0, later
+// values without one are passed over.
+void LevelExtremes(const double* v, std::int64_t n, std::int64_t& maxAt, std::int64_t& minAt) {
+    maxAt = minAt = 0;
+    const double y0 = v[0];
+    if (y0 != y0) return;
+    double mx = y0, mn = y0;
+    std::int64_t i = 1;
+#if defined(__SSE2__)
+    if (n >= 5) {
+        // maxpd/minpd return their second operand when the first is NaN.
+        __m128d mx0 = _mm_set1_pd(y0), mx1 = mx0, mn0 = mx0, mn1 = mx0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128d a = _mm_loadu_pd(v + i), b = _mm_loadu_pd(v + i + 2);
+            mx0 = _mm_max_pd(a, mx0);
+            mx1 = _mm_max_pd(b, mx1);
+            mn0 = _mm_min_pd(a, mn0);
+            mn1 = _mm_min_pd(b, mn1);
+        }
+        alignas(16) double lanes[8];
+        _mm_store_pd(lanes, mx0);
+        _mm_store_pd(lanes + 2, mx1);
+        _mm_store_pd(lanes + 4, mn0);
+        _mm_store_pd(lanes + 6, mn1);
+        for (int k = 0; k < 4; ++k) {
+            if (lanes[k] > mx) mx = lanes[k];
+            if (lanes[4 + k] < mn) mn = lanes[4 + k];
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const double y = v[i];
+        if (y > mx) mx = y;
+        if (y < mn) mn = y;
+    }
+    // Both values occur; the first place of each (equal zeros of either sign
+    // count as the same level, as the comparisons of MaxMin see them).
+    std::int64_t j = 0;
+    bool haveMax = false, haveMin = false;
+    while (!(haveMax && haveMin)) {
+        const double y = v[j];
+        if (!haveMax && y == mx) {
+            maxAt = j;
+            haveMax = true;
+        }
+        if (!haveMin && y == mn) {
+            minAt = j;
+            haveMin = true;
+        }
+        ++j;
+    }
+}
+
+// Whether the library's routines are there (its wrappers write nothing without it).
+bool LibraryMaxMin() {
+    const WavePoint probe{0.0, 0.0};
+    double a = 0.0, b = 0.0;
+    return CorvexMaxMin(&probe, 1, a, b);
+}
+
+bool LibraryDot() {
+    const WavePoint probe{0.0, 0.0};
+    PixelPoint pixel;
+    std::int32_t n = 0;
+    return CorvexDot(&probe, &pixel, 0, 0, 0, 1, 1.0, -1.0, n, 1, 1);
+}
+
+}  // namespace
+
+void ComputeLevelEnvelope(const double* levels, std::int32_t count, const ViewGeometry& g,
+                          std::vector<Vertex>& out) {
+    out.clear();
+    if (!g.Drawable() || levels == nullptr) return;
+    const VisibleRange r = VisiblePoints(g, count);
+    if (r.empty()) return;
+
+    const std::int64_t step = EnvelopeStep(g);
+    const double kx = CurveXFactor(g);
+    const double ky = CurveYFactor(g);
+    const std::int32_t S = g.S;
+    const double T = g.T;
+    const bool library = LibraryMaxMin();
+
+    auto add = [&out](int x, int y) {
+        if (out.empty() || out.back().x != x || out.back().y != y) out.push_back({x, y});
+    };
+    auto toPoint = [&](std::int64_t i) {
+        add(CurveColumn(static_cast<double>(i), S, kx), CurveRow(levels[i], T, ky));
+    };
+
+    add(Nearest((static_cast<double>(r.first) - S) / g.N * g.W),
+        Nearest((T - levels[r.first]) / g.L * (g.H - 1)));
+    const std::int64_t lastDefined = static_cast<std::int64_t>(count) - 1;
+    for (std::int64_t i = r.first; i <= r.last; i += step) {
+        toPoint(i);
+        if (i + 1 <= lastDefined) {
+            const std::int64_t c = std::min(i + step - 1, lastDefined);
+            std::int64_t maxAt = 0, minAt = 0;
+            if (library) LevelExtremes(levels + i, c - i + 1, maxAt, minAt);
+            const std::int64_t jmax = i + maxAt;
+            const std::int64_t jmin = i + minAt;
+            if (jmin >= jmax) {
+                toPoint(jmax);
+                toPoint(jmin);
+            } else {
+                toPoint(jmin);
+                toPoint(jmax);
+            }
+        }
+    }
+    if (r.last > 0) toPoint(r.last);
+}
+
+void PlotLevelCurve(platform::Surface& target, const double* levels, std::int32_t count,
+                    const ViewGeometry& g, bool dotLink, platform::Rgb colour,
+                    const platform::Pen& pen, CurveScratch& scratch) {
+    if (dotLink) {
+        ComputeLevelEnvelope(levels, count, g, scratch.vertices);
+        const bool merged = pen.width <= 1 && pen.style == platform::PenStyle::Solid &&
+                            target.rop() == platform::RasterOp::Copy;
+        if (merged)
+            PaintPolylineMerged(target, pen.colour, scratch.vertices.data(),
+                                scratch.vertices.size(), scratch.spans);
+        else
+            PaintPolyline(target, pen, scratch.vertices.data(), scratch.vertices.size());
+        return;
+    }
+    // The dots as the library maps them (CorvexDot over the visible points),
+    // each painted when it differs from the one before.
+    if (!g.Drawable() || levels == nullptr || g.W > 32767 || g.H > 32767) return;
+    const VisibleRange r = VisiblePoints(g, count);
+    const std::int64_t span = std::int64_t{g.E} - g.S;
+    if (r.empty() || span == 0 || !std::isfinite(g.T) || !std::isfinite(g.B) || g.T == g.B ||
+        !LibraryDot())
+        return;
+    const double sx = g.W * (1 / static_cast<double>(span));
+    const double sy = (g.H - 1) * (1 / (g.T - g.B));
+    const double origin = static_cast<double>(r.first);
+    const bool copy = target.rop() == platform::RasterOp::Copy;
+    const int w = target.width(), h = target.height();
+    const std::uint32_t c = 0xFF000000u | (colour & 0xFFFFFFu);
+    std::uint32_t* const base = target.row(0);
+    const std::ptrdiff_t stride = target.image().bytesPerLine() / 4;
+    bool running = false;
+    std::int32_t lastX = 0, lastY = 0;
+    for (std::int64_t j = r.first; j <= r.last; ++j) {
+        const double x = (static_cast<double>(j) - origin) * sx;
+        const double y = (g.T - levels[j]) * sy;
+        if (x != x || y != y) {
+            running = false;
+            continue;
+        }
+        const auto px = static_cast<std::int32_t>(std::min(std::max(x, -2147483648.0), 2147483647.0));
+        const auto py = static_cast<std::int32_t>(std::min(std::max(y, -2147483648.0), 2147483647.0));
+        if (!running || px != lastX || py != lastY) {
+            if (!copy)
+                target.setPixel(px, py, colour);
+            else if (static_cast<unsigned>(px) < static_cast<unsigned>(w) &&
+                     static_cast<unsigned>(py) < static_cast<unsigned>(h))
+                base[py * stride + px] = c;
+        }
+        lastX = px;
+        lastY = py;
+        running = true;
     }
 }
 

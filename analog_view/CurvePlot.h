@@ -51,6 +51,17 @@ void PlotCurve(platform::Surface& target, const WavePoint* points, std::int32_t 
                const ViewGeometry& g, bool dotLink, platform::Rgb colour,
                const platform::Pen& pen, CurveScratch& scratch);
 
+// The curve of levels alone, point i at X = i (the wave math previews):
+// the same vertices and pixels as the points {i, levels[i]} give above. The
+// extremes of each chunk are found here, in one vectorised scan, and the dots
+// are painted as they are mapped; without the numeric library the curve is
+// what the library's wrappers leave (extremes at each chunk's start, no dots).
+void ComputeLevelEnvelope(const double* levels, std::int32_t count, const ViewGeometry& g,
+                          std::vector<Vertex>& vertices);
+void PlotLevelCurve(platform::Surface& target, const double* levels, std::int32_t count,
+                    const ViewGeometry& g, bool dotLink, platform::Rgb colour,
+                    const platform::Pen& pen, CurveScratch& scratch);
+
 // The curve of a picture drawn through its buffer: the picture is copied into
 // the buffer, the curve plotted there and the buffer copied back, so that the
 // buffer keeps the finished plot. Without a buffer the curve goes straight on

@@ -7,9 +7,9 @@
 
 namespace analog_view {
 
-void DrawMathPreview(platform::Surface& picture, const WavePoint* points, std::int32_t n,
+void DrawMathPreview(platform::Surface& picture, const double* levels, std::int32_t n,
                      bool showGrid, bool dotLink, CurveScratch& scratch) {
-    if (n < 1 || !points) return;
+    if (n < 1 || !levels) return;
     GridRequest req;
     req.g = MakeGeometry(picture.width(), picture.height(), 0, n, 1.0, -1.0);
     req.labels = false;
@@ -19,11 +19,13 @@ void DrawMathPreview(platform::Surface& picture, const WavePoint* points, std::i
     req.labelColour = AxisLabelColour;
     DrawGridAndLabels(req, picture, nullptr);
     // A line through one point has no length: a single point is shown as its dot.
-    DrawCurve(picture, nullptr, CurveColour, CurvePen, 0, std::max(n - 1, 1), 1.0, -1.0, points,
-              n, dotLink && n > 1, scratch);
+    picture.setRop(platform::RasterOp::Copy);
+    const ViewGeometry g =
+        MakeGeometry(picture.width(), picture.height(), 0, std::max(n - 1, 1), 1.0, -1.0);
+    PlotLevelCurve(picture, levels, n, g, dotLink && n > 1, CurveColour, CurvePen, scratch);
 }
 
-void DrawMathPreviewForActiveWave(platform::Surface& picture, const WavePoint* points,
+void DrawMathPreviewForActiveWave(platform::Surface& picture, const double* levels,
                                   std::int32_t n) {
     if (AnalogWindowCount < 1) return;
     const int slot = ActiveAnalogSlot();
@@ -31,7 +33,7 @@ void DrawMathPreviewForActiveWave(platform::Surface& picture, const WavePoint* p
     CurrentAnalogWave = slot;
     const AnalogWaveRecord& w = AnalogWaves[slot];
     static CurveScratch scratch;
-    DrawMathPreview(picture, points, n, w.ShowGrid, w.DotLink, scratch);
+    DrawMathPreview(picture, levels, n, w.ShowGrid, w.DotLink, scratch);
 }
 
 }  // namespace analog_view

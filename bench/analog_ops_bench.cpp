@@ -2,8 +2,8 @@
 // OK (or a list choice, or a keystroke) to the redraw request: standard wave
 // append and replace, a keystroke's preview, resize, smoothing, low-pass,
 // wave math and window math, the in-place operations and the window
-// functions. ReadPass is one read pass over the points, the unit the costs
-// are judged in.
+// functions. ReadPass is one read pass over the points (the library's MaxMin),
+// the unit the costs are judged in. The wave math buffers hold levels alone.
 #include "analog_ops/InPlaceCommands.h"
 #include "analog_ops/LowPassModel.h"
 #include "analog_ops/MathBuffers.h"
@@ -21,7 +21,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 using namespace analog_ops;
 
@@ -257,4 +262,17 @@ BENCHMARK(InPlace)->ArgName("command")->DenseRange(0, 6)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Nothing the benchmark runs may touch the user's settings: a fresh settings
+// folder for the run.
+int main(int argc, char** argv) {
+    std::string folder = "/tmp/analog_ops_bench.XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}

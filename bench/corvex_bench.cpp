@@ -1,11 +1,24 @@
 // Corvex routines on waves of 1,048,576 points, through the exported interface.
+// Where FFTW is installed, the FIR low-pass is set against the same filter
+// computed with FFTW's real transforms under measured plans (FFTW is used by
+// this benchmark only).
 #include "corvex/Corvex.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#if defined(QUILLON_BENCH_FFTW)
+#include <fftw3.h>
+#endif
 
 namespace {
 
@@ -30,12 +43,14 @@ void BM_FirCalculate(benchmark::State& state) {
 }
 BENCHMARK(BM_FirCalculate)->Arg(1000001)->Arg(101)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A first call at a new FFT size, twiddle table built included.
+// A first call at a new FFT size, twiddle table built and fresh memory
+// faulted in included.
 void BM_FirCalculateFirstCall(benchmark::State& state) {
     std::vector<CorvexWavePoint> p = Wave(), small = Wave(1024);
     for (auto _ : state) {
         state.PauseTiming();
-        Fir_Calculate(small.data(), 1024, 11, 0.1, 4096);  // another size: the table is replaced
+        Fir_Calculate(small.data(), 1024, 301, 0.1, 4096);  // another size: the tables are replaced
+        malloc_trim(0);  // and the freed memory goes back to the system
         state.ResumeTiming();
         Fir_Calculate(p.data(), kPoints, 1000001, 0.01, 4194304);
         benchmark::DoNotOptimize(p.data());
@@ -43,6 +58,84 @@ void BM_FirCalculateFirstCall(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_FirCalculateFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#if defined(QUILLON_BENCH_FFTW)
+// The same job with FFTW: the coefficients, the circularly extended wave, the
+// real transforms of both at the least power of two that holds
+// count + taps - 1 values (r2c, product, c2r), plans measured beforehand.
+// Arg 1 (the second argument) 1: complex transforms of the caller's FFT size
+// (4,194,304) instead, the way the filter used to run.
+void BM_FftwFir(benchmark::State& state) {
+    std::vector<CorvexWavePoint> p = Wave();
+    const int64_t taps = state.range(0);
+    const bool complexCaller = state.range(1) != 0;
+    const double fc = 0.01;
+    const int64_t L = taps | 1, M = (L - 1) / 2, count = kPoints;
+    int64_t N = 1;
+    while (N < count + L - 1) N *= 2;
+    if (complexCaller) N = 4194304;
+    const int64_t bins = complexCaller ? N : N / 2 + 1;
+    double* x = fftw_alloc_real(static_cast<size_t>(complexCaller ? 2 * N : N));
+    double* hx = fftw_alloc_real(static_cast<size_t>(complexCaller ? 2 * N : N));
+    fftw_complex* X = fftw_alloc_complex(static_cast<size_t>(bins));
+    fftw_complex* H = fftw_alloc_complex(static_cast<size_t>(bins));
+    fftw_plan fx, fh, back;
+    const int n = static_cast<int>(N);
+    if (complexCaller) {
+        fftw_complex* cx = reinterpret_cast<fftw_complex*>(x);
+        fftw_complex* ch = reinterpret_cast<fftw_complex*>(hx);
+        fx = fftw_plan_dft_1d(n, cx, X, FFTW_FORWARD, FFTW_MEASURE);
+        fh = fftw_plan_dft_1d(n, ch, H, FFTW_FORWARD, FFTW_MEASURE);
+        back = fftw_plan_dft_1d(n, X, cx, FFTW_BACKWARD, FFTW_MEASURE);
+    } else {
+        fx = fftw_plan_dft_r2c_1d(n, x, X, FFTW_MEASURE);
+        fh = fftw_plan_dft_r2c_1d(n, hx, H, FFTW_MEASURE);
+        back = fftw_plan_dft_c2r_1d(n, X, x, FFTW_MEASURE);
+    }
+    const int64_t stride = complexCaller ? 2 : 1;  // reals per value
+    for (auto _ : state) {
+        std::vector<double> h(static_cast<size_t>(L));
+        h[M] = fc;
+        for (int64_t i = 1; i <= M; ++i) {
+            const double t = static_cast<double>(i) * 3.1415926535;
+            h[M + i] = h[M - i] = std::sin(fc * t) / t;
+        }
+        const double w = 6.283185307 / static_cast<double>(L - 1);
+        double sum = 0;
+        for (int64_t i = 0; i < L; ++i) {
+            h[i] = (0.5 - 0.5 * std::cos(static_cast<double>(i) * w)) * h[i];
+            sum += h[i];
+        }
+        for (int64_t i = 0; i < N * stride; ++i) x[i] = hx[i] = 0.0;
+        for (int64_t i = 0; i < L; ++i) hx[i * stride] = h[i] / std::fabs(sum);
+        for (int64_t i = 0; i < M; ++i) x[i * stride] = p[count - M + i].Y;
+        for (int64_t t = 0; t < count; ++t) x[(M + t) * stride] = p[t].Y;
+        for (int64_t i = 0; i < M; ++i) x[(M + count + i) * stride] = p[i].Y;
+        fftw_execute(fx);
+        fftw_execute(fh);
+        for (int64_t k = 0; k < bins; ++k) {
+            const double re = X[k][0] * H[k][0] - X[k][1] * H[k][1];
+            const double im = X[k][0] * H[k][1] + X[k][1] * H[k][0];
+            X[k][0] = re;
+            X[k][1] = im;
+        }
+        fftw_execute(back);
+        for (int64_t t = 0; t < count; ++t) p[t].Y = x[(t + L - 1) * stride] / static_cast<double>(N);
+        benchmark::DoNotOptimize(p.data());
+    }
+    fftw_destroy_plan(fx);
+    fftw_destroy_plan(fh);
+    fftw_destroy_plan(back);
+    fftw_free(x);
+    fftw_free(hx);
+    fftw_free(X);
+    fftw_free(H);
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.SetLabel(complexCaller ? "complex, caller's size" : "real, least size");
+}
+BENCHMARK(BM_FftwFir)->Args({1000001, 0})->Args({1000001, 1})->Args({101, 0})
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
 void BM_DrawCurves(benchmark::State& state) {
     std::vector<CorvexWavePoint> p(kPoints);
@@ -185,4 +278,17 @@ BENCHMARK(BM_GetLinkOnePixel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Nothing the benchmark runs may touch the user's settings: a fresh settings
+// folder for the run.
+int main(int argc, char** argv) {
+    std::string folder = "/tmp/corvex_bench.XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}

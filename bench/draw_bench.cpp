@@ -1,12 +1,13 @@
 // Redraw speed of an analog window: a 1,048,576-point wave in a 1000 x 600
 // plot (frame 1110 x 692), full redraw (grid, labels, curve, limit lines,
 // segment marks, thumbs) and partial redraw (curve over the kept grid), set
-// against one plain read pass over the points. The counters report heap
+// against one read pass over the points (the library's MaxMin). The counters report heap
 // allocations per redraw.
 #include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/WaveBuffers.h"
+#include "corvex/CorvexBinding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +16,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -104,13 +109,15 @@ Window& SetUpWindow(Shape shape, bool dotLink) {
     return window;
 }
 
+// One read pass: the library's MaxMin over the points.
 void ReadPass(benchmark::State& state) {
     SetUpWindow(static_cast<Shape>(state.range(0)), true);
     const auto& pts = AnalogWaves[kSlot].Points;
     for (auto _ : state) {
-        double sum = 0.0;
-        for (std::int32_t i = 0; i < kPoints; ++i) sum += pts[i].Y;
-        benchmark::DoNotOptimize(sum);
+        double mx = 0.0, mn = 0.0;
+        CorvexMaxMin(pts.data(), kPoints, mx, mn);
+        benchmark::DoNotOptimize(mx);
+        benchmark::DoNotOptimize(mn);
     }
 }
 
@@ -140,4 +147,17 @@ BENCHMARK(PartialRedraw)->ArgName("noise")->Arg(Sine)->Arg(Noise)->Unit(benchmar
 BENCHMARK(FullRedrawDots)->ArgName("noise")->Arg(Sine)->Arg(Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK(PartialRedrawDots)->ArgName("noise")->Arg(Sine)->Arg(Noise)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Nothing the benchmark runs may touch the user's settings: a fresh settings
+// folder for the run.
+int main(int argc, char** argv) {
+    std::string folder = "/tmp/draw_bench.XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
+#include "corvex/CorvexBinding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,12 +67,14 @@ void InfoPanel(benchmark::State& state) {
     }
 }
 
+// One read pass: the library's MaxMin over the points.
 void ReadPass(benchmark::State& state) {
     const auto& pts = Wave().Points;
     for (auto _ : state) {
-        double sum = 0.0;
-        for (std::int32_t i = 0; i < kPoints; ++i) sum += pts[i].Y;
-        benchmark::DoNotOptimize(sum);
+        double mx = 0.0, mn = 0.0;
+        CorvexMaxMin(pts.data(), kPoints, mx, mn);
+        benchmark::DoNotOptimize(mx);
+        benchmark::DoNotOptimize(mn);
     }
 }
 
@@ -78,10 +85,12 @@ void MathPreview(benchmark::State& state) {
     CurveColour = platform::MakeRgb(255, 255, 0);
     CurvePen = {CurveColour, 1, platform::PenStyle::Solid};
     const auto& pts = Wave().Points;
+    std::vector<double> levels(pts.size());  // the math buffers keep the levels alone
+    for (std::size_t i = 0; i < pts.size(); ++i) levels[i] = pts[i].Y;
     platform::Surface picture(320, 160);
     analog_view::CurveScratch scratch;
     for (auto _ : state) {
-        analog_view::DrawMathPreview(picture, pts.data(), kPoints, true, state.range(0) != 0,
+        analog_view::DrawMathPreview(picture, levels.data(), kPoints, true, state.range(0) != 0,
                                      scratch);
         benchmark::ClobberMemory();
     }
@@ -93,4 +102,17 @@ BENCHMARK(InfoPanel)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::k
 BENCHMARK(ReadPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(MathPreview)->ArgName("joined")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Nothing the benchmark runs may touch the user's settings: a fresh settings
+// folder for the run.
+int main(int argc, char** argv) {
+    std::string folder = "/tmp/panel_bench.XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}

@@ -8,7 +8,8 @@
  * that are not finite where they would become integers) make a call a no-op;
  * the caller keeps the array lengths. CorvexDot writes a count of 0 when it
  * has nothing to plot, and MaxMin of no points writes 0 and 0. The library keeps between calls only its
- * FFT twiddle table and the state of the noise generator: it is not
+ * FFT twiddle table, the FIR filter's working arrays (both replaced when the
+ * length changes) and the state of the noise generator: it is not
  * reentrant. */
 #include <stdint.h>
 

@@ -11,6 +11,7 @@
 // values, so the results are those of the plain stage-by-stage loop.
 #include "corvex/Numeric.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 
-#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,22 +56,25 @@ bool EnsureTwiddles(int m) {
 
     const int64_t n = int64_t{1} << m;
     const int64_t half = n / 2;
-    ComplexBuffer table(static_cast<Complex*>(std::malloc(sizeof(Complex) * static_cast<size_t>(half))));
     ComplexBuffer staged(AllocateComplex(n));
-    if (!table || !staged) return false;
+    if (!staged) return false;
 
+    // Stage 0 holds w^j for j < n/2, from the recurrence; stage s holds
+    // every 2^s-th of them.
     const double theta = 4 * std::atan(1.0) / static_cast<double>(half);
     const Complex w1{std::cos(theta), -std::sin(theta)};
-    if (half >= 2) table[0] = w1;
-    for (int64_t j = 1; j <= half - 2; ++j) table[j] = Mul(table[j - 1], w1);
+    Complex* const first = staged.get();
+    first[0] = Complex{1.0, 0.0};
+    if (half >= 2) first[1] = w1;
+    for (int64_t j = 2; j < half; ++j) first[j] = Mul(first[j - 1], w1);
 
     TwiddleCache built;
     int64_t at = 0;
     for (int s = 0; s < m; ++s) {
         const int64_t L = n >> (s + 1);
         built.offset[s] = at;
-        staged[at] = Complex{1.0, 0.0};
-        for (int64_t j = 1; j < L; ++j) staged[at + j] = table[(j << s) - 1];
+        if (s > 0)
+            for (int64_t j = 0; j < L; ++j) staged[at + j] = first[j << s];
         at += L;
     }
     built.m = m;
@@ -247,13 +251,14 @@ void Stage4(Complex* d, int64_t len, int64_t L, const Complex* tw1, const Comple
 
 constexpr int64_t kCacheBlock = int64_t{1} << 13;  // complex values per in-cache block
 
-// Stages s .. m-1 over d[0 .. len-1].
-void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
+// Stages s .. m-1 over d[0 .. len-1]. Stage s reads the factors of table
+// stage s + shift: a table built for 2^(m+shift) serves the size 2^m too.
+void RunStages(Complex* d, int64_t len, int s, int m, int64_t n, int shift) {
     while (s < m) {
         const int64_t L = n >> (s + 1);
-        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s];
+        const Complex* tw = g_twiddles.staged + g_twiddles.offset[s + shift];
         if (s + 1 < m) {
-            Stage4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1]);
+            Stage4(d, len, L, tw, g_twiddles.staged + g_twiddles.offset[s + 1 + shift]);
             s += 2;
         } else {
             Stage2(d, len, L, tw);
@@ -263,23 +268,47 @@ void RunStages(Complex* d, int64_t len, int s, int m, int64_t n) {
 }
 
 // The transform without the final reordering: the result is in bit-reversed
-// order. The twiddle table for 2^m must be in place.
-void FftBitReversed(Complex* d, int m) {
+// order. The twiddle table for 2^(m+shift) must be in place.
+// Stages s .. m-1 of the transform of 2^m values over d[0 .. len-1] (len a
+// multiple of the stage's block, 2^(m-s)): the stages whose blocks exceed the
+// cache over the whole of it, the rest block by block.
+void FftStages(Complex* d, int64_t len, int s, int m, int shift) {
     const int64_t n = int64_t{1} << m;
-    int s = 0;
-    auto tw = [](int stage) { return g_twiddles.staged + g_twiddles.offset[stage]; };
+    auto tw = [shift](int stage) { return g_twiddles.staged + g_twiddles.offset[stage + shift]; };
     while (s < m && (n >> s) > kCacheBlock) {
         const int64_t L = n >> (s + 1);
         if (s + 1 < m && (n >> (s + 1)) > kCacheBlock) {
-            Stage4(d, n, L, tw(s), tw(s + 1));
+            Stage4(d, len, L, tw(s), tw(s + 1));
             s += 2;
         } else {
-            Stage2(d, n, L, tw(s));
+            Stage2(d, len, L, tw(s));
             s += 1;
         }
     }
     const int64_t block = n >> s;
-    for (int64_t base = 0; base < n; base += block) RunStages(d + base, block, s, m, n);
+    for (int64_t base = 0; base < len; base += block) RunStages(d + base, block, s, m, n, shift);
+}
+
+void FftBitReversed(Complex* d, int m, int shift = 0) {
+    FftStages(d, int64_t{1} << m, 0, m, shift);
+}
+
+// The first stage (half-size L) for j in [j0, j1) only.
+void FirstStageRange(Complex* d, int64_t L, const Complex* tw, int64_t j0, int64_t j1) {
+    Complex* p = d;
+    Complex* q = d + L;
+    int64_t j = j0;
+    if (j == 0 && j1 > 0) {
+        const Vec a = Load(p), b = Load(q);
+        Store(p, Add(a, b));
+        Store(q, Sub(a, b));
+        j = 1;
+    }
+    for (; j < j1; ++j) {
+        const Vec a = Load(p + j), b = Load(q + j);
+        Store(p + j, Add(a, b));
+        Store(q + j, MulV(Sub(a, b), Load(tw + j)));
+    }
 }
 
 void BitReverse(Complex* d, int64_t n) {
@@ -364,18 +393,14 @@ void BitReverseGather(const Complex* src, Complex* dst, int m, int64_t lo, int64
     }
 }
 
-// A buffer of n complex values on huge pages where the system offers them;
-// the caller zeroes what it does not write.
+// A buffer of n complex values, cache-line aligned; the caller zeroes what it
+// does not write. No huge-page advice: where the system compacts memory for
+// such pages when they are first touched, a first filter took several times
+// as long, more than the pages gain the transforms.
 Complex* AllocateComplex(int64_t n) {
-    constexpr size_t kHuge = size_t{2} << 20;
-    size_t bytes = static_cast<size_t>(n) * sizeof(Complex);
-    if (bytes < kHuge) return static_cast<Complex*>(std::malloc(bytes));
-    bytes = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, bytes);
-#if defined(MADV_HUGEPAGE)
-    if (p) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return static_cast<Complex*>(p);
+    constexpr size_t kLine = 64;
+    const size_t bytes = (static_cast<size_t>(n) * sizeof(Complex) + kLine - 1) / kLine * kLine;
+    return static_cast<Complex*>(std::aligned_alloc(kLine, bytes));
 }
 
 }  // namespace
@@ -411,62 +436,372 @@ int InverseFft(Complex* source, Complex* destination, int32_t n) {
     return 0;
 }
 
+namespace {
+
+// Costs in nanoseconds, measured on a current desktop processor (the
+// transforms on two threads), for the choice of method.
+constexpr double kFirDirectTermCost = 0.07;  // one product and sum of the direct method
+constexpr double kFirDirectPointCost = 3.0;  // one output of it: copy, store, fresh memory
+constexpr double kFirButterflyCost = 0.25;   // one value through one transform stage
+constexpr double kFirPassCost = 0.5;         // one value through a reordering or product pass
+
+FirMethod g_firMethod = FirMethod::Cheaper;
+
+// Half-length transforms from this size on share their work with a second thread.
+constexpr int64_t kFirThreadSize = int64_t{1} << 15;
+
+// part(0) on a second thread and part(1) on this one when `together`, else
+// one after the other.
+template <typename Part>
+void TwoWays(bool together, Part part) {
+    std::thread helper;
+    if (together) {
+        try {
+            helper = std::thread(part, 0);
+        } catch (...) {
+        }
+    }
+    if (!helper.joinable()) part(0);
+    part(1);
+    if (helper.joinable()) helper.join();
+}
+
+// The filter's three working arrays of 2^m complex values, kept like the
+// twiddle table for the next filter of the same length (no page of them is
+// faulted in again) and replaced when the length changes.
+struct WorkBuffers {
+    int m = -1;
+    Complex* a = nullptr;
+    Complex* b = nullptr;
+    Complex* d = nullptr;
+};
+WorkBuffers g_work;
+
+bool EnsureWorkBuffers(int m) {
+    if (g_work.m == m) return true;
+    std::free(g_work.a);
+    std::free(g_work.b);
+    std::free(g_work.d);
+    g_work = WorkBuffers{};
+    const int64_t n = int64_t{1} << m;
+    ComplexBuffer a(AllocateComplex(n)), b(AllocateComplex(n)), d(AllocateComplex(n));
+    if (!a || !b || !d) return false;
+    g_work.a = a.release();
+    g_work.b = b.release();
+    g_work.d = d.release();
+    g_work.m = m;
+    return true;
+}
+
+// sin and cos of first + k * step for k = 0 .. count-1 through the rotation
+// by step, taken afresh from the library functions every 32 values so that
+// the rounding of the rotations stays within some 1e-14.
+template <typename Put>
+void SinCosSeries(double first, double step, int64_t count, Put put) {
+    const double cd = std::cos(step), sd = std::sin(step);
+    for (int64_t k0 = 0; k0 < count; k0 += 32) {
+        const double a = first + static_cast<double>(k0) * step;
+        double sn = std::sin(a), cs = std::cos(a);
+        const int64_t end = std::min<int64_t>(count, k0 + 32);
+        for (int64_t k = k0; k < end; ++k) {
+            put(k, sn, cs);
+            const double next = sn * cd + cs * sd;
+            cs = cs * cd - sn * sd;
+            sn = next;
+        }
+    }
+}
+
+// The windowed-sinc coefficients of an odd length L in two steps: the sinc
+// values s[i] and the window's factors c[i], then h[i] = c[i] * s[i] divided
+// by the magnitude of their sum; false when that sum is zero or not finite.
+void SincPart(int64_t L, double fc, double* s) {
+    const int64_t M = (L - 1) / 2;
+    const double pi = 3.1415926535;
+    s[M] = fc;
+    SinCosSeries(fc * pi, fc * pi, M, [s, M, pi](int64_t k, double sn, double) {
+        const double t = static_cast<double>(k + 1) * pi;
+        s[M + 1 + k] = s[M - 1 - k] = sn / t;
+    });
+}
+
+void WindowPart(int64_t L, double* c) {
+    const double w = 6.283185307 / static_cast<double>(L - 1);
+    SinCosSeries(0.0, w, L, [c](int64_t i, double, double cs) { c[i] = 0.5 - 0.5 * cs; });
+}
+
+bool WindowedSum(int64_t L, const double* c, double* h, double& norm) {
+    double sum = 0;
+    for (int64_t i = 0; i < L; ++i) {
+        h[i] = c[i] * h[i];
+        sum += h[i];
+    }
+    norm = std::fabs(sum);
+    return norm > 0 && std::isfinite(norm);
+}
+
+bool FirCoefficients(int64_t L, double fc, double* h) {
+    std::unique_ptr<double[]> c(new (std::nothrow) double[static_cast<size_t>(L)]);
+    if (!c) return false;
+    SincPart(L, fc, h);
+    WindowPart(L, c.get());
+    double norm = 0;
+    if (!WindowedSum(L, c.get(), h, norm)) return false;
+    for (int64_t i = 0; i < L; ++i) h[i] /= norm;
+    return true;
+}
+
+// The wave extended circularly by M points at each end: e[0 .. count+2M-1].
+template <typename Put>
+void Extended(const Point* points, int64_t count, int64_t M, Put put) {
+    for (int64_t i = 0; i < M; ++i) put(i, points[count - M + i].Y);
+    for (int64_t t = 0; t < count; ++t) put(M + t, points[t].Y);
+    for (int64_t i = 0; i < M; ++i) put(M + count + i, points[i].Y);
+}
+
+// points[t].Y = sum over k of g[k] * e[t + k], t = 0 .. count-1.
+void DirectPlain(const double* e, const double* g, int64_t L, Point* out, int64_t count) {
+    for (int64_t t = 0; t < count; ++t) {
+        double acc = 0;
+        for (int64_t k = 0; k < L; ++k) acc += g[k] * e[t + k];
+        out[t].Y = acc;
+    }
+}
+
+#if defined(__x86_64__)
+// 32 outputs at a time in eight accumulators, so that the additions overlap.
+CORVEX_AVX void DirectAvx(const double* e, const double* g, int64_t L, Point* out,
+                          int64_t count) {
+    int64_t t = 0;
+    for (; t + 32 <= count; t += 32) {
+        __m256d a[8];
+        for (__m256d& v : a) v = _mm256_setzero_pd();
+        const double* p = e + t;
+        for (int64_t k = 0; k < L; ++k, ++p) {
+            const __m256d c = _mm256_broadcast_sd(g + k);
+            for (int r = 0; r < 8; ++r)
+                a[r] = _mm256_add_pd(a[r], _mm256_mul_pd(c, _mm256_loadu_pd(p + 4 * r)));
+        }
+        alignas(32) double sums[32];
+        for (int r = 0; r < 8; ++r) _mm256_store_pd(sums + 4 * r, a[r]);
+        for (int r = 0; r < 32; ++r) out[t + r].Y = sums[r];
+    }
+    DirectPlain(e + t, g, L, out + t, count - t);
+}
+#endif
+
+// Convolution term by term: count * L products, written straight into the
+// points (the extended copy keeps the levels the sums read).
+bool FirDirect(Point* points, int64_t count, const double* h, int64_t L) {
+    const int64_t M = (L - 1) / 2;
+    std::unique_ptr<double[]> e(new (std::nothrow) double[static_cast<size_t>(count + 2 * M)]);
+    std::unique_ptr<double[]> g(new (std::nothrow) double[static_cast<size_t>(L)]);
+    if (!e || !g) return false;
+    Extended(points, count, M, [&e](int64_t i, double y) { e[i] = y; });
+    for (int64_t k = 0; k < L; ++k) g[k] = h[L - 1 - k];
+#if defined(__x86_64__)
+    if (g_haveAvx)
+        DirectAvx(e.get(), g.get(), L, points, count);
+    else
+#endif
+        DirectPlain(e.get(), g.get(), L, points, count);
+    return true;
+}
+
+// Factors w^rev(p) of the half length, for the positions p of the first half
+// of each block [2^j, 2^(j+1)) of the bit-reversed order (entry 2^(j-1) + p - 2^j),
+// kept with the twiddle table of the same size.
+struct ReversedFactors {
+    int m = -1;
+    Complex* t = nullptr;
+};
+ReversedFactors g_reversedFactors;
+
+bool EnsureReversedFactors(int m) {
+    if (g_reversedFactors.m == m) return true;
+    std::free(g_reversedFactors.t);
+    g_reversedFactors = ReversedFactors{};
+    const int64_t n = int64_t{1} << m, quarter = n / 2;
+    ComplexBuffer t(AllocateComplex(std::max<int64_t>(quarter, 1)));
+    if (!t) return false;
+    const Complex* w = g_twiddles.staged + g_twiddles.offset[0];  // w^k, k < n/2
+    for (int64_t lo = 2; lo < n; lo *= 2) {
+        for (int64_t p = lo; p < lo + lo / 2; ++p) {
+            const int64_t k = Reverse(static_cast<uint32_t>(p), m);
+            Complex f;
+            if (k < quarter)
+                f = k == 0 ? Complex{1.0, 0.0} : w[k];
+            else
+                f = k == quarter ? Complex{-1.0, 0.0} : Complex{-w[k - quarter].re, -w[k - quarter].im};
+            t[lo / 2 + p - lo] = f;
+        }
+    }
+    g_reversedFactors.t = t.release();
+    g_reversedFactors.m = m;
+    return true;
+}
+
+// Convolution through transforms of the real sequences, N = 2^m >= count + L - 1.
+// Each real sequence of N values goes into a complex one of N/2 (even values
+// in the real parts, odd ones in the imaginary parts); the wave's and the
+// coefficients' transforms run side by side on two threads where the size is
+// worth it. From the two spectra, in their bit-reversed order, the product's
+// half-length spectrum is formed directly, and its transform gives the even
+// and odd outputs. All three transforms have N/2 points.
+bool FirByTransform(Point* points, int64_t count, double fc, int64_t L, int m) {
+    const int64_t M = (L - 1) / 2;
+    const int64_t N = int64_t{1} << m, Nh = N / 2;
+    const int mh = m - 1;
+    if (!EnsureWorkBuffers(mh)) return false;
+    Complex* const A = g_work.a;
+    Complex* const B = g_work.b;
+    Complex* const D = g_work.d;
+
+    const bool together = Nh >= kFirThreadSize;
+    double* const a = &A[0].re;  // the extended wave as N reals
+    double* const b = &B[0].re;  // the coefficients as N reals
+    double* const c = &D[0].re;  // the window's factors, for now
+    // The sinc values and the window's factors on one thread; the tables of
+    // the transform size (when they are not kept from before) and the
+    // extended wave on the other.
+    bool tablesOk = false;
+    TwoWays(together, [&](int part) {
+        if (part == 0) {
+            SincPart(L, fc, b);
+            WindowPart(L, c);
+        } else {
+            tablesOk = EnsureTwiddles(mh) && EnsureReversedFactors(mh);
+            const int64_t E = count + 2 * M;
+            Extended(points, count, M, [a](int64_t i, double y) { a[i] = y; });
+            std::memset(static_cast<void*>(a + E), 0, static_cast<size_t>(N - E) * sizeof(double));
+        }
+    });
+    double norm = 0;
+    if (!tablesOk || !WindowedSum(L, c, b, norm)) return false;
+    TwoWays(together, [&](int part) {
+        if (part == 0) {
+            for (int64_t i = 0; i < L; ++i) b[i] /= norm;
+            std::memset(static_cast<void*>(b + L), 0, static_cast<size_t>(N - L) * sizeof(double));
+            FftBitReversed(B, mh);
+        } else {
+            FftBitReversed(A, mh);
+        }
+    });
+
+    // With Z the half spectrum of a real sequence, 2 Xe(k) = Z(k) + Z*(-k)
+    // and 2 Xo(k) = -i (Z(k) - Z*(-k)) are the spectra of its even and odd
+    // values. The product's even and odd outputs have the spectra
+    // XeHe + v XoHo and XeHo + XoHe (v = w^k of the half length); the sum
+    // with i times the second, 4 times over, is what the last transform
+    // takes, conjugated so that the forward transform inverts it.
+    // In bit-reversed order, frequency k at position p in [2^j, 2^(j+1))
+    // finds -k at the mirrored position 3 * 2^j - 1 - p; positions 0 and 1
+    // hold the frequencies 0 and N/4, their own partners.
+    auto product = [](Complex za, Complex zb, Complex ha, Complex hb, Complex v) {
+        const Complex xe{za.re + zb.re, za.im - zb.im};
+        const Complex xo{za.im + zb.im, -(za.re - zb.re)};
+        const Complex he{ha.re + hb.re, ha.im - hb.im};
+        const Complex ho{ha.im + hb.im, -(ha.re - hb.re)};
+        const Complex oo = Mul(v, Mul(xo, ho));
+        const Complex ee = Mul(xe, he);
+        const Complex even{ee.re + oo.re, ee.im + oo.im};
+        const Complex x1 = Mul(xe, ho), x2 = Mul(xo, he);
+        const Complex odd{x1.re + x2.re, x1.im + x2.im};
+        return Complex{even.re - odd.im, -(even.im + odd.re)};
+    };
+    A[0] = product(A[0], A[0], B[0], B[0], Complex{1.0, 0.0});
+    A[1] = product(A[1], A[1], B[1], B[1], Complex{-1.0, 0.0});
+    const Complex* f = g_reversedFactors.t;
+    const int64_t first = (L - 1) / 2, last = (L - 1 + count - 1) / 2;
+    const double scale = 2.0 * static_cast<double>(N);
+    // Each half of the work on its own thread: the pairs of each block, the
+    // reordering, the first stage, then the transform's two halves, which are
+    // independent after it, and the outputs.
+    TwoWays(together, [&](int part) {
+        for (int64_t lo = 2; lo < Nh; lo *= 2) {
+            const int64_t mirror = 3 * lo - 1;
+            const Complex* fl = f + lo / 2 - lo;
+            const int64_t from = lo + (part == 0 ? 0 : lo / 4);
+            const int64_t to = lo / 2 == 1 ? (part == 0 ? lo + 1 : lo) : lo + (part == 0 ? lo / 4 : lo / 2);
+            for (int64_t p = from; p < to; ++p) {
+                const int64_t q = mirror - p;
+                const Complex v = fl[p];
+                const Complex xp = A[p], xq = A[q], hp = B[p], hq = B[q];
+                A[p] = product(xp, xq, hp, hq, v);
+                A[q] = product(xq, xp, hq, hp, Complex{v.re, -v.im});
+            }
+        }
+    });
+    TwoWays(together, [&](int part) {
+        BitReverseGather(A, D, mh, part == 0 ? 0 : Nh / 2, part == 0 ? Nh / 2 : Nh);
+    });
+    const Complex* firstStage = g_twiddles.staged + g_twiddles.offset[0];
+    TwoWays(together, [&](int part) {
+        FirstStageRange(D, Nh / 2, firstStage, part == 0 ? 0 : Nh / 4, part == 0 ? Nh / 4 : Nh / 2);
+    });
+    // The second half's outputs are in the second half of the bit-reversed
+    // order: the output range splits where the halves meet.
+    TwoWays(together, [&](int part) {
+        if (mh > 1) FftStages(D + (part == 0 ? 0 : Nh / 2), Nh / 2, 1, mh, 0);
+    });
+    TwoWays(together, [&](int part) {
+        const int64_t middle = first + (last + 1 - first) / 2;
+        const int64_t lo = part == 0 ? first : middle, hi = part == 0 ? middle : last + 1;
+        BitReverseGather(D, B, mh, lo, hi);
+        // The transform of the conjugate is the conjugate of the unscaled
+        // inverse, 2 N times the outputs: real parts the even outputs,
+        // negated imaginary parts the odd ones.
+        const int64_t tFirst = std::max<int64_t>(0, 2 * lo - (L - 1));
+        const int64_t tEnd = std::min<int64_t>(count, 2 * hi - (L - 1));
+        for (int64_t t = tFirst; t < tEnd; ++t) {
+            const int64_t j = t + L - 1;
+            const Complex z = B[j >> 1];
+            points[t].Y = (j & 1) ? -z.im / scale : z.re / scale;
+        }
+    });
+    return true;
+}
+
+int CeilExponent(int64_t n) {
+    int m = 0;
+    while ((int64_t{1} << m) < n) ++m;
+    return m;
+}
+
+}  // namespace
+
+FirMethod UseFirMethod(FirMethod method) {
+    const FirMethod before = g_firMethod;
+    g_firMethod = method;
+    return before;
+}
+
+bool FirDirectIsCheaper(int64_t count, int64_t taps, int64_t transformSize) {
+    // The direct sum's terms and outputs against the transforms' butterflies
+    // (one and a half transforms of the size) and about six linear passes.
+    const int m = CeilExponent(transformSize);
+    const double direct = static_cast<double>(count) *
+                          (kFirDirectTermCost * static_cast<double>(taps) + kFirDirectPointCost);
+    const double transform = static_cast<double>(transformSize) *
+                             (kFirButterflyCost * 1.5 * m + kFirPassCost * 6);
+    return direct <= transform;
+}
+
 bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t fftSize) {
     if (!points || count < 1 || taps <= 1 || !(fc > 0) || !(fc < 1)) return false;
     const int64_t L = int64_t{taps} + (taps % 2 == 0 ? 1 : 0);
     const int64_t M = (L - 1) / 2;
-    const int m = Exponent(fftSize);
-    const int64_t N = fftSize;
-    if (M > count || m < 0 || N < count + L - 1) return false;
+    if (M > count || Exponent(fftSize) < 0 || fftSize < count + L - 1) return false;
 
-    // Windowed-sinc coefficients, normalised to a sum of 1.
+    // The linear convolution's outputs L-1 .. L-1+count-1 need no longer
+    // transform than count + L - 1, whatever size the caller allowed.
+    const int m = std::max(2, CeilExponent(count + L - 1));
+    const bool direct = g_firMethod == FirMethod::Cheaper
+                            ? FirDirectIsCheaper(count, L, int64_t{1} << m)
+                            : g_firMethod == FirMethod::Direct;
+    if (!direct) return FirByTransform(points, count, fc, L, m);
     std::unique_ptr<double[]> h(new (std::nothrow) double[static_cast<size_t>(L)]);
-    if (!h) return false;
-    h[M] = fc;
-    for (int64_t i = 1; i <= M; ++i) {
-        const double t = static_cast<double>(i) * 3.1415926535;
-        h[M + i] = h[M - i] = std::sin(fc * t) / t;
-    }
-    const double w = 6.283185307 / static_cast<double>(L - 1);
-    double sum = 0;
-    for (int64_t i = 0; i < L; ++i) {
-        h[i] = (0.5 - 0.5 * std::cos(static_cast<double>(i) * w)) * h[i];
-        sum += h[i];
-    }
-    const double norm = std::fabs(sum);
-    if (!(norm > 0) || !std::isfinite(norm)) return false;
-
-    ComplexBuffer X(AllocateComplex(N));
-    ComplexBuffer H(AllocateComplex(N));
-    if (!X || !H || !EnsureTwiddles(m)) return false;
-    for (int64_t i = 0; i < L; ++i) H[i] = Complex{h[i] / norm, 0.0};
-    std::memset(static_cast<void*>(H.get() + L), 0, static_cast<size_t>(N - L) * sizeof(Complex));
-    h.reset();
-
-    // The wave extended circularly by M points at each end.
-    for (int64_t i = 0; i < M; ++i) X[i].re = points[count - M + i].Y;
-    for (int64_t t = 0; t < count; ++t) X[M + t].re = points[t].Y;
-    for (int64_t i = 0; i < M; ++i) X[M + count + i].re = points[i].Y;
-    for (int64_t i = 0; i < 2 * M + count; ++i) X[i].im = 0.0;
-    std::memset(static_cast<void*>(X.get() + 2 * M + count), 0,
-                static_cast<size_t>(N - 2 * M - count) * sizeof(Complex));
-
-    FftBitReversed(X.get(), m);
-    FftBitReversed(H.get(), m);
-
-    // Product of the spectra, conjugated for the inverse transform, then put
-    // back into natural order (both spectra are in bit-reversed order).
-    for (int64_t k = 0; k < N; ++k) {
-        const Complex xk = X[k], hk = H[k];
-        X[k] = Complex{xk.re * hk.re - xk.im * hk.im, -(xk.im * hk.re + xk.re * hk.im)};
-    }
-    BitReverseGather(X.get(), H.get(), m, 0, N);
-    FftBitReversed(H.get(), m);
-    BitReverseGather(H.get(), X.get(), m, L - 1, L - 1 + count);  // only the output
-
-    const double dn = static_cast<double>(N);
-    for (int64_t t = 0; t < count; ++t) points[t].Y = X[t + L - 1].re / dn;
-    return true;
+    return h && FirCoefficients(L, fc, h.get()) && FirDirect(points, count, h.get(), L);
 }
 
 }  // namespace corvex

@@ -56,8 +56,18 @@ int InverseFft(Complex* source, Complex* destination, int32_t n);
 // default where the processor has them); returns the previous setting. The
 // results are the same either way.
 bool UseWideKernels(bool on);
-// Windowed-sinc low-pass of points[0 .. count-1] by circular FFT convolution.
+// Windowed-sinc low-pass of points[0 .. count-1], the wave extended
+// circularly. fftSize, a power of two of at least count + taps - 1, bounds
+// the transform; the filter runs through transforms of the smallest power of
+// two that holds count + taps - 1 values, or term by term where that is cheaper.
 bool FirLowPass(Point* points, int32_t count, int32_t taps, double cutoff, int32_t fftSize);
+// Whether the term-by-term sum (count * taps products) is estimated cheaper
+// than the transforms of the given size, for taps coefficients (odd).
+bool FirDirectIsCheaper(int64_t count, int64_t taps, int64_t transformSize);
+// Which method FirLowPass takes: the cheaper one (the default) or always the
+// one named; returns the previous setting.
+enum class FirMethod { Cheaper, Direct, Transform };
+FirMethod UseFirMethod(FirMethod method);
 
 // --- Extremes, display decimation, resampling --------------------------------
 

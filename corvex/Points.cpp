@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace corvex {
 namespace {
@@ -56,6 +59,77 @@ bool MaxMin(const Point* points, int32_t count, double* maxPosition, double* min
     return true;
 }
 
+#if defined(__x86_64__) && defined(__SSE2__)
+namespace {
+
+#define CORVEX_AVX2 __attribute__((target("avx2")))
+
+// For each mask of kept lanes (bit k: pair k differs from the one before),
+// the 32-bit lanes that move the kept pairs to the front in their order.
+struct KeepTable {
+    int32_t lanes[16][8];
+    constexpr KeepTable() : lanes{} {
+        for (int mask = 0; mask < 16; ++mask) {
+            int at = 0;
+            for (int k = 0; k < 4; ++k) {
+                if (mask & (1 << k)) {
+                    lanes[mask][2 * at] = 2 * k;
+                    lanes[mask][2 * at + 1] = 2 * k + 1;
+                    ++at;
+                }
+            }
+            for (; at < 4; ++at) {
+                lanes[mask][2 * at] = 6;
+                lanes[mask][2 * at + 1] = 7;
+            }
+        }
+    }
+};
+constexpr KeepTable g_keep;
+
+// The mapping of Dot four points at a time: the same products, bounds and
+// truncation per point; the pairs that differ from the one before are moved
+// to the front and stored together. A group with a point without a level is
+// left to the one-point loop. Returns the first point not done.
+CORVEX_AVX2 int64_t DotGroups(const Point* points, Pixel* pixels, int64_t j, int64_t last,
+                              double origin, double sx, double top, double sy, int32_t& n,
+                              bool& running, uint64_t& lastPair) {
+    const __m256d negateY = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d shift = _mm256_set_pd(top, -origin, top, -origin);
+    const __m256d scale = _mm256_set_pd(sy, sx, sy, sx);
+    const __m256d lowest = _mm256_set1_pd(-2147483648.0), highest = _mm256_set1_pd(2147483647.0);
+    for (; j + 3 <= last; j += 4) {
+        const __m256d a = _mm256_loadu_pd(&points[j].X);
+        const __m256d b = _mm256_loadu_pd(&points[j + 2].X);
+        __m256d va = _mm256_mul_pd(_mm256_add_pd(_mm256_xor_pd(a, negateY), shift), scale);
+        __m256d vb = _mm256_mul_pd(_mm256_add_pd(_mm256_xor_pd(b, negateY), shift), scale);
+        const __m256d unordered =
+            _mm256_or_pd(_mm256_cmp_pd(va, va, _CMP_UNORD_Q), _mm256_cmp_pd(vb, vb, _CMP_UNORD_Q));
+        if (_mm256_movemask_pd(unordered) != 0) break;
+        va = _mm256_min_pd(_mm256_max_pd(va, lowest), highest);
+        vb = _mm256_min_pd(_mm256_max_pd(vb, lowest), highest);
+        const __m256i pairs =
+            _mm256_set_m128i(_mm256_cvttpd_epi32(vb), _mm256_cvttpd_epi32(va));
+        // Each pair against the one before it: the last of the previous group first.
+        const __m256i before = _mm256_blend_epi32(
+            _mm256_permute4x64_epi64(pairs, 0x90), _mm256_set1_epi64x(static_cast<int64_t>(lastPair)), 0x03);
+        const int same = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(pairs, before)));
+        const int keep = (~same & 0xF) | (running ? 0 : 1);
+        const __m256i order = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g_keep.lanes[keep]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + n),
+                            _mm256_permutevar8x32_epi32(pairs, order));
+        n += __builtin_popcount(static_cast<unsigned>(keep));
+        lastPair = static_cast<uint64_t>(_mm256_extract_epi64(pairs, 3));
+        running = true;
+    }
+    return j;
+}
+
+const bool g_haveAvx2 = __builtin_cpu_supports("avx2");
+
+}  // namespace
+#endif
+
 bool Dot(const Point* points, Pixel* pixels, int32_t first, int32_t last, int32_t viewStart,
          int32_t viewEnd, double top, double bottom, int32_t* pixelCount, int16_t width,
          int16_t height) {
@@ -80,6 +154,12 @@ bool Dot(const Point* points, Pixel* pixels, int32_t first, int32_t last, int32_
     const __m128d lowest = _mm_set1_pd(-2147483648.0), highest = _mm_set1_pd(2147483647.0);
     uint64_t lastPair = 0;
     for (int64_t j = first; j <= last; ++j) {
+#if defined(__x86_64__)
+        if (g_haveAvx2 && j + 3 <= last) {
+            j = DotGroups(points, pixels, j, last, origin, sx, top, sy, n, running, lastPair);
+            if (j > last) break;
+        }
+#endif
         const __m128d xy = _mm_loadu_pd(&points[j].X);
         __m128d v = _mm_mul_pd(_mm_add_pd(_mm_xor_pd(xy, negateY), shift), scale);
         if (_mm_movemask_pd(_mm_cmpunord_pd(v, v)) != 0) {

@@ -45,9 +45,7 @@ protected:
         ClipPointCount = static_cast<std::int32_t>(levels.size());
     }
     static std::vector<double> ResultLevels() {
-        std::vector<double> v;
-        for (const WavePoint& p : MathBuffers().result) v.push_back(p.Y);
-        return v;
+        return MathBuffers().result;
     }
 };
 }  // namespace
@@ -130,7 +128,7 @@ TEST_F(MathTest, NonSourceOrRuleOrAStaleSourceChangesNothing) {
         Clip(std::string(c.name) != "standard wave never made" ? std::vector<double>{0.5, 0.5, 0.5}
                                                                 : std::vector<double>{});
         // An earlier opening's source of another length lies in the buffers.
-        MathBuffers().source.assign(7, WavePoint{0, 0.5});
+        MathBuffers().source.assign(7, 0.5);
         WaveMathModel model;
         model.OpenStandardWave = [] {};  // left without OK
         ASSERT_TRUE(model.Load());
@@ -204,21 +202,21 @@ TEST_F(MathTest, WindowMathListsOpenWindowsWithPointsAndCombinesUpToTheShorter) 
     EXPECT_EQ(model.MathItems(), (std::vector<std::string>{"Non", "A", "C"}));
     ASSERT_EQ(model.Result().size(), 10u);
     model.OperateClick(1);  // no operand yet: nothing
-    EXPECT_EQ(model.Result()[0].Y, 0.7);
+    EXPECT_EQ(model.Result()[0], 0.7);
     model.MathClick(2);
-    EXPECT_EQ(model.Result()[0].Y, 1.0);
-    EXPECT_EQ(model.Result()[5].Y, 1.0);
-    EXPECT_EQ(model.Result()[6].Y, 0.7) << "past the operand's points";
+    EXPECT_EQ(model.Result()[0], 1.0);
+    EXPECT_EQ(model.Result()[5], 1.0);
+    EXPECT_EQ(model.Result()[6], 0.7) << "past the operand's points";
     // A new source is combined afresh, never over the previous result.
     model.SourceClick(1);
     ASSERT_EQ(model.Result().size(), 6u);
-    EXPECT_EQ(model.Result()[0].Y, 1.0);
+    EXPECT_EQ(model.Result()[0], 1.0);
     model.OperateClick(2);
-    EXPECT_EQ(model.Result()[0].Y, 0.0) << "a window minus itself";
+    EXPECT_EQ(model.Result()[0], 0.0) << "a window minus itself";
     model.Resume();
     EXPECT_EQ(model.MathIndex(), 0);
     EXPECT_EQ(model.Rule(), 0);
-    EXPECT_EQ(model.Result()[0].Y, 0.6);
+    EXPECT_EQ(model.Result()[0], 0.6);
     model.SourceClick(0);
     model.OperateClick(3);
     model.MathClick(2);

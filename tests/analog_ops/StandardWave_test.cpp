@@ -432,7 +432,7 @@ TEST_F(StandardWaveTest, WaveMathOperandCombinesWithTheResultAndLeavesTheWave) {
     WaveMathMode = -1;
     WaveMathBuffers& math = MathBuffers();
     math.result.clear();
-    for (int i = 0; i < 5; ++i) math.result.push_back({double(i), levels[5 + i]});
+    for (int i = 0; i < 5; ++i) math.result.push_back(levels[5 + i]);
     math.rule = 2;
     math.standardSourceMade = false;
     ASSERT_TRUE(model.Load());
@@ -442,9 +442,8 @@ TEST_F(StandardWaveTest, WaveMathOperandCombinesWithTheResultAndLeavesTheWave) {
     ASSERT_EQ(math.source.size(), 5u);
     EXPECT_TRUE(math.standardSourceMade);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(math.source[i].X, i);
-        EXPECT_NEAR(math.source[i].Y, 0.25, 1e-6);
-        EXPECT_NEAR(math.result[i].Y, std::clamp(levels[5 + i] - 0.25, -1.0, 1.0), 1e-6);
+        EXPECT_NEAR(math.source[i], 0.25, 1e-6);
+        EXPECT_NEAR(math.result[i], std::clamp(levels[5 + i] - 0.25, -1.0, 1.0), 1e-6);
     }
     EXPECT_EQ(Levels(w), levels);
     EXPECT_TRUE(w.HasSelection);

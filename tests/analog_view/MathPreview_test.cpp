@@ -18,11 +18,7 @@ protected:
         PlotBackColour = 0;
         CurvePen = {CurveColour, 1, platform::PenStyle::Solid};
     }
-    static std::vector<WavePoint> Points(int n, double level) {
-        std::vector<WavePoint> p(n);
-        for (int i = 0; i < n; ++i) p[i] = {static_cast<double>(i), level};
-        return p;
-    }
+    static std::vector<double> Points(int n, double level) { return std::vector<double>(n, level); }
     // Pixels of a colour in rows y0..y1 and columns x0..x1.
     static int Count(const platform::Surface& s, platform::Rgb c, int x0, int x1, int y0, int y1) {
         int k = 0;

@@ -55,40 +55,6 @@ void PlainFft(std::vector<Complex>& d) {
     }
 }
 
-// The filter step by step with three arrays and the plain transform.
-std::vector<double> PlainFir(const std::vector<double>& y, int taps, double fc, int N) {
-    const int count = static_cast<int>(y.size());
-    const int L = taps + (taps % 2 == 0);
-    const int M = (L - 1) / 2;
-    std::vector<double> h(L);
-    h[M] = fc;
-    for (int i = 1; i <= M; ++i) {
-        const double t = i * 3.1415926535;
-        h[M + i] = h[M - i] = std::sin(fc * t) / t;
-    }
-    const double w = 6.283185307 / (L - 1);
-    double sum = 0;
-    for (int i = 0; i < L; ++i) {
-        h[i] = (0.5 - 0.5 * std::cos(i * w)) * h[i];
-        sum += h[i];
-    }
-    for (double& v : h) v = v / std::fabs(sum);
-    std::vector<Complex> H(N, Complex{0, 0}), X(N, Complex{0, 0}), P(N);
-    for (int i = 0; i < L; ++i) H[i].re = h[i];
-    for (int i = 0; i < M; ++i) X[i].re = y[count - M + i];
-    for (int t = 0; t < count; ++t) X[M + t].re = y[t];
-    for (int i = 0; i < M; ++i) X[M + count + i].re = y[i];
-    PlainFft(X);
-    PlainFft(H);
-    for (int k = 0; k < N; ++k)
-        P[k] = {X[k].re * H[k].re - X[k].im * H[k].im, X[k].im * H[k].re + X[k].re * H[k].im};
-    for (Complex& c : P) c.im = -c.im;
-    PlainFft(P);
-    std::vector<double> out(count);
-    for (int t = 0; t < count; ++t) out[t] = P[t + L - 1].re / N;
-    return out;
-}
-
 std::vector<Complex> RandomSignal(int n, unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> dist(-1, 1);
@@ -174,41 +140,101 @@ TEST(CorvexFft, BitIdenticalToThePlainStageLoops) {
     }
 }
 
-TEST(CorvexFir, BitIdenticalToThePlainFilterAndCloseToCircularConvolution) {
-    struct Case { int count, taps; double fc; int N; };
-    for (Case c : {Case{10, 3, 0.5, 16}, Case{100, 21, 0.2, 512}, Case{1000, 101, 0.05, 4096},
-                   Case{5000, 1999, 0.01, 16384}, Case{20000, 4001, 0.3, 65536}}) {
-        std::mt19937 gen(c.count);
-        std::uniform_real_distribution<double> dist(-1, 1);
-        std::vector<double> y(c.count);
-        for (double& v : y) v = dist(gen);
-        std::vector<Point> p = Wave(y);
-        ASSERT_TRUE(corvex::FirLowPass(p.data(), c.count, c.taps, c.fc, c.N));
-        const std::vector<double> plain = PlainFir(y, c.taps, c.fc, c.N);
-        for (int t = 0; t < c.count; ++t) {
-            ASSERT_TRUE(SameBits(p[t].Y, plain[t])) << c.count << " t=" << t;
-            ASSERT_EQ(p[t].X, t);
-        }
-        if (c.count * static_cast<double>(c.taps) > 3e7) continue;
-        // Direct circular convolution with the same coefficients.
-        const int L = c.taps | 1, M = (L - 1) / 2;
-        std::vector<double> h(L);
-        h[M] = c.fc;
-        for (int i = 1; i <= M; ++i) {
-            const double t = i * 3.1415926535;
-            h[M + i] = h[M - i] = std::sin(c.fc * t) / t;
-        }
-        double sum = 0;
-        for (int i = 0; i < L; ++i) {
-            h[i] *= 0.5 - 0.5 * std::cos(i * (6.283185307 / (L - 1)));
-            sum += h[i];
-        }
-        for (int t = 0; t < c.count; ++t) {
-            double acc = 0;
-            for (int d = -M; d <= M; ++d) acc += h[M + d] / sum * y[((t - d) % c.count + c.count) % c.count];
-            ASSERT_NEAR(p[t].Y, acc, 1e-10) << c.count << " t=" << t;
+namespace {
+
+// The filter's outputs term by term: the windowed-sinc coefficients over the
+// wave extended circularly, summed in long double.
+std::vector<double> ReferenceFir(const std::vector<double>& y, int taps, double fc) {
+    const int count = static_cast<int>(y.size());
+    const int L = taps | 1, M = (L - 1) / 2;
+    std::vector<double> h(L);
+    h[M] = fc;
+    for (int i = 1; i <= M; ++i) {
+        const double t = i * 3.1415926535;
+        h[M + i] = h[M - i] = std::sin(fc * t) / t;
+    }
+    double sum = 0;
+    for (int i = 0; i < L; ++i) {
+        h[i] *= 0.5 - 0.5 * std::cos(i * (6.283185307 / (L - 1)));
+        sum += h[i];
+    }
+    std::vector<double> out(count);
+    for (int t = 0; t < count; ++t) {
+        long double acc = 0;
+        for (int d = -M; d <= M; ++d)
+            acc += static_cast<long double>(h[M + d] / std::fabs(sum)) * y[((t - d) % count + count) % count];
+        out[t] = static_cast<double>(acc);
+    }
+    return out;
+}
+
+std::vector<double> RandomLevels(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    std::vector<double> y(n);
+    for (double& v : y) v = dist(gen);
+    return y;
+}
+
+struct FirCase { int count, taps; double fc; int N; };
+
+// Runs the filter by the given method (and kernel width) and checks every
+// output against the term-by-term reference.
+void ExpectCloseToReference(const FirCase& c, corvex::FirMethod method, bool wide) {
+    const std::vector<double> y = RandomLevels(c.count, static_cast<unsigned>(c.count * 7 + c.taps));
+    std::vector<Point> p = Wave(y);
+    const corvex::FirMethod methodBefore = corvex::UseFirMethod(method);
+    const bool wideBefore = corvex::UseWideKernels(wide);
+    const bool ran = corvex::FirLowPass(p.data(), c.count, c.taps, c.fc, c.N);
+    corvex::UseWideKernels(wideBefore);
+    corvex::UseFirMethod(methodBefore);
+    ASSERT_TRUE(ran) << c.count << " " << c.taps;
+    const std::vector<double> ref = ReferenceFir(y, c.taps, c.fc);
+    for (int t = 0; t < c.count; ++t) {
+        ASSERT_NEAR(p[t].Y, ref[t], 1e-10) << "count=" << c.count << " taps=" << c.taps
+                                            << " method=" << static_cast<int>(method) << " t=" << t;
+        ASSERT_EQ(p[t].X, t);
+    }
+}
+
+}  // namespace
+
+TEST(CorvexFir, BothMethodsMatchTheTermByTermFilter) {
+    // Odd and even taps, taps longer than the wave (up to a delay of the
+    // whole wave), a single point, transform sizes at and above the least
+    // that holds count + taps - 1, sizes on both sides of the cache blocking.
+    const FirCase cases[] = {
+        {10, 3, 0.5, 16},      {100, 21, 0.2, 512},    {1000, 101, 0.05, 4096},
+        {999, 100, 0.1, 2048}, {100, 150, 0.2, 256},   {64, 129, 0.3, 256},
+        {1, 2, 0.3, 4},        {2, 3, 0.4, 4},         {5000, 1999, 0.01, 8192},
+        {20000, 1201, 0.3, 65536}, {3, 4, 0.7, 8},     {40000, 301, 0.02, 65536}};
+    for (const FirCase& c : cases) {
+        for (corvex::FirMethod method : {corvex::FirMethod::Direct, corvex::FirMethod::Transform}) {
+            ExpectCloseToReference(c, method, true);
+            ExpectCloseToReference(c, method, false);
         }
     }
+}
+
+TEST(CorvexFir, ChoosesTheCheaperMethodAroundItsBoundary) {
+    // A short filter on a long wave is summed term by term, a long one goes
+    // through the transforms.
+    EXPECT_TRUE(corvex::FirDirectIsCheaper(1048576, 101, 2097152));
+    EXPECT_FALSE(corvex::FirDirectIsCheaper(1048576, 1000001, 2097152));
+    // On each side of the switch the filter keeps its outputs.
+    const int count = 20000;
+    int boundary = 0;
+    for (int taps = 3; taps < count; taps += 2) {
+        int m = 0;
+        while ((1 << m) < count + taps - 1) ++m;
+        if (!corvex::FirDirectIsCheaper(count, taps, int64_t{1} << m)) {
+            boundary = taps;
+            break;
+        }
+    }
+    ASSERT_GT(boundary, 3);
+    for (int taps : {boundary - 2, boundary, boundary + 2})
+        ExpectCloseToReference({count, taps, 0.05, 65536}, corvex::FirMethod::Cheaper, true);
 }
 
 TEST(CorvexFir, FilterProperties) {

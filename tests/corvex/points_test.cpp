@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 using corvex::Pixel;
@@ -63,6 +66,60 @@ TEST(CorvexDot, MapsPointsAndDropsConsecutiveDuplicates) {
     std::vector<Point> r = Levels({0, 1, 0});
     ASSERT_TRUE(corvex::Dot(r.data(), px.data(), 0, 2, 0, 10000, 1, -1, &n, 500, 201));
     EXPECT_EQ(n, 3);
+}
+
+// Long runs go four points at a time where the processor allows: the entries
+// stay those of the rule point by point, for every start within a group,
+// with points without a level (ending a run), repeats that cross groups,
+// returns to an earlier pixel, and levels far outside.
+TEST(CorvexDot, LongRunsKeepTheEntriesOfThePointByPointRule) {
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> level(-1.2, 1.2);
+    std::vector<double> y(2000);
+    for (size_t i = 0; i < y.size(); ++i) {
+        if (i % 97 < 30) y[i] = 0.25;                      // a run on one pixel per column
+        else if (i % 97 < 40) y[i] = (i % 2) ? 0.5 : -0.5;  // back and forth
+        else y[i] = level(gen);
+    }
+    for (size_t i : {5u, 6u, 7u, 8u, 300u, 303u, 1001u, 1999u}) y[i] = NAN;
+    y[600] = 1e300;
+    y[601] = -1e300;
+    const std::vector<Point> p = Levels(y, 3);
+    for (int first = 0; first < 5; ++first) {
+        for (int32_t width : {50, 700}) {
+            const int32_t last = 1999 - first % 2;
+            const int32_t vs = 2, ve = 1990;
+            const double top = 1.1, bottom = -0.9;
+            std::vector<Pixel> px(2000, Pixel{-7, -7});
+            int32_t n = -1;
+            ASSERT_TRUE(corvex::Dot(p.data(), px.data(), first, last, vs, ve, top, bottom, &n,
+                                    static_cast<int16_t>(width), 301));
+            // The rule: x = (X - first) * W / span, y = (top - Y) * (H - 1) / (top - bottom),
+            // each held in the integer range and truncated; an entry when the
+            // pixel differs from the previous point's, or that point had no level.
+            std::vector<Pixel> want;
+            bool running = false;
+            Pixel prev{0, 0};
+            const double sx = width * (1 / double(ve - vs)), sy = 300 * (1 / (top - bottom));
+            for (int32_t j = first; j <= last; ++j) {
+                const double x = (p[j].X - first) * sx, yy = (top - p[j].Y) * sy;
+                if (std::isnan(x) || std::isnan(yy)) {
+                    running = false;
+                    continue;
+                }
+                const Pixel q{static_cast<int32_t>(std::clamp(x, -2147483648.0, 2147483647.0)),
+                              static_cast<int32_t>(std::clamp(yy, -2147483648.0, 2147483647.0))};
+                if (!running || q.X != prev.X || q.Y != prev.Y) want.push_back(q);
+                prev = q;
+                running = true;
+            }
+            ASSERT_EQ(n, static_cast<int32_t>(want.size())) << first << " " << width;
+            for (size_t k = 0; k < want.size(); ++k) {
+                ASSERT_EQ(px[k].X, want[k].X) << first << " " << width << " entry " << k;
+                ASSERT_EQ(px[k].Y, want[k].Y) << first << " " << width << " entry " << k;
+            }
+        }
+    }
 }
 
 TEST(CorvexDot, EmptySpansAndBadValues) {
