@@ -33,7 +33,6 @@ struct Setup {
         DecimalSeparator = '.';
         std::string pattern = (std::filesystem::temp_directory_path() / "quillon-files-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         platform::SetSettingsFolder(folder + "/settings");
         wave.MaxDots = Points;
         wave.DataDots = Points;

@@ -102,17 +102,4 @@ BENCHMARK(InfoPanel)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::k
 BENCHMARK(ReadPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(MathPreview)->ArgName("joined")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Nothing the benchmark runs may touch the user's settings: a fresh settings
-// folder for the run.
-int main(int argc, char** argv) {
-    std::string folder = "/tmp/panel_bench.XXXXXX";
-    if (!mkdtemp(folder.data())) return 1;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -59,7 +59,6 @@ struct Program {
     Program() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillon-memory-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "window_memory_bench";
