@@ -30,10 +30,19 @@ std::int64_t ChunkOffset(double position, double span) {
 }
 }  // namespace
 
-void ComputeEnvelope(const WavePoint* points, std::int32_t count, const ViewGeometry& g,
-                     std::vector<Vertex>& out) {
+namespace {
+// The envelope of the visible points, shared by the two ways a wave is held:
+// the pen starts on the first visible point; then for each chunk of `step`
+// points its first point and its two extremes, in the order they come (the
+// maximum first when both fall on one point), and the last visible point.
+// `xOf(i)` is point i's position, `yOf(i)` its level; `extremes(i, n, maxAt,
+// minAt)` gives the offsets of the first maximum and minimum of points
+// i .. i+n-1 (both 0 when it cannot tell).
+template <class XOf, class YOf, class Extremes>
+void Envelope(std::int32_t count, const ViewGeometry& g, std::vector<Vertex>& out, XOf xOf, YOf yOf,
+              Extremes extremes) {
     out.clear();
-    if (!g.Drawable() || points == nullptr) return;
+    if (!g.Drawable()) return;
     const VisibleRange r = VisiblePoints(g, count);
     if (r.empty()) return;
 
@@ -46,28 +55,21 @@ void ComputeEnvelope(const WavePoint* points, std::int32_t count, const ViewGeom
     auto add = [&out](int x, int y) {
         if (out.empty() || out.back().x != x || out.back().y != y) out.push_back({x, y});
     };
-    auto toPoint = [&](std::int64_t i) {
-        add(CurveColumn(points[i].X, S, kx), CurveRow(points[i].Y, T, ky));
-    };
+    auto toPoint = [&](std::int64_t i) { add(CurveColumn(xOf(i), S, kx), CurveRow(yOf(i), T, ky)); };
     auto toExtreme = [&](std::int64_t j) {
-        add(CurveColumn(static_cast<double>(j), S, kx), CurveRow(points[j].Y, T, ky));
+        add(CurveColumn(static_cast<double>(j), S, kx), CurveRow(yOf(j), T, ky));
     };
 
-    // The pen starts on the first visible point.
-    {
-        const WavePoint& p = points[r.first];
-        add(Nearest((p.X - S) / g.N * g.W), Nearest((T - p.Y) / g.L * (g.H - 1)));
-    }
+    add(Nearest((xOf(r.first) - S) / g.N * g.W), Nearest((T - yOf(r.first)) / g.L * (g.H - 1)));
     const std::int64_t lastDefined = static_cast<std::int64_t>(count) - 1;
     for (std::int64_t i = r.first; i <= r.last; i += step) {
         toPoint(i);
         if (i + 1 <= lastDefined) {
             const std::int64_t c = std::min(i + step - 1, lastDefined);
-            double maxPos = 0.0, minPos = 0.0;  // stay 0 when the library is missing
-            CorvexMaxMin(points + i, static_cast<std::int32_t>(c - i + 1), maxPos, minPos);
-            const double span = static_cast<double>(c - i);
-            const std::int64_t jmax = i + ChunkOffset(maxPos, span);
-            const std::int64_t jmin = i + ChunkOffset(minPos, span);
+            std::int64_t maxAt = 0, minAt = 0;
+            extremes(i, c - i + 1, maxAt, minAt);
+            const std::int64_t jmax = i + maxAt;
+            const std::int64_t jmin = i + minAt;
             if (jmin >= jmax) {
                 toExtreme(jmax);
                 toExtreme(jmin);
@@ -78,6 +80,25 @@ void ComputeEnvelope(const WavePoint* points, std::int32_t count, const ViewGeom
         }
     }
     if (r.last > 0) toPoint(r.last);
+}
+}  // namespace
+
+void ComputeEnvelope(const WavePoint* points, std::int32_t count, const ViewGeometry& g,
+                     std::vector<Vertex>& out) {
+    if (points == nullptr) {
+        out.clear();
+        return;
+    }
+    Envelope(
+        count, g, out, [points](std::int64_t i) { return points[i].X; },
+        [points](std::int64_t i) { return points[i].Y; },
+        [points](std::int64_t i, std::int64_t n, std::int64_t& maxAt, std::int64_t& minAt) {
+            double maxPos = 0.0, minPos = 0.0;  // stay 0 when the library is missing
+            CorvexMaxMin(points + i, static_cast<std::int32_t>(n), maxPos, minPos);
+            const double span = static_cast<double>(n - 1);
+            maxAt = ChunkOffset(maxPos, span);
+            minAt = ChunkOffset(minPos, span);
+        });
 }
 
 void ComputeDots(const WavePoint* points, std::int32_t count, const ViewGeometry& g,
@@ -211,46 +232,17 @@ bool LibraryDot() {
 
 void ComputeLevelEnvelope(const double* levels, std::int32_t count, const ViewGeometry& g,
                           std::vector<Vertex>& out) {
-    out.clear();
-    if (!g.Drawable() || levels == nullptr) return;
-    const VisibleRange r = VisiblePoints(g, count);
-    if (r.empty()) return;
-
-    const std::int64_t step = EnvelopeStep(g);
-    const double kx = CurveXFactor(g);
-    const double ky = CurveYFactor(g);
-    const std::int32_t S = g.S;
-    const double T = g.T;
-    const bool library = LibraryMaxMin();
-
-    auto add = [&out](int x, int y) {
-        if (out.empty() || out.back().x != x || out.back().y != y) out.push_back({x, y});
-    };
-    auto toPoint = [&](std::int64_t i) {
-        add(CurveColumn(static_cast<double>(i), S, kx), CurveRow(levels[i], T, ky));
-    };
-
-    add(Nearest((static_cast<double>(r.first) - S) / g.N * g.W),
-        Nearest((T - levels[r.first]) / g.L * (g.H - 1)));
-    const std::int64_t lastDefined = static_cast<std::int64_t>(count) - 1;
-    for (std::int64_t i = r.first; i <= r.last; i += step) {
-        toPoint(i);
-        if (i + 1 <= lastDefined) {
-            const std::int64_t c = std::min(i + step - 1, lastDefined);
-            std::int64_t maxAt = 0, minAt = 0;
-            if (library) LevelExtremes(levels + i, c - i + 1, maxAt, minAt);
-            const std::int64_t jmax = i + maxAt;
-            const std::int64_t jmin = i + minAt;
-            if (jmin >= jmax) {
-                toPoint(jmax);
-                toPoint(jmin);
-            } else {
-                toPoint(jmin);
-                toPoint(jmax);
-            }
-        }
+    if (levels == nullptr) {
+        out.clear();
+        return;
     }
-    if (r.last > 0) toPoint(r.last);
+    const bool library = LibraryMaxMin();
+    Envelope(
+        count, g, out, [](std::int64_t i) { return static_cast<double>(i); },
+        [levels](std::int64_t i) { return levels[i]; },
+        [levels, library](std::int64_t i, std::int64_t n, std::int64_t& maxAt, std::int64_t& minAt) {
+            if (library) LevelExtremes(levels + i, n, maxAt, minAt);
+        });
 }
 
 void PlotLevelCurve(platform::Surface& target, const double* levels, std::int32_t count,
