@@ -1182,6 +1182,19 @@ TextReadSplit& SplitInUse() {
     return split;
 }
 
+// A regular file opened for reading (see platform::OpenRegularFileForReading),
+// closed when it goes out of scope.
+struct OpenedFile {
+    int error = 0;
+    int fd = -1;
+    explicit OpenedFile(const std::string& path) : fd(platform::OpenRegularFileForReading(path, error)) {}
+    ~OpenedFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+};
+
 // Files above this size are read line by line rather than held whole, as are
 // files there is no room to hold.
 constexpr std::size_t LargestHeldFile = std::size_t{256} << 20;
@@ -1193,13 +1206,9 @@ constexpr std::size_t LargestHeldFile = std::size_t{256} << 20;
 template <class Kind>
 AnalogReadResult ReadTextKind(const std::string& path) {
     AnalogReadResult r;
-    int openError = 0;
-    const int fd = platform::OpenRegularFileForReading(path, openError);
-    if (fd < 0) return CannotRead(r, openError);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const OpenedFile file(path);
+    if (file.fd < 0) return CannotRead(r, file.error);
+    const int fd = file.fd;
     struct stat st {};
     const TextReadSplit split = SplitInUse();
     if (split.threads <= 0 || ::fstat(fd, &st) != 0 || st.st_size < 0 ||
@@ -1368,13 +1377,9 @@ bool QuantInRange(double v) {
 
 AnalogReadResult ReadArbWaveFile(const std::string& path) {
     AnalogReadResult r;
-    int openError = 0;
-    const int fd = platform::OpenRegularFileForReading(path, openError);
-    if (fd < 0) return CannotRead(r, openError);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const OpenedFile file(path);
+    if (file.fd < 0) return CannotRead(r, file.error);
+    const int fd = file.fd;
     struct stat st {};
     if (::fstat(fd, &st) != 0) return CannotRead(r, errno);
 
