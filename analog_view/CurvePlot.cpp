@@ -138,6 +138,18 @@ void PaintDots(platform::Surface& s, const PixelPoint* px, std::int32_t n, platf
     }
 }
 
+// The envelope in scratch.vertices drawn with the pen: a thin solid copy
+// pen merges the polyline's spans, anything else draws it line by line.
+void PaintEnvelope(platform::Surface& target, const platform::Pen& pen, CurveScratch& scratch) {
+    const bool merged = pen.width <= 1 && pen.style == platform::PenStyle::Solid &&
+                        target.rop() == platform::RasterOp::Copy;
+    if (merged)
+        PaintPolylineMerged(target, pen.colour, scratch.vertices.data(), scratch.vertices.size(),
+                            scratch.spans);
+    else
+        PaintPolyline(target, pen, scratch.vertices.data(), scratch.vertices.size());
+}
+
 }  // namespace
 
 void PlotCurve(platform::Surface& target, const WavePoint* points, std::int32_t count,
@@ -145,13 +157,7 @@ void PlotCurve(platform::Surface& target, const WavePoint* points, std::int32_t 
                const platform::Pen& pen, CurveScratch& scratch) {
     if (dotLink) {
         ComputeEnvelope(points, count, g, scratch.vertices);
-        const bool merged = pen.width <= 1 && pen.style == platform::PenStyle::Solid &&
-                            target.rop() == platform::RasterOp::Copy;
-        if (merged)
-            PaintPolylineMerged(target, pen.colour, scratch.vertices.data(),
-                                scratch.vertices.size(), scratch.spans);
-        else
-            PaintPolyline(target, pen, scratch.vertices.data(), scratch.vertices.size());
+        PaintEnvelope(target, pen, scratch);
     } else {
         ComputeDots(points, count, g, scratch);
         PaintDots(target, scratch.pixels.data(), scratch.pixelCount, colour);
@@ -250,13 +256,7 @@ void PlotLevelCurve(platform::Surface& target, const double* levels, std::int32_
                     const platform::Pen& pen, CurveScratch& scratch) {
     if (dotLink) {
         ComputeLevelEnvelope(levels, count, g, scratch.vertices);
-        const bool merged = pen.width <= 1 && pen.style == platform::PenStyle::Solid &&
-                            target.rop() == platform::RasterOp::Copy;
-        if (merged)
-            PaintPolylineMerged(target, pen.colour, scratch.vertices.data(),
-                                scratch.vertices.size(), scratch.spans);
-        else
-            PaintPolyline(target, pen, scratch.vertices.data(), scratch.vertices.size());
+        PaintEnvelope(target, pen, scratch);
         return;
     }
     // The dots as the library maps them (CorvexDot over the visible points),
