@@ -28,15 +28,6 @@
 
 namespace {
 
-// A left click as the user makes it.
-void Click(QWidget* w, QPoint p) {
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-}
-
 // What the read-back dialog found when it opened.
 struct AtDialog {
     QRect geometry;
@@ -49,11 +40,7 @@ class ReadBackWindowStateTest : public WiredProgramTest {
 protected:
     void SetUp() override {
         WiredProgramTest::SetUp();
-        StartProgram();
-        LanguageIndex = LanguageEnglish;
-        form->resize(1300, 900);
-        form->show();
-        Settle();
+        StartShownProgram();
         qlink::LinkConnected = true;
         qlink::ModelFamily = 2;
         qlink::Family2OldFirmware = false;
@@ -65,19 +52,6 @@ protected:
         WiredProgramTest::TearDown();
     }
 
-    // The active child, a wave window of the given kind, placed at `normal`.
-    mdi::ChildWindow* Open(bool digital, QRect normal) {
-        if (digital)
-            digital_view::NewDigitWave();
-        else
-            NewAnalogWave();
-        Settle();
-        mdi::ChildWindow* w = mdi::ActiveChildWindow();
-        if (!w) return nullptr;
-        w->setGeometry(normal);
-        Settle();
-        return w;
-    }
 
     // The read-back dialog, cancelled; it notes the window as it opens.
     void CancelledDialog(mdi::ChildWindow* w, QWidget* strip) {
@@ -108,7 +82,7 @@ TEST_F(ReadBackWindowStateTest, LoadTakesOnlyAMaximizedActiveChildBackToItsOwnPl
     const QRect normal(23, 17, 520, 330);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        mdi::ChildWindow* w = Open(row.digital, normal);
+        mdi::ChildWindow* w = OpenPlaced(row.digital, normal);
         ASSERT_NE(w, nullptr);
         QWidget* strip = row.digital ? static_cast<QWidget*>(static_cast<DigitWaveFrm*>(w)->CoTitlePic)
                                      : static_cast<QWidget*>(static_cast<WaveFrm*>(w)->CoTitlePic);
@@ -117,7 +91,7 @@ TEST_F(ReadBackWindowStateTest, LoadTakesOnlyAMaximizedActiveChildBackToItsOwnPl
             const QPoint maxButton = row.digital
                                          ? static_cast<DigitWaveFrm*>(w)->ucCaptionButton1.Caption_ButtonRect(w, 2).center()
                                          : static_cast<WaveFrm*>(w)->ucCaptionButton1.Caption_ButtonRect(w, 2).center();
-            Click(w, maxButton);
+            LeftClick(w, maxButton);
             Settle();
             ASSERT_EQ(w->WindowState(), mdi::ChildWindow::Maximized);
             ASSERT_NE(w->geometry(), normal);

@@ -38,11 +38,7 @@ class StatusStripTest : public WiredProgramTest {
 protected:
     void SetUp() override {
         WiredProgramTest::SetUp();
-        StartProgram();
-        LanguageIndex = LanguageEnglish;
-        form->resize(1300, 900);
-        form->show();
-        Settle();
+        StartShownProgram();
     }
     void TearDown() override {
         StopProgram();

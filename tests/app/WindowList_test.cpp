@@ -19,23 +19,11 @@
 
 namespace {
 
-void Click(QWidget* w, QPoint p) {
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-}
-
 class WindowListTest : public WiredProgramTest {
 protected:
     void SetUp() override {
         WiredProgramTest::SetUp();
-        StartProgram();
-        LanguageIndex = LanguageEnglish;
-        form->resize(1300, 900);
-        form->show();
-        Settle();
+        StartShownProgram();
     }
     void TearDown() override {
         ChildMaximized = false;
@@ -43,17 +31,6 @@ protected:
         WiredProgramTest::TearDown();
     }
 
-    mdi::ChildWindow* Open(bool digital, QRect normal) {
-        if (digital)
-            digital_view::NewDigitWave();
-        else
-            NewAnalogWave();
-        Settle();
-        mdi::ChildWindow* w = mdi::ActiveChildWindow();
-        if (w) w->setGeometry(normal);
-        Settle();
-        return w;
-    }
     // A caption button of the window (2 maximize, 3 minimize), clicked.
     static void CaptionButton(mdi::ChildWindow* w, int button) {
         QRect r;
@@ -61,7 +38,7 @@ protected:
             r = a->ucCaptionButton1.Caption_ButtonRect(w, button);
         else
             r = static_cast<DigitWaveFrm*>(w)->ucCaptionButton1.Caption_ButtonRect(w, button);
-        Click(w, r.center());
+        LeftClick(w, r.center());
         Settle();
     }
     // The entry of the window in the Window list, picked.
@@ -96,8 +73,8 @@ TEST_F(WindowListTest, AMinimizedWindowChosenFromTheListIsRestored) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QRect normal(30, 20, 560, 340);
-        mdi::ChildWindow* other = Open(!row.digital, QRect(300, 200, 500, 300));
-        mdi::ChildWindow* chosen = Open(row.digital, normal);
+        mdi::ChildWindow* other = OpenPlaced(!row.digital, QRect(300, 200, 500, 300));
+        mdi::ChildWindow* chosen = OpenPlaced(row.digital, normal);
         ASSERT_NE(other, nullptr);
         ASSERT_NE(chosen, nullptr);
         CaptionButton(chosen, 3);
@@ -122,10 +99,10 @@ TEST_F(WindowListTest, AMinimizedWindowChosenFromTheListIsRestored) {
 TEST_F(WindowListTest, AMinimizedWindowChosenWhileAnotherIsMaximizedComesBackMaximized) {
     for (bool digital : {false, true}) {
         SCOPED_TRACE(digital ? "digital" : "analog");
-        mdi::ChildWindow* chosen = Open(digital, QRect(30, 20, 560, 340));
+        mdi::ChildWindow* chosen = OpenPlaced(digital, QRect(30, 20, 560, 340));
         CaptionButton(chosen, 3);
         ASSERT_EQ(chosen->WindowState(), mdi::ChildWindow::Minimized);
-        mdi::ChildWindow* maximized = Open(!digital, QRect(300, 200, 500, 300));
+        mdi::ChildWindow* maximized = OpenPlaced(!digital, QRect(300, 200, 500, 300));
         CaptionButton(maximized, 2);
         ASSERT_EQ(maximized->WindowState(), mdi::ChildWindow::Maximized);
         ASSERT_TRUE(ChildMaximized);

@@ -2,6 +2,9 @@
 // The program as its main starts it, for the tests of the whole: the main
 // window, the start-up wiring and the window's load; and its orderly end.
 #include "analog_view/WaveFrm.h"
+#include "core/Globals.h"
+#include "digital_view/DigitWaveFrm.h"
+#include "mdi/ChildWindowProc.h"
 #include "app/Wiring.h"
 #include "core/AnalogWindows.h"
 #include "layout/MainLayout.h"
@@ -11,6 +14,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QRect>
 
 #include <memory>
 
@@ -41,6 +46,40 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::ResetShellState();
         layout::ResetLayoutState();
+    }
+
+    // The program started in English, its main window shown at 1300 x 900.
+    void StartShownProgram() {
+        StartProgram();
+        LanguageIndex = LanguageEnglish;
+        form->resize(1300, 900);
+        form->show();
+        Settle();
+    }
+
+    // A new wave window of the given kind, made active and placed at `normal`
+    // (nullptr when none opened).
+    static mdi::ChildWindow* OpenPlaced(bool digital, QRect normal) {
+        if (digital)
+            digital_view::NewDigitWave();
+        else
+            NewAnalogWave();
+        Settle();
+        mdi::ChildWindow* w = mdi::ActiveChildWindow();
+        if (!w) return nullptr;
+        w->setGeometry(normal);
+        Settle();
+        return w;
+    }
+
+    // A left click as the user makes it, at `p` in `w`.
+    static void LeftClick(QWidget* w, QPoint p) {
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        }
     }
 
     static void Settle() {
