@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "platform/Surface.h"
 
+#include <array>
 #include <new>
 
 namespace {
@@ -12,6 +13,13 @@ WavePictureSizeSource& SizeSource() {
     static WavePictureSizeSource source;
     return source;
 }
+
+// The plot size each slot's buffers were last made at; 0 x 0 while the slot
+// has none.
+struct PlotSize {
+    int width = 0, height = 0;
+};
+std::array<PlotSize, AnalogSlotCount> madeAt{};
 
 // Pictures beyond this many pixels are refused rather than attempted.
 constexpr long long MaxBufferPixels = 64LL * 1024 * 1024;
@@ -59,8 +67,29 @@ void CreateWaveBuffers(int slot, const WavePictureSizes& sizes) {
     AnalogWaveRecord& w = AnalogWaves[slot];
     w.GridBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
     w.PlotBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
-    w.LimitBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
-    w.OverlayBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    madeAt[static_cast<std::size_t>(slot)] = {sizes.plotWidth, sizes.plotHeight};
+}
+
+platform::Surface* OverlayBufferOf(int slot) {
+    if (slot < 0 || slot >= AnalogSlotCount) return nullptr;
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    const PlotSize size = madeAt[static_cast<std::size_t>(slot)];
+    if (!w.OverlayBuffer) w.OverlayBuffer = MakeBuffer(size.width, size.height);
+    return w.OverlayBuffer.get();
+}
+
+bool KeepLimitBuffer(int slot, bool shown) {
+    if (slot < 0 || slot >= AnalogSlotCount) return false;
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    if (!shown) {
+        if (!w.LimitBuffer) return false;
+        w.LimitBuffer.reset();
+        return true;
+    }
+    if (w.LimitBuffer) return false;
+    const PlotSize size = madeAt[static_cast<std::size_t>(slot)];
+    w.LimitBuffer = MakeBuffer(size.width, size.height);
+    return static_cast<bool>(w.LimitBuffer);
 }
 
 void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
@@ -86,4 +115,5 @@ void ReleaseWaveBuffers(int slot) {
     w.LimitBuffer.reset();
     w.VThumbBuffer.reset();
     w.HThumbBuffer.reset();
+    madeAt[static_cast<std::size_t>(slot)] = {};
 }

@@ -179,6 +179,31 @@ TEST_F(RedrawTest, LimitLinesAndSegmentMarksStandAtTheirColumns) {
     EXPECT_EQ(pic().pixel(200, 0), LimitFixedColour);
 }
 
+// The limit buffer exists while limit lines are shown; hidden and shown
+// again, the lines come back as they were drawn.
+TEST_F(RedrawTest, TheLimitBufferIsHeldOnlyWhileLimitLinesShow) {
+    Redraw(true);
+    EXPECT_FALSE(rec().LimitBuffer);
+    EXPECT_FALSE(rec().OverlayBuffer);
+    rec().LimitX1 = 120.0f;
+    rec().LimitX2 = 480.0f;
+    rec().XLimitOn = true;
+    Redraw(false);
+    ASSERT_TRUE(rec().LimitBuffer);
+    EXPECT_EQ(rec().LimitBuffer->width(), 600);
+    EXPECT_EQ(rec().LimitBuffer->pixel(120, 200), LimitLineColour);
+    EXPECT_EQ(pic().pixel(120, 200), LimitLineColour);
+    const QImage shown = pic().image().copy();
+    rec().XLimitOn = false;
+    Redraw(false);
+    EXPECT_FALSE(rec().LimitBuffer);
+    EXPECT_NE(pic().pixel(120, 200), LimitLineColour);
+    rec().XLimitOn = true;
+    Redraw(false);
+    ASSERT_TRUE(rec().LimitBuffer);
+    EXPECT_TRUE(pic().image() == shown);
+}
+
 TEST_F(RedrawTest, ZoomedAxesShowTheirThumbsOnTheFrame) {
     rec().ViewStart = 150;
     rec().ViewEnd = 450;
