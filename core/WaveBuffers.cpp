@@ -5,6 +5,7 @@
 #include "platform/Surface.h"
 
 #include <array>
+#include <memory>
 #include <new>
 
 namespace {
@@ -94,16 +95,27 @@ bool KeepLimitBuffer(int slot, bool shown) {
 
 void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
                       bool vertical) {
-    auto keep = [&](SurfacePtr& buffer, bool drawn) {
+    // A thumb's buffer only carries the box under the thumb within one draw,
+    // copied from the frame first: windows whose frames have one size draw
+    // their thumbs in the same pair of buffers.
+    static std::weak_ptr<platform::Surface> sharedH, sharedV;
+    auto keep = [&](SurfacePtr& buffer, std::weak_ptr<platform::Surface>& shared, bool drawn) {
+        auto fits = [&](const SurfacePtr& b) {
+            return b && b->width() == frameWidth && b->height() == frameHeight;
+        };
         if (!drawn) {
             buffer.reset();
-        } else if (!buffer || buffer->width() != frameWidth || buffer->height() != frameHeight) {
+        } else if (!fits(buffer)) {
             buffer.reset();
-            buffer = MakeBuffer(frameWidth, frameHeight);
+            buffer = shared.lock();
+            if (!fits(buffer)) {
+                buffer = MakeBuffer(frameWidth, frameHeight);
+                if (buffer) shared = buffer;
+            }
         }
     };
-    keep(w.HThumbBuffer, horizontal);
-    keep(w.VThumbBuffer, vertical);
+    keep(w.HThumbBuffer, sharedH, horizontal);
+    keep(w.VThumbBuffer, sharedV, vertical);
 }
 
 void ReleaseWaveBuffers(int slot) {

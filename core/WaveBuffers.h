@@ -50,6 +50,8 @@ bool KeepLimitBuffer(int slot, bool shown);
 
 // The thumb buffers a redraw needs: the buffer of each thumb drawn is made
 // at the frame's size (made again when the frame's size changed), the buffer
-// of a thumb not drawn is freed.
+// of a thumb not drawn is freed. Windows whose frames have the same size share
+// their thumb buffers (each holds only what one draw copies into it); a
+// buffer goes when no window holds it.
 void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
                       bool vertical);

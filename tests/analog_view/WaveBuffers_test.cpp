@@ -97,6 +97,28 @@ TEST_F(ViewTest, ThumbBuffersFollowTheDrawnThumbs) {
     EXPECT_EQ(Present(w), 0);
 }
 
+// Windows whose frames have one size draw their thumbs in one pair of
+// buffers; another size gets its own, and a buffer lives while a window
+// holds it.
+TEST_F(ViewTest, ThumbBuffersAreSharedByFramesOfOneSize) {
+    AnalogWaveRecord &a = AnalogWaves[3], &b = AnalogWaves[4], &c = AnalogWaves[5];
+    KeepThumbBuffers(a, 710, 492, true, true);
+    KeepThumbBuffers(b, 710, 492, true, false);
+    KeepThumbBuffers(c, 800, 500, true, true);
+    ASSERT_TRUE(a.HThumbBuffer && a.VThumbBuffer && b.HThumbBuffer && c.HThumbBuffer);
+    EXPECT_EQ(b.HThumbBuffer, a.HThumbBuffer);
+    EXPECT_FALSE(b.VThumbBuffer);
+    EXPECT_NE(a.HThumbBuffer, a.VThumbBuffer);  // the two thumbs keep two buffers
+    EXPECT_NE(c.HThumbBuffer, a.HThumbBuffer);
+    EXPECT_EQ(c.HThumbBuffer->width(), 800);
+    const platform::Surface* kept = a.HThumbBuffer.get();
+    ReleaseWaveBuffers(3);
+    EXPECT_EQ(b.HThumbBuffer.get(), kept);  // still held by the other window
+    EXPECT_EQ(b.HThumbBuffer->width(), 710);
+    ReleaseWaveBuffers(4);
+    ReleaseWaveBuffers(5);
+}
+
 TEST_F(ViewTest, BuffersThatCannotBeMadeStayAbsent) {
     AnalogWaveRecord& w = AnalogWaves[1];
     CreateWaveBuffers(1, {0, 400, 710, 492});  // no plot width
