@@ -1,6 +1,7 @@
 #include "analog_ops/WaveProperties.h"
 
 #include "core/SegmentTable.h"
+#include "core/Undo.h"
 #include "corvex/CorvexBinding.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modi
         w.DataDots = 0;
         w.LastIndex = 0;
         w.Points.assign(size, WavePoint{});
-        w.BackupPoints.assign(size, WavePoint{});
+        w.BackupPoints = ReservedUndoCopy(size);
         ShowWholeWave(w);
         w.ZoomCenterMode = false;
         w.ExpandToSuit = false;

@@ -195,6 +195,7 @@ void RedrawAnalogWave(int slot, bool& fullRedraw) {
     platform::Surface* frame = target->FramePicture();
     AnalogWaveRecord& rec = AnalogWaves[slot];
     ViewScratch& scratch = ScratchOf(slot);
+    if (KeepLimitBuffer(slot, rec.XLimitOn || rec.YLimitOn)) scratch.limitStamp = {};
 
     if (rec.Printing) {
         ComposePlot(rec, *pic, frame, true, true, scratch);

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "core/Selection.h"
+#include "core/WaveBuffers.h"
 #include "core/Smoothing.h"
 
 #include <algorithm>
@@ -65,10 +66,7 @@ bool TakeContext(PlotWindowPort& w, Context& c) {
     return true;
 }
 
-platform::Surface* Overlay(const Context& c) {
-    platform::Surface* o = c.rec->OverlayBuffer.get();
-    return o;
-}
+platform::Surface* Overlay(const Context& c) { return OverlayBufferOf(c.slot); }
 
 // Block copies of WaveBlitWidth x WaveBlitHeight from (0, 0); the copy is
 // clipped to both pictures.

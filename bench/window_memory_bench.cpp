@@ -9,6 +9,13 @@
 // opened the same way before it (which also carries the program's one-time
 // costs of a first wave window; --benchmark_filter=/1048576 measures the
 // large window as the first one). Settings go to a temporary folder.
+//
+// The window is painted by grab(), which also lays out the window's hidden
+// menus (its caption strip's menus and the system menu) and so loads their
+// font, Noto Sans CJK: about 2.6 MB (its face tables and the pages of the
+// font file read) that a window painted on screen pays only when a menu first
+// opens. The first window's figures carry that cost; painted by repaint()
+// instead, the first 1,048,576-point window holds about 2.6 MB less.
 #include "analog_view/WaveFrm.h"
 #include "app/Wiring.h"
 #include "core/AnalogWave.h"

@@ -6,6 +6,7 @@
 #include "core/InfoPanel.h"
 #include "core/Messages.h"
 #include "core/Ports.h"
+#include "core/Undo.h"
 #include "platform/MessageBox.h"
 
 #include <cmath>
@@ -132,7 +133,7 @@ bool OpenLoadedAnalogWave(int slot) {
     rec.OpenPath.clear();
     rec.FilePath.clear();
     rec.MaxDots = n;
-    rec.BackupPoints.assign(static_cast<std::size_t>(n) + 1, WavePoint{});
+    rec.BackupPoints = ReservedUndoCopy(static_cast<std::size_t>(n) + 1);
     if (rec.Points.size() < static_cast<std::size_t>(n) + 1) rec.Points.resize(static_cast<std::size_t>(n) + 1);
     DisableInsertCommands();
     rec.Quantization = 12;
@@ -192,7 +193,7 @@ void ImportWaveFile() {
     SetSingleFreeSegment(rec, n);
     rec.LastIndex = n - 1;
     SetFullView(rec);
-    rec.BackupPoints.assign(static_cast<std::size_t>(rec.MaxDots) + 1, WavePoint{});
+    rec.BackupPoints = ReservedUndoCopy(static_cast<std::size_t>(rec.MaxDots) + 1);
     rec.Modified = true;
     ShowAnalogToolSet(slot);
 }

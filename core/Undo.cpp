@@ -20,6 +20,12 @@ void RefitViewEnd(AnalogWaveRecord& w) {
 }
 }  // namespace
 
+std::vector<WavePoint> ReservedUndoCopy(std::size_t points) {
+    std::vector<WavePoint> copy;
+    copy.reserve(points);
+    return copy;
+}
+
 void SaveUndoSnapshot() {
     int slot = TakeActiveSlot();
     if (slot >= 0) SaveUndoSnapshot(AnalogWaves[slot]);

@@ -3,9 +3,18 @@
 // and the order of steps that every command changing analog points follows.
 #include "core/AnalogWave.h"
 
+#include <cstddef>
+#include <vector>
+
 // Bitmap resources of the Undo and Resume button faces.
 constexpr int UndoFace = 111;
 constexpr int ResumeFace = 113;
+
+// The undo copy a new window starts with, for a wave of `points` entries:
+// empty, its room reserved but untouched, so that a window only looked at
+// never pays for it in memory; the first edit's copy fills the room without
+// allocating.
+std::vector<WavePoint> ReservedUndoCopy(std::size_t points);
 
 // Takes the undo copy of the active wave (defined points, segment table,
 // DataDots, SegmentCount, LastIndex) and marks the wave modified.

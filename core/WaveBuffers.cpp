@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "platform/Surface.h"
 
+#include <array>
+#include <memory>
 #include <new>
 
 namespace {
@@ -12,6 +14,13 @@ WavePictureSizeSource& SizeSource() {
     static WavePictureSizeSource source;
     return source;
 }
+
+// The plot size each slot's buffers were last made at; 0 x 0 while the slot
+// has none.
+struct PlotSize {
+    int width = 0, height = 0;
+};
+std::array<PlotSize, AnalogSlotCount> madeAt{};
 
 // Pictures beyond this many pixels are refused rather than attempted.
 constexpr long long MaxBufferPixels = 64LL * 1024 * 1024;
@@ -59,22 +68,54 @@ void CreateWaveBuffers(int slot, const WavePictureSizes& sizes) {
     AnalogWaveRecord& w = AnalogWaves[slot];
     w.GridBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
     w.PlotBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
-    w.LimitBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
-    w.OverlayBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    madeAt[static_cast<std::size_t>(slot)] = {sizes.plotWidth, sizes.plotHeight};
+}
+
+platform::Surface* OverlayBufferOf(int slot) {
+    if (slot < 0 || slot >= AnalogSlotCount) return nullptr;
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    const PlotSize size = madeAt[static_cast<std::size_t>(slot)];
+    if (!w.OverlayBuffer) w.OverlayBuffer = MakeBuffer(size.width, size.height);
+    return w.OverlayBuffer.get();
+}
+
+bool KeepLimitBuffer(int slot, bool shown) {
+    if (slot < 0 || slot >= AnalogSlotCount) return false;
+    AnalogWaveRecord& w = AnalogWaves[slot];
+    if (!shown) {
+        if (!w.LimitBuffer) return false;
+        w.LimitBuffer.reset();
+        return true;
+    }
+    if (w.LimitBuffer) return false;
+    const PlotSize size = madeAt[static_cast<std::size_t>(slot)];
+    w.LimitBuffer = MakeBuffer(size.width, size.height);
+    return static_cast<bool>(w.LimitBuffer);
 }
 
 void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
                       bool vertical) {
-    auto keep = [&](SurfacePtr& buffer, bool drawn) {
+    // A thumb's buffer only carries the box under the thumb within one draw,
+    // copied from the frame first: windows whose frames have one size draw
+    // their thumbs in the same pair of buffers.
+    static std::weak_ptr<platform::Surface> sharedH, sharedV;
+    auto keep = [&](SurfacePtr& buffer, std::weak_ptr<platform::Surface>& shared, bool drawn) {
+        auto fits = [&](const SurfacePtr& b) {
+            return b && b->width() == frameWidth && b->height() == frameHeight;
+        };
         if (!drawn) {
             buffer.reset();
-        } else if (!buffer || buffer->width() != frameWidth || buffer->height() != frameHeight) {
+        } else if (!fits(buffer)) {
             buffer.reset();
-            buffer = MakeBuffer(frameWidth, frameHeight);
+            buffer = shared.lock();
+            if (!fits(buffer)) {
+                buffer = MakeBuffer(frameWidth, frameHeight);
+                if (buffer) shared = buffer;
+            }
         }
     };
-    keep(w.HThumbBuffer, horizontal);
-    keep(w.VThumbBuffer, vertical);
+    keep(w.HThumbBuffer, sharedH, horizontal);
+    keep(w.VThumbBuffer, sharedV, vertical);
 }
 
 void ReleaseWaveBuffers(int slot) {
@@ -86,4 +127,5 @@ void ReleaseWaveBuffers(int slot) {
     w.LimitBuffer.reset();
     w.VThumbBuffer.reset();
     w.HThumbBuffer.reset();
+    madeAt[static_cast<std::size_t>(slot)] = {};
 }

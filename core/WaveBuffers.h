@@ -1,9 +1,11 @@
 #pragma once
 // The six off-screen drawing buffers of an analog window: overlay, grid, plot
 // and limit buffers of the plot picture's size, black when made, and the two
-// scroll-thumb buffers of the frame picture's size, held only while their
-// thumb is drawn (the view zoomed on that axis). Absent buffers are null; the
-// drawing code skips them.
+// scroll-thumb buffers of the frame picture's size. Grid and plot buffers are
+// made with the window's pictures; the others only while they are used: the
+// overlay from the first gesture that needs it, the limit buffer while limit
+// lines are shown, a thumb buffer while its thumb is drawn (the view zoomed
+// on that axis). Absent buffers are null; the drawing code skips them.
 #include <functional>
 #include <optional>
 
@@ -20,19 +22,36 @@ using WavePictureSizeSource = std::function<std::optional<WavePictureSizes>(int 
 void SetWavePictureSizeSource(WavePictureSizeSource source);
 WavePictureSizes WavePictureSizesOf(int slot);
 
-// Makes the slot's four plot buffers at the current picture sizes. A buffer
-// that cannot be made (no pixels, or no memory for them) stays null; the
-// others are still made. Buffers the slot still holds, thumb buffers too, are
-// released first. A slot outside 0..10 is ignored.
+// Makes the slot's grid and plot buffers at the current picture sizes; the
+// overlay and limit buffers are made later at the same plot size (below). A
+// buffer that cannot be made (no pixels, or no memory for them) stays null;
+// the others are still made. Buffers the slot still holds, overlay, limit and
+// thumb buffers too, are released first. A slot outside 0..10 is ignored.
 void CreateWaveBuffers(int slot);
 void CreateWaveBuffers(int slot, const WavePictureSizes& sizes);
 
 // Frees every buffer of the slot that exists; absent ones are skipped.
 void ReleaseWaveBuffers(int slot);
 
+// The slot's overlay buffer, made (black) at the plot size of the slot's
+// last CreateWaveBuffers the first time it is asked for; null when the slot
+// has no buffers or the buffer cannot be made.
+struct AnalogWaveRecord;
+namespace platform {
+class Surface;
+}
+platform::Surface* OverlayBufferOf(int slot);
+
+// The limit buffer a redraw needs: made (black) at the plot size of the
+// slot's last CreateWaveBuffers while limit lines are shown, freed while
+// they are not. True when the buffer was made or freed, so that nothing
+// remembered about the old one is taken for the new one.
+bool KeepLimitBuffer(int slot, bool shown);
+
 // The thumb buffers a redraw needs: the buffer of each thumb drawn is made
 // at the frame's size (made again when the frame's size changed), the buffer
-// of a thumb not drawn is freed.
-struct AnalogWaveRecord;
+// of a thumb not drawn is freed. Windows whose frames have the same size share
+// their thumb buffers (each holds only what one draw copies into it); a
+// buffer goes when no window holds it.
 void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
                       bool vertical);

@@ -4,6 +4,7 @@
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "core/Undo.h"
 #include "files/AnalogFiles.h"
 #include "files/FileFolders.h"
 #include "files/ScopeImport.h"
@@ -219,12 +220,8 @@ private:
 // the window side build, lay out, show and draw its window.
 void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
                        AnalogFileData&& data) {
-    // Everything that can run out of memory comes before any change. The
-    // undo copy's room is only reserved: a window that is only looked at
-    // never touches it, and the first edit's copy fills it without
-    // allocating.
-    std::vector<WavePoint> backup;
-    backup.reserve(data.Points.size());
+    // Everything that can run out of memory comes before any change.
+    std::vector<WavePoint> backup = ReservedUndoCopy(data.Points.size());
 
     AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
     w.MaxDots = data.MaxDots;

@@ -4,8 +4,11 @@
 #include "tests/analog_ops/PropertyFixture.h"
 
 #include "analog_ops/WaveProperties.h"
+#include "core/Undo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +39,9 @@ TEST_F(PropertyOk, NewPreparesAnEmptyWaveAndStoresTheDefaults) {
     EXPECT_EQ(w.SegmentCount, 0);
     EXPECT_EQ(w.LastIndex, 0);
     ASSERT_EQ(w.Points.size(), 1000u);
-    ASSERT_EQ(w.BackupPoints.size(), 1000u);
+    // The undo copy's room is reserved, untouched until the first edit.
+    EXPECT_TRUE(w.BackupPoints.empty());
+    EXPECT_GE(w.BackupPoints.capacity(), 1000u);
     EXPECT_TRUE(std::all_of(w.Points.begin(), w.Points.end(),
                             [](const WavePoint& p) { return p.X == 0 && p.Y == 0; }));
     EXPECT_EQ(w.ViewStart, 0);
@@ -60,6 +65,36 @@ TEST_F(PropertyOk, NewPreparesAnEmptyWaveAndStoresTheDefaults) {
     EXPECT_EQ(next.Text(PropertyField::Amplitude), "5.0000");
     EXPECT_EQ(next.Text(PropertyField::Quantization), "14");
     EXPECT_EQ(next.Text(PropertyField::Frequency), "2.000000000");
+}
+
+// The first edit of a new wave takes its copy into the reserved room; Undo
+// gives back the empty wave, every point at 0 as New made it, and Resume the
+// edit.
+TEST_F(PropertyOk, FirstEditOfANewWaveCanBeUndone) {
+    AnalogWaves[0] = Wave(3000, 3000, 4.0, 0.5);
+    AnalogWaves[0].BackupPoints.assign(3000, WavePoint{3.0, 0.5});  // the slot's previous copy
+    ASSERT_TRUE(OpenNew());
+    model.SetText(PropertyField::Points, "1000");
+    ASSERT_TRUE(model.Ok());
+    AnalogWaveRecord& w = AnalogWaves[0];
+    ASSERT_EQ(w.Points.size(), 1000u);
+    EXPECT_TRUE(w.BackupPoints.empty());
+    EXPECT_LT(w.BackupPoints.capacity(), 3000u);  // the old copy is given back
+
+    const WavePoint* room = w.BackupPoints.data();
+    SaveUndoSnapshot(w);
+    EXPECT_EQ(w.BackupPoints.data(), room);
+    for (int i = 0; i < 10; ++i) w.Points[i] = {double(i), 0.1 * i};
+    w.DataDots = 10;
+    w.LastIndex = 9;
+    ASSERT_TRUE(SwapWithUndo(w));
+    EXPECT_EQ(w.DataDots, 0);
+    ASSERT_EQ(w.Points.size(), 1000u);
+    EXPECT_TRUE(std::all_of(w.Points.begin(), w.Points.end(),
+                            [](const WavePoint& p) { return p.X == 0 && p.Y == 0; }));
+    ASSERT_TRUE(SwapWithUndo(w));
+    EXPECT_EQ(w.DataDots, 10);
+    EXPECT_EQ(w.Points[9].Y, 0.1 * 9);
 }
 
 TEST_F(PropertyOk, StoredDefaultsFollowTheLocaleSeparator) {

@@ -1302,6 +1302,26 @@ TEST_F(PlotMouseTest, PressActivatesItsWindow) {
     EXPECT_EQ(area->activeSubWindow(), frm);
 }
 
+// A window that was only looked at holds no overlay; the first gesture that
+// keeps the picture under its rubber band makes it, at the plot's size, and
+// the band's moves are drawn over that picture.
+TEST_F(PlotMouseTest, TheOverlayIsMadeByTheFirstGestureThatKeepsThePicture) {
+    Modes(false);
+    Rec().ZoomXMode = true;
+    Show();
+    EXPECT_FALSE(Rec().OverlayBuffer);
+    Press(100, 200);
+    ASSERT_TRUE(Rec().OverlayBuffer);
+    EXPECT_EQ(Rec().OverlayBuffer->width(), Pic().width());
+    EXPECT_EQ(Rec().OverlayBuffer->height(), Pic().height());
+    EXPECT_TRUE(SamePixels(*Rec().OverlayBuffer, Pic()));  // the picture with the anchor's cross
+    const int atPress = Reds();
+    Move(300, 200);
+    EXPECT_GT(Reds(), atPress);  // the band over the kept picture
+    EXPECT_EQ(CountColour(*Rec().OverlayBuffer, Red), atPress);
+    Release(300, 200);
+}
+
 // The handlers of a window without a usable view change nothing.
 TEST_F(PlotMouseTest, ViewWithoutSpanLeavesTheRecordAlone) {
     Modes(true);

@@ -179,6 +179,31 @@ TEST_F(RedrawTest, LimitLinesAndSegmentMarksStandAtTheirColumns) {
     EXPECT_EQ(pic().pixel(200, 0), LimitFixedColour);
 }
 
+// The limit buffer exists while limit lines are shown; hidden and shown
+// again, the lines come back as they were drawn.
+TEST_F(RedrawTest, TheLimitBufferIsHeldOnlyWhileLimitLinesShow) {
+    Redraw(true);
+    EXPECT_FALSE(rec().LimitBuffer);
+    EXPECT_FALSE(rec().OverlayBuffer);
+    rec().LimitX1 = 120.0f;
+    rec().LimitX2 = 480.0f;
+    rec().XLimitOn = true;
+    Redraw(false);
+    ASSERT_TRUE(rec().LimitBuffer);
+    EXPECT_EQ(rec().LimitBuffer->width(), 600);
+    EXPECT_EQ(rec().LimitBuffer->pixel(120, 200), LimitLineColour);
+    EXPECT_EQ(pic().pixel(120, 200), LimitLineColour);
+    const QImage shown = pic().image().copy();
+    rec().XLimitOn = false;
+    Redraw(false);
+    EXPECT_FALSE(rec().LimitBuffer);
+    EXPECT_NE(pic().pixel(120, 200), LimitLineColour);
+    rec().XLimitOn = true;
+    Redraw(false);
+    ASSERT_TRUE(rec().LimitBuffer);
+    EXPECT_TRUE(pic().image() == shown);
+}
+
 TEST_F(RedrawTest, ZoomedAxesShowTheirThumbsOnTheFrame) {
     rec().ViewStart = 150;
     rec().ViewEnd = 450;
@@ -209,6 +234,45 @@ TEST_F(RedrawTest, ZoomedAxesShowTheirThumbsOnTheFrame) {
     EXPECT_FALSE(rec().VThumbBuffer);
     EXPECT_NE(frame().pixel(hx, 20), HThumbColour);
     EXPECT_NE(frame().pixel(20, 132), VThumbColour);
+}
+
+// Two zoomed windows of one frame size draw their thumbs through the same
+// buffers; each frame shows its own thumbs, and drawing the second leaves the
+// first frame as it was.
+TEST_F(RedrawTest, WindowsSharingThumbBuffersEachShowTheirOwnThumbs) {
+    MemoryViewTarget second(710, 492);
+    SetAnalogViewTarget(1, &second);
+    FillWave(AnalogWaves[1], 601, [](std::int32_t i) { return i < 300 ? 0.5 : -0.5; });
+    CreateWaveBuffers(1);
+    auto zoom = [](AnalogWaveRecord& r, int start, int end) {
+        r.ViewStart = start;
+        r.ViewEnd = end;
+        r.ViewTop = 0.5;
+        r.ViewBottom = -0.5;
+        r.XZoomed = r.YZoomed = true;
+    };
+    zoom(rec(), 150, 450);
+    zoom(AnalogWaves[1], 0, 300);
+    Redraw(true);
+    const QImage first = frame().image().copy();
+    bool full = true;
+    RedrawAnalogWave(1, full);
+    EXPECT_TRUE(frame().image() == first);
+    EXPECT_EQ(AnalogWaves[1].HThumbBuffer, rec().HThumbBuffer);
+    EXPECT_EQ(AnalogWaves[1].VThumbBuffer, rec().VThumbBuffer);
+    // Window 0's thumb starts at column 36 + 150 / 601 * 600, window 1's at
+    // the plot's left edge, column 36.
+    const int hx = Nearest(36 + 150.0 / 601 * 600);
+    EXPECT_EQ(frame().pixel(hx, 20), HThumbColour);
+    EXPECT_NE(frame().pixel(36, 20), HThumbColour);
+    EXPECT_EQ(second.FramePicture()->pixel(36, 20), HThumbColour);
+    EXPECT_NE(second.FramePicture()->pixel(hx + 200, 20), HThumbColour);
+    EXPECT_EQ(second.FramePicture()->pixel(8, 132), VThumbColour);
+    // Redrawn again after the second, the first frame is the same.
+    Redraw(true);
+    EXPECT_TRUE(frame().image() == first);
+    ReleaseWaveBuffers(1);
+    SetAnalogViewTarget(1, nullptr);
 }
 
 TEST_F(RedrawTest, PrintColoursAreBlackOnWhiteWithoutBandOrThumbs) {

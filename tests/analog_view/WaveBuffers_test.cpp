@@ -19,22 +19,55 @@ TEST_F(ViewTest, BuffersTakeThePictureSizesAndStartBlack) {
     ReleaseWaveBuffers(3);  // never made: nothing happens
     EXPECT_EQ(Present(w), 0);
 
-    // The four plot buffers; no thumb buffer while no thumb is drawn.
+    // Grid and plot buffers; overlay, limit and thumb buffers only when
+    // asked for.
     CreateWaveBuffers(3, {600, 400, 710, 492});
-    ASSERT_EQ(Present(w), 4);
+    ASSERT_EQ(Present(w), 2);
+    ASSERT_TRUE(w.GridBuffer && w.PlotBuffer);
+    EXPECT_FALSE(w.OverlayBuffer);
+    EXPECT_FALSE(w.LimitBuffer);
+    EXPECT_FALSE(w.VThumbBuffer);
+    EXPECT_FALSE(w.HThumbBuffer);
+    ASSERT_TRUE(OverlayBufferOf(3));
+    EXPECT_EQ(OverlayBufferOf(3), w.OverlayBuffer.get());  // made once
+    EXPECT_TRUE(KeepLimitBuffer(3, true));
     for (const SurfacePtr& b : {w.OverlayBuffer, w.GridBuffer, w.PlotBuffer, w.LimitBuffer}) {
+        ASSERT_TRUE(b);
         EXPECT_EQ(b->width(), 600);
         EXPECT_EQ(b->height(), 400);
         EXPECT_EQ(b->pixel(599, 399), 0u);
     }
-    EXPECT_FALSE(w.VThumbBuffer);
-    EXPECT_FALSE(w.HThumbBuffer);
     // Release then create at the same size gives the same sizes again.
     ReleaseWaveBuffers(3);
     EXPECT_EQ(Present(w), 0);
+    EXPECT_FALSE(OverlayBufferOf(3));  // no buffers made: no overlay either
+    EXPECT_FALSE(KeepLimitBuffer(3, true));
+    EXPECT_EQ(Present(w), 0);
     CreateWaveBuffers(3, {600, 400, 710, 492});
     EXPECT_EQ(w.GridBuffer->width(), 600);
+    ASSERT_TRUE(OverlayBufferOf(3));
+    EXPECT_EQ(w.OverlayBuffer->height(), 400);
     ReleaseWaveBuffers(3);
+}
+
+// The limit buffer exists while limit lines are shown: made once when they
+// appear, freed when they go, and each change is reported.
+TEST_F(ViewTest, LimitBufferFollowsTheShownLimitLines) {
+    AnalogWaveRecord& w = AnalogWaves[4];
+    CreateWaveBuffers(4, {500, 300, 610, 392});
+    EXPECT_FALSE(KeepLimitBuffer(4, false));  // none to free
+    EXPECT_TRUE(KeepLimitBuffer(4, true));
+    ASSERT_TRUE(w.LimitBuffer);
+    EXPECT_EQ(w.LimitBuffer->width(), 500);
+    const platform::Surface* made = w.LimitBuffer.get();
+    EXPECT_FALSE(KeepLimitBuffer(4, true));  // kept as it is
+    EXPECT_EQ(w.LimitBuffer.get(), made);
+    EXPECT_TRUE(KeepLimitBuffer(4, false));
+    EXPECT_FALSE(w.LimitBuffer);
+    EXPECT_FALSE(KeepLimitBuffer(-1, true));
+    EXPECT_FALSE(KeepLimitBuffer(11, true));
+    EXPECT_FALSE(OverlayBufferOf(11));
+    ReleaseWaveBuffers(4);
 }
 
 // A thumb buffer exists while its thumb is drawn, at the frame's size, and
@@ -58,17 +91,40 @@ TEST_F(ViewTest, ThumbBuffersFollowTheDrawnThumbs) {
     EXPECT_FALSE(w.HThumbBuffer);
     EXPECT_TRUE(w.VThumbBuffer);
     CreateWaveBuffers(3, {600, 400, 710, 492});
-    EXPECT_EQ(Present(w), 4);
+    EXPECT_EQ(Present(w), 2);
     KeepThumbBuffers(w, 710, 492, true, true);
     ReleaseWaveBuffers(3);
     EXPECT_EQ(Present(w), 0);
+}
+
+// Windows whose frames have one size draw their thumbs in one pair of
+// buffers; another size gets its own, and a buffer lives while a window
+// holds it.
+TEST_F(ViewTest, ThumbBuffersAreSharedByFramesOfOneSize) {
+    AnalogWaveRecord &a = AnalogWaves[3], &b = AnalogWaves[4], &c = AnalogWaves[5];
+    KeepThumbBuffers(a, 710, 492, true, true);
+    KeepThumbBuffers(b, 710, 492, true, false);
+    KeepThumbBuffers(c, 800, 500, true, true);
+    ASSERT_TRUE(a.HThumbBuffer && a.VThumbBuffer && b.HThumbBuffer && c.HThumbBuffer);
+    EXPECT_EQ(b.HThumbBuffer, a.HThumbBuffer);
+    EXPECT_FALSE(b.VThumbBuffer);
+    EXPECT_NE(a.HThumbBuffer, a.VThumbBuffer);  // the two thumbs keep two buffers
+    EXPECT_NE(c.HThumbBuffer, a.HThumbBuffer);
+    EXPECT_EQ(c.HThumbBuffer->width(), 800);
+    const platform::Surface* kept = a.HThumbBuffer.get();
+    ReleaseWaveBuffers(3);
+    EXPECT_EQ(b.HThumbBuffer.get(), kept);  // still held by the other window
+    EXPECT_EQ(b.HThumbBuffer->width(), 710);
+    ReleaseWaveBuffers(4);
+    ReleaseWaveBuffers(5);
 }
 
 TEST_F(ViewTest, BuffersThatCannotBeMadeStayAbsent) {
     AnalogWaveRecord& w = AnalogWaves[1];
     CreateWaveBuffers(1, {0, 400, 710, 492});  // no plot width
     EXPECT_FALSE(w.GridBuffer);
-    EXPECT_FALSE(w.OverlayBuffer);
+    EXPECT_FALSE(OverlayBufferOf(1));
+    EXPECT_FALSE(KeepLimitBuffer(1, true));
     KeepThumbBuffers(w, 710, 492, false, true);
     EXPECT_TRUE(w.VThumbBuffer);
     CreateWaveBuffers(1, {600, 400, 200000, 200000});

@@ -5,9 +5,13 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "core/Undo.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,6 +52,43 @@ protected:
         Hooks().RedrawAnalogWave = [this](int slot, bool& full) {
             calls.push_back(std::string("redraw ") + std::to_string(slot) + (full ? " full" : ""));
         };
+    }
+
+    // A window's undo copy as it starts: no point in it, its room for the
+    // wave's `entries` reserved (untouched until the first edit).
+    static void ExpectReservedUndoCopy(const AnalogWaveRecord& w, std::size_t entries) {
+        EXPECT_TRUE(w.BackupPoints.empty());
+        EXPECT_GE(w.BackupPoints.capacity(), entries);
+    }
+
+    // The first edit of the active window, as an editing command makes it,
+    // then Undo and Resume: the copy goes into the reserved room, Undo gives
+    // back the points as they were before the edit, bit for bit, and Resume
+    // the edited ones.
+    void ExpectFirstEditUndoes(int slot) {
+        ASSERT_EQ(ActiveAnalogSlot(), slot);
+        AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+        const std::vector<WavePoint> before = w.Points;
+        const std::int32_t dots = w.DataDots;
+        const WavePoint* room = w.BackupPoints.data();
+        BeginPointEdit();
+        EXPECT_EQ(w.BackupPoints.data(), room);  // filled in place, no new allocation
+        EXPECT_TRUE(w.UndoAvailable);
+        w.Points[1].Y = 0.625;
+        w.DataDots = dots - 1;
+        w.LastIndex = dots - 2;
+        UndoAnalogEdit();
+        ASSERT_EQ(w.DataDots, dots);
+        EXPECT_EQ(w.LastIndex, dots - 1);
+        ASSERT_EQ(w.Points.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&w.Points[i], &before[i], sizeof(WavePoint)), 0) << i;
+        }
+        EXPECT_FALSE(w.UndoAvailable);
+        EXPECT_TRUE(w.ResumeAvailable);
+        ResumeAnalogEdit();
+        EXPECT_EQ(w.DataDots, dots - 1);
+        EXPECT_EQ(w.Points[1].Y, 0.625);
     }
 
     // Opens `n` new windows as the New command does (the active child is the
@@ -149,7 +190,7 @@ TEST_F(AnalogWindowsTest, ReadBackWaveGetsOneSegmentDefaultsAndNormalStyle) {
     EXPECT_TRUE(w.Modified);
     EXPECT_FALSE(ChildMaximized);
     EXPECT_EQ(w.WaveName, "STORED_1");
-    EXPECT_EQ(w.BackupPoints.size(), 101u);
+    ExpectReservedUndoCopy(w, 101);
     EXPECT_FLOAT_EQ(w.LimitX1, 140.0f);  // the defaults of a new wave
     EXPECT_FLOAT_EQ(w.LimitY2, 419.0f);
     EXPECT_TRUE(AnalogSlotUsed[2]);
@@ -161,6 +202,21 @@ TEST_F(AnalogWindowsTest, ReadBackWaveGetsOneSegmentDefaultsAndNormalStyle) {
         EXPECT_FALSE(ui->IsEnabled(Indexed("VAresBtn", i), true));
         EXPECT_TRUE(ui->IsEnabled(Indexed("mVAresBtn", i)));
     }
+}
+
+// A read-back window's undo copy starts as the reserved room of its points,
+// also where the slot held a larger copy before; its first edit can be
+// undone.
+TEST_F(AnalogWindowsTest, ReadBackWindowReservesItsUndoCopyAndUndoesTheFirstEdit) {
+    AnalogWaveRecord& w = AnalogWaves[2];
+    w.BackupPoints.assign(5000, WavePoint{1.0, 1.0});  // left over from the slot's previous document
+    w.DataDots = 300;
+    w.Points.assign(301, WavePoint{});
+    for (int i = 0; i < 300; ++i) w.Points[i] = WavePoint{double(i), std::cos(i * 0.03) * 0.9};
+    ASSERT_TRUE(OpenLoadedAnalogWave(2));
+    ExpectReservedUndoCopy(w, 301);
+    EXPECT_LT(w.BackupPoints.capacity(), 5000u);  // the old copy is given back
+    ExpectFirstEditUndoes(2);
 }
 
 TEST_F(AnalogWindowsTest, ReadBackWithoutPointsIsRefused) {
@@ -218,12 +274,23 @@ TEST_F(ImportTest, TraceReplacesWaveInPlaceAndMarksItModified) {
     EXPECT_EQ(w.LastIndex, 4);
     EXPECT_EQ(w.ViewStart, 0);
     EXPECT_EQ(w.ViewEnd, 4);
-    EXPECT_EQ(w.BackupPoints.size(), 6u);
+    ExpectReservedUndoCopy(w, 6);
     EXPECT_TRUE(w.Modified);
     EXPECT_EQ(w.WaveName, "keep");
     EXPECT_EQ(w.Quantization, 14);
     EXPECT_FLOAT_EQ(w.LimitX1, 17.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"toolbar", "redraw 5 full"}));
+}
+
+TEST_F(ImportTest, ImportedTraceReservesItsUndoCopyAndUndoesTheFirstEdit) {
+    AnalogWaves[5].BackupPoints.assign(9, WavePoint{2.0, 0.5});  // the copy of the wave replaced
+    std::vector<double> levels(2000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = std::sin(double(i) * 0.01) * 0.7 + 0.1;
+    ScopeGives(levels, 1e-6, 2.0);
+    ImportWaveFile();
+    ASSERT_EQ(AnalogWaves[5].DataDots, 2000);
+    ExpectReservedUndoCopy(AnalogWaves[5], 2001);
+    ExpectFirstEditUndoes(5);
 }
 
 TEST_F(ImportTest, UnusableTracesLeaveTheWaveAsItWas) {
