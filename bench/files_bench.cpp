@@ -4,8 +4,10 @@
 // Open reads the file back into a document (argument: the reader's threads,
 // 0 for its own choice). FromCharsLoop is the text readers' baseline: the
 // same file read whole and each line's number read by a plain std::from_chars
-// loop. (numpy.loadtxt on the same files, measured by hand, is the other.) Save and Open rates are by the wall clock; Format rates by the
-// processor time of one core. Settings go to a temporary folder.
+// loop; NumpyLoadtxt the other, numpy.loadtxt over the same file (its time
+// measured inside Python, the interpreter's start left out; skipped where
+// python3 has no numpy). Save and Open rates are by the wall clock; Format
+// rates by the processor time of one core. Settings go to a temporary folder.
 #include "core/Globals.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
@@ -15,6 +17,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -145,6 +148,48 @@ void FromCharsLoop(benchmark::State& state, const char* ext, int headerLines, in
                             state.iterations());
 }
 
+// numpy.loadtxt over the file, as a user of numpy reads it: the header lines
+// skipped, the point lines alone taken (the CSV's second column). Each iteration's time is the best
+// of three loads timed by Python itself.
+void NumpyLoadtxt(benchmark::State& state, const char* ext, int headerLines, int linesPerPoint) {
+    Setup& env = Env();
+    const std::string path = env.Path(ext);
+    std::string reason;
+    if (!WriteAnalogWaveFile(env.wave, path, reason)) state.SkipWithError("could not write");
+    const bool csv = std::strcmp(ext, "csv") == 0;
+    const std::string script =
+        "import sys, time\n"
+        "try:\n import numpy\nexcept ImportError:\n sys.exit(3)\n"
+        "best = 1e9\n"
+        "for _ in range(3):\n"
+        " t = time.perf_counter()\n"
+        " numpy.loadtxt(sys.argv[1], skiprows=" + std::to_string(headerLines) +
+        ", max_rows=" + std::to_string(Points * linesPerPoint) +
+        (csv ? ", delimiter=',', usecols=1" : "") +
+        ")\n"
+        " best = min(best, time.perf_counter() - t)\n"
+        "print(best)\n";
+    for (auto _ : state) {
+        double seconds = -1.0;
+        // The first python3 on the path, else the system's (where numpy
+        // packages of the distribution go).
+        for (const char* python : {"python3", "/usr/bin/python3"}) {
+            const std::string command =
+                std::string(python) + " -c \"" + script + "\" '" + path + "' 2>/dev/null";
+            FILE* pipe = ::popen(command.c_str(), "r");
+            if (!pipe) continue;
+            if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
+            ::pclose(pipe);
+            if (seconds > 0.0) break;
+        }
+        if (seconds <= 0.0) {
+            state.SkipWithError("python3 with numpy is not there");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 void BM_FormatText(benchmark::State& s) { Format<WriteAnalogTextFile>(s); }
 void BM_FormatCsv(benchmark::State& s) { Format<WriteAnalogCsvFile>(s); }
 void BM_SaveText(benchmark::State& s) { Save(s, "txt"); }
@@ -155,14 +200,18 @@ void BM_OpenCsv(benchmark::State& s) { Open(s, "csv"); }
 void BM_OpenArb(benchmark::State& s) { Open(s, "qwf"); }
 void BM_FromCharsLoopText(benchmark::State& s) { FromCharsLoop(s, "txt", 8, 2); }
 void BM_FromCharsLoopCsv(benchmark::State& s) { FromCharsLoop(s, "csv", 4, 1); }
+void BM_NumpyLoadtxtText(benchmark::State& s) { NumpyLoadtxt(s, "txt", 8, 2); }
+void BM_NumpyLoadtxtCsv(benchmark::State& s) { NumpyLoadtxt(s, "csv", 4, 1); }
 
 BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveArb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NumpyLoadtxtText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FromCharsLoopText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NumpyLoadtxtCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FromCharsLoopCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCsv)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenArb)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
