@@ -16,9 +16,22 @@ def w(d, name, data): open(os.path.join(d, name), 'wb').write(data)
 for m, code in [(0, 0), (1, 1), (2, 2), (3, 8)]:
     w(usb, f'connect_{m}', head(0, code) + piece(ident(m)))
     w(ser, f'connect_{m}', head(0, code) + bytes([len(ident(m))]) + ident(m))
+ack = b"PARSE FINISHED\n"
+w(ser, 'connect_after_ack', head(0, 2) + bytes([len(ack)]) + ack + bytes([len(ident(2))]) + ident(2))
+w(ser, 'connect_noise', head(0, 1) + bytes([9]) + b"\x00\xffxyz\r\nab" + bytes([len(ident(1))]) + ident(1))
 w(usb, 'connect_old', head(0, 2) + piece(ident(2, b"08.06.072")))
 w(usb, 'connect_split', head(0, 1) + piece(ident(1)[:10], 1) + piece(ident(1)[10:]))
 w(usb, 'connect_timeout', head(0, 0) + piece(b"", 2))
+# identity replies: fields missing, extra, blank, the maker wrong by one character
+idents = {
+    'maker_only': MAKER, 'maker_short': MAKER[:-1], 'maker_case': b"norn Waveform Inc.,N13000,QS1,08.06.073\n",
+    'maker_typo': b"Norn Waveform Inc,,N13000,QS1,08.06.073\n", 'no_version': MAKER + b",N12000,QS1\n",
+    'blank_fields': MAKER + b",,,\n", 'extra_fields': MAKER + b",N11002,QS1,02.20.043.00.07SP2,X,Y\n",
+    'nul_inside': MAKER + b"\x00,N13000\n", 'leading_blank': b" " + MAKER + b",N13000,QS1,1\n",
+}
+for name, text in idents.items():
+    w(usb, 'identity_' + name, head(0, 0) + piece(text))
+    w(ser, 'identity_' + name, head(0, 0) + bytes([len(text)]) + text + (b"" if text.endswith(b"\n") else b"\n"))
 # send dialogs: the catalogue replies, several times over, with actions
 acts = [(1 | 8, 2, 3, 4 | 16, 5, 7), (0, 3, 4 | 56, 6, 1 | 16, 3), (2 | 8, 3, 7 | 128, 5, 6, 0)]
 for ex in (1, 2):
@@ -68,6 +81,7 @@ norns = [
     b"ParityDataBits=1\r\nHand_Shake=RTS\r\n[RS232Devices]\r\nCOM3=/dev/ttyUSB0\r\n",
     b"[IOSetting]\nIOType=0\n[RS232]\nPort=COM1\nBaudRate=9601\nHand_Shake=\"X, \\\"Y\\\"\"\n",
     b"[IOSetting]\nIOType=-1\n[RS232]\nPort=COM\nBaudRate=abc\nParityDataBits=3\n[General]\nx=1\n",
+    b"[IOSetting]\nIOType=3\n[RS232]\nBaudRate=115201\nParityDataBits=-1\n",
     b"",
 ]
 for i, q in enumerate(quillons):
