@@ -149,4 +149,10 @@ inline std::string PatternBytes(const digital::DigitWaveRecord& d) {
     return sink.bytes;
 }
 
+// Everything of a pattern a refused input must leave alone: its file's bytes,
+// its names and its modified mark.
+inline std::string PatternState(const digital::DigitWaveRecord& d) {
+    return PatternBytes(d) + "|" + d.Title + "|" + d.FilePath + "|" + d.OpenPath + (d.Modified ? "|m" : "|-");
+}
+
 }  // namespace fuzz

@@ -123,7 +123,7 @@ inline Documents TakeDocuments() {
     d.digitUsed = digital::DigitSlotUsed;
     for (const AnalogWaveRecord& w : AnalogWaves) d.analog.push_back(AnalogText(w));
     for (const digital::DigitWaveRecord& w : digital::DigitWaves)
-        d.digit.push_back(PatternBytes(w) + "|" + w.Title + (w.Modified ? "m" : "-"));
+        d.digit.push_back(PatternState(w));
     d.analogWindows = AnalogWindowCount;
     d.digitWindows = digital::DigitWindowCount;
     return d;

@@ -24,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecimalSeparator = (data[0] & 1) ? ',' : '.';
     LanguageIndex = (data[0] & 2) ? LanguageChinese : 1;
     fuzz::OpenKnownPattern();
-    const std::string known = fuzz::PatternBytes(DigitWaves[0]);
+    const std::string known = fuzz::PatternState(DigitWaves[0]);
 
     OpenDigitWave();
 
     const DigitWaveRecord& kept = DigitWaves[0];
-    FUZZ_FAIL_IF(fuzz::PatternBytes(kept) != known || kept.Title != "known.DPAT" || kept.Modified || !DigitSlotUsed[0]);  // the open document is never touched
+    FUZZ_FAIL_IF(fuzz::PatternState(kept) != known || !DigitSlotUsed[0]);  // the open document is never touched
     for (int slot = 2; slot < DigitSlotCount; ++slot)
         FUZZ_FAIL_IF(DigitSlotUsed[static_cast<std::size_t>(slot)]);
     if (!DigitSlotUsed[1]) {  // refused
         FUZZ_FAIL_IF(DigitWindowCount != 1 || !DigitWindowReady ||
-            fuzz::PatternBytes(DigitWaves[1]) != fuzz::PatternBytes(DigitWaveRecord{}));
+            fuzz::PatternState(DigitWaves[1]) != fuzz::PatternState(DigitWaveRecord{}));
         return 0;
     }
     const DigitWaveRecord& doc = DigitWaves[1];
