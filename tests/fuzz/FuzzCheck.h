@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_FAIL_IF(condition)                                                                     \
-    do {                                                                                            \
-        if (condition) {                                                                            \
+#define FUZZ_FAIL_IF(condition)                                                                       \
+    do {                                                                                              \
+        if (condition) {                                                                              \
             std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                           \
-        }                                                                                           \
+            std::abort();                                                                             \
+        }                                                                                             \
     } while (false)

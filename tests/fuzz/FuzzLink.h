@@ -61,10 +61,13 @@ inline void AnswerMessages(std::uint16_t answers) {
     platform::SetMessageResponder([](const platform::MessageRequest& r) {
         const int pick = (bits >> (2 * (at++ % 8))) & 3;
         switch (r.buttons) {
-            case platform::MsgButtons::OkCancel: return pick & 1 ? platform::MsgAnswer::Cancel : platform::MsgAnswer::Ok;
+            case platform::MsgButtons::OkCancel:
+                return pick & 1 ? platform::MsgAnswer::Cancel : platform::MsgAnswer::Ok;
             case platform::MsgButtons::YesNo: return pick & 1 ? platform::MsgAnswer::No : platform::MsgAnswer::Yes;
             case platform::MsgButtons::YesNoCancel:
-                return pick == 0 ? platform::MsgAnswer::Yes : pick == 1 ? platform::MsgAnswer::No : platform::MsgAnswer::Cancel;
+                return pick == 0   ? platform::MsgAnswer::Yes
+                       : pick == 1 ? platform::MsgAnswer::No
+                                   : platform::MsgAnswer::Cancel;
             default: return platform::MsgAnswer::Ok;
         }
     });
@@ -122,8 +125,7 @@ inline Documents TakeDocuments() {
     d.analogUsed = AnalogSlotUsed;
     d.digitUsed = digital::DigitSlotUsed;
     for (const AnalogWaveRecord& w : AnalogWaves) d.analog.push_back(AnalogText(w));
-    for (const digital::DigitWaveRecord& w : digital::DigitWaves)
-        d.digit.push_back(PatternState(w));
+    for (const digital::DigitWaveRecord& w : digital::DigitWaves) d.digit.push_back(PatternState(w));
     d.analogWindows = AnalogWindowCount;
     d.digitWindows = digital::DigitWindowCount;
     return d;
@@ -131,12 +133,14 @@ inline Documents TakeDocuments() {
 
 // Row names a user may type into the name boxes.
 inline const std::string& TypedName(int pick) {
-    static const std::array<std::string, 8> names = {"WAVE1", "", "ABCDEFGHIJKLMNOP", "VOLATILE",
-                                                     "sine_2", "EXP_RISE", "A B", "USER4"};
+    static const std::array<std::string, 8> names = {
+        "WAVE1", "", "ABCDEFGHIJKLMNOP", "VOLATILE", "sine_2", "EXP_RISE", "A B", "USER4"};
     return names[static_cast<std::size_t>(pick) % names.size()];
 }
 
-inline bool Within(int index, std::size_t size) { return index == -1 || (index >= 0 && static_cast<std::size_t>(index) < size); }
+inline bool Within(int index, std::size_t size) {
+    return index == -1 || (index >= 0 && static_cast<std::size_t>(index) < size);
+}
 
 // An item of a list as a user can pick it, or -1 (a list just cleared).
 inline int Pick(int arg, std::size_t size) { return static_cast<int>(static_cast<std::size_t>(arg) % (size + 1)) - 1; }
@@ -159,13 +163,16 @@ void DriveSendDialog(Model& m, const LinkHead& h) {
             case 7:
                 m.Rename();
                 m.SetRenameText(TypedName(arg));
-                if (arg & 16) m.RenameCancel(); else m.RenameOk();
+                if (arg & 16)
+                    m.RenameCancel();
+                else
+                    m.RenameOk();
                 break;
         }
         FUZZ_FAIL_IF(m.TransferBusy || !Within(m.UserWaveIndex, m.UserWaveItems.size()) ||
-            !Within(m.CatalogIndex, m.CatalogItems.size()));
+                     !Within(m.CatalogIndex, m.CatalogItems.size()));
         FUZZ_FAIL_IF(m.Catalog.CatalogCount < 0 || m.Catalog.CatalogCount > m.Catalog.MaxCatalog ||
-            m.Catalog.UsedSlotCount < 0 || m.Catalog.UsedSlotCount > qlink::UserSlotCount);
+                     m.Catalog.UsedSlotCount < 0 || m.Catalog.UsedSlotCount > qlink::UserSlotCount);
     }
 }
 
@@ -187,7 +194,8 @@ inline void CheckAnalogReadBack(const qlink::UploadAnalogModel& m, const Documen
 }
 
 inline void CheckDigitReadBack(const qlink::UploadDigitModel& m, const Documents& before) {
-    FUZZ_FAIL_IF(m.TransferBusy || m.CatalogCount < 0 || m.CatalogCount > m.MaxNames || !Within(m.Index, m.Items.size()));
+    FUZZ_FAIL_IF(m.TransferBusy || m.CatalogCount < 0 || m.CatalogCount > m.MaxNames ||
+                 !Within(m.Index, m.Items.size()));
     if (!m.Done) {
         FUZZ_FAIL_IF(!(TakeDocuments() == before));
         return;
@@ -206,7 +214,7 @@ inline void RunExchange(const LinkHead& h) {
             qlink::ConnectInstrument();
             if (qlink::LinkConnected) {
                 FUZZ_FAIL_IF(qlink::ModelFamily < 0 || qlink::ModelFamily > 2 ||
-                    (qlink::UserSlotCount != 4 && qlink::UserSlotCount != 10));
+                             (qlink::UserSlotCount != 4 && qlink::UserSlotCount != 10));
             } else {
                 FUZZ_FAIL_IF(qlink::UserSlotCount != 4 || TenSlotModel);
             }

@@ -30,16 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const DigitWaveRecord& kept = DigitWaves[0];
     FUZZ_FAIL_IF(fuzz::PatternState(kept) != known || !DigitSlotUsed[0]);  // the open document is never touched
-    for (int slot = 2; slot < DigitSlotCount; ++slot)
-        FUZZ_FAIL_IF(DigitSlotUsed[static_cast<std::size_t>(slot)]);
+    for (int slot = 2; slot < DigitSlotCount; ++slot) FUZZ_FAIL_IF(DigitSlotUsed[static_cast<std::size_t>(slot)]);
     if (!DigitSlotUsed[1]) {  // refused
         FUZZ_FAIL_IF(DigitWindowCount != 1 || !DigitWindowReady ||
-            fuzz::PatternState(DigitWaves[1]) != fuzz::PatternState(DigitWaveRecord{}));
+                     fuzz::PatternState(DigitWaves[1]) != fuzz::PatternState(DigitWaveRecord{}));
         return 0;
     }
     const DigitWaveRecord& doc = DigitWaves[1];
     FUZZ_FAIL_IF(DigitWindowCount != 2 || doc.Modified || doc.FilePath != path || doc.Title != "in.DPAT" ||
-        ValidateDigitDocument(doc));
+                 ValidateDigitDocument(doc));
     const std::string opened = fuzz::PatternBytes(doc);
 
     FUZZ_FAIL_IF(!SaveDigitWave(1));

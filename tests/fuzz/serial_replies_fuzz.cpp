@@ -103,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::RunExchange(head);
 
-    if (head.exchange == fuzz::Exchange::Connect)
-        FUZZ_FAIL_IF(qlink::LinkConnected != HoldsMaker(IdentityLine(reads)));
+    if (head.exchange == fuzz::Exchange::Connect) FUZZ_FAIL_IF(qlink::LinkConnected != HoldsMaker(IdentityLine(reads)));
 
     qlink::SetSerialDevice(nullptr);
     return 0;

@@ -40,7 +40,8 @@ struct StartupState {
 };
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A .qwf file of a few points, written once: it opens with the property
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const StartupState read = ReadAtStartup();
     CheckRanges(read);
-    FUZZ_FAIL_IF(fuzz::FileBytes(folder + "/Quillon.ini") != quillon || fuzz::FileBytes(folder + "/NornCArb.ini") != norn);  // reading writes nothing
+    FUZZ_FAIL_IF(fuzz::FileBytes(folder + "/Quillon.ini") != quillon ||
+                 fuzz::FileBytes(folder + "/NornCArb.ini") != norn);  // reading writes nothing
     FUZZ_FAIL_IF(!(ReadAtStartup() == read));
 
     // What the settings dialog saves of the link is read back the same.
@@ -126,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qlink::SaveIoSettings();
     qlink::LoadIoSettings();
     FUZZ_FAIL_IF(IOType != read.ioType || GpibAddress != read.gpibAddress || ComPort != read.comPort ||
-        BaudRate != read.baudRate || qlink::ParityDataBits != read.parityDataBits || qlink::HandShake != read.handShake);
+                 BaudRate != read.baudRate || qlink::ParityDataBits != read.parityDataBits ||
+                 qlink::HandShake != read.handShake);
 
     platform::SetSettingsFolder(fuzz::Folder() + "/settings");
     std::error_code ec;

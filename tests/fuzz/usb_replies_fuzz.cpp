@@ -89,9 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qlink::UsbResources[0] = "USB0::0xFFFF::0x0001::QSIM0001::INSTR";
     qlink::UsbResourceIndex = 0;
     std::string delivered;
-    qlink::SetUsbDeviceFactory([&in, &delivered](const qlink::UsbResource&) {
-        return std::make_unique<ScriptedUsb>(in, delivered);
-    });
+    qlink::SetUsbDeviceFactory(
+        [&in, &delivered](const qlink::UsbResource&) { return std::make_unique<ScriptedUsb>(in, delivered); });
 
     fuzz::RunExchange(head);
 
