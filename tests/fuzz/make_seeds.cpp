@@ -3,13 +3,17 @@
 // program's own writers (.txt, .csv, .qwf, .DPAT), a small scope file and a
 // few number texts, each behind the head byte its target reads first.
 //   make_fuzz_seeds <corpus folder>
-// The link and settings seeds are written by make_seeds.py beside this file.
+// The settings files are written as the program saves them (the instrument
+// choice, the property defaults, the link settings); the link seeds and
+// hand-made settings files are written by make_seeds.py beside this file.
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "digital/DigitRecords.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
+#include "core/NumberText.h"
 #include "files/DigitalFiles.h"
+#include "link/LinkState.h"
 #include "platform/Settings.h"
 
 #include <cmath>
@@ -179,6 +183,33 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 37 + op) & 0x3f);
         Put(corpus / "corvex_exports", "op" + std::to_string(op), static_cast<char>(op), bytes);
     }
+    // Settings files as the program saves them: a 16-bit length of
+    // Quillon.ini, its bytes, then NornCArb.ini.
+    for (int variant = 0; variant < 2; ++variant) {
+        const fs::path folder = scratch / ("ini" + std::to_string(variant));
+        platform::SetSettingsFolder(folder.string());
+        DecimalSeparator = variant ? ',' : '.';
+        platform::SaveSetting("Quillon", "Quillon_Instrument", "Instrument", std::to_string(variant + 1));
+        platform::SaveSetting("Quillon", "Quillon_Property", "MaxDots", GeneralNumberText(variant ? 4096 : 65536));
+        platform::SaveSetting("Quillon", "Quillon_Property", "Ampltude", GeneralNumberText(variant ? 2.5 : 10));
+        platform::SaveSetting("Quillon", "Quillon_Property", "Quanit", GeneralNumberText(variant ? 14 : 12));
+        platform::SaveSetting("Quillon", "Quillon_Property", "Period", GeneralNumberText(variant ? 0.002 : 1e-6));
+        IOType = variant ? qlink::IoSerial : qlink::IoUsb;
+        GpibAddress = "1";
+        ComPort = variant ? "COM2" : "COM1";
+        BaudRate = variant ? 115200 : 9600;
+        qlink::ParityDataBits = variant;
+        qlink::HandShake = variant ? "RTS" : "None";
+        qlink::SaveIoSettings();
+        std::ifstream q(folder / "Quillon.ini", std::ios::binary), n(folder / "NornCArb.ini", std::ios::binary);
+        const std::string quillon((std::istreambuf_iterator<char>(q)), std::istreambuf_iterator<char>());
+        const std::string norn((std::istreambuf_iterator<char>(n)), std::istreambuf_iterator<char>());
+        std::string bytes(2, '\0');
+        bytes[0] = static_cast<char>(quillon.size() & 0xFF);
+        bytes[1] = static_cast<char>(quillon.size() >> 8);
+        Put(corpus / "startup_settings", "saved" + std::to_string(variant), 0, bytes + quillon + norn, false);
+    }
+    DecimalSeparator = '.';
     fs::remove_all(scratch);
     return 0;
 }
