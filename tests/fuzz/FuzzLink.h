@@ -131,7 +131,7 @@ inline Documents TakeDocuments() {
     return d;
 }
 
-// Row names a user may type into the name boxes.
+// Wave names a user may type into the name boxes, allowed or not.
 inline const std::string& TypedName(int pick) {
     static const std::array<std::string, 8> names = {
         "WAVE1", "", "ABCDEFGHIJKLMNOP", "VOLATILE", "sine_2", "EXP_RISE", "A B", "USER4"};
