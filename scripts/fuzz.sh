@@ -49,7 +49,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "${QUILLON_JOBS:-$(nproc)}" --target fuzz_targets
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# A small quarantine, given back to the system: the read-back's 1 MiB block
+# buffers would otherwise pile up in AddressSanitizer's allocator past
+# libFuzzer's 2 GB memory limit, though little of it is ever in use.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 dictionary() {
