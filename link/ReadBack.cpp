@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace qlink {
 
@@ -77,6 +78,15 @@ void PieceBrokeOff(const UsbBlockEnd& end, std::size_t pieceBytes, std::size_t r
                     "波形数据块在 " + std::to_string(pieceBytes) + " 字节后中断（" + BreakReason(end, false) +
                         "），未打开波形。");
 }
+// The length a reply reported, for the message that refuses it: whole, or
+// in exponent form when no whole number type holds it.
+std::string ReportedLength(const std::optional<double>& reported, double rounded) {
+    if (!reported) return "no number";
+    if (std::fabs(rounded) < 1e15) return std::to_string(static_cast<long long>(rounded));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", rounded);
+    return text;
+}
 }  // namespace
 
 bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
@@ -110,7 +120,7 @@ bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, s
         if (rounded == 0.0 && req.repeatZero && attempt < 3) continue;
         if (!c || rounded < 1.0 || rounded > static_cast<double>(req.maxCount)) {
             ReadBackMessage("The instrument reported a wave length the editor cannot take: " +
-                                std::string(c ? std::to_string(static_cast<long long>(rounded)) : "no number") +
+                                ReportedLength(c, rounded) +
                                 " (at most " + std::to_string(req.maxCount) + " points).",
                             "仪器报告的波形长度无法读取。");
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Reads typed values off the front of a fuzzer's input; an exhausted input
 // gives zeros.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,14 @@ public:
     std::int32_t Count(std::int32_t limit) {
         return static_cast<std::int32_t>(Take<std::uint16_t>() % (limit + 1));
     }
+    // Up to `n` bytes, fewer at the end of the input.
+    std::string Bytes(std::size_t n) {
+        n = std::min(n, size_ - at_);
+        std::string s(reinterpret_cast<const char*>(data_ + at_), n);
+        at_ += n;
+        return s;
+    }
+    bool Done() const { return at_ >= size_; }
     std::string Rest() {
         std::string s(reinterpret_cast<const char*>(data_ + at_), size_ - at_);
         at_ = size_;

@@ -558,3 +558,32 @@ TEST_F(UsbTransportTest, ALengthReplyCutOffEndsTheReadBack) {
     EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(usb.writes, (std::vector<std::string>{"DATA:LOAD W", "DATA:LOAD W"}));
 }
+
+// A length the editor cannot take is refused with the length the instrument
+// reported, however large: as the reply gives it, never a count cut into
+// another number.
+TEST_F(UsbTransportTest, ALengthBeyondAnyCountIsRefusedNamingIt) {
+    LinkConnected = true;
+    ReadBackRequest req;
+    req.loadCommand = "DATA:LOAD W";
+    req.maxCount = 4096;
+    std::vector<std::uint8_t> data;
+    std::int32_t count = 0;
+    const struct {
+        const char* reply;
+        const char* named;
+    } cases[] = {
+        {"\"W\",4097", ": 4097 (at most 4096 points)"},
+        {"\"W\",-2", ": -2 (at most"},
+        {"\"W\",1E30", ": 1e+30 (at most"},
+        {"\"W\",-4.5E72", ": -4.5e+72 (at most"},
+        {"\"W\",9.3E18", ": 9.3e+18 (at most"},
+    };
+    for (const auto& c : cases) {
+        usb.pieces.push_back({c.reply, true});
+        messages->Expect(MsgAnswer::Ok);
+        EXPECT_FALSE(ReadBackData(req, data, count)) << c.reply;
+        EXPECT_NE(messages->LastText().find(c.named), std::string::npos) << c.reply << ": " << messages->LastText();
+    }
+    EXPECT_TRUE(usb.pieces.empty());
+}
