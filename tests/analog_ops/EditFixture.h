@@ -85,3 +85,21 @@ protected:
     std::vector<bool> fullRedraws;
     int plotWidth = 400, plotHeight = 200;
 };
+
+// The editing state of the standard-wave dialog's tests: the third family's
+// limits, a sine chosen, neither segment edit nor wave math under way.
+class StandardWaveEditTest : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        InstrumentType = InstrumentNornC;
+        ApplyInstrumentLimits();
+        StandardWaveType = 0;
+        EditSegmentMode = false;
+        WaveMathMode = 0;
+    }
+    void TearDown() override {
+        WaveMathMode = 0;
+        EditTest::TearDown();
+    }
+};

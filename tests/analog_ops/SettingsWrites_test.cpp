@@ -19,15 +19,10 @@ namespace {
 
 std::string IniFile() { return platform::SettingsFolder() + "/Quillon.ini"; }
 
-class StandardWaveWrites : public EditTest {
+class StandardWaveWrites : public StandardWaveEditTest {
 protected:
     void SetUp() override {
-        EditTest::SetUp();
-        InstrumentType = InstrumentNornC;
-        ApplyInstrumentLimits();
-        StandardWaveType = 0;
-        EditSegmentMode = false;
-        WaveMathMode = 0;
+        StandardWaveEditTest::SetUp();
         std::filesystem::create_directories(platform::SettingsFolder());
     }
 };

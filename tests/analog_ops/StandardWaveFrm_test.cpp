@@ -15,19 +15,11 @@ using namespace analog_ops;
 using M = StandardWaveModel;
 
 namespace {
-class StandardWaveForm : public EditTest {
+class StandardWaveForm : public StandardWaveEditTest {
 protected:
-    void SetUp() override {
-        EditTest::SetUp();
-        InstrumentType = InstrumentNornC;
-        ApplyInstrumentLimits();
-        StandardWaveType = 0;
-        EditSegmentMode = false;
-        WaveMathMode = 0;
-    }
     void TearDown() override {
         SetStandardWaveDialogShow({});
-        EditTest::TearDown();
+        StandardWaveEditTest::TearDown();
     }
     StandardWaveModel model;
 };

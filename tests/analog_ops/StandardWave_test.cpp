@@ -14,20 +14,8 @@ using namespace analog_ops;
 using M = StandardWaveModel;
 
 namespace {
-class StandardWaveTest : public EditTest {
+class StandardWaveTest : public StandardWaveEditTest {
 protected:
-    void SetUp() override {
-        EditTest::SetUp();
-        InstrumentType = InstrumentNornC;
-        ApplyInstrumentLimits();
-        StandardWaveType = 0;
-        EditSegmentMode = false;
-        WaveMathMode = 0;
-    }
-    void TearDown() override {
-        WaveMathMode = 0;
-        EditTest::TearDown();
-    }
     static void Store(const char* key, const std::string& v) {
         platform::SaveSetting("Quillon", "Quillon_InsertWave", key, v);
     }

@@ -227,6 +227,14 @@ void LinkTest::StartSim(bool serial, const std::vector<std::string>& args) {
     }
 }
 
+void LinkTest::EndSimCase() {
+    sim.Stop();
+    std::filesystem::remove_all(TempFolder() + "/sim");
+    qlink::ResetLinkState();
+    AnalogSlotUsed[0] = false;
+    AnalogWindowCount = 0;
+}
+
 void LinkTest::ConnectOk() {
     qlink::ConnectInstrument();
     ASSERT_TRUE(qlink::LinkConnected) << (messages->shown.empty() ? "" : messages->shown.back().text);

@@ -81,6 +81,9 @@ protected:
     void StartSim(bool serial, const std::vector<std::string>& args = {});
     // Connects and expects success.
     void ConnectOk();
+    // The simulator stopped and its folder gone, the link reset and the
+    // analog window slot 0 given back: ready for the next case's StartSim.
+    void EndSimCase();
 
     SimProcess sim;
 };

@@ -248,11 +248,7 @@ TEST_F(LinkTest, AnalogDataBlocksAsWritten) {
         }
         EXPECT_EQ(at, codes.size());
         EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
-        sim.Stop();
-        std::filesystem::remove_all(TempFolder() + "/sim");
-        ResetLinkState();
-        AnalogSlotUsed[0] = false;
-        AnalogWindowCount = 0;
+        EndSimCase();
     }
 }
 
@@ -314,11 +310,7 @@ TEST_F(LinkTest, CodeLinesHoldAsManyCodesAsTheBaudRateAllows) {
         EXPECT_EQ(static_cast<std::size_t>(dataLines), want.size());
         EXPECT_EQ(sim.Stored("VOLATILE"), codes);
         EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
-        sim.Stop();
-        std::filesystem::remove_all(TempFolder() + "/sim");
-        ResetLinkState();
-        AnalogSlotUsed[0] = false;
-        AnalogWindowCount = 0;
+        EndSimCase();
     }
 }
 
