@@ -19,6 +19,7 @@
 #include <functional>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -1238,7 +1239,14 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     // Reading a part and counting its line ends.
     std::vector<std::size_t> ends(static_cast<std::size_t>(parts), 0);
     std::vector<char> whole(static_cast<std::size_t>(parts), 0);
+    // Part 0 is read on the calling thread into a buffer of its own, and only
+    // copied to the file's pages by the team (which first touches them).
+    const std::unique_ptr<char[]> headBytes(new char[std::max<std::size_t>(head, 1)]);
     auto readPart = [&](int k) {
+        if (k == 0) {
+            if (whole[0]) std::memcpy(data.get(), headBytes.get(), head);
+            return;
+        }
         const std::size_t from = partBegin(k), to = partBegin(k + 1);
         whole[static_cast<std::size_t>(k)] = ReadPart(fd, data.get() + from, to - from, from);
         if (whole[static_cast<std::size_t>(k)])
@@ -1250,16 +1258,17 @@ AnalogReadResult ReadTextKind(const std::string& path) {
     AnalogFileData& d = r.Data;
     bool headerRead = false, headerSound = false;
     std::size_t pointsAt = 0;  // the byte where the first point line starts
-    auto readHeader = [&] {
-        MemoryLines in(bytes, size, 0, 0);
+    auto readHeader = [&](const char* from, std::size_t count) {
+        MemoryLines in(from, count, 0, 0);
         headerRead = true;
         headerSound = Kind::Header(in, r);
         pointsAt = in.Position();
         if (headerSound) ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
     };
-    readPart(0);
+    whole[0] = ReadPart(fd, headBytes.get(), head, 0);
+    if (whole[0]) ends[0] = CountLineEnds(headBytes.get(), head);
     if (whole[0] && ends[0] >= static_cast<std::size_t>(Kind::HeaderLines)) {
-        readHeader();
+        readHeader(headBytes.get(), head);
         if (!headerSound) return r;
     }
 
@@ -1323,7 +1332,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
                 return;
             }
             if (!headerRead) {
-                readHeader();
+                readHeader(bytes, size);
                 if (headerSound) d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
             }
             if (!headerSound) return;
@@ -1340,7 +1349,7 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         }
     };
     std::barrier sync(team, between);
-    std::atomic<int> nextSlice{0}, slicesDone{0}, nextRead{1}, nextParse{0};
+    std::atomic<int> nextSlice{0}, slicesDone{0}, nextRead{0}, nextParse{0};
     RunTeam(
         team,
         [&]() noexcept {
