@@ -1272,19 +1272,32 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         if (!headerSound) return r;
     }
 
-    // The points' pages are first touched by the team, a slice each in turn
-    // (the system clears them in parallel); the thread that finishes the
-    // last slice sizes the points, which then only writes them.
-    constexpr std::size_t Slice = std::size_t{1} << 20;
-    const std::size_t pointBytes = headerRead ? (static_cast<std::size_t>(d.MaxDots) + 1) * sizeof(WavePoint) : 0;
-    const auto slices = static_cast<int>((pointBytes + Slice - 1) / Slice);
-    char* const room = reinterpret_cast<char*>(d.Points.data());
-    auto touchSlice = [&](int s) {
-        constexpr std::size_t Page = 4096;
-        const std::size_t from = static_cast<std::size_t>(s) * Slice;
-        const std::size_t to = std::min(from + Slice, pointBytes);
-        for (std::size_t at = from; at < to; at += Page) static_cast<volatile char*>(room)[at] = 0;
+    // The pages of the points and then those of the file's copy are first
+    // touched by the team, a slice each in turn (the system clears them in
+    // parallel, a large page by one thread alone); the thread that finishes
+    // the points' last slice sizes the points, which then only writes them.
+    constexpr std::uintptr_t Slice = std::uintptr_t{2} << 20;
+    // The slices of [first, first + count): whole large pages but the ends.
+    struct Slices {
+        char* first = nullptr;
+        std::size_t count = 0;
+        int Count() const {
+            if (count == 0) return 0;
+            const auto at = reinterpret_cast<std::uintptr_t>(first);
+            return static_cast<int>((at + count - 1) / Slice - at / Slice + 1);
+        }
+        void Touch(int s) const {
+            constexpr std::uintptr_t Page = 4096;
+            const auto at = reinterpret_cast<std::uintptr_t>(first);
+            const std::uintptr_t from = std::max(at, (at / Slice + static_cast<std::uintptr_t>(s)) * Slice);
+            const std::uintptr_t to = std::min(at + count, (at / Slice + static_cast<std::uintptr_t>(s) + 1) * Slice);
+            for (std::uintptr_t p = from; p < to; p = (p / Page + 1) * Page) *reinterpret_cast<volatile char*>(p) = 0;
+        }
     };
+    const Slices pointPages{reinterpret_cast<char*>(d.Points.data()),
+                            headerRead ? (static_cast<std::size_t>(d.MaxDots) + 1) * sizeof(WavePoint) : 0};
+    const Slices filePages{data.get(), size};
+    const int pointSlices = pointPages.Count(), slices = pointSlices + filePages.Count();
 
     // The parsing of a part: part k holds the lines whose line end lies in
     // it (the last part also a last line without one), from line first[k] on.
@@ -1349,16 +1362,24 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         }
     };
     std::barrier sync(team, between);
-    std::atomic<int> nextSlice{0}, slicesDone{0}, nextRead{0}, nextParse{0};
+    std::atomic<int> nextSlice{0}, pointSlicesDone{0}, slicesDone{0}, nextRead{0}, nextParse{0};
     RunTeam(
         team,
         [&]() noexcept {
             try {
                 for (int s; (s = nextSlice.fetch_add(1, std::memory_order_relaxed)) < slices;) {
-                    touchSlice(s);
-                    if (slicesDone.fetch_add(1, std::memory_order_acq_rel) == slices - 1)
-                        d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+                    if (s >= pointSlices) {
+                        filePages.Touch(s - pointSlices);
+                        slicesDone.fetch_add(1, std::memory_order_release);
+                        continue;
+                    }
+                    pointPages.Touch(s);
+                    const bool last = pointSlicesDone.fetch_add(1, std::memory_order_acq_rel) == pointSlices - 1;
+                    slicesDone.fetch_add(1, std::memory_order_release);
+                    if (last) d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
                 }
+                // No part is read into a page still being touched.
+                while (slicesDone.load(std::memory_order_acquire) < slices) std::this_thread::yield();
                 for (int k; (k = nextRead.fetch_add(1, std::memory_order_relaxed)) < parts;) readPart(k);
             } catch (...) {
                 fail();
