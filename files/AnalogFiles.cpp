@@ -8,14 +8,20 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -1120,31 +1126,21 @@ std::size_t CountLineEnds(const char* p, std::size_t n) {
     return count;
 }
 
-// Runs work(0) .. work(parts - 1): part 0 on the calling thread, the others
-// on threads of their own (on the calling thread after it when no thread can
-// be started). An exception of a part is thrown again once all are done.
-template <class Work>
-void RunParts(int parts, const Work& work) {
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
-    auto run = [&](int k) {
-        try {
-            work(k);
-        } catch (...) {
-            failures[static_cast<std::size_t>(k)] = std::current_exception();
-        }
-    };
+// Runs body() on the calling thread and on up to team - 1 threads of their
+// own, and waits for them. drop() is called once for each thread that could
+// not be started, before the calling thread's body(). body must not throw.
+template <class Body, class Drop>
+void RunTeam(int team, const Body& body, const Drop& drop) {
     std::vector<std::thread> threads;
     int started = 1;
     try {
-        threads.reserve(static_cast<std::size_t>(parts - 1));
-        for (; started < parts; ++started) threads.emplace_back(run, started);
+        threads.reserve(static_cast<std::size_t>(team - 1));
+        for (; started < team; ++started) threads.emplace_back(std::cref(body));
     } catch (...) {
     }
-    run(0);
-    for (int k = started; k < parts; ++k) run(k);
+    for (int k = started; k < team; ++k) drop();
+    body();
     for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& f : failures)
-        if (f) std::rethrow_exception(f);
 }
 
 // Pages of their own for a file's bytes, unfilled: they go back to the
@@ -1199,10 +1195,11 @@ struct OpenedFile {
 // files there is no room to hold.
 constexpr std::size_t LargestHeldFile = std::size_t{256} << 20;
 
-// A file of a text kind large enough for threads, read whole in parts: each
-// part is read and its line ends counted, then the point lines of each part
-// are parsed straight into the points. Whatever the parts, the points and the
-// line a refusal names are those of reading the file line by line.
+// A file of a text kind large enough for threads, read whole in parts: a
+// team of threads takes the parts in turn, first reading each and counting
+// its line ends, then parsing each part's point lines straight into the
+// points. Whatever the parts, the points and the line a refusal names are
+// those of reading the file line by line.
 template <class Kind>
 AnalogReadResult ReadTextKind(const std::string& path) {
     AnalogReadResult r;
@@ -1216,108 +1213,206 @@ AnalogReadResult ReadTextKind(const std::string& path) {
         return StreamTextKind<Kind>(path);
     const auto size = static_cast<std::size_t>(st.st_size);
     const std::size_t least = std::max<std::size_t>(split.minimumBytes, 1);
-    const auto workers = static_cast<int>(std::clamp<std::size_t>(
+    const auto team = static_cast<int>(std::clamp<std::size_t>(
         size / least, 1, static_cast<std::size_t>(std::max(split.threads, 1))));
-    if (workers == 1) return StreamTextKind<Kind>(path);
-    // The calling thread takes a short first part, the header's (so that it
-    // makes the points while the threads read), and the threads share the
-    // rest evenly.
-    const int parts = workers + 1;
+    if (team == 1) return StreamTextKind<Kind>(path);
     const FileBytes data(size);
     if (!data.get()) return StreamTextKind<Kind>(path);  // no room to hold it: line by line
     const char* const bytes = data.get();
+
+    // Part 0 is short, the header's, read first on the calling thread (so
+    // that the room for the points is there before the team starts); the
+    // rest is shared evenly among more parts than threads, so that a thread
+    // held up by others' work on the machine leaves its share to the rest.
+    constexpr int PartsPerThread = 4;
+    const int parts = team * PartsPerThread + 1;
     std::vector<std::size_t> begin(static_cast<std::size_t>(parts) + 1, 0);
     begin[static_cast<std::size_t>(parts)] = size;
     const std::size_t head = std::min<std::size_t>(std::size_t{64} << 10, size / static_cast<std::size_t>(parts));
-    const std::size_t rest = size - head, share = static_cast<std::size_t>(workers);
+    const std::size_t rest = size - head, share = static_cast<std::size_t>(parts - 1);
     for (int k = 1; k < parts; ++k) {
         const auto w = static_cast<std::size_t>(k - 1);
         begin[static_cast<std::size_t>(k)] = head + rest / share * w + rest % share * w / share;
     }
     auto partBegin = [&](int k) { return begin[static_cast<std::size_t>(k)]; };
 
-    // The header, read from the first part once that holds all its lines
-    // (then the points are made while the other parts are still read).
+    // Reading a part and counting its line ends.
+    std::vector<std::size_t> ends(static_cast<std::size_t>(parts), 0);
+    std::vector<char> whole(static_cast<std::size_t>(parts), 0);
+    // Part 0 is read on the calling thread into a buffer of its own, and only
+    // copied to the file's pages by the team (which first touches them).
+    const std::unique_ptr<char[]> headBytes(new char[std::max<std::size_t>(head, 1)]);
+    auto readPart = [&](int k) {
+        if (k == 0) {
+            if (whole[0]) std::memcpy(data.get(), headBytes.get(), head);
+            return;
+        }
+        const std::size_t from = partBegin(k), to = partBegin(k + 1);
+        whole[static_cast<std::size_t>(k)] = ReadPart(fd, data.get() + from, to - from, from);
+        if (whole[static_cast<std::size_t>(k)])
+            ends[static_cast<std::size_t>(k)] = CountLineEnds(bytes + from, to - from);
+    };
+
+    // The header, read from part 0 when that holds all its lines, else once
+    // the whole file is read. The room for the points is taken untouched.
     AnalogFileData& d = r.Data;
     bool headerRead = false, headerSound = false;
     std::size_t pointsAt = 0;  // the byte where the first point line starts
-    auto readHeader = [&] {
-        MemoryLines in(bytes, size, 0, 0);
+    auto readHeader = [&](const char* from, std::size_t count) {
+        MemoryLines in(from, count, 0, 0);
         headerRead = true;
         headerSound = Kind::Header(in, r);
         pointsAt = in.Position();
-        if (headerSound) {
-            ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
-            d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+        if (headerSound) ReservePoints(d.Points, static_cast<std::size_t>(d.MaxDots) + 1);
+    };
+    whole[0] = ReadPart(fd, headBytes.get(), head, 0);
+    if (whole[0]) ends[0] = CountLineEnds(headBytes.get(), head);
+    if (whole[0] && ends[0] >= static_cast<std::size_t>(Kind::HeaderLines)) {
+        readHeader(headBytes.get(), head);
+        if (!headerSound) return r;
+    }
+
+    // The pages of the points and then those of the file's copy are first
+    // touched by the team, a slice each in turn (the system clears them in
+    // parallel, a large page by one thread alone); the thread that finishes
+    // the points' last slice sizes the points, which then only writes them.
+    constexpr std::uintptr_t Slice = std::uintptr_t{2} << 20;
+    // The slices of [first, first + count): whole large pages but the ends.
+    struct Slices {
+        char* first = nullptr;
+        std::size_t count = 0;
+        int Count() const {
+            if (count == 0) return 0;
+            const auto at = reinterpret_cast<std::uintptr_t>(first);
+            return static_cast<int>((at + count - 1) / Slice - at / Slice + 1);
+        }
+        void Touch(int s) const {
+            constexpr std::uintptr_t Page = 4096;
+            const auto at = reinterpret_cast<std::uintptr_t>(first);
+            const std::uintptr_t from = std::max(at, (at / Slice + static_cast<std::uintptr_t>(s)) * Slice);
+            const std::uintptr_t to = std::min(at + count, (at / Slice + static_cast<std::uintptr_t>(s) + 1) * Slice);
+            for (std::uintptr_t p = from; p < to; p = (p / Page + 1) * Page) *reinterpret_cast<volatile char*>(p) = 0;
         }
     };
+    const Slices pointPages{reinterpret_cast<char*>(d.Points.data()),
+                            headerRead ? (static_cast<std::size_t>(d.MaxDots) + 1) * sizeof(WavePoint) : 0};
+    const Slices filePages{data.get(), size};
+    const int pointSlices = pointPages.Count(), slices = pointSlices + filePages.Count();
 
-    // Reading the parts and counting their line ends.
-    std::vector<std::size_t> ends(static_cast<std::size_t>(parts), 0);
-    std::vector<char> whole(static_cast<std::size_t>(parts), 0);
-    RunParts(parts, [&](int k) {
-        const std::size_t from = partBegin(k), to = partBegin(k + 1);
-        whole[static_cast<std::size_t>(k)] = ReadPart(fd, data.get() + from, to - from, from);
-        if (!whole[static_cast<std::size_t>(k)]) return;
-        ends[static_cast<std::size_t>(k)] = CountLineEnds(bytes + from, to - from);
-        if (k == 0 && ends[0] >= static_cast<std::size_t>(Kind::HeaderLines)) readHeader();
-    });
-    // A file that failed, shrank or grew while it was read is read again
-    // line by line, as it then is.
-    char more = 0;
-    if (std::find(whole.begin(), whole.end(), 0) != whole.end() || ::pread(fd, &more, 1, st.st_size) != 0) {
+    // The parsing of a part: part k holds the lines whose line end lies in
+    // it (the last part also a last line without one), from line first[k] on.
+    std::optional<Kind> kind;
+    const std::int64_t firstLine = Kind::HeaderLines + 1;  // the first point line's number
+    std::int64_t lines = 0;
+    std::vector<std::int64_t> first(static_cast<std::size_t>(parts) + 1);
+    std::vector<std::int64_t> refused(static_cast<std::size_t>(parts), -1);
+    std::vector<std::size_t> after(static_cast<std::size_t>(parts), 0);
+    auto parsePart = [&](int k) {
+        const std::int64_t from = std::max(first[static_cast<std::size_t>(k)] - firstLine, std::int64_t{0});
+        const std::int64_t to = std::min(first[static_cast<std::size_t>(k) + 1] - firstLine, lines);
+        if (from >= to) return;
+        std::size_t at = pointsAt;
+        if (from > 0) {
+            // The part's first line starts after the last line end before it.
+            const void* end = ::memrchr(bytes, '\n', partBegin(k));
+            at = end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : 0;
+        }
+        WavePoint* const points = d.Points.data();
+        const std::int64_t stop = ReadPointLines(*kind, bytes, size, at, from, to, [points](std::int32_t i, double y) {
+            points[i] = WavePoint{static_cast<double>(i), y};
+        });
+        if (stop < to) refused[static_cast<std::size_t>(k)] = stop;
+        after[static_cast<std::size_t>(k)] = at;
+    };
+
+    std::mutex failing;
+    std::exception_ptr failure;
+    auto fail = [&] {
+        const std::lock_guard<std::mutex> lock(failing);
+        if (!failure) failure = std::current_exception();
+    };
+    bool changed = false, parse = false;
+    // Between the two rounds, on one thread: the file checked, the header
+    // read if it was not, the parts' first lines counted.
+    auto between = [&]() noexcept {
+        try {
+            if (failure) return;
+            // A file that failed, shrank or grew while it was read is read
+            // again line by line, as it then is.
+            char more = 0;
+            if (std::find(whole.begin(), whole.end(), 0) != whole.end() || ::pread(fd, &more, 1, st.st_size) != 0) {
+                changed = true;
+                return;
+            }
+            if (!headerRead) {
+                readHeader(bytes, size);
+                if (headerSound) d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+            }
+            if (!headerSound) return;
+            kind.emplace(d);
+            lines = std::int64_t{d.DataDots} * Kind::LinesPerPoint;
+            first[0] = 1;
+            for (int k = 0; k < parts; ++k)
+                first[static_cast<std::size_t>(k) + 1] = first[static_cast<std::size_t>(k)] +
+                                                         static_cast<std::int64_t>(ends[static_cast<std::size_t>(k)]);
+            if (size > 0 && bytes[size - 1] != '\n') ++first[static_cast<std::size_t>(parts)];
+            parse = true;
+        } catch (...) {
+            fail();
+        }
+    };
+    std::barrier sync(team, between);
+    std::atomic<int> nextSlice{0}, pointSlicesDone{0}, slicesDone{0}, nextRead{0}, nextParse{0};
+    RunTeam(
+        team,
+        [&]() noexcept {
+            try {
+                for (int s; (s = nextSlice.fetch_add(1, std::memory_order_relaxed)) < slices;) {
+                    if (s >= pointSlices) {
+                        filePages.Touch(s - pointSlices);
+                        slicesDone.fetch_add(1, std::memory_order_release);
+                        continue;
+                    }
+                    pointPages.Touch(s);
+                    const bool last = pointSlicesDone.fetch_add(1, std::memory_order_acq_rel) == pointSlices - 1;
+                    slicesDone.fetch_add(1, std::memory_order_release);
+                    if (last) d.Points.resize(static_cast<std::size_t>(d.MaxDots) + 1);
+                }
+                // No part is read into a page still being touched.
+                while (slicesDone.load(std::memory_order_acquire) < slices) std::this_thread::yield();
+                for (int k; (k = nextRead.fetch_add(1, std::memory_order_relaxed)) < parts;) readPart(k);
+            } catch (...) {
+                fail();
+            }
+            sync.arrive_and_wait();
+            if (!parse) return;
+            try {
+                for (int k; (k = nextParse.fetch_add(1, std::memory_order_relaxed)) < parts;) parsePart(k);
+            } catch (...) {
+                fail();
+            }
+        },
+        [&] { sync.arrive_and_drop(); });
+    if (failure) std::rethrow_exception(failure);
+    if (changed) {
         r = AnalogReadResult{};
         return StreamTextKind<Kind>(path);
     }
-    if (!headerRead) readHeader();
     if (!headerSound) return r;
 
-    const Kind kind(d);
-    const std::int64_t firstLine = Kind::HeaderLines + 1;  // the first point line's number
-    const std::int64_t lines = std::int64_t{d.DataDots} * Kind::LinesPerPoint;
-    std::size_t segmentsAt = 0;  // the byte after the last point line
-    std::int64_t bad = -1;       // the first point line refused, from 0
-
-    {
-        // Part k holds the lines whose line end lies in it (the last part
-        // also a last line without one): from line first[k] on.
-        std::vector<std::int64_t> first(static_cast<std::size_t>(parts) + 1);
-        first[0] = 1;
-        for (int k = 0; k < parts; ++k)
-            first[static_cast<std::size_t>(k) + 1] =
-                first[static_cast<std::size_t>(k)] + static_cast<std::int64_t>(ends[static_cast<std::size_t>(k)]);
-        if (size > 0 && bytes[size - 1] != '\n') ++first[static_cast<std::size_t>(parts)];
-        std::vector<std::int64_t> refused(static_cast<std::size_t>(parts), -1);
-        std::vector<std::size_t> after(static_cast<std::size_t>(parts), 0);
-        WavePoint* const points = d.Points.data();
-        RunParts(parts, [&](int k) {
-            const std::int64_t from = std::max(first[static_cast<std::size_t>(k)] - firstLine, std::int64_t{0});
-            const std::int64_t to = std::min(first[static_cast<std::size_t>(k) + 1] - firstLine, lines);
-            if (from >= to) return;
-            std::size_t at = pointsAt;
-            if (from > 0) {
-                // The part's first line starts after the last line end before it.
-                const void* end = ::memrchr(bytes, '\n', partBegin(k));
-                at = end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1 : 0;
-            }
-            const std::int64_t stop = ReadPointLines(kind, bytes, size, at, from, to, [points](std::int32_t i, double y) {
-                points[i] = WavePoint{static_cast<double>(i), y};
-            });
-            if (stop < to) refused[static_cast<std::size_t>(k)] = stop;
-            after[static_cast<std::size_t>(k)] = at;
-        });
-        for (int k = 0; k < parts && bad < 0; ++k) bad = refused[static_cast<std::size_t>(k)];
-        // A file that ends within the points is refused at its first missing line.
-        const std::int64_t present = first[static_cast<std::size_t>(parts)] - firstLine;
-        if (bad < 0 && present < lines) bad = present;
-        for (int k = 0; k < parts; ++k)
-            if (first[static_cast<std::size_t>(k) + 1] - firstLine >= lines &&
-                first[static_cast<std::size_t>(k)] - firstLine < lines) {
-                segmentsAt = after[static_cast<std::size_t>(k)];
-                break;
-            }
-    }
+    std::int64_t bad = -1;  // the first point line refused, from 0
+    for (int k = 0; k < parts && bad < 0; ++k) bad = refused[static_cast<std::size_t>(k)];
+    // A file that ends within the points is refused at its first missing line.
+    const std::int64_t present = first[static_cast<std::size_t>(parts)] - firstLine;
+    if (bad < 0 && present < lines) bad = present;
     if (bad >= 0) return Refuse(r, static_cast<int>(firstLine + bad));
+    std::size_t segmentsAt = 0;  // the byte after the last point line
+    for (int k = 0; k < parts; ++k)
+        if (first[static_cast<std::size_t>(k) + 1] - firstLine >= lines &&
+            first[static_cast<std::size_t>(k)] - firstLine < lines) {
+            segmentsAt = after[static_cast<std::size_t>(k)];
+            break;
+        }
 
     MemoryLines in(bytes, size, segmentsAt, static_cast<int>(firstLine + lines - 1));
     ReadSegmentTable(in, d);

@@ -112,11 +112,12 @@ AnalogReadResult ReadArbWaveFile(const std::string& path);
 AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind);
 
 // How the text and CSV readers share a file among threads: up to `threads`
-// threads, each reading and parsing a part of at least `minimumBytes`, the
-// calling thread the header's short part (with one thread, the calling thread
-// reads the whole file; with none, it reads the file line by line as it
-// comes, without holding it). The split in use is kept for the run; tests and
-// benchmarks set their own.
+// threads, the calling thread among them, with at least `minimumBytes` of the
+// file for each; they take its parts (a few for each thread) in turn, reading
+// them and then parsing them, after the calling thread has read the header's
+// short part (with one thread, the calling thread reads the whole file; with
+// none, it reads the file line by line as it comes, without holding it).
+// The split in use is kept for the run; tests and benchmarks set their own.
 struct TextReadSplit {
     int threads = 1;
     std::size_t minimumBytes = 0;
