@@ -304,10 +304,12 @@ TEST_F(TextReaderParts, DamagedFilesReadTheSameInPartsAsInOne) {
                 ASSERT_EQ(parts.Status, one.Status) << round << " " << threads;
                 ASSERT_EQ(parts.Line, one.Line) << round << " " << threads;
                 ASSERT_EQ(parts.Data.Points.size(), one.Data.Points.size()) << round;
-                ASSERT_EQ(std::memcmp(parts.Data.Points.data(), one.Data.Points.data(),
-                                      one.Data.Points.size() * sizeof(WavePoint)),
-                          0)
-                    << round << " " << threads;
+                if (!one.Data.Points.empty()) {  // no pointer to compare through otherwise
+                    ASSERT_EQ(std::memcmp(parts.Data.Points.data(), one.Data.Points.data(),
+                                          one.Data.Points.size() * sizeof(WavePoint)),
+                              0)
+                        << round << " " << threads;
+                }
                 ASSERT_EQ(parts.Data.Segments, one.Data.Segments) << round;
                 ASSERT_EQ(parts.Data.SegmentsReset, one.Data.SegmentsReset) << round;
             }
