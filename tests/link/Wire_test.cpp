@@ -164,7 +164,7 @@ TEST_P(WireAnalogCodes, TheInstrumentStoresTheRoundedCodeOfEveryLevel) {
     int evenHalves = 0, oddHalves = 0;
     for (const Level& l : table) {
         const double x = (l.y + 1.0) / 2.0 * 16383.0;
-        if (x == std::floor(x) + 0.5) ++(static_cast<int>(std::floor(x)) % 2 == 0 ? evenHalves : oddHalves);
+        if (std::isfinite(x) && x == std::floor(x) + 0.5) ++(static_cast<int>(std::floor(x)) % 2 == 0 ? evenHalves : oddHalves);
         // The table and the rule agree (the table is the rule's own check).
         EXPECT_EQ(RuleLevelCode(l.y), l.code) << l.y;
     }
