@@ -5,8 +5,9 @@
 // (the line or block under way of the total). The window side puts up a
 // modal window that shows this and through which no other command can
 // start, and lets the exchange's pauses and waits keep the program's
-// windows going (they still last exactly as long). Without a window side (the model tests) nothing is
-// shown and the pauses block, as they always did.
+// windows going (they still last exactly as long). Without a window side
+// (the model tests) nothing is shown and the pauses block, as they always
+// did.
 #include <string>
 
 namespace qlink {

@@ -6,6 +6,7 @@
 
 #include "core/Ports.h"
 #include "layout/MainLayout.h"
+#include "link/TransferProgress.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "resources/Artwork.h"
@@ -93,6 +94,8 @@ protected:
             entries["Menu." + item] = form->OwnMenus()->hasHandler(item);
         for (const std::string& name : form->ControlNames())
             if (platform::AresButton* b = form->Button(name)) entries["Button." + name] = b->hasClickHandler();
+        // The window the instrument exchanges run behind.
+        entries["Link.TransferWindow"] = qlink::CurrentTransferWindow() != nullptr;
         for (const std::string& name : NoActionOfTheirOwn) entries.erase(name);
         return entries;
     }
@@ -107,6 +110,7 @@ TEST_F(WiringTest, EveryEntryIsInstalledOrListedAsNotBuiltYet) {
     EXPECT_TRUE(entries.count("Menu.MnuFile_Save"));
     EXPECT_TRUE(entries.count("Menu.Mnuwin_Cascade"));
     EXPECT_TRUE(entries.count("Button.SaveAresBtn"));
+    EXPECT_TRUE(entries.count("Link.TransferWindow"));
     std::string missing;
     for (const auto& [name, installed] : entries)
         if (!installed && !listed.count(name)) missing += "\n  " + name;
