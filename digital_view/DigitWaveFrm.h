@@ -3,14 +3,14 @@
 // bound to one digital slot by its tag (10 + slot). On the left the channel
 // list panel (its frame, the column header with the two captions and the
 // separator, the list picture), on the right the wave panel (the drawn time
-// ruler and scroll bars, the wave picture, the two page buttons), and the
-// caption strip of the program's own maximized style with its buttons. The
+// ruler and scroll bars, the wave picture, the two page buttons); the caption
+// strip and the caption buttons are the captioned window's
+// (mdi/CaptionedChildWindow.h), with its image list ImageList2. The
 // widgets are thin: the mouse goes to the controllers of DigitMouse.h, the
 // pictures are drawn by DigitDrawing.h from the document.
 #include "digital_view/DigitMouse.h"
 #include "layout/DigitalWindowLayout.h"
-#include "mdi/CaptionButton.h"
-#include "mdi/ChildWindowProc.h"
+#include "mdi/CaptionedChildWindow.h"
 #include "platform/Surface.h"
 
 #include <QImage>
@@ -64,18 +64,13 @@ private:
 
 }  // namespace digital_view
 
-class DigitWaveFrm : public mdi::ChildWindow, public mdi::ChildWindowQuery, public layout::DigitalWindowView {
+class DigitWaveFrm : public mdi::CaptionedChildWindow, public layout::DigitalWindowView {
     Q_OBJECT
 public:
     explicit DigitWaveFrm(QWidget* parent = nullptr);
     ~DigitWaveFrm() override;
 
-    // ---- Controls ----
-    QWidget* CoTitlePic = nullptr;
-    QToolButton* ExtBtn = nullptr;
-    QToolButton* MaxBtn = nullptr;
-    QToolButton* MinBtn = nullptr;
-    QLabel* Titlelbl = nullptr;
+    // ---- Controls (the caption strip's are the captioned window's) ----
     QWidget* DispParaPic = nullptr;
     QWidget* TitlePic = nullptr;
     QLabel* NameLbl = nullptr;
@@ -87,27 +82,21 @@ public:
     QToolButton* FrontPageAtn = nullptr;
     QToolButton* NextPageAtn = nullptr;
     QTimer* SpeedTimer = nullptr;
-    std::array<QImage, 4> ImageList2;  // caption faces: close, maximize, minimize, restore
-    mdi::ucCaptionButton ucCaptionButton1;
+    std::array<QImage, 4>& ImageList2 = CaptionFaces;  // caption faces: close, maximize, minimize, restore
 
     // The document slot (tag - 10), or -1.
     int Slot() const;
 
     // ---- Handlers ----
-    bool Form_QueryUnload();
-    void Form_Unload();
+    bool Form_QueryUnload() override;
+    void Form_Unload() override;
     void Form_Resize();
-    void RedrawTitle(bool maximized);
-    void ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index);
-    void ExtBtn_Click();
-    void MaxBtn_Click();
-    void MinBtn_Click();
-    void CoTitlePic_DblClick();
     void PageButtonDown(int direction);  // 0 back, 1 forward
     void PageButtonUp();
     void SpeedTimer_Timer();
     // The column captions (name, value).
     void SetListHeaders(const std::string& name, const std::string& value);
+    // The window's caption and the strip's label.
     void SetTitle(const std::string& title);
 
     // Redraws the pictures of the document (the window port's redraw).
@@ -117,29 +106,10 @@ public:
     // picture's (15) at a point of a widget.
     void PopMenu(int position, QWidget* widget, float x, float y);
 
-    // ---- mdi::ChildWindowQuery ----
-    bool QueryUnload() override { return Form_QueryUnload(); }
-    void UnloadWindow() override {
-        Form_Unload();
-        close();
-    }
-
     // ---- mdi::ChildWindow ----
     void ShowInOwnMaximizedStyle() override;
-    void SetCaptionButtonFace(int button, int face) override;
 
     // ---- layout::DigitalWindowView ----
-    int Tag() const override { return ChildWindow::Tag(); }
-    void SetWindowState(int state) override;
-    void SetWindowSize(int widthTwips, int heightTwips) override;
-    int WindowWidth() const override;
-    int WindowHeight() const override;
-    void SetStripVisible(bool visible) override;
-    void SetStripHeight(int twips) override;
-    int StripHeight() const override { return stripHeightTwips_; }
-    void PlaceStripButton(int k, double left, double top) override;
-    int AddCaptionButton(int rightOffset, int face) override;
-    void RefreshCaption() override;
     void ApplyDigitColours() override;
     void ApplyGeometry(const layout::DigitWindowGeometry& geometry) override;
     void RebuildAndRedraw() override;
@@ -153,21 +123,22 @@ public:
 
 protected:
     void FormResize() override { Form_Resize(); }
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AlignStrip();
-    void PlaceStripButtons();
-    void RestoreNormalFaces(int minimizeFace);
+    // The steps of the construction, in their order.
+    void SetUpForm();
+    void BuildListPanel();
+    void BuildWavePanel();
+    void WireWavePictureMouse();
+    void WireListMouse();
+    void WirePanelMouse();
+
     void ApplyPointer(QWidget* widget, int pointer);
     void ShowBand();
     void RunEvaluate();
     void SeparatorMoved(int buttons, int x);
 
-    int stripHeightTwips_ = 300;
     int separatorTwips_ = 0;
-    bool unloaded_ = false;
     bool inResize_ = false;
 };
 

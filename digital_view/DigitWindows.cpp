@@ -22,7 +22,6 @@
 #include "platform/PagePrint.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <algorithm>
@@ -78,22 +77,6 @@ void ApplyHeaders(int slot, int language) {
     const int shown = language == LanguageEnglish ? LanguageEnglish : LanguageChinese;
     const CaptionTable& table = DigitListHeaderTable();
     w->SetListHeaders(std::string(CaptionText(table.rows[0], shown)), std::string(CaptionText(table.rows[1], shown)));
-}
-
-// Shows a window built hidden, as the analog windows are shown.
-void ShowWindow(DigitWaveFrm* frm) {
-    QMdiArea* area = frm->mdiArea();
-    if (area && !frm->isVisible() && !ChildMaximized) {
-        int others = 0;
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub != frm && sub->isVisible()) ++others;
-        const int offset = 24 * (others % 8);
-        const QRect room = frm->AreaRect();
-        frm->move(std::max(0, std::min(offset, room.width() - frm->width())),
-                  std::max(0, std::min(offset, room.height() - frm->height())));
-    }
-    frm->show();
-    if (area) area->setActiveSubWindow(frm);
 }
 
 DigitWaveFrm* MakeWindow(int slot, const std::string& title) {
@@ -159,7 +142,7 @@ void NewDigitWave() {
     layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
     ApplyHeaders(slot, LanguageIndex);
     CreateDigitBuffers(slot);
-    ShowWindow(frm);
+    frm->ShowInChildArea();
     d.Modified = false;
     d.FilePath.clear();
     d.OpenPath.clear();
@@ -196,7 +179,7 @@ void ShowUploadedDigitWave(int slot) {
     ApplyHeaders(slot, LanguageIndex);
     d.Modified = true;
     CreateDigitBuffers(slot);
-    ShowWindow(frm);
+    frm->ShowInChildArea();
     DigitWindowReady = true;
     ResetDigitWaveView(slot);
     d.Zoom = 1.0;
@@ -230,7 +213,7 @@ void ShowOpenedDigitWave(int slot, int previous, const std::string& path) {
     layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
     ApplyHeaders(slot, LanguageIndex);
     CreateDigitBuffers(slot);
-    ShowWindow(frm);
+    frm->ShowInChildArea();
     DigitWindowReady = true;
     ResetDigitWaveView(slot);
     d.Zoom = 1.0;
