@@ -45,39 +45,7 @@ void ClampToConfinement(QWidget* plot, float& x, float& y) {
 // ---------------------------------------------------------------------------
 // PictureBox
 
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent), surface_(std::make_unique<platform::Surface>(1, 1, 0)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
-}
-
-void PictureBox::SetBackColour(platform::Rgb colour) {
-    back_ = colour;
-    surface_->fill(colour);
-    update();
-}
-
-platform::Surface& PictureBox::Image() {
-    Sync();
-    return *surface_;
-}
-
-void PictureBox::resizeEvent(QResizeEvent*) { Sync(); }
-
-void PictureBox::Sync() {
-    // The image follows the box's size at once, also while the box is
-    // hidden (its resize event then comes only when it is shown).
-    const int w = std::max(1, width()), h = std::max(1, height());
-    if (surface_->width() == w && surface_->height() == h) return;
-    auto fresh = std::make_unique<platform::Surface>(w, h, back_);
-    fresh->copyFrom(*surface_, 0, 0, surface_->width(), surface_->height(), 0, 0);
-    surface_ = std::move(fresh);
-}
-
-void PictureBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, Image().image());
-}
+PictureBox::PictureBox(QWidget* parent) : mdi::PersistentPicture(0, parent) { setFocusPolicy(Qt::ClickFocus); }
 
 namespace {
 int ButtonCode(Qt::MouseButton b) {

@@ -11,6 +11,7 @@
 #include "layout/AnalogWindowLayout.h"
 #include "platform/Surface.h"
 #include "mdi/CaptionedChildWindow.h"
+#include "mdi/PersistentPicture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -23,16 +24,12 @@ class QMdiArea;
 
 namespace analog_view {
 
-// A picture box: a persistent image of the box's size in pixels, shown as it
-// is; a new size keeps what fits of the image and fills the rest with the
-// back colour.
-class PictureBox : public QWidget {
+// A picture box: a persistent picture (black until its colour is set) that
+// takes focus on a click.
+class PictureBox : public mdi::PersistentPicture {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
-    platform::Surface& Image();
-    void SetBackColour(platform::Rgb colour);  // clears the image
-    platform::Rgb BackColour() const { return back_; }
 
     // The mouse, handed on as the window's handlers take it: the button
     // (1 left, 2 right, 4 middle; for a move the buttons held) and the
@@ -42,17 +39,10 @@ public:
     std::function<void()> onDoubleClick;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    void Sync();
-    std::unique_ptr<platform::Surface> surface_;
-    platform::Rgb back_ = 0;
 };
 
 }  // namespace analog_view

@@ -113,22 +113,7 @@ protected:
 // ---------------------------------------------------------------------------
 // DigitPicture
 
-DigitPicture::DigitPicture(QWidget* parent)
-    : QWidget(parent), surface_(std::make_unique<platform::Surface>(1, 1, 0xFFFFFF)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-}
-
-platform::Surface& DigitPicture::Image() {
-    Sync();
-    return *surface_;
-}
-
-void DigitPicture::SetBackColour(platform::Rgb colour) {
-    back_ = colour;
-    surface_->fill(colour);
-    update();
-}
+DigitPicture::DigitPicture(QWidget* parent) : mdi::PersistentPicture(0xFFFFFF, parent) { setMouseTracking(true); }
 
 void DigitPicture::SetBand(bool shown, float x1, float y1, float x2, float y2, platform::Rgb colour) {
     band_ = shown;
@@ -140,19 +125,7 @@ void DigitPicture::SetBand(bool shown, float x1, float y1, float x2, float y2, p
     update();
 }
 
-void DigitPicture::Sync() {
-    const int w = std::max(1, width()), h = std::max(1, height());
-    if (surface_->width() == w && surface_->height() == h) return;
-    auto fresh = std::make_unique<platform::Surface>(w, h, back_);
-    fresh->copyFrom(*surface_, 0, 0, surface_->width(), surface_->height(), 0, 0);
-    surface_ = std::move(fresh);
-}
-
-void DigitPicture::resizeEvent(QResizeEvent*) { Sync(); }
-
-void DigitPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, Image().image());
+void DigitPicture::PaintOverImage(QPainter& p) {
     if (band_) {
         // The rubber band over the cached picture: a dashed two-pixel frame.
         QPen pen(Colour(bandColour_), 2, Qt::DashLine);

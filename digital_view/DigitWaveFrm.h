@@ -11,6 +11,7 @@
 #include "digital_view/DigitMouse.h"
 #include "layout/DigitalWindowLayout.h"
 #include "mdi/CaptionedChildWindow.h"
+#include "mdi/PersistentPicture.h"
 #include "platform/Surface.h"
 
 #include <QImage>
@@ -27,17 +28,14 @@ class QMdiArea;
 
 namespace digital_view {
 
-// A picture: a persistent image of its size, shown as it is, with the mouse
-// handed to callbacks in pixels of the picture (button and buttons held: 1
-// left, 2 right). An overlay rectangle (the rubber band) can be shown over
-// the image without touching it.
-class DigitPicture : public QWidget {
+// A picture: a persistent picture (white until its colour is set) with the
+// mouse handed to callbacks in pixels of the picture (button and buttons
+// held: 1 left, 2 right). An overlay rectangle (the rubber band) can be
+// shown over the image without touching it.
+class DigitPicture : public mdi::PersistentPicture {
     Q_OBJECT
 public:
     explicit DigitPicture(QWidget* parent = nullptr);
-    platform::Surface& Image();
-    void SetBackColour(platform::Rgb colour);
-    platform::Rgb BackColour() const { return back_; }
     void SetBand(bool shown, float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0, platform::Rgb colour = 0);
     bool BandShown() const { return band_; }
 
@@ -46,17 +44,13 @@ public:
     std::function<void()> onDoubleClick;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void PaintOverImage(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void Sync();
-    std::unique_ptr<platform::Surface> surface_;
-    platform::Rgb back_ = 0xFFFFFF;
     bool band_ = false;
     float bx1_ = 0, by1_ = 0, bx2_ = 0, by2_ = 0;
     platform::Rgb bandColour_ = 0;

@@ -37,13 +37,7 @@ void PlaceAnalogPictures(AnalogWindowView& w, int slot) {
 void LayoutAnalogWindow(int slot, int previousSlot, bool maximized) {
     AnalogWindowView* w = AnalogWindowOf(slot, true);
     if (!w) return;
-    if (maximized) {
-        ShowInOwnMaximizedStyle(*w, previousSlot);
-    } else {
-        SetNormalSize(*w);
-        HideStrip(*w);
-    }
-    AddCaptionButtons(*w);
+    LayOutStyleAndCaptionButtons(*w, previousSlot, maximized, NormalStyleOrder::SizeFirst);
     w->SetPicturesBlack();
     PlaceAnalogPictures(*w, slot);
 }

@@ -19,6 +19,7 @@ void PlaceStripButtons(CaptionedWindowView& w) {
     for (int k = 1; k <= 3; ++k) w.PlaceStripButton(k, StripButtonLeft(k, width), StripButtonTop);
 }
 
+namespace {
 void ShowInOwnMaximizedStyle(CaptionedWindowView& w, int previousSlot) {
     if (previousSlot >= 0) {
         // The child active until now, of the kind its tag names.
@@ -31,6 +32,7 @@ void ShowInOwnMaximizedStyle(CaptionedWindowView& w, int previousSlot) {
     w.SetStripHeight(CaptionStripHeight);
     PlaceStripButtons(w);
 }
+}  // namespace
 
 void SetNormalSize(CaptionedWindowView& w) {
     w.SetWindowState(0);
@@ -47,7 +49,17 @@ void ShowNormalFaces(CaptionedWindowView& w) {
     w.SetCaptionButtonFace(2, 2);
 }
 
-void AddCaptionButtons(CaptionedWindowView& w) {
+void LayOutStyleAndCaptionButtons(CaptionedWindowView& w, int previousSlot, bool maximized,
+                                  NormalStyleOrder order) {
+    if (maximized) {
+        ShowInOwnMaximizedStyle(w, previousSlot);
+    } else if (order == NormalStyleOrder::SizeFirst) {
+        SetNormalSize(w);
+        HideStrip(w);
+    } else {
+        HideStrip(w);
+        SetNormalSize(w);
+    }
     w.AddCaptionButton(-33, 1);
     w.AddCaptionButton(1, 2);
     w.AddCaptionButton(1, 3);

@@ -50,12 +50,6 @@ double StripButtonLeft(int k, int widthTwips);
 // Places the three strip buttons for the window's current width.
 void PlaceStripButtons(CaptionedWindowView& window);
 
-// The program's own maximized style for a new window. previousSlot: the
-// slot, within its kind, of the child active before it (-1: none); that
-// child, of the kind the active child's tag names, first returns to the
-// normal style. Then: maximized, the strip shown 300 twips high and its
-// buttons placed.
-void ShowInOwnMaximizedStyle(CaptionedWindowView& window, int previousSlot);
 // The normal state at 10500 x 6000 twips.
 void SetNormalSize(CaptionedWindowView& window);
 // The strip hidden, 300 twips high.
@@ -63,8 +57,17 @@ void HideStrip(CaptionedWindowView& window);
 // The normal-state faces of the minimize (3) and maximize (2) caption
 // buttons; nothing repainted.
 void ShowNormalFaces(CaptionedWindowView& window);
-// The three caption buttons of a new window (close at offset -33, then
-// maximize and minimize), then the caption repainted.
-void AddCaptionButtons(CaptionedWindowView& window);
+// The first layout's style and caption buttons of a new window.
+// maximized: the program's own maximized style. previousSlot: the slot,
+// within its kind, of the child active before the window was made (-1:
+// none); in that style that child, of the kind the active child's tag
+// names, first returns to the normal style; then the window is maximized
+// with the strip shown 300 twips high and its buttons placed. Otherwise the
+// normal size and the strip hidden, in the order the kind of window takes
+// them. Then the three caption buttons (close at offset -33, maximize and
+// minimize) and the caption repainted.
+enum class NormalStyleOrder { SizeFirst, StripFirst };
+void LayOutStyleAndCaptionButtons(CaptionedWindowView& window, int previousSlot, bool maximized,
+                                  NormalStyleOrder order);
 
 }  // namespace layout

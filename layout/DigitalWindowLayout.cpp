@@ -62,14 +62,7 @@ DigitWindowGeometry DigitGeometryFor(int W, int H, bool strip, int stripHeight, 
 void LayoutDigitalWindow(int slot, int previousSlot, bool maximized) {
     DigitalWindowView* w = DigitalWindowOf(slot, true);
     if (!w) return;
-    if (maximized) {
-        ShowInOwnMaximizedStyle(*w, previousSlot);
-    } else {
-        // The strip first, then the size.
-        HideStrip(*w);
-        SetNormalSize(*w);
-    }
-    AddCaptionButtons(*w);
+    LayOutStyleAndCaptionButtons(*w, previousSlot, maximized, NormalStyleOrder::StripFirst);
     w->ApplyDigitColours();
     // A new window starts without the vertical scroll bar.
     const DigitWindowGeometry g =
