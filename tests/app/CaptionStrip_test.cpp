@@ -12,18 +12,8 @@
 
 namespace {
 
-class CaptionStripTest : public WiredProgramTest {
+class CaptionStripTest : public ShownProgramTest {
 protected:
-    void SetUp() override {
-        WiredProgramTest::SetUp();
-        StartShownProgram();
-    }
-    void TearDown() override {
-        ChildMaximized = false;
-        StopProgram();
-        WiredProgramTest::TearDown();
-    }
-
     // The face (1 close, 2 maximize, 3 minimize, 4 restore) caption button
     // `button` shows, 0 when it is none of the window's faces.
     static int FaceOf(mdi::CaptionedChildWindow* w, int button) {
@@ -32,9 +22,15 @@ protected:
             if (bitmap == &w->CaptionFaces[face - 1]) return face;
         return 0;
     }
-    static void ClickCaptionButton(mdi::CaptionedChildWindow* w, int button) {
-        LeftClick(w, w->ucCaptionButton1.Caption_ButtonRect(w, button).center());
-        Settle();
+    // Out of the own maximized style in `state`: the strip hidden, button 3
+    // with the restore face while minimized, else the minimize face, and
+    // button 2 with the maximize face.
+    static void ExpectOutOfTheStyle(mdi::CaptionedChildWindow* w, mdi::ChildWindow::State state) {
+        EXPECT_FALSE(ChildMaximized);
+        EXPECT_EQ(w->WindowState(), state);
+        EXPECT_FALSE(w->CoTitlePic->isVisible());
+        EXPECT_EQ(FaceOf(w, 3), state == mdi::ChildWindow::Minimized ? 4 : 3);
+        EXPECT_EQ(FaceOf(w, 2), 2);
     }
     static void DoubleClick(QWidget* w, QPoint p) {
         QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
@@ -84,23 +80,16 @@ TEST_F(CaptionStripTest, BothKindsMaximizeMinimizeAndRestoreAlike) {
         // the restore face.
         w->MinBtn->click();
         Settle();
-        EXPECT_FALSE(ChildMaximized);
-        EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Minimized);
-        EXPECT_FALSE(w->CoTitlePic->isVisible());
-        EXPECT_EQ(FaceOf(w, 3), 4);
-        EXPECT_EQ(FaceOf(w, 2), 2);
+        ExpectOutOfTheStyle(w, mdi::ChildWindow::Minimized);
 
         // Caption button 3 restores a minimized window and minimizes a
         // normal one, its face following.
         ClickCaptionButton(w, 3);
-        EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
-        EXPECT_EQ(FaceOf(w, 3), 3);
+        ExpectOutOfTheStyle(w, mdi::ChildWindow::Normal);
         ClickCaptionButton(w, 3);
-        EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Minimized);
-        EXPECT_EQ(FaceOf(w, 3), 4);
+        ExpectOutOfTheStyle(w, mdi::ChildWindow::Minimized);
         w->ucCaptionButton1_ButtonClick(w, 3);
-        EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
-        EXPECT_FALSE(ChildMaximized);
+        ExpectOutOfTheStyle(w, mdi::ChildWindow::Normal);
 
         // Maximized again, the strip's restore and a double click on the
         // strip both bring the normal style back with the normal faces.
@@ -113,11 +102,7 @@ TEST_F(CaptionStripTest, BothKindsMaximizeMinimizeAndRestoreAlike) {
             else
                 w->MaxBtn->click();
             Settle();
-            EXPECT_FALSE(ChildMaximized);
-            EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
-            EXPECT_FALSE(w->CoTitlePic->isVisible());
-            EXPECT_EQ(FaceOf(w, 3), 3);
-            EXPECT_EQ(FaceOf(w, 2), 2);
+            ExpectOutOfTheStyle(w, mdi::ChildWindow::Normal);
         }
 
         // An index the window does not have changes nothing; caption button
