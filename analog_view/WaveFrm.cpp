@@ -347,11 +347,7 @@ WaveFrm* AnalogWindow(int slot, bool create) {
     WaveFrm* frm = AnalogWindowForms[slot];
     if (frm || !create) return frm;
     frm = new WaveFrm();
-    frm->ChildWindow::SetTag(slot);
-    if (windowArea) {
-        windowArea->addSubWindow(frm);
-        frm->hide();
-    }
+    frm->EnterChildArea(slot, windowArea);
     AnalogWindowForms[slot] = frm;
     SetAnalogViewTarget(slot, frm);
     return frm;

@@ -93,11 +93,7 @@ DigitWaveFrm* DigitWindowOf(int slot, bool create) {
     DigitWaveFrm* frm = Windows()[slot];
     if (frm || !create) return frm;
     frm = new DigitWaveFrm();
-    frm->ChildWindow::SetTag(DigitTagBase + slot);
-    if (Area()) {
-        Area()->addSubWindow(frm);
-        frm->hide();
-    }
+    frm->EnterChildArea(DigitTagBase + slot, Area());
     Windows()[slot] = frm;
     return frm;
 }

@@ -300,6 +300,14 @@ void CaptionedChildWindow::RefreshCaption() { ucCaptionButton1.Caption_Refresh(t
 // ---------------------------------------------------------------------------
 // Showing
 
+void CaptionedChildWindow::EnterChildArea(int tag, QMdiArea* area) {
+    ChildWindow::SetTag(tag);
+    if (area) {
+        area->addSubWindow(this);
+        hide();
+    }
+}
+
 void CaptionedChildWindow::ShowInChildArea() {
     QMdiArea* area = mdiArea();
     if (area && !isVisible() && !ChildMaximized) {

@@ -24,6 +24,7 @@
 #include <string>
 
 class QLabel;
+class QMdiArea;
 class QToolButton;
 
 namespace mdi {
@@ -80,6 +81,9 @@ public:
     // The caption label Titlelbl, sized to its text.
     void SetTitleText(const std::string& text);
 
+    // A new window of slot tag `tag` goes into the child area (when there is
+    // one) hidden, to be laid out before it is shown.
+    void EnterChildArea(int tag, QMdiArea* area);
     // Shows a window built hidden and makes it the active child. In the
     // normal style a new window steps down and right from the windows
     // already open, as a cascade would place it; after eight steps it starts
