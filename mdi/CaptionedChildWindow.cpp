@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,8 +33,9 @@ protected:
         if (onDoubleClick) onDoubleClick();
     }
 };
-}  // namespace
 
+// The four caption-button faces, 18 x 18 pixels, black on white: 1 close,
+// 2 maximize, 3 minimize, 4 restore.
 QImage CaptionFaceImage(int face) {
     QImage img(18, 18, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -65,6 +67,8 @@ QImage CaptionFaceImage(int face) {
     return img;
 }
 
+// The picture of a strip button: the face's inner 16 x 16 pixels on the grey
+// of a button face.
 QIcon StripButtonIcon(int face) {
     QImage img = CaptionFaceImage(face).copy(1, 1, 16, 16);
     for (int y = 0; y < img.height(); ++y)
@@ -72,6 +76,7 @@ QIcon StripButtonIcon(int face) {
             if (img.pixel(x, y) == qRgb(255, 255, 255)) img.setPixel(x, y, qRgb(212, 208, 200));
     return QIcon(QPixmap::fromImage(img));
 }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and load

@@ -15,7 +15,6 @@
 #include "mdi/CaptionButton.h"
 #include "mdi/ChildWindowProc.h"
 
-#include <QIcon>
 #include <QImage>
 #include <QPoint>
 
@@ -28,13 +27,6 @@ class QMdiArea;
 class QToolButton;
 
 namespace mdi {
-
-// The four caption-button faces, 18 x 18 pixels, black on white: 1 close,
-// 2 maximize, 3 minimize, 4 restore.
-QImage CaptionFaceImage(int face);
-// The picture of a strip button: the face's inner 16 x 16 pixels on the grey
-// of a button face.
-QIcon StripButtonIcon(int face);
 
 // Where the kinds of window differ on their strip.
 struct CaptionStripStyle {
@@ -60,8 +52,9 @@ public:
     QToolButton* MaxBtn = nullptr;
     QToolButton* MinBtn = nullptr;
     QLabel* Titlelbl = nullptr;
-    // The faces of the caption buttons (CaptionFaceImage 1..4 at index 0..3);
-    // the windows name it as their image list.
+    // The faces of the caption buttons, 18 x 18 pixels, black on white: 1
+    // close, 2 maximize, 3 minimize, 4 restore (index 0..3); the windows name
+    // it as their image list.
     std::array<QImage, 4> CaptionFaces;
     ucCaptionButton ucCaptionButton1;
 
@@ -124,7 +117,6 @@ protected:
     // The first step of the unload: false when the window has unloaded
     // before.
     bool BeginUnload();
-    bool Unloaded() const { return unloaded_; }
     // The question before a modified document named `name` closes (Yes, No,
     // Cancel, in the language of the captions). Yes runs `save`: the window
     // closes only when the document was written; a cancelled or failed save
