@@ -23,7 +23,10 @@
 
 #include <cstdlib>
 
-namespace qlink {
+namespace quillon::app {
+using namespace core;
+using namespace captions;
+using namespace link;
 
 namespace {
 
@@ -133,4 +136,4 @@ void InstallInstrumentLink(shell::MainForm& form) {
     }
 }
 
-}  // namespace qlink
+}  // namespace quillon::app
