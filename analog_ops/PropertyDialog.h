@@ -5,10 +5,8 @@
 #include <functional>
 
 namespace quillon::analog_ops {
-class PropertyModel;
-}
 
-namespace quillon::analog_ops {
+class PropertyModel;
 
 // Sets PropertyModifyMode to `modifyMode` (and, for New, PropertyDialogOk to
 // 0), loads the dialog and shows it modally; on return PropertyModifyMode is

@@ -25,7 +25,6 @@
 
 namespace quillon::app {
 using namespace core;
-using namespace captions;
 using namespace link;
 
 namespace {

@@ -4,6 +4,7 @@
 // after its off face.
 
 namespace quillon::core {
+
 namespace toolbar_face {
 constexpr int SelectOn = 116, SelectOff = 117;
 constexpr int HandDrawOff = 118, HandDrawOn = 119;
