@@ -23,7 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 using layout::TwipsToPixels;
@@ -90,15 +91,8 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (onDoubleClick) onDoubleClick();
 }
 
-}  // namespace analog_view
-
 // ---------------------------------------------------------------------------
 // WaveFrm
-
-using analog_view::AnalogViewTargetOf;
-using analog_view::SetAnalogViewTarget;
-using analog_view::PictureBox;
-using analog_view::TwipsToPixels;
 
 WaveFrm::WaveFrm(QWidget* parent) : mdi::CaptionedChildWindow(mdi::CaptionStripStyle{QPoint(0, 0)}, parent) {
     QWidget* client = Client();
@@ -337,8 +331,6 @@ void WaveFrm::PopupMenu(bool selectMenu, float x, float y) {
 void WaveFrm::ShowStandardWaveDialog() { hooks::ShowStandardWaveDialog(); }
 void WaveFrm::ShowResizeDialog() { hooks::ShowResizeDialog(); }
 
-namespace analog_view {
-
 // ---------------------------------------------------------------------------
 // The windows of the slots
 
@@ -407,4 +399,4 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     };
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

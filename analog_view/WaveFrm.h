@@ -22,7 +22,7 @@
 
 class QMdiArea;
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // A picture box: a persistent picture (black until its colour is set) that
 // takes focus on a click.
@@ -44,8 +44,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
-
-}  // namespace analog_view
 
 // Declared by the document code as the window object of a slot.
 class WaveFrm : public mdi::CaptionedChildWindow,
@@ -126,8 +124,6 @@ private:
     void Activate();
 };
 
-namespace analog_view {
-
 // The analog window of a slot: made (hidden, in the child area) when the slot
 // has none and `create` is set; null otherwise.
 WaveFrm* AnalogWindow(int slot, bool create);
@@ -138,4 +134,4 @@ WaveFrm* AnalogWindow(int slot, bool create);
 // area of the child window procedure. Called once at start-up.
 void InstallAnalogWindowHooks(QMdiArea* area);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -33,9 +33,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillon::digital_view {
 using namespace digital;
-
-namespace digital_view {
+using namespace core;
 
 namespace {
 constexpr int Twips = layout::ChildTwipsPerPixel;
@@ -156,14 +156,8 @@ DigitWindowServices& WindowServices() {
     return services;
 }
 
-}  // namespace digital_view
-
 // ---------------------------------------------------------------------------
 // DigitWaveFrm
-
-using digital_view::DigitPicture;
-using digital_view::TwipsToPixels;
-using digital_view::Twips;
 
 namespace {
 // The title label stands a little in from the strip's corner; the strip
@@ -544,3 +538,5 @@ void DigitWaveFrm::SpeedTimer_Timer() {
     const int interval = digital_view::PageRepeatInterval(PageRepeatTicks);
     if (SpeedTimer->interval() != interval) SpeedTimer->setInterval(interval);
 }
+
+}  // namespace quillon::digital_view

@@ -26,7 +26,7 @@ class QTimer;
 class QToolButton;
 class QMdiArea;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 // A picture: a persistent picture (white until its colour is set) with the
 // mouse handed to callbacks in pixels of the picture (button and buttons
@@ -55,8 +55,6 @@ private:
     float bx1_ = 0, by1_ = 0, bx2_ = 0, by2_ = 0;
     platform::Rgb bandColour_ = 0;
 };
-
-}  // namespace digital_view
 
 class DigitWaveFrm : public mdi::CaptionedChildWindow, public layout::DigitalWindowView {
     Q_OBJECT
@@ -136,8 +134,6 @@ private:
     bool inResize_ = false;
 };
 
-namespace digital_view {
-
 // The window of a digital slot: made (hidden, in the child area) when the
 // slot has none and `create` is set; null otherwise.
 DigitWaveFrm* DigitWindowOf(int slot, bool create);
@@ -174,4 +170,4 @@ DigitWindowServices& WindowServices();
 // the layout's window provider and the digital restore. Called once.
 void InstallDigitalWindowHooks(QMdiArea* area);
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -27,9 +27,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillon::digital_view {
 using namespace digital;
-
-namespace digital_view {
+using namespace core;
+using namespace captions;
 
 namespace {
 QPointer<QMdiArea>& Area() {
@@ -267,4 +268,4 @@ void InstallDigitalWindowHooks(QMdiArea* area) {
     };
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

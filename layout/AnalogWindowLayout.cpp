@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace layout {
+namespace quillon::layout {
+using namespace core;
 
 namespace {
 AnalogWindowProvider& Provider() {
@@ -42,4 +43,4 @@ void LayoutAnalogWindow(int slot, int previousSlot, bool maximized) {
     PlaceAnalogPictures(*w, slot);
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-namespace layout {
+namespace quillon::layout {
 
 class AnalogWindowView : public virtual CaptionedWindowView {
 public:
@@ -51,4 +51,4 @@ void LayoutAnalogWindow(int slot, int previousSlot, bool maximized);
 // at least 1 x 1 pixel) and stores the plot size in the slot's record.
 void PlaceAnalogPictures(AnalogWindowView& window, int slot);
 
-}  // namespace layout
+}  // namespace quillon::layout

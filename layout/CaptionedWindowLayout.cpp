@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace layout {
+namespace quillon::layout {
+using namespace core;
 
 int TwipsToPixels(int twips) { return static_cast<int>(std::lrint(twips / static_cast<double>(ChildTwipsPerPixel))); }
 
@@ -66,4 +67,4 @@ void LayOutStyleAndCaptionButtons(CaptionedWindowView& w, int previousSlot, bool
     w.RefreshCaption();
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -8,7 +8,7 @@
 // The layouts reach a window through CaptionedWindowView, which the window
 // side implements; sizes of the window and of the strip are in twips (15 to
 // a pixel), places on the strip in pixels.
-namespace layout {
+namespace quillon::layout {
 
 constexpr int ChildNormalWidth = 10500;   // twips
 constexpr int ChildNormalHeight = 6000;
@@ -70,4 +70,4 @@ enum class NormalStyleOrder { SizeFirst, StripFirst };
 void LayOutStyleAndCaptionButtons(CaptionedWindowView& window, int previousSlot, bool maximized,
                                   NormalStyleOrder order);
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace layout {
+namespace quillon::layout {
 
 namespace {
 constexpr double Tw = ChildTwipsPerPixel;
@@ -84,4 +84,4 @@ void InstallDigitalRestore() {
     SetDigitalChildRestore([](int slot) { RestoreDigitalChild(slot); });
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mdi {
+namespace quillon::mdi {
+using namespace core;
 
 namespace {
 constexpr int Twips = layout::ChildTwipsPerPixel;
@@ -328,4 +329,4 @@ void CaptionedChildWindow::ShowInChildArea() {
     if (area) area->setActiveSubWindow(this);
 }
 
-}  // namespace mdi
+}  // namespace quillon::mdi

@@ -26,7 +26,7 @@ class QLabel;
 class QMdiArea;
 class QToolButton;
 
-namespace mdi {
+namespace quillon::mdi {
 
 // Where the kinds of window differ on their strip.
 struct CaptionStripStyle {
@@ -143,4 +143,4 @@ private:
     bool unloaded_ = false;
 };
 
-}  // namespace mdi
+}  // namespace quillon::mdi

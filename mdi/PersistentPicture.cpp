@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace mdi {
+namespace quillon::mdi {
 
 PersistentPicture::PersistentPicture(platform::Rgb backColour, QWidget* parent)
     : QWidget(parent), surface_(std::make_unique<platform::Surface>(1, 1, backColour)), back_(backColour) {
@@ -42,4 +42,4 @@ void PersistentPicture::paintEvent(QPaintEvent*) {
     PaintOverImage(p);
 }
 
-}  // namespace mdi
+}  // namespace quillon::mdi

@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace mdi {
+namespace quillon::mdi {
 
 class PersistentPicture : public QWidget {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     platform::Rgb back_;
 };
 
-}  // namespace mdi
+}  // namespace quillon::mdi

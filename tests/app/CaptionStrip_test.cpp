@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QToolButton>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class CaptionStripTest : public ShownProgramTest {
