@@ -16,12 +16,9 @@
 #include <QPixmap>
 #include <QCoreApplication>
 #include <QResizeEvent>
-#include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +27,7 @@ namespace quillon::analog_view {
 using namespace core;
 
 namespace {
-constexpr int Twips = layout::ChildTwipsPerPixel;
-
-int ToPixels(int twips) { return static_cast<int>(std::lrint(twips / static_cast<double>(Twips))); }
+using layout::TwipsToPixels;
 
 QPointer<QMdiArea> windowArea;
 
@@ -46,97 +41,12 @@ void ClampToConfinement(QWidget* plot, float& x, float& y) {
     y = static_cast<float>(p.y());
 }
 
-// The four caption-button faces, 18 x 18, black on white.
-QImage FaceImage(int face) {
-    QImage img(18, 18, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    auto outline = [&](int x, int y, int w, int h) {
-        p.setBrush(Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(x, y, w - 1, h - 1);
-        p.fillRect(x, y, w, 2, Qt::black);  // the thick top edge
-    };
-    switch (face) {
-    case 1:  // close: a cross
-        for (int i = 0; i < 8; ++i) {
-            p.fillRect(5 + i, 5 + i, 2, 1, Qt::black);
-            p.fillRect(11 - i, 5 + i, 2, 1, Qt::black);
-        }
-        break;
-    case 2:  // maximize: a window outline with a thick top edge
-        outline(4, 4, 10, 9);
-        break;
-    case 3:  // minimize: a short thick bar
-        p.fillRect(5, 11, 6, 2, Qt::black);
-        break;
-    default:  // restore: two overlapping window outlines
-        outline(6, 3, 8, 7);
-        outline(4, 6, 8, 7);
-        break;
-    }
-    return img;
-}
-
-// The pictures of the caption strip's own buttons (16 x 16, on a grey face).
-QIcon StripIcon(int face) {
-    QImage img = FaceImage(face).copy(1, 1, 16, 16);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) == qRgb(255, 255, 255)) img.setPixel(x, y, qRgb(212, 208, 200));
-    return QIcon(QPixmap::fromImage(img));
-}
-
-class CaptionStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onDoubleClick;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (onDoubleClick) onDoubleClick();
-    }
-};
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // PictureBox
 
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent), surface_(std::make_unique<platform::Surface>(1, 1, 0)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
-}
-
-void PictureBox::SetBackColour(platform::Rgb colour) {
-    back_ = colour;
-    surface_->fill(colour);
-    update();
-}
-
-platform::Surface& PictureBox::Image() {
-    Sync();
-    return *surface_;
-}
-
-void PictureBox::resizeEvent(QResizeEvent*) { Sync(); }
-
-void PictureBox::Sync() {
-    // The image follows the box's size at once, also while the box is
-    // hidden (its resize event then comes only when it is shown).
-    const int w = std::max(1, width()), h = std::max(1, height());
-    if (surface_->width() == w && surface_->height() == h) return;
-    auto fresh = std::make_unique<platform::Surface>(w, h, back_);
-    fresh->copyFrom(*surface_, 0, 0, surface_->width(), surface_->height(), 0, 0);
-    surface_ = std::move(fresh);
-}
-
-void PictureBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, Image().image());
-}
+PictureBox::PictureBox(QWidget* parent) : mdi::PersistentPicture(0, parent) { setFocusPolicy(Qt::ClickFocus); }
 
 namespace {
 int ButtonCode(Qt::MouseButton b) {
@@ -184,54 +94,16 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------
 // WaveFrm
 
-
-WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, true);
+WaveFrm::WaveFrm(QWidget* parent) : mdi::CaptionedChildWindow(mdi::CaptionStripStyle{QPoint(0, 0)}, parent) {
     QWidget* client = Client();
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, Qt::black);
     client->setPalette(pal);
 
-    for (int i = 0; i < 4; ++i) ImageList1[i] = FaceImage(i + 1);
-
-    auto* strip = new CaptionStrip(client);
-    strip->onDoubleClick = [this] { CoTitlePic_DblClick(); };
-    CoTitlePic = strip;
-    CoTitlePic->setObjectName("CoTitlePic");
-    CoTitlePic->setAutoFillBackground(true);
-    QPalette sp = CoTitlePic->palette();
-    sp.setColor(QPalette::Window, QColor(10, 36, 106));  // the active caption's colour
-    CoTitlePic->setPalette(sp);
-    CoTitlePic->hide();
-
-    Titlelbl = new QLabel(CoTitlePic);
-    Titlelbl->setObjectName("Titlelbl");
-    QPalette lp = Titlelbl->palette();
-    lp.setColor(QPalette::WindowText, Qt::white);
-    Titlelbl->setPalette(lp);
-    Titlelbl->move(0, 0);
-
-    auto makeButton = [this](const char* name, int face) {
-        auto* b = new QToolButton(CoTitlePic);
-        b->setObjectName(name);
-        b->setFixedSize(16, 16);
-        b->setIcon(StripIcon(face));
-        b->setIconSize(QSize(16, 16));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    ExtBtn = makeButton("ExtBtn", 1);
-    MaxBtn = makeButton("MaxBtn", 4);
-    MinBtn = makeButton("MinBtn", 3);
-    connect(ExtBtn, &QToolButton::clicked, this, [this] { ExtBtn_Click(); });
-    connect(MaxBtn, &QToolButton::clicked, this, [this] { MaxBtn_Click(); });
-    connect(MinBtn, &QToolButton::clicked, this, [this] { MinBtn_Click(); });
-
     WaveBackPic = new PictureBox(client);
     WaveBackPic->setObjectName("WaveBackPic");
     WavePic = new PictureBox(WaveBackPic);
     WavePic->setObjectName("WavePic");
-    CoTitlePic->raise();
     WaveBackPic->setMouseTracking(true);
     WavePic->setMouseTracking(true);
     WavePic->onPress = [this](int b, float x, float y) {
@@ -251,11 +123,7 @@ WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     WaveBackPic->onMove = [this](int b, float x, float y) { analog_view::WaveBackPic_MouseMove(*this, b, x, y); };
     WaveBackPic->onRelease = [this](int b, float x, float y) { analog_view::WaveBackPic_MouseUp(*this, b, x, y); };
 
-    connect(&ucCaptionButton1, &mdi::ucCaptionButton::ButtonClick, this,
-            [this](mdi::ChildWindow* w, int index) { ucCaptionButton1_ButtonClick(w, index); });
-
-    // Form_Load: the program's child window procedure.
-    mdi::SubclassChildWindow(this);
+    Form_Load();
 }
 
 WaveFrm::~WaveFrm() {
@@ -278,25 +146,11 @@ bool WaveFrm::Form_QueryUnload() {
     // An open polyline ends first, so that what is saved or kept is whole.
     if (slot >= 0) EndOpenDrawing();
     if (slot < 0 || !AnalogWaves[slot].Modified) return true;
-    const std::string& name = AnalogWaves[slot].WaveName;
-    const std::string question = LanguageIndex == LanguageChinese
-                                     ? "是否保存对 " + name + " 的更改？"
-                                     : "Save changes to " + name + " ?";
-    switch (platform::ShowMessage(question, "Quillon", platform::MsgButtons::YesNoCancel)) {
-    case platform::MsgAnswer::Yes:
-        // The window closes only when the wave was written; a cancelled
-        // save dialog or a failed write keeps it open with its changes.
-        return hooks::SaveAnalogWave(slot);
-    case platform::MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return AskToSaveChanges(AnalogWaves[slot].WaveName, [slot] { return hooks::SaveAnalogWave(slot); });
 }
 
 void WaveFrm::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
+    if (!BeginUnload()) return;
     mdi::RestoreChildWindowProc(this);
     const int slot = Slot();
     if (slot < 0) return;
@@ -309,15 +163,6 @@ void WaveFrm::Form_Unload() {
         ShowAnalogStatusMessage(26);
         hooks::RefreshAnalogToolbar();
     }
-}
-
-void WaveFrm::closeEvent(QCloseEvent* event) {
-    if (!unloaded_ && !Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    ChildWindow::closeEvent(event);
 }
 
 void WaveFrm::changeEvent(QEvent* event) {
@@ -356,116 +201,25 @@ void WaveFrm::FreePointer() {
     if (platform::CCursor* clipper = platform::CursorClipper()) clipper->ClipTo(nullptr);
 }
 
-// ---- Caption buttons and the caption strip ----
-
-void WaveFrm::SetCaptionButtonFace(int button, int face) {
-    if (face < 1 || face > 4) return;
-    ucCaptionButton1.SetCaption_ButtonBitmap(this, button, &ImageList1[face - 1]);
-}
-
-void WaveFrm::RestoreNormalFaces(int minimizeFace) {
-    SetCaptionButtonFace(3, minimizeFace);
-    SetCaptionButtonFace(2, 2);
-}
-
-void WaveFrm::ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index) {
-    auto* target = qobject_cast<WaveFrm*>(window);
-    if (!target) return;
-    switch (index) {
-    case 1: {
-        // Closed once the click has been handled, never inside it.
-        QPointer<WaveFrm> self(target);
-        QMetaObject::invokeMethod(
-            target, [self] { if (self) self->close(); }, Qt::QueuedConnection);
-        break;
-    }
-    case 2:
-        ChildMaximized = true;
-        target->ChildWindow::SetWindowState(Maximized);
-        target->RedrawTitle(ChildMaximized);
-        break;
-    case 3:
-        ChildMaximized = false;
-        if (target->WindowState() == Minimized) {
-            target->RestoreNormalFaces(3);
-            target->ChildWindow::SetWindowState(Normal);
-        } else {
-            target->RestoreNormalFaces(4);
-            target->ChildWindow::SetWindowState(Minimized);
-        }
-        target->RedrawTitle(ChildMaximized);
-        break;
-    default:
-        break;
-    }
-}
-
-void WaveFrm::ExtBtn_Click() {
-    QPointer<WaveFrm> self(this);
-    QMetaObject::invokeMethod(this, [self] { if (self) self->close(); }, Qt::QueuedConnection);
-}
-
-void WaveFrm::MaxBtn_Click() {
-    ChildMaximized = false;
-    RestoreNormalFaces(3);
-    ChildWindow::SetWindowState(Normal);
-    RedrawTitle(ChildMaximized);
-}
-
-void WaveFrm::CoTitlePic_DblClick() { MaxBtn_Click(); }
-
-void WaveFrm::MinBtn_Click() {
-    ChildMaximized = false;
-    RestoreNormalFaces(4);
-    ChildWindow::SetWindowState(Minimized);
-    RedrawTitle(ChildMaximized);
-}
-
-void WaveFrm::PlaceStripButtons() {
-    const int w = WindowWidth();
-    for (auto b : {AnalogWindowView::ExtBtn, AnalogWindowView::MaxBtn, AnalogWindowView::MinBtn})
-        PlaceStripButton(b, layout::StripButtonLeft(b, w), layout::StripButtonTop);
-}
-
-void WaveFrm::RedrawTitle(bool maximized) {
-    CoTitlePic->setVisible(maximized);
-    if (!maximized) return;
-    SetStripHeight(layout::CaptionStripHeight);
-    PlaceStripButtons();
-}
+// ---- The own maximized style ----
 
 void WaveFrm::ShowInOwnMaximizedStyle() {
     ChildWindow::SetWindowState(Maximized);
-    SetStripVisible(true);
-    SetStripHeight(layout::CaptionStripHeight);
-    PlaceStripButtons();
-    PlaceFramePicture(0, stripHeightTwips_, WindowWidth(), WindowHeight() - stripHeightTwips_);
+    RedrawTitle(true);
+    PlaceFramePicture(0, StripHeight(), WindowWidth(), WindowHeight() - StripHeight());
 }
 
 // ---- Resize ----
-
-void WaveFrm::resizeEvent(QResizeEvent* event) {
-    AlignStrip();
-    ChildWindow::resizeEvent(event);
-}
-
-void WaveFrm::AlignStrip() {
-    CoTitlePic->setGeometry(0, 0, std::max(1, Client()->width()), ToPixels(stripHeightTwips_));
-}
 
 void WaveFrm::Form_Resize() {
     AlignStrip();
     const int slot = Slot();
     if (WindowState() == Minimized || !AnalogWindowReady || slot < 0) return;
     const int W = WindowWidth(), H = WindowHeight();
-    if (ChildMaximized) {
-        CoTitlePic->show();
-        PlaceStripButtons();
-        PlaceFramePicture(0, stripHeightTwips_, W, H - stripHeightTwips_);
-    } else {
-        CoTitlePic->hide();
-        PlaceFramePicture(0, 0, W, H);
-    }
+    FitStripToStyle();
+    // In the own maximized style the frame picture starts below the strip.
+    const int top = ChildMaximized ? StripHeight() : 0;
+    PlaceFramePicture(0, top, W, H - top);
     const int w = FrameScaleWidth() - PlotMarginLeft - PlotMarginRight;
     const int h = FrameScaleHeight() - PlotMarginTop - PlotMarginBottom;
     if (h > 0 && w > 0) {
@@ -494,54 +248,7 @@ void WaveFrm::Form_Resize() {
 
 // ---- The layouts' view of the window ----
 
-void WaveFrm::SetWindowState(int state) {
-    ChildWindow::SetWindowState(state == 1 ? Minimized : state == 2 ? Maximized : Normal);
-}
-
-void WaveFrm::SetWindowSize(int widthTwips, int heightTwips) {
-    int w = ToPixels(widthTwips), h = ToPixels(heightTwips);
-    // A size larger than the area that holds the window is fitted into it,
-    // so that no label or caption button is cut off; a size that fits is
-    // kept as it is.
-    if (mdiArea()) {
-        const QRect area = AreaRect();
-        if (area.width() > 0) w = std::min(w, area.width());
-        if (area.height() > 0) h = std::min(h, area.height());
-    }
-    resize(std::max(minimumWidth(), w), std::max(minimumHeight(), h));
-    RefreshFrame();
-    AlignStrip();
-}
-
-int WaveFrm::WindowWidth() const { return width() * Twips; }
-int WaveFrm::WindowHeight() const { return height() * Twips; }
 std::string WaveFrm::Caption() const { return ChildWindow::Caption().toStdString(); }
-
-void WaveFrm::SetTitleLabel(const std::string& text) {
-    Titlelbl->setText(QString::fromStdString(text));
-    Titlelbl->adjustSize();
-}
-
-void WaveFrm::SetStripVisible(bool visible) { CoTitlePic->setVisible(visible); }
-
-void WaveFrm::SetStripHeight(int twips) {
-    stripHeightTwips_ = twips;
-    AlignStrip();
-}
-
-void WaveFrm::PlaceStripButton(StripButton button, double left, double top) {
-    QToolButton* b = button == AnalogWindowView::ExtBtn   ? ExtBtn
-                     : button == AnalogWindowView::MaxBtn ? MaxBtn
-                                                          : MinBtn;
-    b->move(static_cast<int>(std::lrint(left)), static_cast<int>(std::lrint(top)));
-}
-
-int WaveFrm::AddCaptionButton(int rightOffset, int face) {
-    const mdi::CaptionBitmap bitmap = (face >= 1 && face <= 4) ? &ImageList1[face - 1] : nullptr;
-    return ucCaptionButton1.Caption_AddButton(this, rightOffset, bitmap, qRgb(255, 255, 255));
-}
-
-void WaveFrm::RefreshCaption() { ucCaptionButton1.Caption_Refresh(this); }
 
 void WaveFrm::SetPicturesBlack() {
     WaveBackPic->SetBackColour(0);
@@ -549,8 +256,8 @@ void WaveFrm::SetPicturesBlack() {
 }
 
 void WaveFrm::PlaceFramePicture(int left, int top, int width, int height) {
-    WaveBackPic->setGeometry(ToPixels(left), ToPixels(top), std::max(1, ToPixels(width)),
-                             std::max(1, ToPixels(height)));
+    WaveBackPic->setGeometry(TwipsToPixels(left), TwipsToPixels(top), std::max(1, TwipsToPixels(width)),
+                             std::max(1, TwipsToPixels(height)));
 }
 
 int WaveFrm::FrameScaleWidth() const { return WaveBackPic->width(); }
@@ -632,11 +339,7 @@ WaveFrm* AnalogWindow(int slot, bool create) {
     WaveFrm* frm = AnalogWindowForms[slot];
     if (frm || !create) return frm;
     frm = new WaveFrm();
-    frm->ChildWindow::SetTag(slot);
-    if (windowArea) {
-        windowArea->addSubWindow(frm);
-        frm->hide();
-    }
+    frm->EnterChildArea(slot, windowArea);
     AnalogWindowForms[slot] = frm;
     SetAnalogViewTarget(slot, frm);
     return frm;
@@ -673,24 +376,7 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
         layout::LayoutAnalogWindow(slot, previousSlot, maximized);
     };
     Hooks().ShowAnalogWindow = [](int slot) {
-        WaveFrm* frm = AnalogWindow(slot, false);
-        if (!frm) return;
-        QMdiArea* area = frm->mdiArea();
-        if (area && !frm->isVisible() && !ChildMaximized) {
-            // A new window in the normal style steps down and right from the
-            // windows already open, as a cascade would place it; after eight
-            // steps it starts again at the top left.
-            int others = 0;
-            for (QMdiSubWindow* sub : area->subWindowList())
-                if (sub != frm && sub->isVisible()) ++others;
-            const int offset = 24 * (others % 8);
-            // The step never pushes the window out of the area.
-            const QRect room = frm->AreaRect();
-            frm->move(std::max(0, std::min(offset, room.width() - frm->width())),
-                      std::max(0, std::min(offset, room.height() - frm->height())));
-        }
-        frm->show();
-        if (QMdiArea* a = frm->mdiArea()) a->setActiveSubWindow(frm);
+        if (WaveFrm* frm = AnalogWindow(slot, false)) frm->ShowInChildArea();
     };
     Hooks().SetLastActiveTag = [](int tag) { mdi::LastActiveTag = tag; };
     Hooks().SetPlotPointer = [](int slot, int pointer) {

@@ -1,19 +1,17 @@
 #pragma once
-// WaveFrm: the analog wave window, a child window of the main window bound
-// to one analog slot by its tag. It holds the caption strip CoTitlePic (its
-// buttons ExtBtn, MaxBtn, MinBtn and the caption label Titlelbl) used in the
-// program's own maximized style, the frame picture WaveBackPic with the plot
-// picture WavePic inside, the image list of the caption-button faces and the
-// caption-button control of its title bar. It asks before closing a
-// modified wave, frees its slot when it unloads and lays its pictures out
-// anew on every change of size or state.
+// WaveFrm: the analog wave window, a captioned child window of the main
+// window (mdi/CaptionedChildWindow.h: the caption strip, the caption buttons
+// and their image list ImageList1) bound to one analog slot by its tag. It
+// holds the frame picture WaveBackPic with the plot picture WavePic inside.
+// It asks before closing a modified wave, frees its slot when it unloads and
+// lays its pictures out anew on every change of size or state.
 #include "analog_view/PlotMouse.h"
 #include "analog_view/DrawGestures.h"
 #include "analog_view/ViewTarget.h"
 #include "layout/AnalogWindowLayout.h"
 #include "platform/Surface.h"
-#include "mdi/CaptionButton.h"
-#include "mdi/ChildWindowProc.h"
+#include "mdi/CaptionedChildWindow.h"
+#include "mdi/PersistentPicture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -22,22 +20,16 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QMdiArea;
-class QToolButton;
 
 namespace quillon::analog_view {
 
-// A picture box: a persistent image of the box's size in pixels, shown as it
-// is; a new size keeps what fits of the image and fills the rest with the
-// back colour.
-class PictureBox : public QWidget {
+// A picture box: a persistent picture (black until its colour is set) that
+// takes focus on a click.
+class PictureBox : public mdi::PersistentPicture {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
-    platform::Surface& Image();
-    void SetBackColour(platform::Rgb colour);  // clears the image
-    platform::Rgb BackColour() const { return back_; }
 
     // The mouse, handed on as the window's handlers take it: the button
     // (1 left, 2 right, 4 middle; for a move the buttons held) and the
@@ -47,22 +39,14 @@ public:
     std::function<void()> onDoubleClick;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    void Sync();
-    std::unique_ptr<platform::Surface> surface_;
-    platform::Rgb back_ = 0;
 };
 
 // Declared by the document code as the window object of a slot.
-class WaveFrm : public mdi::ChildWindow,
-                public mdi::ChildWindowQuery,
+class WaveFrm : public mdi::CaptionedChildWindow,
                 public layout::AnalogWindowView,
                 public analog_view::AnalogViewTarget,
                 public analog_view::PlotWindowPort {
@@ -73,35 +57,18 @@ public:
     explicit WaveFrm(QWidget* parent = nullptr);
     ~WaveFrm() override;
 
-    // ---- Controls ----
-    QWidget* CoTitlePic = nullptr;
-    QToolButton* ExtBtn = nullptr;
-    QToolButton* MaxBtn = nullptr;
-    QToolButton* MinBtn = nullptr;
-    QLabel* Titlelbl = nullptr;
+    // ---- Controls (the caption strip's are the captioned window's) ----
     analog_view::PictureBox* WaveBackPic = nullptr;
     analog_view::PictureBox* WavePic = nullptr;
     // Faces of the caption buttons: 1 close, 2 maximize, 3 minimize, 4
     // restore (index 0..3), 18 x 18 pixels, black on white.
-    std::array<QImage, 4> ImageList1;
-    mdi::ucCaptionButton ucCaptionButton1;
+    std::array<QImage, 4>& ImageList1 = CaptionFaces;
 
     // ---- Handlers ----
-    // The close question: false when the window must stay open.
-    bool Form_QueryUnload();
-    void Form_Unload();
-    void ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index);
-    void ExtBtn_Click();
-    void MaxBtn_Click();
-    void MinBtn_Click();
-    void CoTitlePic_DblClick();
-    // Shows or hides the caption strip and places its buttons.
-    void RedrawTitle(bool maximized);
+    bool Form_QueryUnload() override;
+    void Form_Unload() override;
     // The resize handler (also run by every change of state).
     void Form_Resize();
-
-    // The caption strip's height in twips.
-    int StripHeightTwips() const { return stripHeightTwips_; }
 
     // From a left press in select mode on the plot until the next release.
     bool SelectButtonDown_ = false;
@@ -119,29 +86,12 @@ public:
     void ShowResizeDialog() override;
     bool& SelectButtonDown() override { return SelectButtonDown_; }
 
-    // ---- mdi::ChildWindowQuery (the main window's shutdown) ----
-    bool QueryUnload() override { return Form_QueryUnload(); }
-    void UnloadWindow() override {
-        Form_Unload();
-        close();
-    }
-
     // ---- mdi::ChildWindow ----
     void ShowInOwnMaximizedStyle() override;
-    void SetCaptionButtonFace(int button, int face) override;
 
     // ---- layout::AnalogWindowView ----
-    void SetWindowState(int state) override;
-    void SetWindowSize(int widthTwips, int heightTwips) override;
-    int WindowWidth() const override;
-    int WindowHeight() const override;
     std::string Caption() const override;
-    void SetTitleLabel(const std::string& text) override;
-    void SetStripVisible(bool visible) override;
-    void SetStripHeight(int twips) override;
-    void PlaceStripButton(StripButton button, double left, double top) override;
-    int AddCaptionButton(int rightOffset, int face) override;
-    void RefreshCaption() override;
+    void SetTitleLabel(const std::string& text) override { SetTitleText(text); }
     void SetPicturesBlack() override;
     void PlaceFramePicture(int left, int top, int width, int height) override;
     int FrameScaleWidth() const override;
@@ -166,20 +116,12 @@ public:
 
 protected:
     void FormResize() override { Form_Resize(); }
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void AlignStrip();
-    void PlaceStripButtons();
-    void RestoreNormalFaces(int minimizeFace);
     int Slot() const;
     // A press makes its window the active child before the handlers run.
     void Activate();
-
-    int stripHeightTwips_ = layout::CaptionStripHeight;
-    bool unloaded_ = false;
 };
 
 // The analog window of a slot: made (hidden, in the child area) when the slot

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -40,8 +39,7 @@ using namespace core;
 
 namespace {
 constexpr int Twips = layout::ChildTwipsPerPixel;
-int ToPixels(int twips) { return static_cast<int>(std::nearbyint(twips / static_cast<double>(Twips))); }
-
+using layout::TwipsToPixels;
 
 QColor Colour(platform::Rgb c) { return QColor::fromRgb(c); }
 
@@ -53,53 +51,6 @@ int ButtonsOf(Qt::MouseButtons b) {
     if (b & ~(Qt::LeftButton | Qt::RightButton)) r |= 4;
     return r;
 }
-
-// The four caption-button faces, 18 x 18, black on white.
-QImage FaceImage(int face) {
-    QImage img(18, 18, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    auto outline = [&](int x, int y, int w, int h) {
-        p.setBrush(Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(x, y, w - 1, h - 1);
-        p.fillRect(x, y, w, 2, Qt::black);
-    };
-    switch (face) {
-    case 1:
-        for (int i = 0; i < 8; ++i) {
-            p.fillRect(5 + i, 5 + i, 2, 1, Qt::black);
-            p.fillRect(11 - i, 5 + i, 2, 1, Qt::black);
-        }
-        break;
-    case 2: outline(4, 4, 10, 9); break;
-    case 3: p.fillRect(5, 11, 6, 2, Qt::black); break;
-    default:
-        outline(6, 3, 8, 7);
-        outline(4, 6, 8, 7);
-        break;
-    }
-    return img;
-}
-
-QIcon StripIcon(int face) {
-    QImage img = FaceImage(face).copy(1, 1, 16, 16);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) == qRgb(255, 255, 255)) img.setPixel(x, y, qRgb(212, 208, 200));
-    return QIcon(QPixmap::fromImage(img));
-}
-
-class CaptionStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onDoubleClick;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (onDoubleClick) onDoubleClick();
-    }
-};
 
 // The list panel with its three-line frame.
 class ListPanel : public QWidget {
@@ -162,22 +113,7 @@ protected:
 // ---------------------------------------------------------------------------
 // DigitPicture
 
-DigitPicture::DigitPicture(QWidget* parent)
-    : QWidget(parent), surface_(std::make_unique<platform::Surface>(1, 1, 0xFFFFFF)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-}
-
-platform::Surface& DigitPicture::Image() {
-    Sync();
-    return *surface_;
-}
-
-void DigitPicture::SetBackColour(platform::Rgb colour) {
-    back_ = colour;
-    surface_->fill(colour);
-    update();
-}
+DigitPicture::DigitPicture(QWidget* parent) : mdi::PersistentPicture(0xFFFFFF, parent) { setMouseTracking(true); }
 
 void DigitPicture::SetBand(bool shown, float x1, float y1, float x2, float y2, platform::Rgb colour) {
     band_ = shown;
@@ -189,19 +125,7 @@ void DigitPicture::SetBand(bool shown, float x1, float y1, float x2, float y2, p
     update();
 }
 
-void DigitPicture::Sync() {
-    const int w = std::max(1, width()), h = std::max(1, height());
-    if (surface_->width() == w && surface_->height() == h) return;
-    auto fresh = std::make_unique<platform::Surface>(w, h, back_);
-    fresh->copyFrom(*surface_, 0, 0, surface_->width(), surface_->height(), 0, 0);
-    surface_ = std::move(fresh);
-}
-
-void DigitPicture::resizeEvent(QResizeEvent*) { Sync(); }
-
-void DigitPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, Image().image());
+void DigitPicture::PaintOverImage(QPainter& p) {
     if (band_) {
         // The rubber band over the cached picture: a dashed two-pixel frame.
         QPen pen(Colour(bandColour_), 2, Qt::DashLine);
@@ -235,50 +159,38 @@ DigitWindowServices& WindowServices() {
 // ---------------------------------------------------------------------------
 // DigitWaveFrm
 
+namespace {
+// The title label stands a little in from the strip's corner; the strip
+// buttons raise under the pointer; a double click on the strip repaints the
+// caption buttons.
+const mdi::CaptionStripStyle DigitStripStyle{QPoint(2, 2), true, true};
+}  // namespace
 
-DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, true);
+DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::CaptionedChildWindow(DigitStripStyle, parent) {
+    SetUpForm();
+    BuildListPanel();
+    BuildWavePanel();
+    WireWavePictureMouse();
+    WireListMouse();
+    WirePanelMouse();
+    Form_Load();
+}
+
+// The form: its smallest size and its grey background.
+void DigitWaveFrm::SetUpForm() {
     setMinimumSize(layout::DigitMinWidth / Twips, layout::DigitMinHeight / Twips);
     QWidget* client = Client();
     client->setAutoFillBackground(true);
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, QColor(202, 201, 201));
     client->setPalette(pal);
-    for (int i = 0; i < 4; ++i) ImageList2[i] = digital_view::FaceImage(i + 1);
+}
 
-    auto* strip = new digital_view::CaptionStrip(client);
-    strip->onDoubleClick = [this] { CoTitlePic_DblClick(); };
-    CoTitlePic = strip;
-    CoTitlePic->setObjectName("CoTitlePic");
-    CoTitlePic->setAutoFillBackground(true);
-    QPalette sp = CoTitlePic->palette();
-    sp.setColor(QPalette::Window, QColor(10, 36, 106));
-    CoTitlePic->setPalette(sp);
-    CoTitlePic->hide();
-    Titlelbl = new QLabel(CoTitlePic);
-    Titlelbl->setObjectName("Titlelbl");
-    QPalette lp = Titlelbl->palette();
-    lp.setColor(QPalette::WindowText, Qt::white);
-    Titlelbl->setPalette(lp);
-    Titlelbl->move(2, 2);
-    auto makeButton = [](QWidget* parent, const char* name, QIcon icon, QSize size) {
-        auto* b = new QToolButton(parent);
-        b->setObjectName(name);
-        b->setFixedSize(size);
-        b->setIcon(icon);
-        b->setIconSize(size);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(true);
-        return b;
-    };
-    ExtBtn = makeButton(CoTitlePic, "ExtBtn", StripIcon(1), QSize(16, 16));
-    MaxBtn = makeButton(CoTitlePic, "MaxBtn", StripIcon(4), QSize(16, 16));
-    MinBtn = makeButton(CoTitlePic, "MinBtn", StripIcon(3), QSize(16, 16));
-    connect(ExtBtn, &QToolButton::clicked, this, [this] { ExtBtn_Click(); });
-    connect(MaxBtn, &QToolButton::clicked, this, [this] { MaxBtn_Click(); });
-    connect(MinBtn, &QToolButton::clicked, this, [this] { MinBtn_Click(); });
-
-    auto* panel = new digital_view::ListPanel(client);
+// The channel-list panel on the left: its frame (a right click pops the
+// list's menu), the column header with the two captions and the separator,
+// and the list picture.
+void DigitWaveFrm::BuildListPanel() {
+    auto* panel = new digital_view::ListPanel(Client());
     panel->setObjectName("DispParaPic");
     DispParaPic = panel;
     panel->onPress = [this](int button, float x, float y) {
@@ -307,26 +219,38 @@ DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     DispParaListView = new DigitPicture(DispParaPic);
     DispParaListView->setObjectName("DispParaListView");
     DispParaListView->SetBackColour(platform::MakeRgb(202, 208, 232));
-    DigitBackWavePic = new DigitPicture(client);
+}
+
+// The wave panel on the right: the wave picture inside it, the two page
+// buttons and the timer of their auto-repeat.
+void DigitWaveFrm::BuildWavePanel() {
+    DigitBackWavePic = new DigitPicture(Client());
     DigitBackWavePic->setObjectName("DigitBackWavePic");
     DigitWavePic = new DigitPicture(DigitBackWavePic);
     DigitWavePic->setObjectName("DigitWavePic");
     DigitWavePic->SetBackColour(platform::MakeRgb(227, 233, 233));
-    FrontPageAtn = makeButton(DigitBackWavePic, "FrontPageAtn", QIcon(), QSize(19, 17));
-    NextPageAtn = makeButton(DigitBackWavePic, "NextPageAtn", QIcon(), QSize(19, 17));
-    FrontPageAtn->setArrowType(Qt::LeftArrow);
-    NextPageAtn->setArrowType(Qt::RightArrow);
-    FrontPageAtn->setAutoRaise(false);
-    NextPageAtn->setAutoRaise(false);
+    auto makePageButton = [this](const char* name, Qt::ArrowType arrow) {
+        auto* b = new QToolButton(DigitBackWavePic);
+        b->setObjectName(name);
+        b->setFixedSize(19, 17);
+        b->setIconSize(QSize(19, 17));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setArrowType(arrow);
+        return b;
+    };
+    FrontPageAtn = makePageButton("FrontPageAtn", Qt::LeftArrow);
+    NextPageAtn = makePageButton("NextPageAtn", Qt::RightArrow);
     connect(FrontPageAtn, &QToolButton::pressed, this, [this] { PageButtonDown(0); });
     connect(NextPageAtn, &QToolButton::pressed, this, [this] { PageButtonDown(1); });
     connect(FrontPageAtn, &QToolButton::released, this, [this] { PageButtonUp(); });
     connect(NextPageAtn, &QToolButton::released, this, [this] { PageButtonUp(); });
     SpeedTimer = new QTimer(this);
     connect(SpeedTimer, &QTimer::timeout, this, [this] { SpeedTimer_Timer(); });
-    CoTitlePic->raise();
+}
 
-    // ---- The mouse of the pictures ----
+// The wave picture: the cursor, the rubber band, the wave menu and the
+// double click that assigns values.
+void DigitWaveFrm::WireWavePictureMouse() {
     using namespace digital_view;
     DigitWavePic->onPress = [this](int button, Qt::KeyboardModifiers, float x, float y) {
         const int slot = Slot();
@@ -353,6 +277,12 @@ DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
         if (slot < 0) return;
         if (WaveDoubleClick(slot, waveMouse).evaluate) RunEvaluate();
     };
+}
+
+// The channel list: selection, drags of rows, the list menu and the double
+// click that assigns values.
+void DigitWaveFrm::WireListMouse() {
+    using namespace digital_view;
     DispParaListView->onPress = [this](int button, Qt::KeyboardModifiers mods, float x, float y) {
         const int slot = Slot();
         if (slot < 0) return;
@@ -377,6 +307,11 @@ DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
         if (ListDoubleClick(slot, listMouse).evaluate) RunEvaluate();
         RefreshDigitStatusBar();
     };
+}
+
+// The wave panel: the drawn scroll bars and the time ruler.
+void DigitWaveFrm::WirePanelMouse() {
+    using namespace digital_view;
     DigitBackWavePic->onPress = [this](int button, Qt::KeyboardModifiers, float x, float y) {
         const int slot = Slot();
         if (slot < 0) return;
@@ -395,10 +330,6 @@ DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
         ApplyPointer(DigitBackWavePic,
                      PanelRelease(slot, panelMouse, button, x, y, DigitBackWavePic->width()).pointer);
     };
-
-    connect(&ucCaptionButton1, &mdi::ucCaptionButton::ButtonClick, this,
-            [this](mdi::ChildWindow* w, int index) { ucCaptionButton1_ButtonClick(w, index); });
-    mdi::SubclassChildWindow(this);
 }
 
 DigitWaveFrm::~DigitWaveFrm() = default;
@@ -413,25 +344,11 @@ int DigitWaveFrm::Slot() const {
 bool DigitWaveFrm::Form_QueryUnload() {
     const int slot = Slot();
     if (slot < 0 || !DigitWaves[slot].Modified) return true;
-    const std::string& title = DigitWaves[slot].Title;
-    const std::string question = LanguageIndex != LanguageChinese ? "Save changes to " + title + " ?"
-                                                                  : "是否保存对 " + title + " 的更改？";
-    switch (platform::ShowMessage(question, "Quillon", platform::MsgButtons::YesNoCancel, platform::MsgIcon::None)) {
-    case platform::MsgAnswer::Yes: {
-        // The window closes only when the document was written; a cancelled
-        // or failed save keeps it open with its changes.
-        return hooks::SaveDigitWave(slot);
-    }
-    case platform::MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return AskToSaveChanges(DigitWaves[slot].Title, [slot] { return hooks::SaveDigitWave(slot); });
 }
 
 void DigitWaveFrm::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
+    if (!BeginUnload()) return;
     SpeedTimer->stop();
     mdi::RestoreChildWindowProc(this);
     digital_view::ForgetDigitWindow(this);
@@ -452,95 +369,7 @@ void DigitWaveFrm::Form_Unload() {
     }
 }
 
-void DigitWaveFrm::closeEvent(QCloseEvent* event) {
-    if (!unloaded_ && !Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    ChildWindow::closeEvent(event);
-}
-
-// ---- Caption buttons and strip ----
-
-void DigitWaveFrm::SetCaptionButtonFace(int button, int face) {
-    if (face < 1 || face > 4) return;
-    ucCaptionButton1.SetCaption_ButtonBitmap(this, button, &ImageList2[face - 1]);
-}
-
-void DigitWaveFrm::RestoreNormalFaces(int minimizeFace) {
-    SetCaptionButtonFace(3, minimizeFace);
-    SetCaptionButtonFace(2, 2);
-}
-
-void DigitWaveFrm::ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index) {
-    auto* target = qobject_cast<DigitWaveFrm*>(window);
-    if (!target) return;
-    switch (index) {
-    case 1: {
-        QPointer<DigitWaveFrm> self(target);
-        QMetaObject::invokeMethod(target, [self] { if (self) self->close(); }, Qt::QueuedConnection);
-        break;
-    }
-    case 2:
-        ChildMaximized = true;
-        target->ChildWindow::SetWindowState(Maximized);
-        target->RedrawTitle(true);
-        break;
-    case 3:
-        ChildMaximized = false;
-        if (target->WindowState() == Minimized) {
-            target->RestoreNormalFaces(3);
-            target->ChildWindow::SetWindowState(Normal);
-        } else {
-            target->RestoreNormalFaces(4);
-            target->ChildWindow::SetWindowState(Minimized);
-        }
-        target->RedrawTitle(false);
-        break;
-    default:
-        break;
-    }
-}
-
-void DigitWaveFrm::ExtBtn_Click() {
-    QPointer<DigitWaveFrm> self(this);
-    QMetaObject::invokeMethod(this, [self] { if (self) self->close(); }, Qt::QueuedConnection);
-}
-
-void DigitWaveFrm::MaxBtn_Click() {
-    ChildMaximized = false;
-    RestoreNormalFaces(3);
-    ChildWindow::SetWindowState(Normal);
-    RedrawTitle(false);
-}
-
-void DigitWaveFrm::CoTitlePic_DblClick() {
-    ChildMaximized = false;
-    RestoreNormalFaces(3);
-    RefreshCaption();
-    ChildWindow::SetWindowState(Normal);
-    RedrawTitle(false);
-}
-
-void DigitWaveFrm::MinBtn_Click() {
-    ChildMaximized = false;
-    RestoreNormalFaces(4);
-    ChildWindow::SetWindowState(Minimized);
-    RedrawTitle(false);
-}
-
-void DigitWaveFrm::PlaceStripButtons() {
-    const int w = WindowWidth();
-    for (int k = 1; k <= 3; ++k) PlaceStripButton(k, layout::DigitStripButtonLeft(k, w), layout::StripButtonTop);
-}
-
-void DigitWaveFrm::RedrawTitle(bool maximized) {
-    CoTitlePic->setVisible(maximized);
-    if (!maximized) return;
-    SetStripHeight(layout::CaptionStripHeight);
-    PlaceStripButtons();
-}
+// ---- The own maximized style and the captions ----
 
 void DigitWaveFrm::ShowInOwnMaximizedStyle() {
     ChildWindow::SetWindowState(Maximized);
@@ -550,8 +379,7 @@ void DigitWaveFrm::ShowInOwnMaximizedStyle() {
 
 void DigitWaveFrm::SetTitle(const std::string& title) {
     SetCaption(QString::fromStdString(title));
-    Titlelbl->setText(QString::fromStdString(title));
-    Titlelbl->adjustSize();
+    SetTitleText(title);
 }
 
 void DigitWaveFrm::SetListHeaders(const std::string& name, const std::string& value) {
@@ -561,27 +389,13 @@ void DigitWaveFrm::SetListHeaders(const std::string& name, const std::string& va
 
 // ---- Resize ----
 
-void DigitWaveFrm::resizeEvent(QResizeEvent* event) {
-    AlignStrip();
-    ChildWindow::resizeEvent(event);
-}
-
-void DigitWaveFrm::AlignStrip() {
-    CoTitlePic->setGeometry(0, 0, std::max(1, Client()->width()), ToPixels(stripHeightTwips_));
-}
-
 void DigitWaveFrm::Form_Resize() {
     AlignStrip();
     const int slot = Slot();
     if (WindowState() == Minimized || !DigitWindowReady || slot < 0 || inResize_) return;
     inResize_ = true;
-    if (ChildMaximized) {
-        CoTitlePic->show();
-        PlaceStripButtons();
-    } else {
-        CoTitlePic->hide();
-    }
-    ApplyGeometry(layout::DigitGeometryFor(WindowWidth(), WindowHeight(), ChildMaximized, stripHeightTwips_,
+    FitStripToStyle();
+    ApplyGeometry(layout::DigitGeometryFor(WindowWidth(), WindowHeight(), ChildMaximized, StripHeight(),
                                            DigitWaves[slot].VScrollVisible));
     digital_view::RefitDigitView(slot);
     inResize_ = false;
@@ -590,7 +404,7 @@ void DigitWaveFrm::Form_Resize() {
 void DigitWaveFrm::RebuildAndRedraw() {
     const int slot = Slot();
     if (slot < 0) return;
-    ApplyGeometry(layout::DigitGeometryFor(WindowWidth(), WindowHeight(), false, stripHeightTwips_,
+    ApplyGeometry(layout::DigitGeometryFor(WindowWidth(), WindowHeight(), false, StripHeight(),
                                            DigitWaves[slot].VScrollVisible));
     ReleaseDigitBuffers(slot);
     CreateDigitBuffers(slot);
@@ -598,43 +412,6 @@ void DigitWaveFrm::RebuildAndRedraw() {
 }
 
 // ---- The layout's view ----
-
-void DigitWaveFrm::SetWindowState(int state) {
-    ChildWindow::SetWindowState(state == 1 ? Minimized : state == 2 ? Maximized : Normal);
-}
-
-void DigitWaveFrm::SetWindowSize(int widthTwips, int heightTwips) {
-    int w = ToPixels(widthTwips), h = ToPixels(heightTwips);
-    if (mdiArea()) {
-        const QRect area = AreaRect();
-        if (area.width() > 0) w = std::min(w, area.width());
-        if (area.height() > 0) h = std::min(h, area.height());
-    }
-    resize(std::max(minimumWidth(), w), std::max(minimumHeight(), h));
-    RefreshFrame();
-    AlignStrip();
-}
-
-int DigitWaveFrm::WindowWidth() const { return width() * Twips; }
-int DigitWaveFrm::WindowHeight() const { return height() * Twips; }
-void DigitWaveFrm::SetStripVisible(bool visible) { CoTitlePic->setVisible(visible); }
-
-void DigitWaveFrm::SetStripHeight(int twips) {
-    stripHeightTwips_ = twips;
-    AlignStrip();
-}
-
-void DigitWaveFrm::PlaceStripButton(int k, double left, double top) {
-    QToolButton* b = k == 1 ? ExtBtn : k == 2 ? MaxBtn : MinBtn;
-    b->move(static_cast<int>(std::lrint(left)), static_cast<int>(std::lrint(top)));
-}
-
-int DigitWaveFrm::AddCaptionButton(int rightOffset, int face) {
-    const mdi::CaptionBitmap bitmap = (face >= 1 && face <= 4) ? &ImageList2[face - 1] : nullptr;
-    return ucCaptionButton1.Caption_AddButton(this, rightOffset, bitmap, qRgb(255, 255, 255));
-}
-
-void DigitWaveFrm::RefreshCaption() { ucCaptionButton1.Caption_Refresh(this); }
 
 void DigitWaveFrm::ApplyDigitColours() {
     DispParaListView->SetBackColour(DigitListBackColour);
@@ -728,9 +505,9 @@ void DigitWaveFrm::SeparatorMoved(int buttons, int x) {
     const int W = TitlePic->width();
     const int left = digital_view::DragColumnSeparator(slot, SeperateImage->x() * Twips + x * Twips, W);
     separatorTwips_ = left;
-    SeperateImage->move(ToPixels(left), SeperateImage->y());
-    NameLbl->resize(std::max(1, ToPixels(left - 15)), NameLbl->height());
-    ValueLbl->setGeometry(ToPixels(left + 45), ValueLbl->y(), std::max(1, ToPixels(W * Twips - left + 15)),
+    SeperateImage->move(TwipsToPixels(left), SeperateImage->y());
+    NameLbl->resize(std::max(1, TwipsToPixels(left - 15)), NameLbl->height());
+    ValueLbl->setGeometry(TwipsToPixels(left + 45), ValueLbl->y(), std::max(1, TwipsToPixels(W * Twips - left + 15)),
                           ValueLbl->height());
 }
 

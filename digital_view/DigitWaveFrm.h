@@ -3,14 +3,15 @@
 // bound to one digital slot by its tag (10 + slot). On the left the channel
 // list panel (its frame, the column header with the two captions and the
 // separator, the list picture), on the right the wave panel (the drawn time
-// ruler and scroll bars, the wave picture, the two page buttons), and the
-// caption strip of the program's own maximized style with its buttons. The
+// ruler and scroll bars, the wave picture, the two page buttons); the caption
+// strip and the caption buttons are the captioned window's
+// (mdi/CaptionedChildWindow.h), with its image list ImageList2. The
 // widgets are thin: the mouse goes to the controllers of DigitMouse.h, the
 // pictures are drawn by DigitDrawing.h from the document.
 #include "digital_view/DigitMouse.h"
 #include "layout/DigitalWindowLayout.h"
-#include "mdi/CaptionButton.h"
-#include "mdi/ChildWindowProc.h"
+#include "mdi/CaptionedChildWindow.h"
+#include "mdi/PersistentPicture.h"
 #include "platform/Surface.h"
 
 #include <QImage>
@@ -27,17 +28,14 @@ class QMdiArea;
 
 namespace quillon::digital_view {
 
-// A picture: a persistent image of its size, shown as it is, with the mouse
-// handed to callbacks in pixels of the picture (button and buttons held: 1
-// left, 2 right). An overlay rectangle (the rubber band) can be shown over
-// the image without touching it.
-class DigitPicture : public QWidget {
+// A picture: a persistent picture (white until its colour is set) with the
+// mouse handed to callbacks in pixels of the picture (button and buttons
+// held: 1 left, 2 right). An overlay rectangle (the rubber band) can be
+// shown over the image without touching it.
+class DigitPicture : public mdi::PersistentPicture {
     Q_OBJECT
 public:
     explicit DigitPicture(QWidget* parent = nullptr);
-    platform::Surface& Image();
-    void SetBackColour(platform::Rgb colour);
-    platform::Rgb BackColour() const { return back_; }
     void SetBand(bool shown, float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0, platform::Rgb colour = 0);
     bool BandShown() const { return band_; }
 
@@ -46,34 +44,25 @@ public:
     std::function<void()> onDoubleClick;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void PaintOverImage(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void Sync();
-    std::unique_ptr<platform::Surface> surface_;
-    platform::Rgb back_ = 0xFFFFFF;
     bool band_ = false;
     float bx1_ = 0, by1_ = 0, bx2_ = 0, by2_ = 0;
     platform::Rgb bandColour_ = 0;
 };
 
-class DigitWaveFrm : public mdi::ChildWindow, public mdi::ChildWindowQuery, public layout::DigitalWindowView {
+class DigitWaveFrm : public mdi::CaptionedChildWindow, public layout::DigitalWindowView {
     Q_OBJECT
 public:
     explicit DigitWaveFrm(QWidget* parent = nullptr);
     ~DigitWaveFrm() override;
 
-    // ---- Controls ----
-    QWidget* CoTitlePic = nullptr;
-    QToolButton* ExtBtn = nullptr;
-    QToolButton* MaxBtn = nullptr;
-    QToolButton* MinBtn = nullptr;
-    QLabel* Titlelbl = nullptr;
+    // ---- Controls (the caption strip's are the captioned window's) ----
     QWidget* DispParaPic = nullptr;
     QWidget* TitlePic = nullptr;
     QLabel* NameLbl = nullptr;
@@ -85,27 +74,21 @@ public:
     QToolButton* FrontPageAtn = nullptr;
     QToolButton* NextPageAtn = nullptr;
     QTimer* SpeedTimer = nullptr;
-    std::array<QImage, 4> ImageList2;  // caption faces: close, maximize, minimize, restore
-    mdi::ucCaptionButton ucCaptionButton1;
+    std::array<QImage, 4>& ImageList2 = CaptionFaces;  // caption faces: close, maximize, minimize, restore
 
     // The document slot (tag - 10), or -1.
     int Slot() const;
 
     // ---- Handlers ----
-    bool Form_QueryUnload();
-    void Form_Unload();
+    bool Form_QueryUnload() override;
+    void Form_Unload() override;
     void Form_Resize();
-    void RedrawTitle(bool maximized);
-    void ucCaptionButton1_ButtonClick(mdi::ChildWindow* window, int index);
-    void ExtBtn_Click();
-    void MaxBtn_Click();
-    void MinBtn_Click();
-    void CoTitlePic_DblClick();
     void PageButtonDown(int direction);  // 0 back, 1 forward
     void PageButtonUp();
     void SpeedTimer_Timer();
     // The column captions (name, value).
     void SetListHeaders(const std::string& name, const std::string& value);
+    // The window's caption and the strip's label.
     void SetTitle(const std::string& title);
 
     // Redraws the pictures of the document (the window port's redraw).
@@ -115,29 +98,10 @@ public:
     // picture's (15) at a point of a widget.
     void PopMenu(int position, QWidget* widget, float x, float y);
 
-    // ---- mdi::ChildWindowQuery ----
-    bool QueryUnload() override { return Form_QueryUnload(); }
-    void UnloadWindow() override {
-        Form_Unload();
-        close();
-    }
-
     // ---- mdi::ChildWindow ----
     void ShowInOwnMaximizedStyle() override;
-    void SetCaptionButtonFace(int button, int face) override;
 
     // ---- layout::DigitalWindowView ----
-    int Tag() const override { return ChildWindow::Tag(); }
-    void SetWindowState(int state) override;
-    void SetWindowSize(int widthTwips, int heightTwips) override;
-    int WindowWidth() const override;
-    int WindowHeight() const override;
-    void SetStripVisible(bool visible) override;
-    void SetStripHeight(int twips) override;
-    int StripHeight() const override { return stripHeightTwips_; }
-    void PlaceStripButton(int k, double left, double top) override;
-    int AddCaptionButton(int rightOffset, int face) override;
-    void RefreshCaption() override;
     void ApplyDigitColours() override;
     void ApplyGeometry(const layout::DigitWindowGeometry& geometry) override;
     void RebuildAndRedraw() override;
@@ -151,21 +115,22 @@ public:
 
 protected:
     void FormResize() override { Form_Resize(); }
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AlignStrip();
-    void PlaceStripButtons();
-    void RestoreNormalFaces(int minimizeFace);
+    // The steps of the construction, in their order.
+    void SetUpForm();
+    void BuildListPanel();
+    void BuildWavePanel();
+    void WireWavePictureMouse();
+    void WireListMouse();
+    void WirePanelMouse();
+
     void ApplyPointer(QWidget* widget, int pointer);
     void ShowBand();
     void RunEvaluate();
     void SeparatorMoved(int buttons, int x);
 
-    int stripHeightTwips_ = 300;
     int separatorTwips_ = 0;
-    bool unloaded_ = false;
     bool inResize_ = false;
 };
 

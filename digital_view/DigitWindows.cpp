@@ -22,7 +22,6 @@
 #include "platform/PagePrint.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <algorithm>
@@ -81,22 +80,6 @@ void ApplyHeaders(int slot, int language) {
     w->SetListHeaders(std::string(CaptionText(table.rows[0], shown)), std::string(CaptionText(table.rows[1], shown)));
 }
 
-// Shows a window built hidden, as the analog windows are shown.
-void ShowWindow(DigitWaveFrm* frm) {
-    QMdiArea* area = frm->mdiArea();
-    if (area && !frm->isVisible() && !ChildMaximized) {
-        int others = 0;
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub != frm && sub->isVisible()) ++others;
-        const int offset = 24 * (others % 8);
-        const QRect room = frm->AreaRect();
-        frm->move(std::max(0, std::min(offset, room.width() - frm->width())),
-                  std::max(0, std::min(offset, room.height() - frm->height())));
-    }
-    frm->show();
-    if (area) area->setActiveSubWindow(frm);
-}
-
 DigitWaveFrm* MakeWindow(int slot, const std::string& title) {
     DigitWaveFrm* frm = DigitWindowOf(slot, true);
     if (!frm) return nullptr;
@@ -111,11 +94,7 @@ DigitWaveFrm* DigitWindowOf(int slot, bool create) {
     DigitWaveFrm* frm = Windows()[slot];
     if (frm || !create) return frm;
     frm = new DigitWaveFrm();
-    frm->ChildWindow::SetTag(DigitTagBase + slot);
-    if (Area()) {
-        Area()->addSubWindow(frm);
-        frm->hide();
-    }
+    frm->EnterChildArea(DigitTagBase + slot, Area());
     Windows()[slot] = frm;
     return frm;
 }
@@ -160,7 +139,7 @@ void NewDigitWave() {
     layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
     ApplyHeaders(slot, LanguageIndex);
     CreateDigitBuffers(slot);
-    ShowWindow(frm);
+    frm->ShowInChildArea();
     d.Modified = false;
     d.FilePath.clear();
     d.OpenPath.clear();
@@ -197,7 +176,7 @@ void ShowUploadedDigitWave(int slot) {
     ApplyHeaders(slot, LanguageIndex);
     d.Modified = true;
     CreateDigitBuffers(slot);
-    ShowWindow(frm);
+    frm->ShowInChildArea();
     DigitWindowReady = true;
     ResetDigitWaveView(slot);
     d.Zoom = 1.0;
@@ -231,7 +210,7 @@ void ShowOpenedDigitWave(int slot, int previous, const std::string& path) {
     layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
     ApplyHeaders(slot, LanguageIndex);
     CreateDigitBuffers(slot);
-    ShowWindow(frm);
+    frm->ShowInChildArea();
     DigitWindowReady = true;
     ResetDigitWaveView(slot);
     d.Zoom = 1.0;

@@ -7,37 +7,21 @@
 //
 // The layouts reach a window through AnalogWindowView, which the window side
 // installs; sizes of the window and the frame picture's placement are in
-// twips (15 to a pixel), everything inside the pictures in pixels.
+// twips (15 to a pixel), everything inside the pictures in pixels. The
+// window's style, strip and caption buttons are those of every wave window
+// (CaptionedWindowLayout.h).
+#include "layout/CaptionedWindowLayout.h"
+
 #include <functional>
 #include <string>
 
 namespace quillon::layout {
 
-class AnalogWindowView {
+class AnalogWindowView : public virtual CaptionedWindowView {
 public:
-    enum StripButton { ExtBtn, MaxBtn, MinBtn };
-
-    virtual ~AnalogWindowView() = default;
-    virtual int Tag() const = 0;
-    // 0 normal, 1 minimized, 2 maximized.
-    virtual void SetWindowState(int state) = 0;
-    virtual void SetWindowSize(int widthTwips, int heightTwips) = 0;
-    // Outer size, frame and caption bar included.
-    virtual int WindowWidth() const = 0;
-    virtual int WindowHeight() const = 0;
     virtual std::string Caption() const = 0;
     // The caption label Titlelbl on the caption strip.
     virtual void SetTitleLabel(const std::string& text) = 0;
-    // The caption strip CoTitlePic (height in twips) and its buttons (pixels).
-    virtual void SetStripVisible(bool visible) = 0;
-    virtual void SetStripHeight(int twips) = 0;
-    virtual void PlaceStripButton(StripButton button, double left, double top) = 0;
-    // Caption buttons of the title bar: a button with face `face` of the
-    // window's image list (1 close, 2 maximize, 3 minimize, 4 restore), white
-    // transparent; returns its number.
-    virtual int AddCaptionButton(int rightOffset, int face) = 0;
-    virtual void SetCaptionButtonFace(int button, int face) = 0;
-    virtual void RefreshCaption() = 0;
     // Both pictures get a black background.
     virtual void SetPicturesBlack() = 0;
     // WaveBackPic: placement in twips; its inner size in pixels.
@@ -56,11 +40,6 @@ using AnalogWindowProvider = std::function<AnalogWindowView*(int slot, bool crea
 void SetAnalogWindowProvider(AnalogWindowProvider provider);
 AnalogWindowView* AnalogWindowOf(int slot, bool create);
 
-constexpr int ChildNormalWidth = 10500;   // twips
-constexpr int ChildNormalHeight = 6000;
-constexpr int CaptionStripHeight = 300;
-constexpr int ChildTwipsPerPixel = 15;
-
 // First layout of the analog window of `slot`. previousSlot: the slot,
 // within its kind, of the child active before this window was made (-1:
 // none); its kind is read from the active child's tag. maximized: the
@@ -71,10 +50,5 @@ void LayoutAnalogWindow(int slot, int previousSlot, bool maximized);
 // the window from its top-left corner, WavePic inset by the plot margins,
 // at least 1 x 1 pixel) and stores the plot size in the slot's record.
 void PlaceAnalogPictures(AnalogWindowView& window, int slot);
-
-// Left edges of the strip buttons for a window `widthTwips` wide: 26, 42 and
-// 58 pixels left of the width in pixels.
-double StripButtonLeft(AnalogWindowView::StripButton button, int widthTwips);
-constexpr double StripButtonTop = 2.0;
 
 }  // namespace quillon::layout

@@ -25,13 +25,10 @@ void RestoreChildLayout(int slot, int kind) {
     }
     AnalogWindowView* w = AnalogWindowOf(slot, false);
     if (!w || w->Tag() != slot) return;
-    w->SetWindowState(0);
-    w->SetWindowSize(ChildNormalWidth, ChildNormalHeight);
-    w->SetStripVisible(false);
-    w->SetStripHeight(CaptionStripHeight);
+    SetNormalSize(*w);
+    HideStrip(*w);
     w->SetTitleLabel(w->Caption());
-    w->SetCaptionButtonFace(3, 3);
-    w->SetCaptionButtonFace(2, 2);
+    ShowNormalFaces(*w);
     PlaceAnalogPictures(*w, slot);
     ReleaseWaveBuffers(slot);
     CreateWaveBuffers(slot);

@@ -1,14 +1,11 @@
 #include "layout/DigitalWindowLayout.h"
 
-#include "core/Globals.h"
-#include "core/Ports.h"
-#include "layout/AnalogWindowLayout.h"
 #include "layout/ChildRestore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon::layout {
-using namespace core;
 
 namespace {
 constexpr double Tw = ChildTwipsPerPixel;
@@ -32,10 +29,6 @@ void SetDigitColumnSink(std::function<void(int, int, int)> sink) { ColumnSink() 
 DigitalWindowView* DigitalWindowOf(int slot, bool create) {
     if (slot < 0 || slot >= 10 || !Provider()) return nullptr;
     return Provider()(slot, create);
-}
-
-double DigitStripButtonLeft(int k, int widthTwips) {
-    return static_cast<float>(widthTwips / static_cast<float>(Tw) - 16 * k - 10);
 }
 
 DigitWindowGeometry DigitGeometryFor(int W, int H, bool strip, int stripHeight, bool vscroll) {
@@ -69,28 +62,7 @@ DigitWindowGeometry DigitGeometryFor(int W, int H, bool strip, int stripHeight, 
 void LayoutDigitalWindow(int slot, int previousSlot, bool maximized) {
     DigitalWindowView* w = DigitalWindowOf(slot, true);
     if (!w) return;
-    if (maximized) {
-        if (previousSlot >= 0) {
-            // The child active until now, of the kind its tag names.
-            const int activeTag = Ui().ActiveChildTag();
-            const int kind = activeTag >= 10 ? 1 : activeTag >= 0 ? 0 : EditorMode;
-            RestoreChildLayout(previousSlot, kind);
-        }
-        w->SetWindowState(2);
-        w->SetStripVisible(true);
-        w->SetStripHeight(CaptionStripHeight);
-        const int width = w->WindowWidth();
-        for (int k = 1; k <= 3; ++k) w->PlaceStripButton(k, DigitStripButtonLeft(k, width), StripButtonTop);
-    } else {
-        w->SetStripVisible(false);
-        w->SetStripHeight(CaptionStripHeight);
-        w->SetWindowState(0);
-        w->SetWindowSize(ChildNormalWidth, ChildNormalHeight);
-    }
-    w->AddCaptionButton(-33, 1);
-    w->AddCaptionButton(1, 2);
-    w->AddCaptionButton(1, 3);
-    w->RefreshCaption();
+    LayOutStyleAndCaptionButtons(*w, previousSlot, maximized, NormalStyleOrder::StripFirst);
     w->ApplyDigitColours();
     // A new window starts without the vertical scroll bar.
     const DigitWindowGeometry g =
@@ -102,12 +74,9 @@ void LayoutDigitalWindow(int slot, int previousSlot, bool maximized) {
 void RestoreDigitalChild(int slot) {
     DigitalWindowView* w = DigitalWindowOf(slot, false);
     if (!w) return;
-    w->SetWindowState(0);
-    w->SetWindowSize(ChildNormalWidth, ChildNormalHeight);
-    w->SetStripVisible(false);
-    w->SetStripHeight(CaptionStripHeight);
-    w->SetCaptionButtonFace(3, 3);
-    w->SetCaptionButtonFace(2, 2);
+    SetNormalSize(*w);
+    HideStrip(*w);
+    ShowNormalFaces(*w);
     w->RebuildAndRedraw();
 }
 

@@ -8,7 +8,11 @@
 // Sizes of the window and the placement of the two panels are in twips (15
 // to a pixel); everything inside the panels is in pixels. The geometry is
 // computed as data (DigitGeometryFor) and handed to the window through
-// DigitalWindowView, which the digital window side installs.
+// DigitalWindowView, which the digital window side installs. The window's
+// style, strip and caption buttons are those of every wave window
+// (CaptionedWindowLayout.h).
+#include "layout/CaptionedWindowLayout.h"
+
 #include <functional>
 #include <string>
 
@@ -51,27 +55,8 @@ constexpr int DigitMinHeight = 1800;
 DigitWindowGeometry DigitGeometryFor(int widthTwips, int heightTwips, bool strip, int stripHeight,
                                      bool vscroll);
 
-// Left edge in pixels of the caption strip's close (k 1), restore (2) and
-// minimize (3) buttons for a window `widthTwips` wide.
-double DigitStripButtonLeft(int k, int widthTwips);
-
-class DigitalWindowView {
+class DigitalWindowView : public virtual CaptionedWindowView {
 public:
-    virtual ~DigitalWindowView() = default;
-    virtual int Tag() const = 0;
-    // 0 normal, 1 minimized, 2 maximized.
-    virtual void SetWindowState(int state) = 0;
-    virtual void SetWindowSize(int widthTwips, int heightTwips) = 0;
-    virtual int WindowWidth() const = 0;   // outer size, twips
-    virtual int WindowHeight() const = 0;
-    virtual void SetStripVisible(bool visible) = 0;
-    virtual void SetStripHeight(int twips) = 0;
-    virtual int StripHeight() const = 0;
-    // Close (k 1), restore (2), minimize (3) on the caption strip, pixels.
-    virtual void PlaceStripButton(int k, double left, double top) = 0;
-    virtual int AddCaptionButton(int rightOffset, int face) = 0;
-    virtual void SetCaptionButtonFace(int button, int face) = 0;
-    virtual void RefreshCaption() = 0;
     // The digital colours on the list, the panel and the wave pictures.
     virtual void ApplyDigitColours() = 0;
     // Places every panel, picture, caption and page button.

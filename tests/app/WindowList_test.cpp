@@ -24,28 +24,8 @@ using namespace quillon::core;
 
 namespace {
 
-class WindowListTest : public WiredProgramTest {
+class WindowListTest : public ShownProgramTest {
 protected:
-    void SetUp() override {
-        WiredProgramTest::SetUp();
-        StartShownProgram();
-    }
-    void TearDown() override {
-        ChildMaximized = false;
-        StopProgram();
-        WiredProgramTest::TearDown();
-    }
-
-    // A caption button of the window (2 maximize, 3 minimize), clicked.
-    static void CaptionButton(mdi::ChildWindow* w, int button) {
-        QRect r;
-        if (auto* a = qobject_cast<WaveFrm*>(w))
-            r = a->ucCaptionButton1.Caption_ButtonRect(w, button);
-        else
-            r = static_cast<DigitWaveFrm*>(w)->ucCaptionButton1.Caption_ButtonRect(w, button);
-        LeftClick(w, r.center());
-        Settle();
-    }
     // The entry of the window in the Window list, picked.
     static void Choose(mdi::ChildWindow* w) {
         QMenu menu;
@@ -82,7 +62,7 @@ TEST_F(WindowListTest, AMinimizedWindowChosenFromTheListIsRestored) {
         mdi::ChildWindow* chosen = OpenPlaced(row.digital, normal);
         ASSERT_NE(other, nullptr);
         ASSERT_NE(chosen, nullptr);
-        CaptionButton(chosen, 3);
+        ClickCaptionButton(chosen, 3);
         ASSERT_EQ(chosen->WindowState(), mdi::ChildWindow::Minimized);
         if (!row.chosenWasActive) {
             form->MdiArea()->setActiveSubWindow(other);
@@ -105,10 +85,10 @@ TEST_F(WindowListTest, AMinimizedWindowChosenWhileAnotherIsMaximizedComesBackMax
     for (bool digital : {false, true}) {
         SCOPED_TRACE(digital ? "digital" : "analog");
         mdi::ChildWindow* chosen = OpenPlaced(digital, QRect(30, 20, 560, 340));
-        CaptionButton(chosen, 3);
+        ClickCaptionButton(chosen, 3);
         ASSERT_EQ(chosen->WindowState(), mdi::ChildWindow::Minimized);
         mdi::ChildWindow* maximized = OpenPlaced(!digital, QRect(300, 200, 500, 300));
-        CaptionButton(maximized, 2);
+        ClickCaptionButton(maximized, 2);
         ASSERT_EQ(maximized->WindowState(), mdi::ChildWindow::Maximized);
         ASSERT_TRUE(ChildMaximized);
 

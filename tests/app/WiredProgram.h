@@ -4,6 +4,7 @@
 #include "analog_view/WaveFrm.h"
 #include "core/Globals.h"
 #include "digital_view/DigitWaveFrm.h"
+#include "mdi/CaptionedChildWindow.h"
 #include "mdi/ChildWindowProc.h"
 #include "app/Wiring.h"
 #include "core/AnalogWindows.h"
@@ -90,4 +91,28 @@ protected:
     }
 
     std::unique_ptr<shell::MainForm> form;
+};
+
+// The program started in English and shown for each test; the maximized
+// style of the child windows ends with it.
+class ShownProgramTest : public WiredProgramTest {
+protected:
+    void SetUp() override {
+        WiredProgramTest::SetUp();
+        StartShownProgram();
+    }
+    void TearDown() override {
+        ChildMaximized = false;
+        StopProgram();
+        WiredProgramTest::TearDown();
+    }
+
+    // A caption button of a wave window (1 close, 2 maximize, 3 minimize),
+    // clicked where the user clicks it.
+    static void ClickCaptionButton(mdi::ChildWindow* w, int button) {
+        auto* captioned = qobject_cast<mdi::CaptionedChildWindow*>(w);
+        ASSERT_NE(captioned, nullptr);
+        LeftClick(w, captioned->ucCaptionButton1.Caption_ButtonRect(w, button).center());
+        Settle();
+    }
 };
