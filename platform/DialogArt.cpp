@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-namespace platform {
+namespace quillon::platform {
 
 namespace {
 
@@ -77,4 +77,4 @@ QImage DialogSkin(QSize size, int titleHeight) {
     return image;
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace quillon::platform {
 
 // The close box of the program's dialogs (18 x 18): normal, hover, pressed
 // (the main window's Exit button wears the same faces).
@@ -26,4 +26,4 @@ bool HasBitmapResource(int id);
 void RegisterIconResource(int id, ArtworkPainter painter);
 QImage LoadIconResource(int id);
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillon;
+
 namespace {
 
 // The dialogs' close box asks the registry for its faces by number; the
@@ -12,7 +14,7 @@ namespace {
 // window's Exit button. Both must meet: the close box shows exactly the Exit
 // faces, three different pictures, none missing.
 TEST(DialogArt, CloseBoxWearsTheExitFacesTheArtworkRegisters) {
-    RegisterArtwork();
+    resources::RegisterArtwork();
     platform::AresButton close;
     close.resize(18, 18);
     platform::SetExitButtonFaces(&close);
@@ -20,9 +22,9 @@ TEST(DialogArt, CloseBoxWearsTheExitFacesTheArtworkRegisters) {
         const char* face;
         QImage shown;
         int registered;
-    } faces[] = {{"normal", close.pictureNormal(), art::ExitNormal},
-                 {"hover", close.pictureHover(), art::ExitHover},
-                 {"pressed", close.pictureDown(), art::ExitDown}};
+    } faces[] = {{"normal", close.pictureNormal(), resources::ExitNormal},
+                 {"hover", close.pictureHover(), resources::ExitHover},
+                 {"pressed", close.pictureDown(), resources::ExitDown}};
     for (const auto& f : faces) {
         SCOPED_TRACE(f.face);
         ASSERT_TRUE(platform::HasBitmapResource(f.registered));
