@@ -2,7 +2,6 @@
 
 #include "platform/AresButton.h"
 #include "platform/Resources.h"
-#include "resources/Artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -57,9 +56,9 @@ void SetDialogButtonFaces(platform::AresButton* button, DialogButtonKind kind) {
 }
 
 void SetExitButtonFaces(platform::AresButton* button) {
-    button->setPictureNormal(platform::LoadBitmapResource(resources::ExitNormal));
-    button->setPictureHover(platform::LoadBitmapResource(resources::ExitHover));
-    button->setPictureDown(platform::LoadBitmapResource(resources::ExitDown));
+    button->setPictureNormal(platform::LoadBitmapResource(platform::ExitNormal));
+    button->setPictureHover(platform::LoadBitmapResource(platform::ExitHover));
+    button->setPictureDown(platform::LoadBitmapResource(platform::ExitDown));
 }
 
 QImage DialogSkin(QSize size, int titleHeight) {

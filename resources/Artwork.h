@@ -1,6 +1,8 @@
 #pragma once
 // Registers the program's own artwork (button faces, pictures, cursors)
 // under their resource numbers. Called once at start-up.
+#include "platform/Resources.h"
+
 #include <QImage>
 
 #include <string>
@@ -44,13 +46,14 @@ constexpr int AboutPicture = 351;
 constexpr int MenuButtonNormal = 380;
 constexpr int MenuButtonHover = 381;
 constexpr int MenuButtonDown = 382;
-// Window buttons (18 x 18): Minimize and Exit, normal, hover, pressed.
+// Window buttons (18 x 18): Minimize and Exit, normal, hover, pressed. The
+// Exit faces are also the dialogs' close box, whose numbers platform/ names.
 constexpr int MinimizeNormal = 374;
 constexpr int MinimizeHover = 375;
 constexpr int MinimizeDown = 376;
-constexpr int ExitNormal = 377;
-constexpr int ExitHover = 378;
-constexpr int ExitDown = 379;
+constexpr int ExitNormal = platform::ExitNormal;
+constexpr int ExitHover = platform::ExitHover;
+constexpr int ExitDown = platform::ExitDown;
 // The connection status image frames (16 x 16).
 constexpr int ConnectStatusFirst = 152;
 // Pointers (icons): the open and the closed hand over a scroll thumb.
