@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace digital_view {
 
@@ -25,7 +24,7 @@ constexpr Place kPlaces[digital::CountFieldCount] = {
 }  // namespace
 
 CountFrm::CountFrm(digital::CountModel& model, QWidget* parent)
-    : DialogFrame(parent, "CountFrm", 6930, 4140), model_(model) {
+    : RangeValueFrm(model, parent, "CountFrm", 6930, 4140), model_(model) {
     MakeDragStrip(QRect(60, 30, 6810, 330));
     MakeLabel("CountTitlelab", QRect(150, 90, 3000, 270), true);
     MakeCloseButton("CloseAbtn", QRect(6330, 60, 300, 300));
@@ -40,11 +39,7 @@ CountFrm::CountFrm(digital::CountModel& model, QWidget* parent)
     }
     MakeOkCancel("OkAresBtn", QRect(1890, 3540, 1170, 390), "CancelAresBtn", QRect(3900, 3540, 1170, 390));
     CancelButton()->setFocusPolicy(Qt::ClickFocus);  // it takes no key
-    connect(radix_, &QComboBox::activated, this, [this](int i) {
-        if (Finished()) return;
-        model_.SelectRadix(i);
-        Sync();
-    });
+    FollowRadixList(radix_);
     setTabOrder(radix_, fields_[digital::CountStartValue]);
     setTabOrder(fields_[digital::CountStartValue], fields_[digital::CountIncrement]);
     setTabOrder(fields_[digital::CountIncrement], fields_[digital::CountStartPos]);
@@ -60,39 +55,7 @@ void CountFrm::ApplyCountingLanguage(int language) {
 
 void CountFrm::Sync() {
     for (int f = 0; f < digital::CountFieldCount; ++f) Show(fields_[f], model_.Text(f));
-    const QSignalBlocker block(radix_);
-    if (radix_->count() > model_.Radix()) radix_->setCurrentIndex(model_.Radix());
-}
-
-void CountFrm::Outcome(digital::DialogOutcome outcome) {
-    if (outcome == digital::DialogOutcome::Close)
-        Close(model_.Applied());
-    else
-        Sync();
-}
-
-void CountFrm::RunOk() {
-    if (!Finished()) Outcome(model_.Ok());
-}
-
-bool CountFrm::KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const {
-    return model_.KeyAllowed(field, keyAscii, length, hasSelection);
-}
-bool CountFrm::CharAllowed(int field, char32_t c) const { return model_.CharAllowed(field, c); }
-
-void CountFrm::FieldEdited(int field, const std::string& text) {
-    model_.SetText(field, text);
-    Sync();
-}
-
-void CountFrm::FieldEnter(int field) {
-    if (!Finished()) Outcome(model_.EnterInField(field));
-}
-
-void CountFrm::FieldLeft(int field) {
-    if (field != digital::CountEndPos || Finished()) return;
-    model_.LeaveEndPosition();
-    Sync();
+    ShowRadix(radix_);
 }
 
 }  // namespace digital_view

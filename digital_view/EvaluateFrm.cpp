@@ -35,7 +35,7 @@ constexpr int kThumbLeft = 1365;
 }  // namespace
 
 EvaluateFrm::EvaluateFrm(digital::EvaluateModel& model, QWidget* parent)
-    : DialogFrame(parent, "EvaluateFrm", 5880, 5565), model_(model) {
+    : RangeValueFrm(model, parent, "EvaluateFrm", 5880, 5565), model_(model) {
     MakeDragStrip(QRect(0, 30, 5895, 330));
     MakeLabel("EvaluateTitlelab", QRect(90, 90, 3000, 270), true);
     MakeCloseButton("CloseAbtn", QRect(5310, 60, 300, 300));
@@ -82,11 +82,7 @@ EvaluateFrm::EvaluateFrm(digital::EvaluateModel& model, QWidget* parent)
         Sync();
     });
     MakeOkCancel("OkAresBtn", QRect(1260, 4980, 1170, 390), "CancelAresBtn", QRect(3270, 4980, 1170, 390));
-    connect(radix_, &QComboBox::activated, this, [this](int i) {
-        if (Finished()) return;
-        model_.SelectRadix(i);
-        Sync();
-    });
+    FollowRadixList(radix_);
     connect(names_, &QComboBox::activated, this, [this](int i) {
         if (Finished()) return;
         model_.ChooseName(i);
@@ -121,41 +117,10 @@ void EvaluateFrm::Sync() {
     }
     thumb_->move(static_cast<int>(std::lround(kThumbLeft / double(kTwips))),
                  static_cast<int>(std::lround(model_.ThumbTop / double(kTwips))));
-    const QSignalBlocker a(radix_), b(names_);
-    if (radix_->count() > model_.Radix()) radix_->setCurrentIndex(model_.Radix());
+    ShowRadix(radix_);
+    const QSignalBlocker block(names_);
     names_->setCurrentIndex(model_.SelectedName());
     update();
-}
-
-void EvaluateFrm::Outcome(digital::DialogOutcome outcome) {
-    if (outcome == digital::DialogOutcome::Close)
-        Close(model_.Applied());
-    else
-        Sync();
-}
-
-void EvaluateFrm::RunOk() {
-    if (!Finished()) Outcome(model_.Ok());
-}
-
-bool EvaluateFrm::KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const {
-    return model_.KeyAllowed(field, keyAscii, length, hasSelection);
-}
-bool EvaluateFrm::CharAllowed(int field, char32_t c) const { return model_.CharAllowed(field, c); }
-
-void EvaluateFrm::FieldEdited(int field, const std::string& text) {
-    model_.SetText(field, text);
-    Sync();
-}
-
-void EvaluateFrm::FieldEnter(int field) {
-    if (!Finished()) Outcome(model_.EnterInField(field));
-}
-
-void EvaluateFrm::FieldLeft(int field) {
-    if (field != digital::EvalEndPos || Finished()) return;
-    model_.LeaveEndPosition();
-    Sync();
 }
 
 void EvaluateFrm::mousePressEvent(QMouseEvent* event) {
@@ -164,11 +129,11 @@ void EvaluateFrm::mousePressEvent(QMouseEvent* event) {
         model_.TrackClick(event->button() == Qt::LeftButton ? 1 : 0, p.x() * kTwips, p.y() * kTwips);
         Sync();
     }
-    DialogFrame::mousePressEvent(event);
+    RangeValueFrm::mousePressEvent(event);
 }
 
 void EvaluateFrm::paintEvent(QPaintEvent* event) {
-    DialogFrame::paintEvent(event);
+    RangeValueFrm::paintEvent(event);
     // The slider's track beside the button column.
     QPainter p(this);
     p.setPen(QColor(86, 104, 140));
