@@ -6,12 +6,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace digital_view {
 
 ArbitraryValueFrm::ArbitraryValueFrm(digital::ArbitraryValueModel& model, QWidget* parent)
-    : DialogFrame(parent, "ArbitraryValueFrm", 3825, 2565), model_(model) {
+    : ModelDialogFrm(parent, "ArbitraryValueFrm", 3825, 2565), model_(model) {
     MakeDragStrip(QRect(30, 30, 4380, 330));
     MakeLabel("ArbitraryTitlelab", QRect(120, 90, 3000, 270), true);
     MakeCloseButton("CloseAbtn", QRect(3330, 60, 300, 300));
@@ -20,11 +19,7 @@ ArbitraryValueFrm::ArbitraryValueFrm(digital::ArbitraryValueModel& model, QWidge
     radix_ = MakeList("RadixCmb", QRect(1380, 750, 1845, 300), YellowText());
     num_ = MakeField("NumTxt", QRect(1380, 1260, 1845, 315), 0, GreenText());
     MakeOkCancel("okatn", QRect(690, 1800, 945, 450), "CancelAtn", QRect(2130, 1800, 945, 450));
-    connect(radix_, &QComboBox::activated, this, [this](int i) {
-        if (Finished()) return;
-        model_.SelectRadix(i);
-        Sync();
-    });
+    FollowRadixList(radix_, [this](int i) { model_.SelectRadix(i); });
     ApplyArbitraryValueLanguage(LanguageIndex);
     Sync();
     num_->setFocus();  // the value is typed at once
@@ -36,16 +31,11 @@ void ArbitraryValueFrm::ApplyArbitraryValueLanguage(int language) {
 
 void ArbitraryValueFrm::Sync() {
     Show(num_, model_.Text());
-    const QSignalBlocker block(radix_);
-    if (radix_->count() > model_.Radix()) radix_->setCurrentIndex(model_.Radix());
+    ShowRadix(radix_, model_.Radix());
 }
 
 void ArbitraryValueFrm::RunOk() {
-    if (Finished()) return;
-    if (model_.Ok() == digital::DialogOutcome::Close)
-        Close(model_.Applied());
-    else
-        Sync();
+    if (!Finished()) Outcome(model_.Ok());
 }
 
 bool ArbitraryValueFrm::KeyAllowed(int, int keyAscii, int length, bool hasSelection) const {
@@ -59,11 +49,7 @@ void ArbitraryValueFrm::FieldEdited(int, const std::string& text) {
 }
 
 void ArbitraryValueFrm::FieldEnter(int) {
-    if (Finished()) return;
-    if (model_.EnterInField() == digital::DialogOutcome::Close)
-        Close(model_.Applied());
-    else
-        Sync();
+    if (!Finished()) Outcome(model_.EnterInField());
 }
 
 }  // namespace digital_view

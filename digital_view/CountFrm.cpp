@@ -11,16 +11,12 @@
 namespace digital_view {
 
 namespace {
-// Fields: name, left, top; each label stands above its field.
+// Each field's left and top (twips), by field; its label stands above it.
 struct Place {
-    const char* field;
-    const char* label;
     int left, top;
 };
 constexpr Place kPlaces[digital::CountFieldCount] = {
-    {"CountStartValuetxt", "StartValueLab", 990, 1935}, {"CountIncValueTxt", "IncrementValueLab", 990, 2700},
-    {"CountInteTxt", "CountIntervalLab", 4440, 2700},   {"TimeStartTxt", "StartPosLab", 4440, 1170},
-    {"TimeEndTxt", "EndPosLab", 4440, 1935}};
+    {990, 1935}, {990, 2700}, {4440, 2700}, {4440, 1170}, {4440, 1935}};
 }  // namespace
 
 CountFrm::CountFrm(digital::CountModel& model, QWidget* parent)
@@ -34,8 +30,7 @@ CountFrm::CountFrm(digital::CountModel& model, QWidget* parent)
     radix_ = MakeList("RadixCmb", QRect(990, 1170, 1665, 300), GreenText());
     for (int f = 0; f < digital::CountFieldCount; ++f) {
         const Place& p = kPlaces[f];
-        MakeLabel(p.label, QRect(p.left, p.top - 270, 2400, 270));
-        fields_[f] = MakeField(p.field, QRect(p.left, p.top, 1665, 315), f, GreenText());
+        fields_[f] = MakeRangeField(f, QRect(p.left, p.top - 270, 2400, 270), QRect(p.left, p.top, 1665, 315));
     }
     MakeOkCancel("OkAresBtn", QRect(1890, 3540, 1170, 390), "CancelAresBtn", QRect(3900, 3540, 1170, 390));
     CancelButton()->setFocusPolicy(Qt::ClickFocus);  // it takes no key

@@ -20,15 +20,8 @@ using platform::TwipsRect;
 
 namespace {
 constexpr int kTwips = 15;
-struct Place {
-    const char* field;
-    const char* label;
-    int top;
-};
-constexpr Place kPlaces[digital::EvalFieldCount] = {
-    {"CountStartValuetxt", "StartValueLab", 3606}, {"CountIncValueTxt", "IncrementValueLab", 4080},
-    {"CountInteTxt", "CountIntervalLab", 3102},    {"TimeStartTxt", "StartPosLab", 2094},
-    {"TimeEndTxt", "EndPosLab", 2598}};
+// Each field's top (twips), by field; its label stands to its left.
+constexpr int kTops[digital::EvalFieldCount] = {3606, 4080, 3102, 2094, 2598};
 constexpr const char* kOperationCaptions[6] = {"0", "1", "Inv", "Clk", "Arb", "Cnt"};
 constexpr int kOperationLeft = 570;
 constexpr int kThumbLeft = 1365;
@@ -44,11 +37,11 @@ EvaluateFrm::EvaluateFrm(digital::EvaluateModel& model, QWidget* parent)
     MakeLabel("RadixLab", QRect(2040, 1620, 1560, 285));
     radix_ = MakeList("RadixCmb", QRect(3660, 1590, 1665, 300), GreenText());
     for (int f = 0; f < digital::EvalFieldCount; ++f) {
-        const Place& p = kPlaces[f];
-        QLabel* label = MakeLabel(p.label, QRect(2040, p.top + 30, 1560, 285));
+        QLabel* label = nullptr;
+        fields_[f] =
+            MakeRangeField(f, QRect(2040, kTops[f] + 30, 1560, 285), QRect(3660, kTops[f], 1665, 315), &label);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (f == digital::EvalFourth) fourthLabel_ = label;
-        fields_[f] = MakeField(p.field, QRect(3660, p.top, 1665, 315), f, GreenText());
     }
     if (auto* radixLabel = findChild<QLabel*>("RadixLab")) radixLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < 6; ++i) {

@@ -1,33 +1,39 @@
 #include "digital_view/RangeValueFrm.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
+#include <QLabel>
 
 namespace digital_view {
 
+namespace {
+struct Names {
+    const char* field;
+    const char* label;
+};
+constexpr Names kNames[digital::RangeFieldCount] = {{"CountStartValuetxt", "StartValueLab"},
+                                                    {"CountIncValueTxt", "IncrementValueLab"},
+                                                    {"CountInteTxt", "CountIntervalLab"},
+                                                    {"TimeStartTxt", "StartPosLab"},
+                                                    {"TimeEndTxt", "EndPosLab"}};
+}  // namespace
+
 RangeValueFrm::RangeValueFrm(digital::RangeValueModel& model, QWidget* parent, const char* formName,
                              int widthTwips, int heightTwips)
-    : DialogFrame(parent, formName, widthTwips, heightTwips), rangeModel_(model) {}
+    : ModelDialogFrm(parent, formName, widthTwips, heightTwips), rangeModel_(model) {}
+
+QLineEdit* RangeValueFrm::MakeRangeField(int field, QRect labelTwips, QRect fieldTwips, QLabel** label) {
+    const Names& n = kNames[field];
+    QLabel* made = MakeLabel(n.label, labelTwips);
+    if (label) *label = made;
+    return MakeField(n.field, fieldTwips, field, GreenText());
+}
 
 void RangeValueFrm::FollowRadixList(QComboBox* list) {
-    connect(list, &QComboBox::activated, this, [this](int i) {
-        if (Finished()) return;
-        rangeModel_.SelectRadix(i);
-        Sync();
-    });
+    ModelDialogFrm::FollowRadixList(list, [this](int i) { rangeModel_.SelectRadix(i); });
 }
 
-void RangeValueFrm::ShowRadix(QComboBox* list) const {
-    const QSignalBlocker block(list);
-    if (list->count() > rangeModel_.Radix()) list->setCurrentIndex(rangeModel_.Radix());
-}
+void RangeValueFrm::ShowRadix(QComboBox* list) const { ModelDialogFrm::ShowRadix(list, rangeModel_.Radix()); }
 
-void RangeValueFrm::Outcome(digital::DialogOutcome outcome) {
-    if (outcome == digital::DialogOutcome::Close)
-        Close(rangeModel_.Applied());
-    else
-        Sync();
-}
+bool RangeValueFrm::ModelApplied() const { return rangeModel_.Applied(); }
 
 void RangeValueFrm::RunOk() {
     if (!Finished()) Outcome(rangeModel_.Ok());

@@ -5,13 +5,14 @@
 // or shows the values as they stand. Each form builds its controls and shows
 // the model's state in Sync.
 #include "digital/RangeValueModel.h"
-#include "platform/DialogFrame.h"
+#include "digital_view/ModelDialogFrm.h"
 
-class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace digital_view {
 
-class RangeValueFrm : public platform::DialogFrame {
+class RangeValueFrm : public ModelDialogFrm {
 public:
     void RunOk() override;
 
@@ -24,16 +25,18 @@ protected:
     void FieldEdited(int field, const std::string& text) override;
     void FieldEnter(int field) override;
     void FieldLeft(int field) override;
+    bool ModelApplied() const override;
 
-    // The model's state shown in the controls.
-    virtual void Sync() = 0;
+    // Field `field` (a digital::RangeField) and its label, both dialogs
+    // naming them alike; places in twips.
+    QLineEdit* MakeRangeField(int field, QRect labelTwips, QRect fieldTwips, QLabel** label = nullptr);
+
     // A choice in the radix list goes to the model; the list shows the
     // model's radix.
     void FollowRadixList(QComboBox* list);
     void ShowRadix(QComboBox* list) const;
 
 private:
-    void Outcome(digital::DialogOutcome outcome);
     digital::RangeValueModel& rangeModel_;
 };
 
