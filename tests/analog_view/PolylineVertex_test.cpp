@@ -90,7 +90,7 @@ void Put(std::map<int, double>& m, double f, double g, int i1, int i2, int a, in
 TEST(PolylineVertex, WritesTheLineWhereTheTableAllowsAndMovesTheVertex) {
     const double f = Row(25), g = Row(75);  // 0.5 and -0.5
     std::map<int, double> leavesTable, startAfterTable, startInFree, beyondEntries, standardBoundary,
-        leftInside, leftFromAfterStandard, growWithoutTable, leftWithoutTable, lastPointColumn, boxedStart;
+        leftInside, leftFromAfterStandard, growWithoutTable, leftWithoutTable, lastPointColumn, boxedStart, boxedFromBelow;
     Put(leavesTable, f, g, 5, 25, 5, 9);
     Put(leavesTable, f, g, 5, 25, 20, 25);
     for (int k = 10; k <= 12; ++k) startAfterTable[k] = Before(9);
@@ -107,6 +107,7 @@ TEST(PolylineVertex, WritesTheLineWhereTheTableAllowsAndMovesTheVertex) {
     Put(leftWithoutTable, f, g, 20, 10, 10, 19);
     Put(lastPointColumn, f, g, 29, 40, 29, 40);
     Put(boxedStart, Row(20), Row(50), 10, 20, 10, 20);
+    Put(boxedFromBelow, Row(80), Row(50), 10, 20, 10, 20);
 
     const VertexCase cases[] = {
         {"same index on the last point of a standard entry writes nothing", 25, "F0-9 S10-19", W, 19, 25, 0,
@@ -135,6 +136,7 @@ TEST(PolylineVertex, WritesTheLineWhereTheTableAllowsAndMovesTheVertex) {
          75, lastPointColumn, 41},
         {"fixed limit rows hold the previous vertex's row too", 40, "F0-39", W, 10, 5, 0, 20, 50, boxedStart, 40,
          true},
+        {"and from below", 40, "F0-39", W, 10, 95, 0, 20, 50, boxedFromBelow, 40, true},
     };
     for (const VertexCase& c : cases) {
         SCOPED_TRACE(c.name);
