@@ -77,6 +77,15 @@ void RunSkippingStandard(const AnalogWaveRecord& r, PointWriter& out, std::int64
     out.Run(a, b, level);
 }
 
+// A row held between the fixed limit rows.
+inline void HoldInLimitRows(const AnalogWaveRecord& r, float& y) {
+    const float low = std::min(r.LimitY1, r.LimitY2), high = std::max(r.LimitY1, r.LimitY2);
+    if (y > high)
+        y = high;
+    else if (y < low)
+        y = low;
+}
+
 void HandLimitBox(AnalogWaveRecord& r, float& x, float& y) {
     if (!r.LimitFixed) return;
     if (r.XLimitOn) {
@@ -88,13 +97,7 @@ void HandLimitBox(AnalogWaveRecord& r, float& x, float& y) {
             x = hi;
         }
     }
-    if (r.YLimitOn) {
-        const float low = std::min(r.LimitY1, r.LimitY2), high = std::max(r.LimitY1, r.LimitY2);
-        if (y > high)
-            y = high;
-        else if (y < low)
-            y = low;
-    }
+    if (r.YLimitOn) HoldInLimitRows(r, y);
 }
 
 DrawStep Refused() {
@@ -401,15 +404,8 @@ inline void HoldVertexInLimitBox(AnalogWaveRecord& r, float& x, float& y) {
             r.LastDrawX = Nearest(hi);
     }
     if (r.YLimitOn) {
-        const float low = std::min(r.LimitY1, r.LimitY2), high = std::max(r.LimitY1, r.LimitY2);
-        if (y > high)
-            y = high;
-        else if (y < low)
-            y = low;
-        if (r.LastDrawY > high)
-            r.LastDrawY = high;
-        else if (r.LastDrawY < low)
-            r.LastDrawY = low;
+        HoldInLimitRows(r, y);
+        HoldInLimitRows(r, r.LastDrawY);
     }
 }
 

@@ -8,13 +8,13 @@
 #include "analog_view/DrawEngine.h"
 #include "analog_view/ViewGeometry.h"
 #include "core/AnalogWave.h"
+#include "tests/core/EditCoreFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -48,24 +48,19 @@ struct VertexCase {
     bool limitY = false;  // fixed limit rows 20 and 80
 };
 
-AnalogWaveRecord MakeWave(const VertexCase& c) {
+class PolylineVertexTest : public EditCoreTest {
+protected:
+    static AnalogWaveRecord MakeWave(const VertexCase& c);
+};
+
+AnalogWaveRecord PolylineVertexTest::MakeWave(const VertexCase& c) {
     AnalogWaveRecord r;
     r.MaxDots = Capacity;
     r.Points.resize(Capacity);
     for (int k = 0; k < Capacity; ++k) r.Points[k] = {double(k), k < c.points ? Before(k) : Unset};
     r.DataDots = c.points;
     r.LastIndex = c.points - 1;
-    std::istringstream in(c.table);
-    std::string item;
-    while (in >> item) {
-        SegmentRecord e;
-        e.Kind = item[0] == 'S' ? SegmentStandard : SegmentFree;
-        const auto dash = item.find('-');
-        e.StartIndex = e.FirstIndex = std::stoi(item.substr(1, dash - 1));
-        e.EndIndex = std::stoi(item.substr(dash + 1));
-        e.Length = e.EndIndex - e.FirstIndex + 1;
-        r.Segments.push_back(e);
-    }
+    r.Segments = ParseTable(c.table);
     r.SegmentCount = static_cast<std::int32_t>(r.Segments.size());
     r.ViewStart = 0;
     r.ViewEnd = c.viewEnd;
@@ -87,7 +82,7 @@ void Put(std::map<int, double>& m, double f, double g, int i1, int i2, int a, in
     for (int k = a; k <= b; ++k) m[k] = LineAt(f, g, i1, i2, k);
 }
 
-TEST(PolylineVertex, WritesTheLineWhereTheTableAllowsAndMovesTheVertex) {
+TEST_F(PolylineVertexTest, WritesTheLineWhereTheTableAllowsAndMovesTheVertex) {
     const double f = Row(25), g = Row(75);  // 0.5 and -0.5
     std::map<int, double> leavesTable, startAfterTable, startInFree, beyondEntries, standardBoundary,
         leftInside, leftFromAfterStandard, growWithoutTable, leftWithoutTable, lastPointColumn, boxedStart, boxedFromBelow;
