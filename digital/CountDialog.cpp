@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 
@@ -83,4 +83,4 @@ CountModel& SharedCountModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -4,7 +4,7 @@
 // of dots, its value fields and its settings in "Quillon_CountingValue".
 #include "digital/RangeValueModel.h"
 
-namespace digital {
+namespace quillon::digital {
 
 enum CountField : int {
     CountStartValue = RangeStartValue,  // CountStartValuetxt
@@ -38,4 +38,4 @@ protected:
 
 CountModel& SharedCountModel();
 
-}  // namespace digital
+}  // namespace quillon::digital

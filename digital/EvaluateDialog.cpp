@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 
@@ -270,4 +270,4 @@ EvaluateModel& SharedEvaluateModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

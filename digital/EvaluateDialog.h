@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace digital {
+namespace quillon::digital {
 
 enum EvaluateField : int {
     EvalStartValue = RangeStartValue,  // CountStartValuetxt
@@ -97,4 +97,4 @@ private:
 // The one instance the dialog uses.
 EvaluateModel& SharedEvaluateModel();
 
-}  // namespace digital
+}  // namespace quillon::digital

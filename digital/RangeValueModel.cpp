@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 
@@ -136,4 +136,4 @@ void RangeValueModel::TakeFieldValues() {
     if (Third() == ThirdField::Interval) CountPos = PositionValue(Text(RangeThird));
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

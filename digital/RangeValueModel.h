@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 enum RangeField : int {
     RangeStartValue = 0,  // CountStartValuetxt
@@ -90,4 +90,4 @@ protected:
     bool applied_ = false;
 };
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 ArbitraryValueFrm::ArbitraryValueFrm(digital::ArbitraryValueModel& model, QWidget* parent)
     : ModelDialogFrm(parent, "ArbitraryValueFrm", 3825, 2565), model_(model) {
@@ -52,4 +54,4 @@ void ArbitraryValueFrm::FieldEnter(int) {
     if (!Finished()) Outcome(model_.EnterInField());
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

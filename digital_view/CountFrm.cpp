@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 namespace {
 // Each field's left and top (twips), by field; its label stands above it.
@@ -53,4 +55,4 @@ void CountFrm::Sync() {
     ShowRadix(radix_);
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -6,7 +6,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class CountFrm : public RangeValueFrm {
 public:
@@ -22,4 +22,4 @@ private:
     QComboBox* radix_ = nullptr;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

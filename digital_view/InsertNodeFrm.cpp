@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 using platform::TwipsRect;
 
@@ -75,4 +77,4 @@ void InsertNodeFrm::FieldLeft(int field) {
     Sync();
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

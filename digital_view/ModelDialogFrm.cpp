@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 void ModelDialogFrm::Outcome(digital::DialogOutcome outcome) {
     if (outcome == digital::DialogOutcome::Close)
@@ -25,4 +25,4 @@ void ModelDialogFrm::ShowRadix(QComboBox* list, int radix) {
     if (list->count() > radix) list->setCurrentIndex(radix);
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

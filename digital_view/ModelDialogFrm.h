@@ -10,7 +10,7 @@
 
 class QComboBox;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class ModelDialogFrm : public platform::DialogFrame {
 protected:
@@ -29,4 +29,4 @@ protected:
     static void ShowRadix(QComboBox* list, int radix);
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 namespace {
 struct Names {
@@ -60,4 +60,4 @@ void RangeValueFrm::FieldLeft(int field) {
     Sync();
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

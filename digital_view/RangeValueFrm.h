@@ -10,7 +10,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class RangeValueFrm : public ModelDialogFrm {
 public:
@@ -40,4 +40,4 @@ private:
     digital::RangeValueModel& rangeModel_;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -17,6 +17,9 @@
 #include <map>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using analog_view::LineDrawAddVertex;

@@ -14,6 +14,9 @@
 #include <map>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using namespace digital;
