@@ -463,6 +463,13 @@ public:
         form_.RegisterControl(name, e);
     }
 
+    // A caption with its box right of it.
+    void CaptionedBox(QWidget* parent, const char* caption, const char* text, const char* box, int x,
+                      int width) const {
+        Caption(parent, caption, text, x);
+        Box(parent, box, x + 26, width);
+    }
+
     // VAresBtn(pair) above mVAresBtn(pair); volts are in force at start.
     void UnitPair(QWidget* parent, int pair, int x) const {
         const char* names[2] = {"VAresBtn", "mVAresBtn"};
@@ -553,15 +560,11 @@ void BuildTimeBarReadouts(const TypedPanelKit& kit) {
 void BuildLineDrawPanel(const TypedPanelKit& kit) {
     QWidget* line = kit.Panel("picLineDraw");
     kit.NarrowMessage("lbLineDrawEnterMessage", 280);
-    kit.Caption(line, "lblLineX1Caption", "X1", 292);
-    kit.Box(line, "txtLineX1", 318, 56);
-    kit.Caption(line, "lblLineY1Caption", "Y1", 376);
-    kit.Box(line, "txtLineY1", 402, 62);
+    kit.CaptionedBox(line, "lblLineX1Caption", "X1", "txtLineX1", 292, 56);
+    kit.CaptionedBox(line, "lblLineY1Caption", "Y1", "txtLineY1", 376, 62);
     kit.UnitPair(line, 0, 466);
-    kit.Caption(line, "lblLineX2Caption", "X2", 492);
-    kit.Box(line, "txtLineX2", 518, 56);
-    kit.Caption(line, "lblLineY2Caption", "Y2", 576);
-    kit.Box(line, "txtLineY2", 602, 62);
+    kit.CaptionedBox(line, "lblLineX2Caption", "X2", "txtLineX2", 492, 56);
+    kit.CaptionedBox(line, "lblLineY2Caption", "Y2", "txtLineY2", 576, 62);
     kit.UnitPair(line, 1, 666);
     kit.OkButton(line, "OkAresBtn", -1, 700);
 }
@@ -570,10 +573,8 @@ void BuildLineDrawPanel(const TypedPanelKit& kit) {
 void BuildEditDotPanel(const TypedPanelKit& kit) {
     QWidget* dot = kit.Panel("picEditDot");
     kit.NarrowMessage("lblEditDotMessage", 380);
-    kit.Caption(dot, "lblValueXCaption", "X", 420);
-    kit.Box(dot, "txtValueX", 446, 70);
-    kit.Caption(dot, "lblValueYCaption", "Y", 520);
-    kit.Box(dot, "txtValueY", 546, 70);
+    kit.CaptionedBox(dot, "lblValueXCaption", "X", "txtValueX", 420, 70);
+    kit.CaptionedBox(dot, "lblValueYCaption", "Y", "txtValueY", 520, 70);
     kit.UnitPair(dot, 2, 618);
     kit.OkButton(dot, "AresButton1", -1, 656);
 }
@@ -583,40 +584,31 @@ void BuildEditDotPanel(const TypedPanelKit& kit) {
 void BuildZoomPanels(const TypedPanelKit& kit) {
     QWidget* zoomH = kit.Panel("picZoomH");
     kit.NarrowMessage("lblZoomHMessage", 380);
-    kit.Caption(zoomH, "lblZoomHX1Caption", "X1", 420);
-    kit.Box(zoomH, "ZoomHX1", 446, 70);
-    kit.Caption(zoomH, "lblZoomHX2Caption", "X2", 520);
-    kit.Box(zoomH, "ZoomHX2", 546, 70);
+    kit.CaptionedBox(zoomH, "lblZoomHX1Caption", "X1", "ZoomHX1", 420, 70);
+    kit.CaptionedBox(zoomH, "lblZoomHX2Caption", "X2", "ZoomHX2", 520, 70);
     kit.OkButton(zoomH, "ZoomAresBtn", 0, 630);
 
     QWidget* zoomV = kit.Panel("picZoomV");
     kit.NarrowMessage("lblZoomVMessage", 380);
-    kit.Caption(zoomV, "lblZoomVY1Caption", "Y1", 400);
-    kit.Box(zoomV, "ZoomVY1", 426, 66);
+    kit.CaptionedBox(zoomV, "lblZoomVY1Caption", "Y1", "ZoomVY1", 400, 66);
     kit.UnitPair(zoomV, 3, 494);
-    kit.Caption(zoomV, "lblZoomVY2Caption", "Y2", 520);
-    kit.Box(zoomV, "ZoomVY2", 546, 66);
+    kit.CaptionedBox(zoomV, "lblZoomVY2Caption", "Y2", "ZoomVY2", 520, 66);
     kit.UnitPair(zoomV, 4, 614);
     kit.OkButton(zoomV, "ZoomAresBtn", 1, 650);
 
     QWidget* region = kit.Panel("PicZoom");
     kit.NarrowMessage("lblZoomHVMessage", 240);
-    kit.Caption(region, "lblZoomX1Caption", "X1", 254);
-    kit.Box(region, "ZoomX1", 280, 56);
-    kit.Caption(region, "lblZoomY1Caption", "Y1", 338);
-    kit.Box(region, "ZoomY1", 364, 62);
+    kit.CaptionedBox(region, "lblZoomX1Caption", "X1", "ZoomX1", 254, 56);
+    kit.CaptionedBox(region, "lblZoomY1Caption", "Y1", "ZoomY1", 338, 62);
     kit.UnitPair(region, 5, 428);
-    kit.Caption(region, "lblZoomX2Caption", "X2", 456);
-    kit.Box(region, "ZoomX2", 482, 56);
-    kit.Caption(region, "lblZoomY2Caption", "Y2", 540);
-    kit.Box(region, "ZoomY2", 566, 62);
+    kit.CaptionedBox(region, "lblZoomX2Caption", "X2", "ZoomX2", 456, 56);
+    kit.CaptionedBox(region, "lblZoomY2Caption", "Y2", "ZoomY2", 540, 62);
     kit.UnitPair(region, 6, 630);
     kit.OkButton(region, "ZoomAresBtn", 2, 664);
 
     QWidget* centre = kit.Panel("picZoomCenter");
     kit.NarrowMessage("lblZoomCenterMessage", 380);
-    kit.Caption(centre, "lblZoomCenterCaption", "X", 420);
-    kit.Box(centre, "ZoomCenterX", 446, 70);
+    kit.CaptionedBox(centre, "lblZoomCenterCaption", "X", "ZoomCenterX", 420, 70);
     kit.OkButton(centre, "ZoomAresBtn", 3, 530);
 }
 
@@ -637,10 +629,8 @@ void BuildDigitFindEditPanel(const TypedPanelKit& kit, MainForm& form) {
     names->setStyleSheet("QComboBox { color: #00ff00; background: black; }");
     names->hide();
     form.RegisterControl("cmbName", names);
-    kit.Caption(find, "lblDigitXCaption", "X", 440);
-    kit.Box(find, "txtDigitX", 466, 70);
-    kit.Caption(find, "lblDigitYCaption", "Y", 540);
-    kit.Box(find, "txtDigitY", 566, 80);
+    kit.CaptionedBox(find, "lblDigitXCaption", "X", "txtDigitX", 440, 70);
+    kit.CaptionedBox(find, "lblDigitYCaption", "Y", "txtDigitY", 540, 80);
     kit.OkButton(find, "DigitFind_Edit_OkAresbtn", -1, 652);
 }
 
