@@ -78,6 +78,15 @@ void RunSkippingStandard(const AnalogWaveRecord& r, PointWriter& out, std::int64
     out.Run(a, b, level);
 }
 
+// A row held between the fixed limit rows.
+inline void HoldInLimitRows(const AnalogWaveRecord& r, float& y) {
+    const float low = std::min(r.LimitY1, r.LimitY2), high = std::max(r.LimitY1, r.LimitY2);
+    if (y > high)
+        y = high;
+    else if (y < low)
+        y = low;
+}
+
 void HandLimitBox(AnalogWaveRecord& r, float& x, float& y) {
     if (!r.LimitFixed) return;
     if (r.XLimitOn) {
@@ -89,13 +98,7 @@ void HandLimitBox(AnalogWaveRecord& r, float& x, float& y) {
             x = hi;
         }
     }
-    if (r.YLimitOn) {
-        const float low = std::min(r.LimitY1, r.LimitY2), high = std::max(r.LimitY1, r.LimitY2);
-        if (y > high)
-            y = high;
-        else if (y < low)
-            y = low;
-    }
+    if (r.YLimitOn) HoldInLimitRows(r, y);
 }
 
 DrawStep Refused() {
@@ -349,221 +352,296 @@ void LineDrawPressSetup(AnalogWaveRecord& r, const ViewGeometry& g, float x) {
     }
 }
 
-DrawStep LineDrawAddVertex(AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
-                           float& y) {
-    if (!g.Drawable()) return Refused();
-    const Forms f{g};
-    DrawStep step;
-    const std::int64_t d = r.DataDots;
-    const std::int32_t c = Count(r);
-    const bool table = c > 0;
+namespace {
+
+// What the steps of one polyline vertex share.
+struct Vertex {
+    AnalogWaveRecord& r;
+    const Forms f;
+    PointWriter& out;
+    const std::int64_t d;  // DataDots when the vertex begins
+    const std::int32_t c;  // entries in the table
+    const bool table;
+    std::int64_t i1 = 0, i2 = 0;  // the previous vertex's index and the new one's
+    std::int32_t s = 0, e = 0;    // the entries at the line's two ends
+    bool eMissing = false;        // no entry reaches the line's right end
+    bool rightward = false;
+    double level = 0.0, from = 0.0;  // the new vertex's level and the line's start level
+    const SegmentRecord* seg = nullptr;  // entry s
+    std::int64_t lastEnd = 0;            // EndIndex of the last entry
+
+    Vertex(AnalogWaveRecord& wave, const ViewGeometry& g, PointWriter& writer)
+        : r(wave), f{g}, out(writer), d(wave.DataDots), c(Count(wave)), table(c > 0) {}
 
     // The index a previous vertex at column `col` stands for: one on the
     // column of the last defined point counts as that point.
-    const auto startIndex = [&](int col) -> std::int64_t {
+    std::int64_t StartIndex(int col) const {
         const std::int64_t i = table && f.P2(static_cast<double>(d - 1)) == col ? d - 1 : f.Index(col);
         return std::max<std::int64_t>(i, 0);
-    };
-    const int chainStart = r.LastDrawX;
-    const bool onLeftEdge = r.LastDrawX == r.DrawLeft;
+    }
+    const SegmentRecord& Entry(std::int32_t k) const { return r.Segments[static_cast<std::size_t>(k)]; }
+};
 
-    // Limit box: the new vertex and the previous one.
-    if (r.LimitFixed) {
-        if (r.XLimitOn) {
-            const float lo = std::min(r.LimitX1, r.LimitX2), hi = std::max(r.LimitX1, r.LimitX2);
-            if (x < lo)
-                x = lo;
-            else if (x > hi)
-                x = hi;
-            if (r.LastDrawX < lo)
-                r.LastDrawX = Nearest(lo);
-            else if (r.LastDrawX > hi)
-                r.LastDrawX = Nearest(hi);
+// The straight line from the previous vertex (i1, from) to the new one: the
+// quotient first, then times the distance from i1.
+struct Line {
+    double from, slope;
+    std::int64_t i1;
+    double operator()(std::int64_t k) const { return from + slope * static_cast<double>(std::llabs(k - i1)); }
+};
+
+// Limit box: the new vertex and the previous one held inside it.
+inline void HoldVertexInLimitBox(AnalogWaveRecord& r, float& x, float& y) {
+    if (!r.LimitFixed) return;
+    if (r.XLimitOn) {
+        const float lo = std::min(r.LimitX1, r.LimitX2), hi = std::max(r.LimitX1, r.LimitX2);
+        if (x < lo)
+            x = lo;
+        else if (x > hi)
+            x = hi;
+        if (r.LastDrawX < lo)
+            r.LastDrawX = Nearest(lo);
+        else if (r.LastDrawX > hi)
+            r.LastDrawX = Nearest(hi);
+    }
+    if (r.YLimitOn) {
+        HoldInLimitRows(r, y);
+        HoldInLimitRows(r, r.LastDrawY);
+    }
+}
+
+// The indices of the two vertices; with a table an index outside fixed
+// limit lines moves one step back inside.
+inline void FindVertexIndices(Vertex& v, float x) {
+    const AnalogWaveRecord& r = v.r;
+    v.i2 = v.f.Index(x);
+    v.i1 = v.StartIndex(r.LastDrawX);
+    if (v.table && r.LimitFixed && r.XLimitOn) {
+        const auto nudge = [&](std::int64_t& i) {
+            if (v.f.C(static_cast<double>(i)) < r.LimitX1)
+                ++i;
+            else if (v.f.C(static_cast<double>(i)) > r.LimitX2)
+                --i;
+        };
+        nudge(v.i1);
+        nudge(v.i2);
+    }
+}
+
+// The entries at the two ends of the line.
+inline void FindLineEnds(Vertex& v, float x) {
+    const AnalogWaveRecord& r = v.r;
+    v.rightward = x >= r.LastDrawX;
+    if (!v.table) return;
+    const std::int64_t lo = v.rightward ? v.i1 : v.i2, hi = v.rightward ? v.i2 : v.i1;
+    const std::int32_t sf = segtable::FirstEndingAtOrAfter(r, static_cast<double>(lo));
+    if (sf < v.c) {
+        v.s = sf;
+        if (v.rightward && r.LastDrawX == v.f.P2(v.Entry(v.s).EndIndex) && v.s + 1 < v.c) ++v.s;
+    }
+    const std::int32_t ef = segtable::FirstEndingAtOrAfter(r, static_cast<double>(hi));
+    if (ef < v.c) {
+        v.e = ef;
+    } else if (sf < v.c) {
+        v.e = v.c - 1;
+        v.eMissing = true;
+    }
+}
+
+// The new vertex's level and the level the line starts from: on a chain's
+// left edge the stored one, for a chain start the limit box moved the level
+// of the point it started on, else the previous vertex's row.
+inline void FindLineLevels(Vertex& v, float y, bool startMoved, double startLevel) {
+    const AnalogWaveRecord& r = v.r;
+    v.level = v.f.V(y);
+    if (r.LastDrawX == r.DrawLeft)
+        v.from = v.table ? Level(r, v.i1) : 0.0;
+    else if (startMoved)
+        v.from = startLevel;
+    else
+        v.from = v.f.V(r.LastDrawY);
+}
+
+// A vertex on the previous one's index: only the point itself, when it is
+// writable and defined.
+inline void WriteSameIndex(Vertex& v) {
+    if ((!v.table || v.seg->Kind == SegmentFree || v.i2 > v.lastEnd) && v.i2 < v.d) v.out.Set(v.i2, v.level);
+}
+
+// A chain starting on the left edge of a range starts from a stored level,
+// brought forward to its start.
+inline void BringChainStartForward(Vertex& v) {
+    if (!v.table || v.i2 <= v.i1 || v.r.LastDrawX != v.r.DrawLeft) return;
+    if (v.i1 >= v.lastEnd && v.i2 >= v.lastEnd) {
+        const double from = v.from = Level(v.r, v.lastEnd);
+        v.out.Run(v.lastEnd + 1, v.i1, [from](std::int64_t) { return from; });
+    } else if (v.i1 >= v.seg->FirstIndex && v.seg->Kind == SegmentFree) {
+        const double from = v.from = Level(v.r, v.seg->FirstIndex);
+        v.out.Run(v.seg->FirstIndex, v.i1, [from](std::int64_t) { return from; });
+    }
+}
+
+// With a table, a new vertex after the last defined point: the line over the
+// free entries from s on and the room after the table; the wave grows to the
+// vertex. Gives the new count.
+inline std::int64_t WriteLineBeyondDefined(Vertex& v, const Line& line) {
+    const std::int64_t i1 = v.i1, i2 = v.i2;
+    // A line that starts after the defined points first brings the points
+    // up to its start to the start's level.
+    if (i1 > v.d) {
+        const double from = v.from;
+        v.out.Run(v.d, i1 - 1, [from](std::int64_t) { return from; });
+    }
+    if (i1 <= v.seg->EndIndex && v.seg->EndIndex < i2) {
+        for (std::int32_t k = v.s; k < v.c; ++k) {
+            const SegmentRecord& ek = v.Entry(k);
+            const bool free = ek.Kind == SegmentFree;
+            if (k == v.c - 1) {
+                if (!free)
+                    v.out.Run(std::int64_t{ek.EndIndex} + 1, i2, line);
+                else if (k == v.s)
+                    v.out.Run(i1, i2, line);
+                else
+                    v.out.Run(ek.FirstIndex, i2 - 1, line);
+            } else if (free) {
+                v.out.Run(k == v.s ? i1 : std::int64_t{ek.FirstIndex}, ek.EndIndex, line);
+            }
         }
-        if (r.YLimitOn) {
-            const float low = std::min(r.LimitY1, r.LimitY2), high = std::max(r.LimitY1, r.LimitY2);
-            if (y > high)
-                y = high;
-            else if (y < low)
-                y = low;
-            if (r.LastDrawY > high)
-                r.LastDrawY = high;
-            else if (r.LastDrawY < low)
-                r.LastDrawY = low;
+    } else {
+        v.out.Run(i1, i2, line);
+    }
+    v.out.Set(i2, v.level);
+    return i2 + 1;
+}
+
+// With a table, both vertices within the defined points and in one entry's
+// reach: the part of the line the entry lets be written.
+inline void WriteLineWithinEntry(Vertex& v, const Line& line) {
+    const std::int64_t i1 = v.i1, i2 = v.i2;
+    const bool sFree = v.seg->Kind == SegmentFree;
+    const std::int64_t end = v.seg->EndIndex;
+    const bool inside = (i1 <= end && i2 <= end && sFree) || (i1 > end && i2 > end);
+    if (v.rightward) {
+        if (inside) {
+            if (i1 <= i2)
+                v.out.Run(i1, i2, line);
+            else
+                v.out.Run(i2, i1 - 1, line);
+            v.out.Set(i2, v.level);
+        } else if (i1 <= end && end < i2) {
+            if (sFree) {
+                v.out.Run(i1, i2, line);
+                v.out.Set(i2, v.level);
+            } else {
+                v.out.Run(end + 1, i2, line);
+            }
+        }
+    } else {
+        if (inside) {
+            v.out.Run(i2, i1 - 1, line);
+        } else if (i2 <= end && end < i1) {
+            if (sFree) {
+                v.out.Run(i2, i1 - 1, line);
+                v.out.Set(i2, v.level);
+            } else {
+                v.out.Run(end + 1, i1 - 1, line);
+            }
         }
     }
+}
+
+// With a table, both vertices within the defined points, the line crossing
+// entries s..e: every free one of them, and the room after the table when
+// no entry reaches the line's right end.
+inline void WriteLineAcrossEntries(Vertex& v, const Line& line, float x) {
+    const std::int64_t i1 = v.i1, i2 = v.i2;
+    for (std::int32_t k = v.s; k <= v.e; ++k) {
+        const SegmentRecord& ek = v.Entry(k);
+        if (ek.Kind != SegmentFree) continue;
+        if (k == v.e)
+            v.out.Run(ek.FirstIndex, i2 >= i1 ? i2 : i1, line);
+        else if (k == v.s)
+            v.out.Run(i2 >= i1 ? i1 : i2, ek.EndIndex, line);
+        else
+            v.out.Run(ek.FirstIndex, ek.EndIndex, line);
+    }
+    if (v.eMissing) v.out.Run(std::int64_t{v.Entry(v.e).EndIndex} + 1, x > v.r.LastDrawX ? i2 : i1, line);
+}
+
+// Without a table every point may be written. Gives the new count.
+inline std::int64_t WriteLineWithoutTable(Vertex& v, const Line& line) {
+    const std::int64_t i1 = v.i1, i2 = v.i2, d = v.d;
+    if (d == 0) {
+        v.out.Run(std::min(i1, i2), std::max(i1, i2), line);
+        v.out.Run(0, std::min(i1, i2) - 1, [](std::int64_t) { return 0.0; });
+        return std::max(i1, i2) + 1;
+    }
+    if (i2 > d - 1) {
+        if (i1 >= d) {
+            const double from = v.from;
+            v.out.Run(d, i1, [from](std::int64_t) { return from; });
+        }
+        v.out.Run(i1 + 1, i2, line);
+        return i2 + 1;
+    }
+    if (i2 < i1)
+        v.out.Run(i2, i1 - 1, line);
+    else
+        v.out.Run(i1 + 1, i2, line);
+    v.out.Set(i2, v.level);
+    return d;
+}
+
+// The new vertex becomes the previous one.
+inline void MoveVertex(AnalogWaveRecord& r, float x, float y) {
+    r.PrevVertexX = r.LastDrawX;
+    r.LastDrawX = Nearest(x);
+    r.LastDrawY = y;
+}
+
+}  // namespace
+
+DrawStep LineDrawAddVertex(AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
+                           float& y) {
+    if (!g.Drawable()) return Refused();
+    DrawStep step;
+    Vertex v(r, g, out);
+
+    const int chainStart = r.LastDrawX;
+    const bool onLeftEdge = r.LastDrawX == r.DrawLeft;
+    HoldVertexInLimitBox(r, x, y);
     // A chain start that the box moved keeps the level of the point it
     // started on.
     const bool startMoved = onLeftEdge && r.LastDrawX != chainStart;
-    const double startLevel = Level(r, startIndex(chainStart));
+    const double startLevel = Level(r, v.StartIndex(chainStart));
 
-    std::int64_t i2 = f.Index(x);
-    std::int64_t i1 = startIndex(r.LastDrawX);
-    if (table && r.LimitFixed && r.XLimitOn) {
-        const auto nudge = [&](std::int64_t& i) {
-            if (f.C(static_cast<double>(i)) < r.LimitX1)
-                ++i;
-            else if (f.C(static_cast<double>(i)) > r.LimitX2)
-                --i;
-        };
-        nudge(i1);
-        nudge(i2);
+    FindVertexIndices(v, x);
+    FindLineEnds(v, x);
+    if (v.table && y > g.H - 2) y = static_cast<float>(g.H);  // the bottom edge
+    FindLineLevels(v, y, startMoved, startLevel);
+    if (v.table) {
+        v.seg = &v.Entry(v.s);
+        v.lastEnd = v.Entry(v.c - 1).EndIndex;
     }
 
-    // The entries at the two ends of the line.
-    std::int32_t s = 0, e = 0;
-    bool eMissing = false;
-    const bool rightward = x >= r.LastDrawX;
-    if (table) {
-        const std::int64_t lo = rightward ? i1 : i2, hi = rightward ? i2 : i1;
-        const std::int32_t sf = segtable::FirstEndingAtOrAfter(r, static_cast<double>(lo));
-        if (sf < c) {
-            s = sf;
-            if (rightward && r.LastDrawX == f.P2(r.Segments[static_cast<std::size_t>(s)].EndIndex) &&
-                s + 1 < c)
-                ++s;
-        }
-        const std::int32_t ef = segtable::FirstEndingAtOrAfter(r, static_cast<double>(hi));
-        if (ef < c) {
-            e = ef;
-        } else if (sf < c) {
-            e = c - 1;
-            eMissing = true;
-        }
-    }
-    if (table && y > g.H - 2) y = static_cast<float>(g.H);
-
-    const double level = f.V(y);
-    double from;
-    if (r.LastDrawX == r.DrawLeft)
-        from = table ? Level(r, i1) : 0.0;
-    else if (startMoved)
-        from = startLevel;
-    else
-        from = f.V(r.LastDrawY);
-
-    const auto finish = [&] {
-        r.PrevVertexX = r.LastDrawX;
-        r.LastDrawX = Nearest(x);
-        r.LastDrawY = y;
-    };
-    const SegmentRecord* seg = table ? &r.Segments[static_cast<std::size_t>(s)] : nullptr;
-    const std::int64_t lastEnd = table ? r.Segments[static_cast<std::size_t>(c - 1)].EndIndex : 0;
-
-    if (i2 == i1) {
-        // Only the point itself, when it is writable and defined.
-        if ((!table || seg->Kind == SegmentFree || i2 > lastEnd) && i2 < d) out.Set(i2, level);
-        finish();
+    if (v.i2 == v.i1) {
+        WriteSameIndex(v);
+        MoveVertex(r, x, y);
         return step;
     }
+    BringChainStartForward(v);
 
-    if (table && i2 > i1 && r.LastDrawX == r.DrawLeft) {
-        // A chain starting on the left edge of a range starts from a stored
-        // level, brought forward to its start.
-        if (i1 >= lastEnd && i2 >= lastEnd) {
-            from = Level(r, lastEnd);
-            out.Run(lastEnd + 1, i1, [from](std::int64_t) { return from; });
-        } else if (i1 >= seg->FirstIndex && seg->Kind == SegmentFree) {
-            from = Level(r, seg->FirstIndex);
-            out.Run(seg->FirstIndex, i1, [from](std::int64_t) { return from; });
-        }
-    }
-
-    const double slope = (level - from) / static_cast<double>(std::llabs(i2 - i1));
-    const auto line = [&](std::int64_t k) { return from + slope * static_cast<double>(std::llabs(k - i1)); };
-    const auto seg_ = [&](std::int32_t k) -> const SegmentRecord& {
-        return r.Segments[static_cast<std::size_t>(k)];
-    };
-    // A line that starts after the defined points first brings the points
-    // up to its start to the start's level.
-    const auto fillGap = [&] {
-        if (i1 > d) out.Run(d, i1 - 1, [from](std::int64_t) { return from; });
-    };
-    std::int64_t count = d;
-
-    if (table) {
-        if (i2 > d - 1) {
-            fillGap();
-            if (i1 <= seg->EndIndex && seg->EndIndex < i2) {
-                for (std::int32_t k = s; k < c; ++k) {
-                    const SegmentRecord& ek = seg_(k);
-                    const bool free = ek.Kind == SegmentFree;
-                    if (k == c - 1) {
-                        if (!free)
-                            out.Run(std::int64_t{ek.EndIndex} + 1, i2, line);
-                        else if (k == s)
-                            out.Run(i1, i2, line);
-                        else
-                            out.Run(ek.FirstIndex, i2 - 1, line);
-                    } else if (free) {
-                        out.Run(k == s ? i1 : std::int64_t{ek.FirstIndex}, ek.EndIndex, line);
-                    }
-                }
-            } else {
-                out.Run(i1, i2, line);
-            }
-            out.Set(i2, level);
-            count = i2 + 1;
-        } else if (s == e) {
-            const bool sFree = seg->Kind == SegmentFree;
-            const std::int64_t end = seg->EndIndex;
-            const bool inside = (i1 <= end && i2 <= end && sFree) || (i1 > end && i2 > end);
-            if (rightward) {
-                if (inside) {
-                    if (i1 <= i2)
-                        out.Run(i1, i2, line);
-                    else
-                        out.Run(i2, i1 - 1, line);
-                    out.Set(i2, level);
-                } else if (i1 <= end && end < i2) {
-                    if (sFree) {
-                        out.Run(i1, i2, line);
-                        out.Set(i2, level);
-                    } else {
-                        out.Run(end + 1, i2, line);
-                    }
-                }
-            } else {
-                if (inside) {
-                    out.Run(i2, i1 - 1, line);
-                } else if (i2 <= end && end < i1) {
-                    if (sFree) {
-                        out.Run(i2, i1 - 1, line);
-                        out.Set(i2, level);
-                    } else {
-                        out.Run(end + 1, i1 - 1, line);
-                    }
-                }
-            }
-        } else {
-            for (std::int32_t k = s; k <= e; ++k) {
-                const SegmentRecord& ek = seg_(k);
-                if (ek.Kind != SegmentFree) continue;
-                if (k == e)
-                    out.Run(ek.FirstIndex, i2 >= i1 ? i2 : i1, line);
-                else if (k == s)
-                    out.Run(i2 >= i1 ? i1 : i2, ek.EndIndex, line);
-                else
-                    out.Run(ek.FirstIndex, ek.EndIndex, line);
-            }
-            if (eMissing) out.Run(std::int64_t{seg_(e).EndIndex} + 1, x > r.LastDrawX ? i2 : i1, line);
-        }
-    } else if (d == 0) {
-        out.Run(std::min(i1, i2), std::max(i1, i2), line);
-        out.Run(0, std::min(i1, i2) - 1, [](std::int64_t) { return 0.0; });
-        count = std::max(i1, i2) + 1;
-    } else if (i2 > d - 1) {
-        if (i1 >= d) out.Run(d, i1, [from](std::int64_t) { return from; });
-        out.Run(i1 + 1, i2, line);
-        count = i2 + 1;
-    } else {
-        if (i2 < i1)
-            out.Run(i2, i1 - 1, line);
-        else
-            out.Run(i1 + 1, i2, line);
-        out.Set(i2, level);
-    }
-    finish();
+    const Line line{v.from, (v.level - v.from) / static_cast<double>(std::llabs(v.i2 - v.i1)), v.i1};
+    std::int64_t count = v.d;
+    if (!v.table)
+        count = WriteLineWithoutTable(v, line);
+    else if (v.i2 > v.d - 1)
+        count = WriteLineBeyondDefined(v, line);
+    else if (v.s == v.e)
+        WriteLineWithinEntry(v, line);
+    else
+        WriteLineAcrossEntries(v, line, x);
+    MoveVertex(r, x, y);
     StoreCount(r, count, step);
     return step;
 }

@@ -5,22 +5,12 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace quillon::digital {
 
 namespace {
 
-constexpr const char* kApp = "Quillon";
 constexpr const char* kSection = "Quillon_CountingValue";
-
-template <typename T>
-void ReadStored(const char* key, std::int64_t fallback, T& value) {
-    const std::string text = platform::GetSetting(kApp, kSection, key, "");
-    std::optional<std::int64_t> v = text.empty() ? std::optional<std::int64_t>(fallback) : ReadStoredWhole(text);
-    if (!v) return;
-    value = static_cast<T>(std::clamp<std::int64_t>(*v, 0, std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 
@@ -37,26 +27,9 @@ int CountingWidth(int slot) {
     return std::clamp(width, 1, 16);
 }
 
-void CountModel::LoadCountingSettings() {
-    const std::string radix = platform::GetSetting(kApp, kSection, "DataType", "");
-    DataType = radix.empty() ? 0 : StoredRadix(radix, DataType);
-    ReadStored("StartValue", 0, StartValue);
-    ReadStored("IncrementValue", 1, IncrementValue);
-    ReadStored("StartPos", 0, StartPos);
-    ReadStored("EndPos", 1, EndPos);
-    ReadStored("CountPos", 1, CountPos);
-}
+void CountModel::LoadCountingSettings() { LoadRangeSettings(kSection, 1); }
 
-void CountModel::SaveCountingSettings() const {
-    platform::SaveSetting(kApp, kSection, "DataType", WholeText(DataType));
-    platform::SaveSetting(kApp, kSection, "StartValue", WholeText(StartValue));
-    platform::SaveSetting(kApp, kSection, "IncrementValue", WholeText(IncrementValue));
-    platform::SaveSetting(kApp, kSection, "StartPos", WholeText(StartPos));
-    platform::SaveSetting(kApp, kSection, "EndPos", WholeText(EndPos));
-    platform::SaveSetting(kApp, kSection, "CountPos", WholeText(CountPos));
-}
-
-std::int32_t CountModel::MaxDots() const { return DigitWaves[static_cast<std::size_t>(slot_)].MaxDots; }
+void CountModel::SaveCountingSettings() const { SaveRangeSettings(kSection); }
 
 bool CountModel::Load() {
     applied_ = false;
@@ -87,68 +60,17 @@ bool CountModel::Load() {
                 break;
             }
     }
-    SetText(CountStartValue, ValueInRadix(radix_, Limits.width, StartValue));
-    SetText(CountIncrement, ValueInRadix(radix_, Limits.width, IncrementValue));
+    RefillValues();
     SetText(CountStartPos, WholeText(std::max(StartPos, 0)));
     SetText(CountEndPos, WholeText(std::max(EndPos, 0)));
     SetText(CountInterval, WholeText(std::max(CountPos, 0)));
     return true;
 }
 
-void CountModel::SetText(int field, const std::string& text) {
-    if (field < 0 || field >= CountFieldCount) return;
-    std::string& t = texts_[static_cast<std::size_t>(field)];
-    t = text;
-    if (ValueField(field)) {
-        const RadixCheck c = CheckRadixText(radix_, Limits, t);
-        if (c.replacement) t = *c.replacement;
-        (field == CountStartValue ? StartValue : IncrementValue) = c.value;
-        return;
-    }
-    std::optional<std::string> r;
-    if (field == CountStartPos) r = CheckStartPosition(t, MaxDots());
-    else if (field == CountEndPos) r = CheckEndPosition(t, texts_[CountStartPos], MaxDots(), false);
-    else r = CheckCountInterval(t, texts_[CountStartPos], texts_[CountEndPos]);
-    if (r) t = *r;
-}
-
-void CountModel::LeaveEndPosition() {
-    std::string& t = texts_[CountEndPos];
-    if (auto r = CheckEndPosition(t, texts_[CountStartPos], MaxDots(), true)) t = *r;
-}
-
-bool CountModel::CharAllowed(int field, char32_t c) const {
-    return ValueField(field) ? RadixCharAllowed(radix_, c) : PositionCharAllowed(c);
-}
-
-bool CountModel::KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const {
-    if (ValueField(field)) return RadixKeyAllowed(radix_, Limits, keyAscii, length, hasSelection);
-    return PositionKeyAllowed(keyAscii);
-}
-
-DialogOutcome CountModel::EnterInField(int field) {
-    if (field == CountEndPos)
-        LeaveEndPosition();
-    else
-        SetText(field, Text(field));
-    return Ok();
-}
-
-void CountModel::SelectRadix(int radix) {
-    if (radix < 0 || radix > 3) return;
-    radix_ = radix;
-    SetText(CountStartValue, ValueInRadix(radix_, Limits.width, StartValue));
-    SetText(CountIncrement, ValueInRadix(radix_, Limits.width, IncrementValue));
-}
-
 DialogOutcome CountModel::Ok() {
     platform::SettingsBatch oneWrite;  // every setting of the OK in one write
-    for (int f : {CountStartValue, CountIncrement, CountStartPos, CountEndPos, CountInterval})
-        if (Text(f).empty()) return RefuseEmptyValue();
-    DataType = radix_;
-    StartPos = PositionValue(Text(CountStartPos));
-    EndPos = PositionValue(Text(CountEndPos));
-    CountPos = PositionValue(Text(CountInterval));
+    if (AnyFieldEmpty()) return RefuseEmptyValue();
+    TakeFieldValues();
     SaveCountingSettings();
     CountSelection(slot_, static_cast<std::int32_t>(StartValue), static_cast<std::int32_t>(Limits.maximum),
                    static_cast<std::int32_t>(IncrementValue), StartPos, EndPos, CountPos);

@@ -12,24 +12,12 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace quillon::digital {
 
 namespace {
 
-constexpr const char* kApp = "Quillon";
 constexpr const char* kSection = "Quillon_EvaluateValue";
-
-// A stored whole number held to 0..2^31 - 1; a missing key gives the default
-// and a text that is not a number keeps the value.
-template <typename T>
-void ReadStored(const char* key, std::int64_t fallback, T& value) {
-    const std::string text = platform::GetSetting(kApp, kSection, key, "");
-    std::optional<std::int64_t> v = text.empty() ? std::optional<std::int64_t>(fallback) : ReadStoredWhole(text);
-    if (!v) return;
-    value = static_cast<T>(std::clamp<std::int64_t>(*v, 0, std::numeric_limits<std::int32_t>::max()));
-}
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -99,27 +87,14 @@ bool ApplyEvaluateOperation(int slot, const EvaluateRequest& q) {
 // ---- Opening and settings ----
 
 void EvaluateModel::LoadEvaluateSettings() {
-    const std::string radix = platform::GetSetting(kApp, kSection, "DataType", "");
-    DataType = radix.empty() ? 0 : StoredRadix(radix, DataType);
-    ReadStored("StartValue", 0, StartValue);
-    ReadStored("IncrementValue", 1, IncrementValue);
-    ReadStored("StartPos", 0, StartPos);
-    ReadStored("EndPos", std::max<std::int32_t>(MaxDots() - 1, 0), EndPos);
-    ReadStored("CountPos", 1, CountPos);
-    ReadStored("ArbValue", 1, ArbValue);
+    LoadRangeSettings(kSection, std::max<std::int32_t>(MaxDots() - 1, 0));
+    ReadStored(kSection, "ArbValue", 1, ArbValue);
 }
 
 void EvaluateModel::SaveEvaluateSettings() const {
-    platform::SaveSetting(kApp, kSection, "DataType", WholeText(DataType));
-    platform::SaveSetting(kApp, kSection, "StartValue", WholeText(StartValue));
-    platform::SaveSetting(kApp, kSection, "IncrementValue", WholeText(IncrementValue));
-    platform::SaveSetting(kApp, kSection, "StartPos", WholeText(StartPos));
-    platform::SaveSetting(kApp, kSection, "EndPos", WholeText(EndPos));
-    platform::SaveSetting(kApp, kSection, "CountPos", WholeText(CountPos));
-    platform::SaveSetting(kApp, kSection, "ArbValue", WholeText(ArbValue));
+    SaveRangeSettings(kSection);
+    SaveStored(kSection, "ArbValue", ArbValue);
 }
-
-std::int32_t EvaluateModel::MaxDots() const { return DigitWaves[static_cast<std::size_t>(slot_)].MaxDots; }
 
 bool EvaluateModel::Load() {
     applied_ = false;
@@ -138,12 +113,12 @@ bool EvaluateModel::Load() {
     TargetName = EvaluateIsMember ? "  " + r.MemberName(EvaluateMember) : r.Name;
     radix_ = DataType;
     RefillValues();
-    Write(EvalStartPos, WholeText(StartPos));
-    Write(EvalEndPos, WholeText(EndPos));
+    SetText(EvalStartPos, WholeText(StartPos));
+    SetText(EvalEndPos, WholeText(EndPos));
     if (EvaluateOperation == 4)
-        Write(EvalFourth, ValueInRadix(radix_, Limits.width, ArbValue));
+        SetText(EvalFourth, ValueInRadix(radix_, Limits.width, ArbValue));
     else
-        Write(EvalFourth, WholeText(CountPos));
+        SetText(EvalFourth, WholeText(CountPos));
 
     names_.clear();
     for (int i = 0; i < d.RowCount; ++i) {
@@ -166,61 +141,11 @@ void EvaluateModel::TakeTarget() {
     Limits = LimitsForWidth(EvaluateIsMember ? 1 : r.Width);
 }
 
-void EvaluateModel::RefillValues() {
-    Write(EvalStartValue, ValueInRadix(radix_, Limits.width, StartValue));
-    Write(EvalIncrement, ValueInRadix(radix_, Limits.width, IncrementValue));
-    if (EvaluateOperation == 4) Write(EvalFourth, ValueInRadix(radix_, Limits.width, ArbValue));
-}
-
 // ---- Fields ----
 
-bool EvaluateModel::RadixValueField(int field) const {
-    return field == EvalStartValue || field == EvalIncrement || (field == EvalFourth && EvaluateOperation == 4);
-}
-
-void EvaluateModel::Write(int field, const std::string& text) { SetText(field, text); }
-
-void EvaluateModel::SetText(int field, const std::string& text) {
-    if (field < 0 || field >= EvalFieldCount) return;
-    std::string& t = texts_[static_cast<std::size_t>(field)];
-    t = text;
-    if (RadixValueField(field)) {
-        const RadixCheck c = CheckRadixText(radix_, Limits, t);
-        if (c.replacement) t = *c.replacement;
-        if (field == EvalStartValue) StartValue = c.value;
-        else if (field == EvalIncrement) IncrementValue = c.value;
-        else ArbValue = c.value;
-        return;
-    }
-    std::optional<std::string> r;
-    if (field == EvalStartPos) r = CheckStartPosition(t, MaxDots());
-    else if (field == EvalEndPos) r = CheckEndPosition(t, texts_[EvalStartPos], MaxDots(), false);
-    else if (field == EvalFourth && EvaluateOperation == 5)
-        r = CheckCountInterval(t, texts_[EvalStartPos], texts_[EvalEndPos]);
-    if (r) t = *r;
-}
-
-void EvaluateModel::LeaveEndPosition() {
-    std::string& t = texts_[EvalEndPos];
-    if (auto r = CheckEndPosition(t, texts_[EvalStartPos], MaxDots(), true)) t = *r;
-}
-
-bool EvaluateModel::CharAllowed(int field, char32_t c) const {
-    if (RadixValueField(field)) return RadixCharAllowed(radix_, c);
-    return PositionCharAllowed(c);
-}
-
-bool EvaluateModel::KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const {
-    if (RadixValueField(field)) return RadixKeyAllowed(radix_, Limits, keyAscii, length, hasSelection);
-    return PositionKeyAllowed(keyAscii);
-}
-
-DialogOutcome EvaluateModel::EnterInField(int field) {
-    if (field == EvalEndPos)
-        LeaveEndPosition();
-    else
-        SetText(field, Text(field));
-    return Ok();
+EvaluateModel::ThirdField EvaluateModel::Third() const {
+    return EvaluateOperation == 4 ? ThirdField::RadixValue
+                                  : EvaluateOperation == 5 ? ThirdField::Interval : ThirdField::Unchecked;
 }
 
 bool EvaluateModel::FieldEnabled(int field) const {
@@ -230,12 +155,6 @@ bool EvaluateModel::FieldEnabled(int field) const {
         case EvalIncrement: return EvaluateOperation == 5;
         default: return true;
     }
-}
-
-void EvaluateModel::SelectRadix(int radix) {
-    if (radix < 0 || radix > 3) return;
-    radix_ = radix;
-    RefillValues();
 }
 
 // ---- Target ----
@@ -279,9 +198,9 @@ void EvaluateModel::ChooseOperation(int operation) {
 
 void EvaluateModel::ShowOperation(int operation) {
     if (operation == 4)
-        Write(EvalFourth, ValueInRadix(radix_, Limits.width, ArbValue));
+        SetText(EvalFourth, ValueInRadix(radix_, Limits.width, ArbValue));
     else if (operation == 5)
-        Write(EvalFourth, WholeText(CountPos));
+        SetText(EvalFourth, WholeText(CountPos));
 }
 
 bool EvaluateModel::ButtonShown(int i) const { return i >= ButtonScroll && i <= ButtonScroll + 3; }
@@ -319,12 +238,8 @@ void EvaluateModel::ThumbDragOver(int y) { ThumbTop = y; }
 
 DialogOutcome EvaluateModel::Ok() {
     platform::SettingsBatch oneWrite;  // every setting of the OK in one write
-    for (int f : {EvalStartValue, EvalIncrement, EvalStartPos, EvalEndPos, EvalFourth})
-        if (Text(f).empty()) return RefuseEmptyValue();
-    DataType = radix_;
-    StartPos = PositionValue(Text(EvalStartPos));
-    EndPos = PositionValue(Text(EvalEndPos));
-    if (EvaluateOperation == 5) CountPos = PositionValue(Text(EvalFourth));
+    if (AnyFieldEmpty()) return RefuseEmptyValue();
+    TakeFieldValues();
     SaveEvaluateSettings();
 
     EvaluateRequest q;

@@ -5,7 +5,7 @@
 // range of dots, its value fields, the column of operation buttons with its
 // slider, and its settings in "Quillon_EvaluateValue". The form forwards
 // every event here and shows the state that results.
-#include "digital/ValueFields.h"
+#include "digital/RangeValueModel.h"
 
 #include <array>
 #include <cstdint>
@@ -15,12 +15,12 @@
 namespace quillon::digital {
 
 enum EvaluateField : int {
-    EvalStartValue = 0,  // CountStartValuetxt
-    EvalIncrement = 1,   // CountIncValueTxt
-    EvalFourth = 2,      // CountInteTxt: the arbitrary value (4) or the count interval (5)
-    EvalStartPos = 3,    // TimeStartTxt
-    EvalEndPos = 4,      // TimeEndTxt
-    EvalFieldCount = 5
+    EvalStartValue = RangeStartValue,  // CountStartValuetxt
+    EvalIncrement = RangeIncrement,    // CountIncValueTxt
+    EvalFourth = RangeThird,           // CountInteTxt: the arbitrary value (4) or the count interval (5)
+    EvalStartPos = RangeStartPos,      // TimeStartTxt
+    EvalEndPos = RangeEndPos,          // TimeEndTxt
+    EvalFieldCount = RangeFieldCount
 };
 
 // Places of the slider and the button column, in twips of the form.
@@ -43,13 +43,13 @@ struct EvaluateRequest {
 // in the document changes nothing and gives false.
 bool ApplyEvaluateOperation(int slot, const EvaluateRequest& request);
 
-class EvaluateModel {
+// The third field holds the arbitrary value in the radix under operation 4
+// and the count interval under operation 5.
+class EvaluateModel : public RangeValueModel {
 public:
-    // The dialog's values (read from the settings at every opening).
-    int DataType = 0;
-    std::uint32_t StartValue = 0, IncrementValue = 1, ArbValue = 1;
-    std::int32_t StartPos = 0, EndPos = 0, CountPos = 1;
-    ValueLimits Limits;
+    EvaluateModel() : RangeValueModel(0) {}
+
+    std::uint32_t ArbValue = 1;
     std::string TargetName;
     int ButtonScroll = 0;
     int ThumbTop = EvaluateThumbStops[0];
@@ -59,21 +59,8 @@ public:
     bool Load();
     void LoadEvaluateSettings();
     void SaveEvaluateSettings() const;
-    int Slot() const { return slot_; }
 
-    const std::string& Text(int field) const { return texts_[static_cast<std::size_t>(field)]; }
-    // A change of a field's text, typed or written: its live check.
-    void SetText(int field, const std::string& text);
-    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const;
-    bool CharAllowed(int field, char32_t c) const;
-    void LeaveEndPosition();
-    // Enter in a field: its check (the end position's leave check), then OK.
-    DialogOutcome EnterInField(int field);
     bool FieldEnabled(int field) const;
-    bool RadixValueField(int field) const;
-
-    int Radix() const { return radix_; }
-    void SelectRadix(int radix);
 
     const std::vector<std::string>& NameItems() const { return names_; }
     int SelectedName() const { return selectedName_; }
@@ -93,22 +80,18 @@ public:
     void ThumbRelease(int yWithin);
     void ThumbDragOver(int y);
 
-    DialogOutcome Ok();
-    bool Applied() const { return applied_; }
+    DialogOutcome Ok() override;
+
+protected:
+    ThirdField Third() const override;
+    std::uint32_t* ThirdValue() override { return &ArbValue; }
 
 private:
-    void Write(int field, const std::string& text);
     void ShowOperation(int operation);
     void TakeTarget();
-    void RefillValues();
-    std::int32_t MaxDots() const;
 
-    std::array<std::string, EvalFieldCount> texts_;
     std::vector<std::string> names_;
     int selectedName_ = -1;
-    int radix_ = 0;
-    int slot_ = 0;
-    bool applied_ = false;
 };
 
 // The one instance the dialog uses.

@@ -1,14 +1,14 @@
 #pragma once
 // `ArbitraryValueFrm`: the Arbitrary Value dialog over ArbitraryValueModel.
 #include "digital/ArbitraryValueDialog.h"
-#include "platform/DialogFrame.h"
+#include "digital_view/ModelDialogFrm.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace quillon::digital_view {
 
-class ArbitraryValueFrm : public platform::DialogFrame {
+class ArbitraryValueFrm : public ModelDialogFrm {
 public:
     explicit ArbitraryValueFrm(digital::ArbitraryValueModel& model, QWidget* parent = nullptr);
     void ApplyArbitraryValueLanguage(int language);
@@ -19,9 +19,10 @@ protected:
     bool CharAllowed(int field, char32_t c) const override;
     void FieldEdited(int field, const std::string& text) override;
     void FieldEnter(int field) override;
+    void Sync() override;
+    bool ModelApplied() const override { return model_.Applied(); }
 
 private:
-    void Sync();
     digital::ArbitraryValueModel& model_;
     QLineEdit* num_ = nullptr;
     QComboBox* radix_ = nullptr;

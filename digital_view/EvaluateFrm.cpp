@@ -22,22 +22,15 @@ using platform::TwipsRect;
 
 namespace {
 constexpr int kTwips = 15;
-struct Place {
-    const char* field;
-    const char* label;
-    int top;
-};
-constexpr Place kPlaces[digital::EvalFieldCount] = {
-    {"CountStartValuetxt", "StartValueLab", 3606}, {"CountIncValueTxt", "IncrementValueLab", 4080},
-    {"CountInteTxt", "CountIntervalLab", 3102},    {"TimeStartTxt", "StartPosLab", 2094},
-    {"TimeEndTxt", "EndPosLab", 2598}};
+// Each field's top (twips), by field; its label stands to its left.
+constexpr int kTops[digital::EvalFieldCount] = {3606, 4080, 3102, 2094, 2598};
 constexpr const char* kOperationCaptions[6] = {"0", "1", "Inv", "Clk", "Arb", "Cnt"};
 constexpr int kOperationLeft = 570;
 constexpr int kThumbLeft = 1365;
 }  // namespace
 
 EvaluateFrm::EvaluateFrm(digital::EvaluateModel& model, QWidget* parent)
-    : DialogFrame(parent, "EvaluateFrm", 5880, 5565), model_(model) {
+    : RangeValueFrm(model, parent, "EvaluateFrm", 5880, 5565), model_(model) {
     MakeDragStrip(QRect(0, 30, 5895, 330));
     MakeLabel("EvaluateTitlelab", QRect(90, 90, 3000, 270), true);
     MakeCloseButton("CloseAbtn", QRect(5310, 60, 300, 300));
@@ -46,11 +39,11 @@ EvaluateFrm::EvaluateFrm(digital::EvaluateModel& model, QWidget* parent)
     MakeLabel("RadixLab", QRect(2040, 1620, 1560, 285));
     radix_ = MakeList("RadixCmb", QRect(3660, 1590, 1665, 300), GreenText());
     for (int f = 0; f < digital::EvalFieldCount; ++f) {
-        const Place& p = kPlaces[f];
-        QLabel* label = MakeLabel(p.label, QRect(2040, p.top + 30, 1560, 285));
+        QLabel* label = nullptr;
+        fields_[f] =
+            MakeRangeField(f, QRect(2040, kTops[f] + 30, 1560, 285), QRect(3660, kTops[f], 1665, 315), &label);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (f == digital::EvalFourth) fourthLabel_ = label;
-        fields_[f] = MakeField(p.field, QRect(3660, p.top, 1665, 315), f, GreenText());
     }
     if (auto* radixLabel = findChild<QLabel*>("RadixLab")) radixLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < 6; ++i) {
@@ -84,11 +77,7 @@ EvaluateFrm::EvaluateFrm(digital::EvaluateModel& model, QWidget* parent)
         Sync();
     });
     MakeOkCancel("OkAresBtn", QRect(1260, 4980, 1170, 390), "CancelAresBtn", QRect(3270, 4980, 1170, 390));
-    connect(radix_, &QComboBox::activated, this, [this](int i) {
-        if (Finished()) return;
-        model_.SelectRadix(i);
-        Sync();
-    });
+    FollowRadixList(radix_);
     connect(names_, &QComboBox::activated, this, [this](int i) {
         if (Finished()) return;
         model_.ChooseName(i);
@@ -123,41 +112,10 @@ void EvaluateFrm::Sync() {
     }
     thumb_->move(static_cast<int>(std::lround(kThumbLeft / double(kTwips))),
                  static_cast<int>(std::lround(model_.ThumbTop / double(kTwips))));
-    const QSignalBlocker a(radix_), b(names_);
-    if (radix_->count() > model_.Radix()) radix_->setCurrentIndex(model_.Radix());
+    ShowRadix(radix_);
+    const QSignalBlocker block(names_);
     names_->setCurrentIndex(model_.SelectedName());
     update();
-}
-
-void EvaluateFrm::Outcome(digital::DialogOutcome outcome) {
-    if (outcome == digital::DialogOutcome::Close)
-        Close(model_.Applied());
-    else
-        Sync();
-}
-
-void EvaluateFrm::RunOk() {
-    if (!Finished()) Outcome(model_.Ok());
-}
-
-bool EvaluateFrm::KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const {
-    return model_.KeyAllowed(field, keyAscii, length, hasSelection);
-}
-bool EvaluateFrm::CharAllowed(int field, char32_t c) const { return model_.CharAllowed(field, c); }
-
-void EvaluateFrm::FieldEdited(int field, const std::string& text) {
-    model_.SetText(field, text);
-    Sync();
-}
-
-void EvaluateFrm::FieldEnter(int field) {
-    if (!Finished()) Outcome(model_.EnterInField(field));
-}
-
-void EvaluateFrm::FieldLeft(int field) {
-    if (field != digital::EvalEndPos || Finished()) return;
-    model_.LeaveEndPosition();
-    Sync();
 }
 
 void EvaluateFrm::mousePressEvent(QMouseEvent* event) {
@@ -166,11 +124,11 @@ void EvaluateFrm::mousePressEvent(QMouseEvent* event) {
         model_.TrackClick(event->button() == Qt::LeftButton ? 1 : 0, p.x() * kTwips, p.y() * kTwips);
         Sync();
     }
-    DialogFrame::mousePressEvent(event);
+    RangeValueFrm::mousePressEvent(event);
 }
 
 void EvaluateFrm::paintEvent(QPaintEvent* event) {
-    DialogFrame::paintEvent(event);
+    RangeValueFrm::paintEvent(event);
     // The slider's track beside the button column.
     QPainter p(this);
     p.setPen(QColor(86, 104, 140));

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace quillon::digital_view {
 using namespace core;
@@ -15,7 +14,7 @@ using namespace captions;
 using platform::TwipsRect;
 
 InsertNodeFrm::InsertNodeFrm(digital::InsertNodeModel& model, QWidget* parent)
-    : DialogFrame(parent, "InsertNodeFrm", 3975, 3300), model_(model) {
+    : ModelDialogFrm(parent, "InsertNodeFrm", 3975, 3300), model_(model) {
     MakeDragStrip(QRect(30, 60, 4380, 330));
     MakeLabel("InsertNodeTitlelab", QRect(120, 90, 3000, 270), true);
     MakeCloseButton("ExitAresBtn", QRect(3480, 60, 300, 300));
@@ -49,15 +48,7 @@ void InsertNodeFrm::Sync() {
         if (!enabled && !model_.MultiRowProperty())
             fields_[f]->setStyleSheet(QString("background: black; color: %1;").arg(text.name()));
     }
-    const QSignalBlocker block(radix_);
-    if (radix_->count() > model_.Radix()) radix_->setCurrentIndex(model_.Radix());
-}
-
-void InsertNodeFrm::Outcome(digital::DialogOutcome outcome) {
-    if (outcome == digital::DialogOutcome::Close)
-        Close(model_.Applied());
-    else
-        Sync();
+    ShowRadix(radix_, model_.Radix());
 }
 
 void InsertNodeFrm::RunOk() {

@@ -1,14 +1,14 @@
 #pragma once
 // `InsertNodeFrm`: the Insert Node or Bus dialog over InsertNodeModel.
 #include "digital/InsertNodeDialog.h"
-#include "platform/DialogFrame.h"
+#include "digital_view/ModelDialogFrm.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace quillon::digital_view {
 
-class InsertNodeFrm : public platform::DialogFrame {
+class InsertNodeFrm : public ModelDialogFrm {
 public:
     // The model must have been loaded.
     explicit InsertNodeFrm(digital::InsertNodeModel& model, QWidget* parent = nullptr);
@@ -21,11 +21,10 @@ protected:
     void FieldEdited(int field, const std::string& text) override;
     void FieldEnter(int field) override;
     void FieldLeft(int field) override;
+    void Sync() override;
+    bool ModelApplied() const override { return model_.Applied(); }
 
 private:
-    void Sync();
-    void Outcome(digital::DialogOutcome outcome);
-
     digital::InsertNodeModel& model_;
     QLineEdit* fields_[digital::NodeFieldCount] = {};
     QComboBox* radix_ = nullptr;

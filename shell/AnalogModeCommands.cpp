@@ -293,101 +293,130 @@ void ZoomNotButtonCommand() {
 // ---------------------------------------------------------------------------
 // Typed zoom
 
+namespace {
+
+// The view before a typed zoom, kept for one level of zoom undo.
+void SaveViewForZoomUndo(AnalogWaveRecord& w) {
+    w.SavedViewStart = w.ViewStart;
+    w.SavedViewEnd = w.ViewEnd;
+    w.SavedViewTop = w.ViewTop;
+    w.SavedViewBottom = w.ViewBottom;
+}
+
+void OfferZoomUndo(AnalogWaveRecord& w) {
+    w.ZoomUndoAvailable = true;
+    UpdateZoomUndoButton();
+}
+
+// The typed index range, smaller first.
+void TakeIndexRange(AnalogWaveRecord& w, std::int32_t x1, std::int32_t x2) {
+    w.ZoomIndex1 = std::min(x1, x2);
+    w.ZoomIndex2 = std::max(x1, x2);
+}
+
+// The typed level range in the points' scale (h volts to 1), larger first.
+void TakeLevelRange(AnalogWaveRecord& w, double y1, double y2, double h) {
+    w.ZoomValue1 = std::max(y1, y2) / h;
+    w.ZoomValue2 = std::min(y1, y2) / h;
+}
+
+// Levels in volts from the fields, or nothing while a field is empty.
+bool TypedLevels(const AnalogWaveRecord& w, const std::optional<double>& a, std::int16_t ua,
+                 const std::optional<double>& b, std::int16_t ub, double& y1, double& y2) {
+    if (!a || !b || w.Vpp <= 0.0) return false;
+    y1 = VoltsOf(*a, ua, w.Vpp);
+    y2 = VoltsOf(*b, ub, w.Vpp);
+    return true;
+}
+
+// Horizontal: the two typed indices, at least one apart.
+void TypedHorizontalZoom(AnalogWaveRecord& w) {
+    if (w.MaxDots < 2) return;
+    shell::TypedEntry& boxes = shell::Boxes();
+    const double lastIndex = w.MaxDots - 1.0;
+    const std::int32_t x1 = IndexFromText(boxes.Text("ZoomHX1"), 0, lastIndex);
+    const std::int32_t x2 = IndexFromText(boxes.Text("ZoomHX2"), 0, lastIndex);
+    if (std::abs(x2 - x1) < 1) return;
+    SaveViewForZoomUndo(w);
+    TakeIndexRange(w, x1, x2);
+    OfferZoomUndo(w);
+    w.ViewStart = w.ZoomIndex1;
+    w.ViewEnd = w.ZoomIndex2;
+    w.XZoomed = true;
+    UpdateZoomNotButton();
+}
+
+// Vertical: the two typed levels, at least 0.001 apart in the points' scale.
+void TypedVerticalZoom(AnalogWaveRecord& w) {
+    const double h = w.Vpp / 2.0;
+    double y1 = 0, y2 = 0;
+    const bool apart = TypedLevels(w, w.ZoomVY1, w.ZoomVY1Unit, w.ZoomVY2, w.ZoomVY2Unit, y1, y2) &&
+                       std::abs(y2 / h - y1 / h) >= 0.001;
+    if (!apart) return;
+    SaveViewForZoomUndo(w);
+    TakeLevelRange(w, y1, y2, h);
+    OfferZoomUndo(w);
+    w.ViewTop = w.ZoomValue1;
+    w.ViewBottom = w.ZoomValue2;
+    w.YZoomed = true;
+    UpdateZoomNotButton();
+}
+
+// Region: two typed corners; the index test, then the level test.
+void TypedRegionZoom(AnalogWaveRecord& w) {
+    shell::TypedEntry& boxes = shell::Boxes();
+    const double lastIndex = w.MaxDots - 1.0;
+    const double h = w.Vpp / 2.0;
+    double y1 = 0, y2 = 0;
+    const bool haveLevels = TypedLevels(w, w.ZoomY1, w.ZoomY1Unit, w.ZoomY2, w.ZoomY2Unit, y1, y2);
+    const std::int32_t x1 = IndexFromText(boxes.Text("ZoomX1"), 0, std::max(lastIndex, 0.0));
+    const std::int32_t x2 = IndexFromText(boxes.Text("ZoomX2"), 0, std::max(lastIndex, 0.0));
+    const bool apart = std::abs(x2 - x1) >= 1 && haveLevels && std::abs(y2 / h - y1 / h) >= 0.001;
+    if (!apart) return;
+    SaveViewForZoomUndo(w);
+    TakeLevelRange(w, y1, y2, h);
+    TakeIndexRange(w, x1, x2);
+    OfferZoomUndo(w);
+    w.ViewStart = w.ZoomIndex1;
+    w.ViewEnd = w.ZoomIndex2;
+    w.ViewTop = w.ZoomValue1;
+    w.ViewBottom = w.ZoomValue2;
+    w.YZoomed = w.XZoomed = true;
+    UpdateZoomNotButton();
+}
+
+// Centre: half the span about the typed index. A centre needs a point on
+// each side: an empty box means 1.
+void TypedCentreZoom(AnalogWaveRecord& w, int slot) {
+    if (w.MaxDots < 3) return;
+    const std::string& text = shell::Boxes().Text("ZoomCenterX");
+    const std::int32_t c = text.empty() ? 1 : IndexFromText(text, 1, w.MaxDots - 2.0);
+    SaveViewForZoomUndo(w);
+    OfferZoomUndo(w);
+    ComputeCenterZoomRange(slot, c, w.ViewStart, w.ViewEnd, 2, w);
+    w.XZoomed = true;
+    UpdateZoomNotButton();
+}
+
+}  // namespace
+
+// The zoom mode of the document picks the typed zoom; a refused range still
+// redraws.
 void ZoomAresBtn_MouseClick(int /*index*/) {
     if (AnalogWindowCount < 1) return;
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    shell::TypedEntry& boxes = shell::Boxes();
-    const double lastIndex = w->MaxDots - 1.0;
-    const double h = w->Vpp / 2.0;
-    auto saveView = [w] {
-        w->SavedViewStart = w->ViewStart;
-        w->SavedViewEnd = w->ViewEnd;
-        w->SavedViewTop = w->ViewTop;
-        w->SavedViewBottom = w->ViewBottom;
-    };
-    auto indexRange = [w](std::int32_t x1, std::int32_t x2) {
-        w->ZoomIndex1 = std::min(x1, x2);
-        w->ZoomIndex2 = std::max(x1, x2);
-    };
-    auto levelRange = [w, h](double y1, double y2) {
-        w->ZoomValue1 = std::max(y1, y2) / h;
-        w->ZoomValue2 = std::min(y1, y2) / h;
-    };
-    auto undoAvailable = [w] {
-        w->ZoomUndoAvailable = true;
-        UpdateZoomUndoButton();
-    };
-    // Levels in volts from the fields, or nothing while a field is empty.
-    auto levels = [w](const std::optional<double>& a, std::int16_t ua,
-                      const std::optional<double>& b, std::int16_t ub, double& y1, double& y2) {
-        if (!a || !b || w->Vpp <= 0.0) return false;
-        y1 = VoltsOf(*a, ua, w->Vpp);
-        y2 = VoltsOf(*b, ub, w->Vpp);
-        return true;
-    };
-
-    if (w->ZoomXMode) {
-        if (w->MaxDots < 2) {
-            hooks::RedrawAnalogWave(slot, true);
-            return;
-        }
-        const std::int32_t x1 = IndexFromText(boxes.Text("ZoomHX1"), 0, lastIndex);
-        const std::int32_t x2 = IndexFromText(boxes.Text("ZoomHX2"), 0, lastIndex);
-        if (std::abs(x2 - x1) >= 1) {
-            saveView();
-            indexRange(x1, x2);
-            undoAvailable();
-            w->ViewStart = w->ZoomIndex1;
-            w->ViewEnd = w->ZoomIndex2;
-            w->XZoomed = true;
-            UpdateZoomNotButton();
-        }
-    } else if (w->ZoomYMode) {
-        double y1 = 0, y2 = 0;
-        if (levels(w->ZoomVY1, w->ZoomVY1Unit, w->ZoomVY2, w->ZoomVY2Unit, y1, y2) &&
-            std::abs(y2 / h - y1 / h) >= 0.001) {
-            saveView();
-            levelRange(y1, y2);
-            undoAvailable();
-            w->ViewTop = w->ZoomValue1;
-            w->ViewBottom = w->ZoomValue2;
-            w->YZoomed = true;
-            UpdateZoomNotButton();
-        }
-    } else if (w->ZoomRegionMode) {
-        double y1 = 0, y2 = 0;
-        const bool haveLevels = levels(w->ZoomY1, w->ZoomY1Unit, w->ZoomY2, w->ZoomY2Unit, y1, y2);
-        const std::int32_t x1 = IndexFromText(boxes.Text("ZoomX1"), 0, std::max(lastIndex, 0.0));
-        const std::int32_t x2 = IndexFromText(boxes.Text("ZoomX2"), 0, std::max(lastIndex, 0.0));
-        if (std::abs(x2 - x1) >= 1 && haveLevels && std::abs(y2 / h - y1 / h) >= 0.001) {
-            saveView();
-            levelRange(y1, y2);
-            indexRange(x1, x2);
-            undoAvailable();
-            w->ViewStart = w->ZoomIndex1;
-            w->ViewEnd = w->ZoomIndex2;
-            w->ViewTop = w->ZoomValue1;
-            w->ViewBottom = w->ZoomValue2;
-            w->YZoomed = w->XZoomed = true;
-            UpdateZoomNotButton();
-        }
-    } else if (w->ZoomCenterMode) {
-        // A centre needs a point on each side: an empty box means 1.
-        if (w->MaxDots >= 3) {
-            const std::string& text = boxes.Text("ZoomCenterX");
-            const std::int32_t c =
-                text.empty() ? 1 : IndexFromText(text, 1, w->MaxDots - 2.0);
-            saveView();
-            undoAvailable();
-            ComputeCenterZoomRange(slot, c, w->ViewStart, w->ViewEnd, 2, *w);
-            w->XZoomed = true;
-            UpdateZoomNotButton();
-        }
-    } else {
+    if (w->ZoomXMode)
+        TypedHorizontalZoom(*w);
+    else if (w->ZoomYMode)
+        TypedVerticalZoom(*w);
+    else if (w->ZoomRegionMode)
+        TypedRegionZoom(*w);
+    else if (w->ZoomCenterMode)
+        TypedCentreZoom(*w, slot);
+    else
         return;
-    }
     hooks::RedrawAnalogWave(slot, true);
 }
 

@@ -32,6 +32,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 namespace quillon::shell {
 using namespace core;
@@ -432,156 +434,191 @@ void MainForm::BuildStatusLayer() {
     BuildTypedPanels();
 }
 
-// The read-outs of the selection panel and the boxes, unit buttons and OK
-// buttons of the six typed-value panels. The message label of a panel with
-// boxes wraps within the room left of them.
-void MainForm::BuildTypedPanels() {
-    auto panel = [this](const char* name) { return static_cast<QWidget*>(FindControl(name)); };
-    auto caption = [this](QWidget* parent, const char* name, const char* text, int x) {
+namespace {
+
+// The parts of the typed-value panels, each control registered with the
+// window by its name: captions, value boxes, volt and millivolt button
+// pairs, OK buttons, rows of read-outs, and a panel's message label narrowed
+// to the room left of its boxes.
+class TypedPanelKit {
+public:
+    using ButtonMaker = std::function<platform::AresButton*(QWidget*, const char*, int)>;
+    TypedPanelKit(MainForm& form, ButtonMaker button) : form_(form), button_(std::move(button)) {}
+
+    QWidget* Panel(const char* name) const { return static_cast<QWidget*>(form_.FindControl(name)); }
+
+    void Caption(QWidget* parent, const char* name, const char* text, int x) const {
         QLabel* label = MakeStatusLabel(parent, name, QRect(x, 14, 24, 24), 9, true);
         label->setText(text);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Register(name, label);
-    };
-    auto box = [this](QWidget* parent, const char* name, int x, int width) {
+        form_.RegisterControl(name, label);
+    }
+
+    void Box(QWidget* parent, const char* name, int x, int width) const {
         auto* e = new QLineEdit(parent);
         e->setObjectName(name);
         e->setGeometry(x, 15, width, 22);
         e->setAlignment(Qt::AlignCenter);
         e->setStyleSheet("QLineEdit { color: #00ff00; background: black; border: 1px solid #16305e; }");
-        Register(name, e);
-    };
-    auto unitPair = [this](QWidget* parent, int pair, int x) {
+        form_.RegisterControl(name, e);
+    }
+
+    // A caption with its box right of it.
+    void CaptionedBox(QWidget* parent, const char* caption, const char* text, const char* box, int x,
+                      int width) const {
+        Caption(parent, caption, text, x);
+        Box(parent, box, x + 26, width);
+    }
+
+    // VAresBtn(pair) above mVAresBtn(pair); volts are in force at start.
+    void UnitPair(QWidget* parent, int pair, int x) const {
         const char* names[2] = {"VAresBtn", "mVAresBtn"};
         const char* texts[2] = {"V", "mV"};
         for (int k = 0; k < 2; ++k) {
-            platform::AresButton* b = MakeButton(parent, names[k], pair);
+            platform::AresButton* b = button_(parent, names[k], pair);
             b->setGeometry(x, 12 + 14 * k, 24, 14);
-            b->setPictureNormal(platform::LoadBitmapResource(resources::MenuButtonHover));
-            b->setPictureHover(platform::LoadBitmapResource(resources::MenuButtonDown));
-            b->setPictureDown(platform::LoadBitmapResource(resources::MenuButtonDown));
-            b->setCaption(texts[k]);
-            b->setCaptionColour(Qt::white);
+            SkinAsMenuButton(b, texts[k]);
             QFont font = b->font();
             font.setPointSize(7);
             b->setFont(font);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setEnabled(k == 1);  // volts in force at start
+            b->setEnabled(k == 1);
         }
-    };
-    auto okButton = [this](QWidget* parent, const char* name, int index, int x) {
-        platform::AresButton* b = MakeButton(parent, name, index);
+    }
+
+    void OkButton(QWidget* parent, const char* name, int index, int x) const {
+        platform::AresButton* b = button_(parent, name, index);
         b->setGeometry(x, 13, 40, 26);
-        b->setPictureNormal(platform::LoadBitmapResource(resources::MenuButtonHover));
-        b->setPictureHover(platform::LoadBitmapResource(resources::MenuButtonDown));
-        b->setPictureDown(platform::LoadBitmapResource(resources::MenuButtonDown));
-        b->setCaption("OK");
-        b->setCaptionColour(Qt::white);
+        SkinAsMenuButton(b, "OK");
         b->setFocusPolicy(Qt::StrongFocus);
-    };
-    auto narrowMessage = [this](const char* label, int width) {
-        if (auto* l = qobject_cast<QLabel*>(FindControl(label))) {
+    }
+
+    void NarrowMessage(const char* label, int width) const {
+        if (auto* l = qobject_cast<QLabel*>(form_.FindControl(label))) {
             l->setGeometry(12, 2, width, 48);
             l->setWordWrap(true);
             QFont font = l->font();
             font.setPointSize(9);
             l->setFont(font);
         }
+    }
+
+    // Captions with a read-out label right of each.
+    struct Readout {
+        const char* caption;
+        const char* captionName;
+        const char* name;
+        int x;
     };
-
-    QWidget* select = panel("picSelect");
-    const struct { const char* cap; const char* capName; const char* name; int x; } reads[] = {
-        {"Start:", "lblStartCaption", "lblStart", 330}, {"End:", "lblEndCaption", "lblEnd", 470},
-        {"Dots:", "lblSelectDotCaption", "lblSelectDot", 610}};
-    for (const auto& r : reads) {
-        QLabel* cap = MakeStatusLabel(select, r.capName, QRect(r.x, 14, 46, 24), 9, true);
-        cap->setText(r.cap);
-        Register(r.capName, cap);
-        Register(r.name, MakeStatusLabel(select, r.name, QRect(r.x + 48, 14, 84, 24), 9, false));
-    }
-    narrowMessage("lblSelectDataMessage", 310);
-
-    // The read-outs of the digital time bar: the cursor, the pointer and the
-    // interval between them.
-    QWidget* timeBar = panel("picDigitDispTimeBar");
-    narrowMessage("lblDigitIdleMessage", 300);
-    const struct { const char* cap; const char* capName; const char* name; int x; } times[] = {
-        {"Cursor:", "lblTimeBarCaption", "lblTimeBar", 320}, {"Pointer:", "lblPointersCaption", "lblPointers", 470},
-        {"Interval:", "lblIntervalCaption", "lblInterval", 620}};
-    for (const auto& r : times) {
-        QLabel* cap = MakeStatusLabel(timeBar, r.capName, QRect(r.x, 14, 56, 24), 9, true);
-        cap->setText(r.cap);
-        Register(r.capName, cap);
-        Register(r.name, MakeStatusLabel(timeBar, r.name, QRect(r.x + 58, 14, 90, 24), 9, false));
+    void Readouts(QWidget* parent, std::initializer_list<Readout> row, int captionWidth, int valueWidth) const {
+        for (const Readout& r : row) {
+            QLabel* cap = MakeStatusLabel(parent, r.captionName, QRect(r.x, 14, captionWidth, 24), 9, true);
+            cap->setText(r.caption);
+            form_.RegisterControl(r.captionName, cap);
+            form_.RegisterControl(
+                r.name, MakeStatusLabel(parent, r.name, QRect(r.x + captionWidth + 2, 14, valueWidth, 24), 9, false));
+        }
     }
 
-    QWidget* line = panel("picLineDraw");
-    narrowMessage("lbLineDrawEnterMessage", 280);
-    caption(line, "lblLineX1Caption", "X1", 292);
-    box(line, "txtLineX1", 318, 56);
-    caption(line, "lblLineY1Caption", "Y1", 376);
-    box(line, "txtLineY1", 402, 62);
-    unitPair(line, 0, 466);
-    caption(line, "lblLineX2Caption", "X2", 492);
-    box(line, "txtLineX2", 518, 56);
-    caption(line, "lblLineY2Caption", "Y2", 576);
-    box(line, "txtLineY2", 602, 62);
-    unitPair(line, 1, 666);
-    okButton(line, "OkAresBtn", -1, 700);
+private:
+    static void SkinAsMenuButton(platform::AresButton* b, const char* caption) {
+        b->setPictureNormal(platform::LoadBitmapResource(resources::MenuButtonHover));
+        b->setPictureHover(platform::LoadBitmapResource(resources::MenuButtonDown));
+        b->setPictureDown(platform::LoadBitmapResource(resources::MenuButtonDown));
+        b->setCaption(caption);
+        b->setCaptionColour(Qt::white);
+    }
 
-    QWidget* dot = panel("picEditDot");
-    narrowMessage("lblEditDotMessage", 380);
-    caption(dot, "lblValueXCaption", "X", 420);
-    box(dot, "txtValueX", 446, 70);
-    caption(dot, "lblValueYCaption", "Y", 520);
-    box(dot, "txtValueY", 546, 70);
-    unitPair(dot, 2, 618);
-    okButton(dot, "AresButton1", -1, 656);
+    MainForm& form_;
+    ButtonMaker button_;
+};
 
-    QWidget* zoomH = panel("picZoomH");
-    narrowMessage("lblZoomHMessage", 380);
-    caption(zoomH, "lblZoomHX1Caption", "X1", 420);
-    box(zoomH, "ZoomHX1", 446, 70);
-    caption(zoomH, "lblZoomHX2Caption", "X2", 520);
-    box(zoomH, "ZoomHX2", 546, 70);
-    okButton(zoomH, "ZoomAresBtn", 0, 630);
+// The selection panel's read-outs: start, end and dots of the selection.
+void BuildSelectionReadouts(const TypedPanelKit& kit) {
+    QWidget* select = kit.Panel("picSelect");
+    kit.Readouts(select,
+                 {{"Start:", "lblStartCaption", "lblStart", 330},
+                  {"End:", "lblEndCaption", "lblEnd", 470},
+                  {"Dots:", "lblSelectDotCaption", "lblSelectDot", 610}},
+                 46, 84);
+    kit.NarrowMessage("lblSelectDataMessage", 310);
+}
 
-    QWidget* zoomV = panel("picZoomV");
-    narrowMessage("lblZoomVMessage", 380);
-    caption(zoomV, "lblZoomVY1Caption", "Y1", 400);
-    box(zoomV, "ZoomVY1", 426, 66);
-    unitPair(zoomV, 3, 494);
-    caption(zoomV, "lblZoomVY2Caption", "Y2", 520);
-    box(zoomV, "ZoomVY2", 546, 66);
-    unitPair(zoomV, 4, 614);
-    okButton(zoomV, "ZoomAresBtn", 1, 650);
+// The read-outs of the digital time bar: the cursor, the pointer and the
+// interval between them.
+void BuildTimeBarReadouts(const TypedPanelKit& kit) {
+    QWidget* timeBar = kit.Panel("picDigitDispTimeBar");
+    kit.NarrowMessage("lblDigitIdleMessage", 300);
+    kit.Readouts(timeBar,
+                 {{"Cursor:", "lblTimeBarCaption", "lblTimeBar", 320},
+                  {"Pointer:", "lblPointersCaption", "lblPointers", 470},
+                  {"Interval:", "lblIntervalCaption", "lblInterval", 620}},
+                 56, 90);
+}
 
-    QWidget* region = panel("PicZoom");
-    narrowMessage("lblZoomHVMessage", 240);
-    caption(region, "lblZoomX1Caption", "X1", 254);
-    box(region, "ZoomX1", 280, 56);
-    caption(region, "lblZoomY1Caption", "Y1", 338);
-    box(region, "ZoomY1", 364, 62);
-    unitPair(region, 5, 428);
-    caption(region, "lblZoomX2Caption", "X2", 456);
-    box(region, "ZoomX2", 482, 56);
-    caption(region, "lblZoomY2Caption", "Y2", 540);
-    box(region, "ZoomY2", 566, 62);
-    unitPair(region, 6, 630);
-    okButton(region, "ZoomAresBtn", 2, 664);
+// The typed line: both ends, each with its level's units.
+void BuildLineDrawPanel(const TypedPanelKit& kit) {
+    QWidget* line = kit.Panel("picLineDraw");
+    kit.NarrowMessage("lbLineDrawEnterMessage", 280);
+    kit.CaptionedBox(line, "lblLineX1Caption", "X1", "txtLineX1", 292, 56);
+    kit.CaptionedBox(line, "lblLineY1Caption", "Y1", "txtLineY1", 376, 62);
+    kit.UnitPair(line, 0, 466);
+    kit.CaptionedBox(line, "lblLineX2Caption", "X2", "txtLineX2", 492, 56);
+    kit.CaptionedBox(line, "lblLineY2Caption", "Y2", "txtLineY2", 576, 62);
+    kit.UnitPair(line, 1, 666);
+    kit.OkButton(line, "OkAresBtn", -1, 700);
+}
 
-    QWidget* centre = panel("picZoomCenter");
-    narrowMessage("lblZoomCenterMessage", 380);
-    caption(centre, "lblZoomCenterCaption", "X", 420);
-    box(centre, "ZoomCenterX", 446, 70);
-    okButton(centre, "ZoomAresBtn", 3, 530);
+// The typed point: its index and its level with units.
+void BuildEditDotPanel(const TypedPanelKit& kit) {
+    QWidget* dot = kit.Panel("picEditDot");
+    kit.NarrowMessage("lblEditDotMessage", 380);
+    kit.CaptionedBox(dot, "lblValueXCaption", "X", "txtValueX", 420, 70);
+    kit.CaptionedBox(dot, "lblValueYCaption", "Y", "txtValueY", 520, 70);
+    kit.UnitPair(dot, 2, 618);
+    kit.OkButton(dot, "AresButton1", -1, 656);
+}
 
-    // The digital find and point-edit panel: the name box with its list
-    // lying over it, the dot and value boxes and OK.
-    QWidget* find = panel("picDigitFind_Edit");
-    narrowMessage("lblFind_Edit_Message", 300);
-    box(find, "txtName", 316, 120);
-    auto* name = static_cast<QLineEdit*>(FindControl("txtName"));
+// The four typed zooms, OK buttons ZoomAresBtn(0..3): horizontal, vertical,
+// a region, and a centre.
+void BuildZoomPanels(const TypedPanelKit& kit) {
+    QWidget* zoomH = kit.Panel("picZoomH");
+    kit.NarrowMessage("lblZoomHMessage", 380);
+    kit.CaptionedBox(zoomH, "lblZoomHX1Caption", "X1", "ZoomHX1", 420, 70);
+    kit.CaptionedBox(zoomH, "lblZoomHX2Caption", "X2", "ZoomHX2", 520, 70);
+    kit.OkButton(zoomH, "ZoomAresBtn", 0, 630);
+
+    QWidget* zoomV = kit.Panel("picZoomV");
+    kit.NarrowMessage("lblZoomVMessage", 380);
+    kit.CaptionedBox(zoomV, "lblZoomVY1Caption", "Y1", "ZoomVY1", 400, 66);
+    kit.UnitPair(zoomV, 3, 494);
+    kit.CaptionedBox(zoomV, "lblZoomVY2Caption", "Y2", "ZoomVY2", 520, 66);
+    kit.UnitPair(zoomV, 4, 614);
+    kit.OkButton(zoomV, "ZoomAresBtn", 1, 650);
+
+    QWidget* region = kit.Panel("PicZoom");
+    kit.NarrowMessage("lblZoomHVMessage", 240);
+    kit.CaptionedBox(region, "lblZoomX1Caption", "X1", "ZoomX1", 254, 56);
+    kit.CaptionedBox(region, "lblZoomY1Caption", "Y1", "ZoomY1", 338, 62);
+    kit.UnitPair(region, 5, 428);
+    kit.CaptionedBox(region, "lblZoomX2Caption", "X2", "ZoomX2", 456, 56);
+    kit.CaptionedBox(region, "lblZoomY2Caption", "Y2", "ZoomY2", 540, 62);
+    kit.UnitPair(region, 6, 630);
+    kit.OkButton(region, "ZoomAresBtn", 2, 664);
+
+    QWidget* centre = kit.Panel("picZoomCenter");
+    kit.NarrowMessage("lblZoomCenterMessage", 380);
+    kit.CaptionedBox(centre, "lblZoomCenterCaption", "X", "ZoomCenterX", 420, 70);
+    kit.OkButton(centre, "ZoomAresBtn", 3, 530);
+}
+
+// The digital find and point-edit panel: the name box with its list lying
+// over it, the dot and value boxes and OK.
+void BuildDigitFindEditPanel(const TypedPanelKit& kit, MainForm& form) {
+    QWidget* find = kit.Panel("picDigitFind_Edit");
+    kit.NarrowMessage("lblFind_Edit_Message", 300);
+    kit.Box(find, "txtName", 316, 120);
+    auto* name = static_cast<QLineEdit*>(form.FindControl("txtName"));
     name->setReadOnly(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     name->setCursor(Qt::PointingHandCursor);
@@ -591,12 +628,26 @@ void MainForm::BuildTypedPanels() {
     names->setEditable(false);
     names->setStyleSheet("QComboBox { color: #00ff00; background: black; }");
     names->hide();
-    Register("cmbName", names);
-    caption(find, "lblDigitXCaption", "X", 440);
-    box(find, "txtDigitX", 466, 70);
-    caption(find, "lblDigitYCaption", "Y", 540);
-    box(find, "txtDigitY", 566, 80);
-    okButton(find, "DigitFind_Edit_OkAresbtn", -1, 652);
+    form.RegisterControl("cmbName", names);
+    kit.CaptionedBox(find, "lblDigitXCaption", "X", "txtDigitX", 440, 70);
+    kit.CaptionedBox(find, "lblDigitYCaption", "Y", "txtDigitY", 540, 80);
+    kit.OkButton(find, "DigitFind_Edit_OkAresbtn", -1, 652);
+}
+
+}  // namespace
+
+// The read-outs of the selection panel and the time bar, and the boxes, unit
+// buttons and OK buttons of the typed-value panels.
+void MainForm::BuildTypedPanels() {
+    const TypedPanelKit kit(*this, [this](QWidget* parent, const char* name, int index) {
+        return MakeButton(parent, name, index);
+    });
+    BuildSelectionReadouts(kit);
+    BuildTimeBarReadouts(kit);
+    BuildLineDrawPanel(kit);
+    BuildEditDotPanel(kit);
+    BuildZoomPanels(kit);
+    BuildDigitFindEditPanel(kit, *this);
 }
 
 void MainForm::BuildSideBar() {

@@ -6,6 +6,7 @@
 #include "digital/DigitPropertyDialog.h"
 #include "digital/EvaluateDialog.h"
 #include "digital/InsertNodeDialog.h"
+#include "digital/Radix.h"
 #include "digital_view/ArbitraryValueFrm.h"
 #include "digital_view/CountFrm.h"
 #include "digital_view/DigitDialogs.h"
@@ -185,6 +186,67 @@ TEST_F(DigitDialogFormsTest, TypingPastingAndEnterInTheArbitraryValueDialog) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Level(0, 3), 0);
     EXPECT_EQ(Level(2, 3), 1);
+}
+
+// Counting (-1) and Evaluating's arbitrary value (4) through their forms:
+// the radix list, each field's typing filter and live check, the end
+// position's check on leaving, and Enter as OK.
+TEST_F(DigitDialogFormsTest, CountingAndEvaluatingFormsCheckTheirFieldsAndEnterIsOk) {
+    const struct {
+        int dialog;
+        const char* third;  // "A5" typed in hexadecimal into the third field
+        std::vector<int> levels;  // bits 0..4 (the bus, member 0 first) at dot 0 after OK
+    } cases[] = {
+        {-1, "5", {0, 0, 0, 1, 1}},  // a count interval takes no letter; the counter starts at 3
+        {4, "1F", {1, 1, 1, 1, 1}},  // the arbitrary value above 5 bits becomes the largest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        DocBuilder().Bus("D", {0, 1, 2, 3, 4}).Channel("C", 5).Build();
+        Doc().Rows[0].DataSelected = true;
+        Doc().Rows[0].SelEnd = 9;
+        auto run = [&](platform::DialogFrame& form) {
+            form.show();
+            auto* radix = form.findChild<QComboBox*>("RadixCmb");
+            radix->setCurrentIndex(RadixHex);
+            emit radix->activated(RadixHex);
+            auto* start = form.findChild<QLineEdit*>("CountStartValuetxt");
+            EXPECT_EQ(start->text(), "00") << "the start value in hexadecimal";
+            if (c.dialog == -1) {
+                start->selectAll();
+                Type(start, "3");
+            }
+            auto* third = form.findChild<QLineEdit*>("CountInteTxt");
+            third->selectAll();
+            Type(third, "A5");
+            EXPECT_EQ(third->text(), c.third);
+            auto* end = form.findChild<QLineEdit*>("TimeEndTxt");
+            end->selectAll();
+            Key(end, Qt::Key_Backspace);
+            EXPECT_EQ(end->text(), "");
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(end, &leave);
+            EXPECT_EQ(end->text(), "0") << "an empty end reads 0 on leaving";
+            Key(third, Qt::Key_Return);
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+        };
+        if (c.dialog == -1) {
+            CountModel count;
+            ASSERT_TRUE(count.Load());
+            digital_view::CountFrm form(count);
+            run(form);
+        } else {
+            EvaluateOperation = c.dialog;
+            EvaluateModel eval;
+            ASSERT_TRUE(eval.Load());
+            digital_view::EvaluateFrm form(eval);
+            run(form);
+        }
+        std::vector<int> levels;
+        for (int bit = 0; bit < 5; ++bit) levels.push_back(Level(bit, 0));
+        EXPECT_EQ(levels, c.levels);
+        EXPECT_EQ(Level(4, 1), 0) << "dot 1 is outside the range";
+    }
 }
 
 TEST_F(DigitDialogFormsTest, CloseButtonAndCancelLeaveTheDocument) {

@@ -315,6 +315,22 @@ TEST_F(ModeCommandsTest, TypedZoomSavesTheViewForOneUndo) {
     ZoomUndoCommand();
     EXPECT_EQ(w.ViewStart, 100) << "back to the view after the first zoom";
     EXPECT_EQ(w.ViewEnd, 500);
+    // The level range is kept with the index range.
+    w.ZoomXMode = false;
+    w.ZoomYMode = true;
+    w.Vpp = 2.0;
+    w.ZoomVY1 = 0.5;
+    w.ZoomVY2 = -250.0;
+    w.ZoomVY1Unit = 1;
+    w.ZoomVY2Unit = 1000;
+    ZoomAresBtn_MouseClick(1);
+    EXPECT_DOUBLE_EQ(w.ViewTop, 0.5);
+    EXPECT_DOUBLE_EQ(w.ViewBottom, -0.25);
+    ZoomUndoCommand();
+    EXPECT_EQ(w.ViewTop, 1.0);
+    EXPECT_EQ(w.ViewBottom, -1.0);
+    EXPECT_EQ(w.ViewStart, 100);
+    EXPECT_EQ(w.ViewEnd, 500);
 }
 
 TEST_F(ModeCommandsTest, BoxesTypedForALongWaveAreCheckedAgainstTheActiveOne) {
