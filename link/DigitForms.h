@@ -24,9 +24,6 @@ public:
     explicit SendDigitWaveFrm(SendDigitModel& model, QWidget* parent = nullptr);
     void Sync() override;
 
-protected:
-    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
-
 private:
     std::vector<QLabel*> slots_;
 };

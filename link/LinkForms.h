@@ -4,6 +4,7 @@
 // (installed as the command layer's dialog functions).
 #include "link/LinkFrame.h"
 
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -19,9 +20,19 @@ class UploadAnalogModel;
 class CommSettingsModel;
 class InstrumentSelModel;
 
+// Where the two send forms place what differs between them.
+struct SendWaveLayout {
+    QRect strip;          // the drag strip
+    int sendTitleY;       // lblSendWave
+    int manageTitleY;     // lblManageWave
+    int nameLabelY;       // lblSendWaveName
+    int renameLimit;      // characters the rename box takes (0: no limit)
+};
+
 // The send form both kinds of wave share: the controls, the Enter key's
-// action by focus, and the two name fields' edits. The layout and how the
-// model's state is shown are each kind's own.
+// action by focus, the two name fields' edits and key filter, and the
+// state both show. The slot labels and how they are shown are each kind's
+// own.
 template <class Model>
 class SendWaveFrm : public LinkFrame {
 public:
@@ -38,6 +49,17 @@ public:
 protected:
     SendWaveFrm(Model& model, const char* name, int widthTwips, int heightTwips)
         : LinkFrame(name, widthTwips, heightTwips), model_(model) {}
+    // The controls down to lblStatus, then (after the kind's slot labels)
+    // the rest, the model's hooks and the captions.
+    void BuildStoreSide(QWidget* parent, const SendWaveLayout& layout);
+    void BuildManageSide(const CaptionTable& captions);
+    QLabel* MakeSlotLabel(const std::string& name, QRect twips, int number);
+    static QString SlotStyle(bool used);
+    // The model's state on the shared controls; `lockWhileBusy` also locks
+    // the manage buttons while a transfer runs.
+    void ShowSendState(int storeNonVolatile, bool lockWhileBusy);
+
+    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
     void FieldEdited(int field, const std::string& text) override;
     void FieldEnter(int field) override;
 
@@ -47,6 +69,7 @@ protected:
     QLineEdit *userName_ = nullptr, *renameBox_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    int renameLimit_ = 0;
 };
 
 extern template class SendWaveFrm<SendAnalogModel>;
@@ -56,9 +79,6 @@ class SendAnalogWaveFrm : public SendWaveFrm<SendAnalogModel> {
 public:
     explicit SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent = nullptr);
     void Sync() override;
-
-protected:
-    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
 
 private:
     std::vector<QLabel*> slots4_, slotsMul_;
