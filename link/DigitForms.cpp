@@ -20,21 +20,15 @@ QRect T(int x, int y, int w, int h) { return QRect(x, y, w, h); }
 
 SendDigitWaveFrm::SendDigitWaveFrm(SendDigitModel& model, QWidget* parent)
     : SendWaveFrm(model, "SendDigitWaveFrm", 6900, 5715) {
-    BuildStoreSide(parent, SendWaveLayout{T(30, 0, 6810, 330), 620, 610, 2850, 0});
+    BuildStoreSide(parent, SendWaveLayout{T(30, 0, 6810, 330), 620, 610, 2850, 0, true});
     const int x4[4] = {360, 1090, 1820, 2550};
     for (int i = 0; i < 4; ++i)
         slots_.push_back(MakeSlotLabel("lblLocation(" + std::to_string(i) + ")", T(x4[i], 3870, 680, 435), i + 1));
     BuildManageSide(SendDigitCaptionTable());
 }
 
-void SendDigitWaveFrm::Sync() {
-    if (syncing_) return;
-    syncing_ = true;
-    // The manage buttons are locked while a transfer runs.
-    ShowSendState(DigitStoreNonVolatile, true);
-    const std::vector<bool> used = model_.SlotUsed();
+void SendDigitWaveFrm::ShowSlots(const std::vector<bool>& used) {
     for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i]->setStyleSheet(SlotStyle(i < used.size() && used[i]));
-    syncing_ = false;
 }
 
 void RunSendDigitDialog() {

@@ -5,12 +5,6 @@
 
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QRadioButton;
-
 namespace qlink {
 
 class SendDigitModel;
@@ -22,7 +16,9 @@ extern template class SendWaveFrm<SendDigitModel>;
 class SendDigitWaveFrm : public SendWaveFrm<SendDigitModel> {
 public:
     explicit SendDigitWaveFrm(SendDigitModel& model, QWidget* parent = nullptr);
-    void Sync() override;
+
+protected:
+    void ShowSlots(const std::vector<bool>& used) override;
 
 private:
     std::vector<QLabel*> slots_;

@@ -4,6 +4,7 @@
 // stored patterns with the shared user-slot table, and the digital send
 // dialog (`SendDigitWaveFrm`) as data. Blocks travel over USB only.
 #include "digital/DigitRecords.h"
+#include "link/Catalog.h"
 #include "link/SendWaveModel.h"
 
 #include <array>
@@ -35,19 +36,13 @@ void BuildDigitalDataBlock(const digital::DigitWaveRecord& doc, const std::array
 
 // The catalogue of the digital dialog and the user-slot table it shares with
 // the analog waves; tables bounded at 21 and 11 names.
-class DigitCatalog {
+class DigitCatalog : public StoredNameTable {
 public:
-    static constexpr int MaxCatalog = 21;
     static constexpr int MaxAnalogNames = 11;
 
-    std::array<std::string, MaxCatalog> CatalogNames;
-    int CatalogCount = 0;
     int StoredDigitCount = 0;
-    int UsedSlotCount = 0;
     int StoredAnalogCount = 0;
     std::array<std::string, MaxAnalogNames> StoredAnalogNames;
-    std::array<std::string, MaxCatalog> SlotNames;
-    std::array<std::uint8_t, MaxCatalog> SlotFree{};
 
     void ReadDigitInstrumentState();
     void ReadDigitProtocolCatalog();

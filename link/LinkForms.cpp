@@ -107,6 +107,7 @@ bool SendWaveFrm<Model>::KeyAllowed(int field, int key, int length, bool hasSele
 template <class Model>
 void SendWaveFrm<Model>::BuildStoreSide(QWidget* parent, const SendWaveLayout& layout) {
     renameLimit_ = layout.renameLimit;
+    lockWhileBusy_ = layout.lockWhileBusy;
     if (parent) setParent(parent, windowFlags());
     MakeDragStrip(layout.strip);
     MakeLabel("lblTiltleSendWave", T(150, 90, 3000, 240), true);
@@ -167,8 +168,11 @@ void SendWaveFrm<Model>::BuildManageSide(const CaptionTable& captions) {
 }
 
 template <class Model>
-void SendWaveFrm<Model>::ShowSendState(int storeNonVolatile, bool lockWhileBusy) {
-    option_[storeNonVolatile != 0 ? 0 : 1]->setChecked(true);
+void SendWaveFrm<Model>::Sync() {
+    if (syncing_) return;
+    syncing_ = true;
+    ShowStoreChoice();
+    option_[model_.StoresNonVolatile() ? 0 : 1]->setChecked(true);
     Fill(userWave_, model_.UserWaveItems, model_.UserWaveIndex);
     Activate(userWave_, model_.StoreControlsActive, true);
     for (const char* l : {"lblStoreLocation", "lblSendWaveName", "lblStatus"})
@@ -188,7 +192,7 @@ void SendWaveFrm<Model>::ShowSendState(int storeNonVolatile, bool lockWhileBusy)
             b->setCaptionColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         }
     };
-    const bool idle = !lockWhileBusy || !model_.TransferBusy;
+    const bool idle = !lockWhileBusy_ || !model_.TransferBusy;
     enable("OkAresBtn", model_.RenameMode && idle);
     enable("CancelAresBtn", model_.RenameMode);
     enable("ButActivate", !model_.RenameMode && model_.CatalogIndex >= 0 && idle);
@@ -198,6 +202,8 @@ void SendWaveFrm<Model>::ShowSendState(int storeNonVolatile, bool lockWhileBusy)
     progress_->setVisible(model_.ProgressVisible);
     progressLabel_->setVisible(model_.ProgressVisible);
     if (model_.SaveProgress >= 0 && model_.SaveProgress <= 100) progress_->setValue(model_.SaveProgress);
+    ShowSlots(model_.SlotUsed());
+    syncing_ = false;
 }
 
 template class SendWaveFrm<SendAnalogModel>;
@@ -208,7 +214,7 @@ template class SendWaveFrm<SendDigitModel>;
 
 SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
     : SendWaveFrm(model, "SendAnalogWaveFrm", 6900, 5715) {
-    BuildStoreSide(parent, SendWaveLayout{T(0, 0, 6810, 330), 660, 660, 2880, 12});
+    BuildStoreSide(parent, SendWaveLayout{T(0, 0, 6810, 330), 660, 660, 2880, 12, false});
     const int x4[4] = {360, 1095, 1815, 2550};
     for (int i = 0; i < 4; ++i)
         slots4_.push_back(MakeSlotLabel("lblLocation(" + std::to_string(i) + ")", T(x4[i], 3960, 690, 435), i + 1));
@@ -217,14 +223,13 @@ SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
     BuildManageSide(SendAnalogCaptionTable());
 }
 
-void SendAnalogWaveFrm::Sync() {
-    if (syncing_) return;
-    syncing_ = true;
+void SendAnalogWaveFrm::ShowStoreChoice() {
     option_[0]->setEnabled(model_.NonVolatileAllowed);
     option_[0]->setStyleSheet(model_.NonVolatileAllowed ? "QRadioButton { background: rgb(184,184,184); }"
                                                         : "QRadioButton { background: rgb(184,184,184); color: rgb(192,192,192); }");
-    ShowSendState(AnalogStoreNonVolatile, false);
-    const std::vector<bool> used = model_.SlotUsed();
+}
+
+void SendAnalogWaveFrm::ShowSlots(const std::vector<bool>& used) {
     auto paint = [&](std::vector<QLabel*>& labels, bool shown) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const bool exists = i < used.size();
@@ -235,7 +240,6 @@ void SendAnalogWaveFrm::Sync() {
     };
     paint(slots4_, !model_.TenSlotLayout);
     paint(slotsMul_, model_.TenSlotLayout);
-    syncing_ = false;
 }
 
 void RunSendAnalogDialog() {

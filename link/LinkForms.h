@@ -27,6 +27,7 @@ struct SendWaveLayout {
     int manageTitleY;     // lblManageWave
     int nameLabelY;       // lblSendWaveName
     int renameLimit;      // characters the rename box takes (0: no limit)
+    bool lockWhileBusy;   // the manage buttons locked while a transfer runs
 };
 
 // The send form both kinds of wave share: the controls, the Enter key's
@@ -36,6 +37,7 @@ struct SendWaveLayout {
 template <class Model>
 class SendWaveFrm : public LinkFrame {
 public:
+    void Sync() override;
     void RunOk() override;
 
     QRadioButton* OptionSave(int i) const { return option_[i]; }
@@ -55,9 +57,10 @@ protected:
     void BuildManageSide(const CaptionTable& captions);
     QLabel* MakeSlotLabel(const std::string& name, QRect twips, int number);
     static QString SlotStyle(bool used);
-    // The model's state on the shared controls; `lockWhileBusy` also locks
-    // the manage buttons while a transfer runs.
-    void ShowSendState(int storeNonVolatile, bool lockWhileBusy);
+    // Sync's parts that are each kind's own: before the shared controls are
+    // shown, and the slot labels by the slots' use.
+    virtual void ShowStoreChoice() {}
+    virtual void ShowSlots(const std::vector<bool>& used) = 0;
 
     bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
     void FieldEdited(int field, const std::string& text) override;
@@ -70,6 +73,7 @@ protected:
     QProgressBar* progress_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     int renameLimit_ = 0;
+    bool lockWhileBusy_ = false;
 };
 
 extern template class SendWaveFrm<SendAnalogModel>;
@@ -78,7 +82,10 @@ extern template class SendWaveFrm<SendAnalogModel>;
 class SendAnalogWaveFrm : public SendWaveFrm<SendAnalogModel> {
 public:
     explicit SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent = nullptr);
-    void Sync() override;
+
+protected:
+    void ShowStoreChoice() override;
+    void ShowSlots(const std::vector<bool>& used) override;
 
 private:
     std::vector<QLabel*> slots4_, slotsMul_;

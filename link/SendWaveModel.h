@@ -16,8 +16,7 @@
 
 namespace qlink {
 
-// CatalogTable: the kind's table of stored names and user slots, with
-// CatalogNames/CatalogCount, SlotNames/UsedSlotCount and MaxCatalog.
+// CatalogTable: the kind's catalogue, a StoredNameTable with its own reads.
 template <class CatalogTable>
 class SendWaveModel {
 public:
@@ -49,6 +48,8 @@ public:
     // window of the kind is active (nothing to send).
     virtual bool Load();
     int Slot() const { return slot_; }
+    // The remembered store choice: a named user slot (else volatile memory).
+    bool StoresNonVolatile() const { return StoreNonVolatile() != 0; }
 
     void OptionSave_Click(bool nonVolatile);
     void cmbUserWave_Click(int index);
