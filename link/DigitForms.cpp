@@ -22,8 +22,7 @@ SendDigitWaveFrm::SendDigitWaveFrm(SendDigitModel& model, QWidget* parent)
     : SendWaveFrm(model, "SendDigitWaveFrm", 6900, 5715) {
     BuildStoreSide(parent, SendWaveLayout{T(30, 0, 6810, 330), 620, 610, 2850, 0, true});
     const int x4[4] = {360, 1090, 1820, 2550};
-    for (int i = 0; i < 4; ++i)
-        slots_.push_back(MakeSlotLabel("lblLocation(" + std::to_string(i) + ")", T(x4[i], 3870, 680, 435), i + 1));
+    slots_ = MakeSlotLabels("lblLocation", 4, [&x4](int i) { return T(x4[i], 3870, 680, 435); });
     BuildManageSide(SendDigitCaptionTable());
 }
 

@@ -127,12 +127,18 @@ void SendWaveFrm<Model>::BuildStoreSide(QWidget* parent, const SendWaveLayout& l
 }
 
 template <class Model>
-QLabel* SendWaveFrm<Model>::MakeSlotLabel(const std::string& name, QRect twips, int number) {
-    auto* l = new QLabel(QString::number(number), this);
-    l->setObjectName(QString::fromStdString(name));
-    l->setGeometry(platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    l->setAlignment(Qt::AlignCenter);
-    return l;
+std::vector<QLabel*> SendWaveFrm<Model>::MakeSlotLabels(const char* stem, int count,
+                                                        const std::function<QRect(int)>& place) {
+    std::vector<QLabel*> labels;
+    for (int i = 0; i < count; ++i) {
+        auto* l = new QLabel(QString::number(i + 1), this);
+        l->setObjectName(QString("%1(%2)").arg(stem).arg(i));
+        const QRect twips = place(i);
+        l->setGeometry(platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        l->setAlignment(Qt::AlignCenter);
+        labels.push_back(l);
+    }
+    return labels;
 }
 
 template <class Model>
@@ -216,10 +222,8 @@ SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
     : SendWaveFrm(model, "SendAnalogWaveFrm", 6900, 5715) {
     BuildStoreSide(parent, SendWaveLayout{T(0, 0, 6810, 330), 660, 660, 2880, 12, false});
     const int x4[4] = {360, 1095, 1815, 2550};
-    for (int i = 0; i < 4; ++i)
-        slots4_.push_back(MakeSlotLabel("lblLocation(" + std::to_string(i) + ")", T(x4[i], 3960, 690, 435), i + 1));
-    for (int i = 0; i < 10; ++i)
-        slotsMul_.push_back(MakeSlotLabel("lblLocationMul(" + std::to_string(i) + ")", T(360 + 293 * i, 3960, 240, 240), i + 1));
+    slots4_ = MakeSlotLabels("lblLocation", 4, [&x4](int i) { return T(x4[i], 3960, 690, 435); });
+    slotsMul_ = MakeSlotLabels("lblLocationMul", 10, [](int i) { return T(360 + 293 * i, 3960, 240, 240); });
     BuildManageSide(SendAnalogCaptionTable());
 }
 

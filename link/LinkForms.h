@@ -55,7 +55,9 @@ protected:
     // the rest, the model's hooks and the captions.
     void BuildStoreSide(QWidget* parent, const SendWaveLayout& layout);
     void BuildManageSide(const CaptionTable& captions);
-    QLabel* MakeSlotLabel(const std::string& name, QRect twips, int number);
+    // `count` slot labels "stem(i)" captioned from 1, each where `place`
+    // puts slot i.
+    std::vector<QLabel*> MakeSlotLabels(const char* stem, int count, const std::function<QRect(int)>& place);
     static QString SlotStyle(bool used);
     // Sync's parts that are each kind's own: before the shared controls are
     // shown, and the slot labels by the slots' use.
