@@ -9,7 +9,8 @@
 
 #include <functional>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 
@@ -72,4 +73,4 @@ void ExtendCosineCommand() { Window(WindowShape::ExtendCosine); }
 void HammingCommand() { Window(WindowShape::Hamming); }
 void RaisedCosineCommand() { Window(WindowShape::RaisedCosine); }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace corvex;
 
 namespace {
 constexpr const char* kApp = "Quillon";
@@ -101,4 +103,4 @@ void LowPassModel::RunFilter() {
     hooks::RedrawAnalogWave(slot_, false);
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -7,7 +7,8 @@
 #include "core/SegmentUpkeep.h"
 #include "core/Undo.h"
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 constexpr double kMaxPercent = 30000;
@@ -122,4 +123,4 @@ bool ResizeModel::Ok() {
     return true;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <array>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 
@@ -242,4 +243,4 @@ void InstallAnalogViewHooks() {
     });
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

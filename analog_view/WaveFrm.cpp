@@ -26,7 +26,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 constexpr int Twips = layout::ChildTwipsPerPixel;
@@ -180,19 +181,9 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (onDoubleClick) onDoubleClick();
 }
 
-}  // namespace analog_view
-
 // ---------------------------------------------------------------------------
 // WaveFrm
 
-using analog_view::AnalogViewTargetOf;
-using analog_view::SetAnalogViewTarget;
-using analog_view::PictureBox;
-using analog_view::ToPixels;
-using analog_view::FaceImage;
-using analog_view::StripIcon;
-using analog_view::CaptionStrip;
-using analog_view::Twips;
 
 WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -633,8 +624,6 @@ void WaveFrm::PopupMenu(bool selectMenu, float x, float y) {
 void WaveFrm::ShowStandardWaveDialog() { hooks::ShowStandardWaveDialog(); }
 void WaveFrm::ShowResizeDialog() { hooks::ShowResizeDialog(); }
 
-namespace analog_view {
-
 // ---------------------------------------------------------------------------
 // The windows of the slots
 
@@ -724,4 +713,4 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     };
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

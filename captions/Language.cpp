@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace quillon::captions {
+using namespace core;
+
 namespace {
 constexpr int DigitTagBase = 10;
 constexpr int DigitSlotLimit = 10;
@@ -82,3 +85,5 @@ void SwitchLanguage(int language) {
     SaveLanguageSetting();
     SetHelpFileForLanguage(LanguageIndex);
 }
+
+}  // namespace quillon::captions

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace quillon::core {
+
 const std::array<const char*, InfoPanelCount> InfoPanelNames = {
     "picSelect", "picLineDraw", "picEditDot", "picIdle",
     "PicZoom",   "picZoomH",    "picZoomV",   "picZoomCenter"};
@@ -212,3 +214,5 @@ void RefreshStatusStrip() {
 }
 
 void InstallInfoPanelHook() { Hooks().UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); }; }
+
+}  // namespace quillon::core

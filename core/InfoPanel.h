@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace quillon::core {
+
 // The eight panels, in the order their visibility is set.
 enum class InfoPanelId { Select, LineDraw, EditDot, Idle, ZoomRegion, ZoomH, ZoomV, ZoomCenter };
 constexpr int InfoPanelCount = 8;
@@ -70,3 +72,5 @@ void RefreshStatusStrip();
 
 // Installs UpdateInfoPanel as the document code's window hook.
 void InstallInfoPanelHook();
+
+}  // namespace quillon::core

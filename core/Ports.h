@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace quillon::core {
+
 // The main window's controls, addressed by their names; elements of control
 // arrays are named "Name(i)".
 class ControlPort {
@@ -186,3 +188,5 @@ void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);
 bool SaveDigitWave(int digitSlot);     // false until installed
 void EndOpenPolyline(int slot);
 }  // namespace hooks
+
+}  // namespace quillon::core

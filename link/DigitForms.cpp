@@ -12,7 +12,9 @@
 
 #include <QLabel>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
+using namespace captions;
 
 namespace {
 QRect T(int x, int y, int w, int h) { return QRect(x, y, w, h); }
@@ -51,4 +53,4 @@ void RunUploadDigitDialog() {
     form.LoadAndRun();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

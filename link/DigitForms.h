@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 class SendDigitModel;
 class UploadDigitModel;
@@ -35,4 +35,4 @@ public:
 void RunSendDigitDialog();
 void RunUploadDigitDialog();
 
-}  // namespace qlink
+}  // namespace quillon::link

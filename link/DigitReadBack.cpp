@@ -13,7 +13,8 @@
 #include <charconv>
 #include <cmath>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 using namespace digital;
 
@@ -127,4 +128,4 @@ void UploadDigitModel::LoadWave() {
     Opened(*slot);
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The rate of a "DIGIT:RATE?" reply: a number with "." in every locale and
 // nothing after it but blanks and line ends; clamped into 1..2000000.
@@ -44,4 +44,4 @@ private:
     void TellAndEnd();
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -15,7 +15,8 @@
 #include <cstring>
 #include <optional>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 using namespace digital;
 
@@ -341,4 +342,4 @@ void SendDigitModel::RenameOk() {
     Notify();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The names a stored pattern may not take (compared exactly).
 extern const std::array<const char*, 9> ReservedDigitWaveNames;
@@ -90,4 +90,4 @@ private:
     const digital::DigitWaveRecord& Doc() const;
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

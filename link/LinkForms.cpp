@@ -21,7 +21,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
+using namespace captions;
 
 namespace {
 FormDriver driver;
@@ -148,7 +150,7 @@ QString SendWaveFrm<Model>::SlotStyle(bool used) {
 }
 
 template <class Model>
-void SendWaveFrm<Model>::BuildManageSide(const CaptionTable& captions) {
+void SendWaveFrm<Model>::BuildManageSide(const captions::CaptionTable& captions) {
     progressLabel_ = MakeLabel("lblProgressMessage", T(300, 4590, 1800, 240));
     progress_ = new QProgressBar(this);
     progress_->setObjectName("ProgressBar");
@@ -445,4 +447,4 @@ void RunInstrumentSelectDialog() {
     model.Unload();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -13,7 +13,7 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 
-namespace qlink {
+namespace quillon::link {
 
 class SendAnalogModel;
 class UploadAnalogModel;
@@ -54,7 +54,7 @@ protected:
     // The controls down to lblStatus, then (after the kind's slot labels)
     // the rest, the model's hooks and the captions.
     void BuildStoreSide(QWidget* parent, const SendWaveLayout& layout);
-    void BuildManageSide(const CaptionTable& captions);
+    void BuildManageSide(const captions::CaptionTable& captions);
     // `count` slot labels "stem(i)" captioned from 1, each where `place`
     // puts slot i.
     std::vector<QLabel*> MakeSlotLabels(const char* stem, int count, const std::function<QRect(int)>& place);
@@ -101,7 +101,7 @@ struct DownLoadLayout {
     int widthTwips, heightTwips;
     QRect strip;
     const char* stripName;  // null keeps the strip's own name
-    const CaptionTable& captions;
+    const captions::CaptionTable& captions;
 };
 
 template <class Model>
@@ -175,4 +175,4 @@ void SetFormDriver(FormDriver driver);
 // to the test driver.
 void RunLinkForm(LinkFrame& form, bool closeAtOnce);
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -15,7 +15,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 bool English() { return LanguageIndex != 0; }
@@ -337,4 +338,4 @@ void UploadAnalogModel::LoadWave() {
     Opened(*slot);
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

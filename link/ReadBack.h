@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The upload dialogs' catalogue split of a NUL-ended reply; names that are
 // no wave names are left out; at most `max` names. Nothing when the reply
@@ -107,4 +107,4 @@ protected:
     bool Loadable(const std::string& name) const override { return !IsBuiltInWave(name); }
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

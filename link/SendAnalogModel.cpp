@@ -8,7 +8,10 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
-namespace qlink {
+#include <optional>
+
+namespace quillon::link {
+using namespace core;
 
 namespace {
 using platform::MsgAnswer;
@@ -124,4 +127,4 @@ void SendAnalogModel::RenameOk() {
     Notify();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -9,9 +9,7 @@
 
 #include <string>
 
-struct AnalogWaveRecord;
-
-namespace qlink {
+namespace quillon::link {
 
 class SendAnalogModel : public SendWaveModel<WaveCatalog> {
 public:
@@ -43,7 +41,7 @@ protected:
     void AfterCatalogCommand() override;
 
 private:
-    const AnalogWaveRecord& Wave() const;
+    const core::AnalogWaveRecord& Wave() const;
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

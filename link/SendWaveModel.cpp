@@ -7,7 +7,8 @@
 #include "link/LinkState.h"
 #include "platform/MessageBox.h"
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 void Tell(int n) { platform::ShowMessage(MessageText(n), ""); }
@@ -248,4 +249,4 @@ std::vector<bool> SendWaveModel<C>::SlotUsed() const {
 template class SendWaveModel<WaveCatalog>;
 template class SendWaveModel<DigitCatalog>;
 
-}  // namespace qlink
+}  // namespace quillon::link

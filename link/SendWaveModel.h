@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // CatalogTable: the kind's catalogue, a StoredNameTable with its own reads.
 template <class CatalogTable>
@@ -132,4 +132,4 @@ protected:
 
 extern template class SendWaveModel<WaveCatalog>;
 
-}  // namespace qlink
+}  // namespace quillon::link

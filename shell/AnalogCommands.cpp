@@ -10,6 +10,10 @@
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
 
+namespace quillon::shell {
+using namespace core;
+using namespace files;
+
 bool RefuseAtWindowLimit(int openCount) {
     if (openCount + 1 <= MaxAnalogWindows) return false;
     platform::ShowMessage(LanguageIndex == LanguageEnglish ? "Exceed maximum file numbers limit"
@@ -83,3 +87,5 @@ void RunPrint(bool preview) {
 void PrintViewCommand() { RunPrint(true); }
 void PrintCommand() { RunPrint(false); }
 void PrinterSetupCommand() { platform::PrinterSetup(); }
+
+}  // namespace quillon::shell

@@ -25,6 +25,9 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quillon::shell {
+using namespace core;
+
 namespace f = toolbar_face;
 
 namespace {
@@ -474,3 +477,5 @@ void SideBarToolClick(int tool) {
     }
     if (s.DigitSideBarTool) s.DigitSideBarTool(tool, doc);
 }
+
+}  // namespace quillon::shell

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 void InstallDigitalServices() {
     ShellServices& s = Services();
@@ -40,4 +41,4 @@ void InstallDigitalServices() {
     };
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

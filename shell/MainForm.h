@@ -21,13 +21,13 @@ class QTimer;
 class QLabel;
 class QAction;
 
-namespace platform {
+namespace quillon::platform {
 class AresButton;
 class SideBar;
 class MenuForm;
-}  // namespace platform
+}  // namespace quillon::platform
 
-namespace shell {
+namespace quillon::shell {
 
 class Picture;
 
@@ -131,12 +131,12 @@ private:
     platform::MenuForm* ownMenus_ = nullptr;
     QTimer* timerConnect_ = nullptr;
     QTimer* timerOut_ = nullptr;
-    ControlPort* port_ = nullptr;
+    core::ControlPort* port_ = nullptr;
     bool arranging_ = false;
 };
 
 // The Qt side of the control port: finds the main window's controls and the
 // menu items by their names.
-ControlPort* MakeControlPort(MainForm& form);
+core::ControlPort* MakeControlPort(MainForm& form);
 
-}  // namespace shell
+}  // namespace quillon::shell

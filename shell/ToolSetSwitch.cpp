@@ -6,7 +6,8 @@
 #include "layout/MainLayout.h"
 #include "shell/ShellState.h"
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 namespace {
 bool IsDigitalTag(int tag) { return tag >= 10; }
@@ -78,4 +79,4 @@ void SwitchEditorMode(int mode) {
     EditorMode = mode;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class EditTest : public QuillonTest {
 protected:
     void SetUp() override {

@@ -19,13 +19,16 @@
 
 #include <memory>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class WiredProgramTest : public QuillonTest {
 protected:
     // The main window built, wired and loaded as main does it;
     // `beforeWiring` runs on the built window before the wiring.
     template <typename F>
     void StartProgram(F beforeWiring) {
-        RegisterArtwork();
+        resources::RegisterArtwork();
         shell::ResetShellState();
         layout::ResetLayoutState();
         form = std::make_unique<shell::MainForm>();
@@ -39,7 +42,7 @@ protected:
 
     // The main window and its wave windows gone, the shell's state reset.
     void StopProgram() {
-        for (WaveFrm* w : AnalogWindowForms)
+        for (analog_view::WaveFrm* w : AnalogWindowForms)
             if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
         form.reset();
         Settle();

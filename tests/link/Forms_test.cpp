@@ -34,7 +34,11 @@
 #include <string>
 #include <vector>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::captions;
+
+using namespace quillon::link;
 using namespace digital;
 
 // Each of the six dialogs opened as the program opens it, once in English

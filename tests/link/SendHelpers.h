@@ -28,7 +28,7 @@ template <class SendModel>
     if (!model.Load()) return ::testing::AssertionFailure() << "the send dialog found no active document";
     model.OptionSave_Click(false);
     model.Save();
-    if (qlink::CommError) return ::testing::AssertionFailure() << "the send failed";
+    if (quillon::link::CommError) return ::testing::AssertionFailure() << "the send failed";
     return ::testing::AssertionSuccess();
 }
 
@@ -42,11 +42,11 @@ inline std::vector<std::string> MessagesStartingWith(const std::vector<std::stri
 
 // A pattern of one channel, CLK, `dots` long with every word 1, in digital
 // slot 0: the slot marked used and its window counted.
-inline digital::DigitWaveRecord& OpenClockPattern(std::int32_t dots) {
-    digital::DigitWaveRecord& d = digital::DigitWaves[0];
+inline quillon::digital::DigitWaveRecord& OpenClockPattern(std::int32_t dots) {
+    quillon::digital::DigitWaveRecord& d = quillon::digital::DigitWaves[0];
     d.MaxDots = dots;
     d.Rate = 1000;
-    d.Rows.assign(2, digital::DigitEntryRecord{});
+    d.Rows.assign(2, quillon::digital::DigitEntryRecord{});
     d.Rows[0].Name = "CLK";
     d.Rows[0].Width = 1;
     d.Rows[0].Length = dots;
@@ -55,15 +55,15 @@ inline digital::DigitWaveRecord& OpenClockPattern(std::int32_t dots) {
     d.ChannelMask = 1;
     d.SampleLength = dots;
     d.Samples.assign(static_cast<std::size_t>(dots) + 1, 1);
-    digital::DigitSlotUsed[0] = true;
-    digital::DigitWindowCount = 1;
+    quillon::digital::DigitSlotUsed[0] = true;
+    quillon::digital::DigitWindowCount = 1;
     return d;
 }
 
 // The text a captioned control of a form shows.
 inline QString Shown(QWidget& form, std::string_view control) {
     const QString name = QString::fromUtf8(control.data(), static_cast<int>(control.size()));
-    if (auto* b = form.findChild<platform::AresButton*>(name)) return b->caption();
+    if (auto* b = form.findChild<quillon::platform::AresButton*>(name)) return b->caption();
     if (auto* o = form.findChild<QRadioButton*>(name)) return o->text();
     if (auto* l = form.findChild<QLabel*>(name)) return l->text();
     return "<missing>";

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 class PrintCommandsTest : public QuillonTest {
