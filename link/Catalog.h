@@ -53,19 +53,27 @@ NameCheck CheckWaveName(std::string_view boxText, std::span<const char* const> r
 // is reserved).
 void ShowNameCheckMessages(const NameCheck& check);
 
-// The catalogue and slot table of a send dialog.
-class WaveCatalog {
-public:
+// What a send dialog reads from the instrument, for either kind: the
+// catalogue of stored names and the user slots with the name each holds
+// (SlotFree marks the one free slot offered next).
+struct StoredNameTable {
     static constexpr int MaxCatalog = 21;
-    static constexpr int MaxDigitNames = 11;
 
     std::array<std::string, MaxCatalog> CatalogNames;
     int CatalogCount = 0;
     int UsedSlotCount = 0;
-    std::array<std::string, MaxDigitNames> StoredDigitNames;
-    int StoredDigitCount = 0;
     std::array<std::string, MaxCatalog> SlotNames;
     std::array<std::uint8_t, MaxCatalog> SlotFree{};
+};
+
+// The catalogue and slot table of the analog send dialog, with the stored
+// digital names that share the user slots.
+class WaveCatalog : public StoredNameTable {
+public:
+    static constexpr int MaxDigitNames = 11;
+
+    std::array<std::string, MaxDigitNames> StoredDigitNames;
+    int StoredDigitCount = 0;
 
     // "DATA:Catalog?", asked up to three times until a reply holds a quote;
     // an empty reply is message 20 with CommError.

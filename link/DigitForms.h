@@ -5,12 +5,6 @@
 
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QRadioButton;
-
 namespace quillon::link {
 
 class SendDigitModel;
@@ -22,10 +16,9 @@ extern template class SendWaveFrm<SendDigitModel>;
 class SendDigitWaveFrm : public SendWaveFrm<SendDigitModel> {
 public:
     explicit SendDigitWaveFrm(SendDigitModel& model, QWidget* parent = nullptr);
-    void Sync() override;
 
 protected:
-    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
+    void ShowSlots(const std::vector<bool>& used) override;
 
 private:
     std::vector<QLabel*> slots_;

@@ -62,24 +62,13 @@ void FillReadBackDocument(DigitWaveRecord& doc, const std::vector<std::uint8_t>&
     }
 }
 
-void UploadDigitModel::Notify() {
-    if (Changed) Changed();
+std::span<const std::string> UploadDigitModel::NamesRead() const {
+    return std::span(CatalogNames.data(), static_cast<std::size_t>(CatalogCount));
 }
 
-void UploadDigitModel::Load() {
-    CloseRequested = false;
-    Done = false;
-    CatalogCount = 0;
-    ReadDigitUploadCatalog();
-    if (CommError) {
-        CloseRequested = true;
-        return;
-    }
-    Items.assign(CatalogNames.begin(), CatalogNames.begin() + CatalogCount);
-    Index = -1;
+void UploadDigitModel::ListFilled() {
     LoadEnabled = false;
     if (CatalogCount > 0) cmbAllWave_Click(0);
-    ProgressVisible = false;
 }
 
 void UploadDigitModel::ReadDigitUploadCatalog() {
@@ -101,17 +90,9 @@ void UploadDigitModel::ReadDigitUploadCatalog() {
     }
 }
 
-void UploadDigitModel::cmbAllWave_Click(int index) {
-    if (TransferBusy || index < 0 || index >= static_cast<int>(Items.size())) return;
-    Index = index;
-    LoadEnabled = true;
-}
-
-void UploadDigitModel::EndWithoutResult(bool tell) {
-    if (tell) platform::ShowMessage(MessageText(20), "");
-    TransferBusy = false;
-    ProgressVisible = false;
-    Notify();
+void UploadDigitModel::TellAndEnd() {
+    platform::ShowMessage(MessageText(20), "");
+    EndWithoutResult();
 }
 
 void UploadDigitModel::LoadWave() {
@@ -122,44 +103,29 @@ void UploadDigitModel::LoadWave() {
         return;
     }
     const std::string name = Items[static_cast<std::size_t>(Index)];
-    TransferBusy = true;
-    ProgressVisible = true;
-    ProgressPercent = 1;
-    Notify();
+    BeginRead();
     // The data come over USB only: over any other link nothing is made.
     if (IOType != IoUsb) {
         CommError = true;
-        return EndWithoutResult(true);
+        return TellAndEnd();
     }
     TransferProgress progress(TransferStep::AskingLength, name);
-    ReadBackRequest req;
-    req.loadCommand = "DATA:DIGIT:LOAD " + name;
-    req.maxCount = MaxPoints > 0 ? MaxPoints : 1048576;
-    req.bytesPerItem = 2;
-    req.progress = [this](int p) {
-        ProgressPercent = p;
-        Notify();
-    };
     std::vector<std::uint8_t> data;
     std::int32_t count = 0;
-    if (!ReadBackData(req, data, count)) return EndWithoutResult(false);
+    if (!ReadWords("DATA:DIGIT:LOAD " + name, MaxPoints > 0 ? MaxPoints : 1048576, false, data, count))
+        return EndWithoutResult();
     ProgressPercent = 100;
     progress.Step(TransferStep::ReadingSettings);
     const std::string reply = CutAtNul(QueryInstrument("DIGIT:RATE?"));
-    if (CommError) return EndWithoutResult(false);
+    if (CommError) return EndWithoutResult();
     const std::optional<double> rate = DigitRateReply(reply);
-    if (!rate) return EndWithoutResult(true);
+    if (!rate) return TellAndEnd();
     const std::optional<int> slot = FindFreeDigitSlot();
-    if (!slot) return EndWithoutResult(false);
+    if (!slot) return EndWithoutResult();
     DigitWaveRecord& doc = DigitWaves[static_cast<std::size_t>(*slot)];
     doc = DigitWaveRecord{};
     FillReadBackDocument(doc, data, count, *rate, name);
-    LoadedWaveIndex = *slot;
-    LoadCancelled = false;
-    TransferBusy = false;
-    ProgressVisible = false;
-    Done = true;
-    Notify();
+    Opened(*slot);
 }
 
 }  // namespace quillon::link

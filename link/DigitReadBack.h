@@ -3,11 +3,12 @@
 // (`DownLoadDigitWaveFrm`) as data, and the document of sixteen single
 // channels it builds in a free digital slot.
 #include "digital/DigitRecords.h"
+#include "link/ReadBack.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,31 +24,24 @@ std::optional<double> DigitRateReply(const std::string& reply);
 void FillReadBackDocument(digital::DigitWaveRecord& doc, const std::vector<std::uint8_t>& bytes, std::int32_t count,
                           double rate, const std::string& title);
 
-class UploadDigitModel {
+class UploadDigitModel : public UploadWaveModel {
 public:
     static constexpr int MaxNames = 11;
     std::array<std::string, MaxNames> CatalogNames;
-    int CatalogCount = 0;
-    int ProgressPercent = 0;
-    bool TransferBusy = false;
 
-    std::vector<std::string> Items;  // cmbAllWave
-    int Index = -1;
-    bool LoadEnabled = false;
-    bool ProgressVisible = false;
-    bool CloseRequested = false;  // the catalogue read failed, or no slot is free
-    bool Done = false;            // a pattern was read: the dialog unloads
-    std::function<void()> Changed;
-
-    void Load();
+    UploadDigitModel() : UploadWaveModel(false) {}
     void ReadDigitUploadCatalog();
-    void cmbAllWave_Click(int index);
-    void LoadWave();
-    bool QueryUnload() const { return !TransferBusy; }
+    void LoadWave() override;
+
+protected:
+    void ReadCatalog() override { ReadDigitUploadCatalog(); }
+    std::span<const std::string> NamesRead() const override;
+    void ListFilled() override;
+    bool Loadable(const std::string&) const override { return true; }
 
 private:
-    void EndWithoutResult(bool tell);
-    void Notify();
+    // Message 20, then the read ends without a result.
+    void TellAndEnd();
 };
 
 }  // namespace quillon::link

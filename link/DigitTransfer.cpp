@@ -183,9 +183,9 @@ void DigitCatalog::ReadDigitUserWaveNames() {
 
 const DigitWaveRecord& SendDigitModel::Doc() const { return DigitWaves[static_cast<std::size_t>(slot_)]; }
 
-void SendDigitModel::Notify() {
-    if (Changed) Changed();
-}
+int SendDigitModel::ActiveSlot() const { return ActiveDigitSlot(); }
+
+int& SendDigitModel::StoreNonVolatile() const { return DigitStoreNonVolatile; }
 
 bool SendDigitModel::UserEntry(int index) const {
     // The stored patterns: the entries after the protocols and the volatile
@@ -193,129 +193,12 @@ bool SendDigitModel::UserEntry(int index) const {
     return index >= 0 && index < Catalog.CatalogCount && index >= Catalog.BuiltInCount();
 }
 
-bool SendDigitModel::Load() {
-    slot_ = ActiveDigitSlot();
-    CloseRequested = false;
-    SelectedCatalogIndex = 0;
-    TransferBusy = false;
-    if (slot_ < 0) return false;
-    RenameMode = false;
-    UserWaveIndex = -1;
-    ShowSaveProgress(false);
-    SetNonVolatileMode(DigitStoreNonVolatile);
-    {
-        TransferProgress progress(TransferStep::ReadingList);
-        Catalog.ReadDigitInstrumentState();
-    }
-    if (CommError) {
-        CloseRequested = true;
-        return true;
-    }
-    RefreshWaveLists();
-    return true;
-}
-
-void SendDigitModel::SetNonVolatileMode(int nonVolatile) {
-    StoreControlsActive = nonVolatile != 0;
-    UserWaveNameActive = nonVolatile != 0 && UserWaveIndex >= Catalog.UsedSlotCount;
-}
-
-void SendDigitModel::OptionSave_Click(bool nonVolatile) {
-    DigitStoreNonVolatile = nonVolatile ? 1 : 0;
-    SetNonVolatileMode(DigitStoreNonVolatile);
-}
-
-void SendDigitModel::UpdateManageButtons() {
-    ManageButtonsEnabled = UserEntry(SelectedCatalogIndex);
-    RenameText = CatalogIndex >= 0 && CatalogIndex < static_cast<int>(CatalogItems.size())
-                     ? CatalogItems[static_cast<std::size_t>(CatalogIndex)]
-                     : std::string();
-}
-
-void SendDigitModel::FillLocationCombo() {
-    UserWaveIndex = FillUserSlotList(Catalog.UsedSlotCount, UserSlotCount, UserWaveIndex, UserWaveItems);
-    cmbUserWave_Click(UserWaveIndex);
-}
-
-void SendDigitModel::cmbUserWave_Click(int index) {
-    UserWaveIndex = index;
-    const std::string name = index >= 0 && index < DigitCatalog::MaxCatalog
-                                 ? Catalog.SlotNames[static_cast<std::size_t>(index)]
-                                 : std::string();
-    SetUserWaveName(name);
-    UserWaveNameActive = index >= Catalog.UsedSlotCount && DigitStoreNonVolatile != 0;
-}
-
-void SendDigitModel::FillCatalogCombo() {
-    CatalogItems.clear();
-    for (int i = 0; i < Catalog.CatalogCount; ++i) CatalogItems.push_back(Catalog.CatalogNames[static_cast<std::size_t>(i)]);
-    if (SelectedCatalogIndex >= 0 && SelectedCatalogIndex < Catalog.CatalogCount) {
-        cmbAllWave_Click(SelectedCatalogIndex);
-    } else {
-        CatalogIndex = -1;
-        UpdateManageButtons();
-    }
-}
-
-void SendDigitModel::RefreshWaveLists() {
-    FillLocationCombo();
-    if (SelectedCatalogIndex >= Catalog.CatalogCount) SelectedCatalogIndex = Catalog.CatalogCount - 1;
-    FillCatalogCombo();
-}
-
-void SendDigitModel::cmbAllWave_Click(int index) {
-    if (index < 0 || index >= static_cast<int>(CatalogItems.size())) return;
-    CatalogIndex = index;
-    SelectedCatalogIndex = index;
-    UpdateManageButtons();
-}
-
-void SendDigitModel::SetUserWaveName(const std::string& text) {
-    UserWaveName = FilterNameText(text);
-    NameCheck c = CheckWaveName(UserWaveName, ReservedDigitWaveNames, true);
-    UserWaveName = c.text;
+bool SendDigitModel::NameAccepted(const NameCheck& c) const {
     // An empty name passes here; the Save asks for one.
-    nameValid_ = c.valid || (TrimBlanks(c.text).empty() && !c.reserved);
-    ShowNameCheckMessages(c);
-}
-
-int SendDigitModel::UserWaveNameKey(int key) {
-    const int k = FilterNameKey(key);
-    if (k == 13) {
-        SetUserWaveName(UserWaveName);
-        Save();
-        return 0;
-    }
-    return k;
-}
-
-int SendDigitModel::RenameKey(int key) {
-    const int k = FilterNameKey(key);
-    if (k == 13) {
-        RenameOk();
-        return 0;
-    }
-    return k;
+    return c.valid || (TrimBlanks(c.text).empty() && !c.reserved);
 }
 
 void SendDigitModel::SetRenameText(const std::string& text) { RenameText = FilterNameText(text); }
-
-void SendDigitModel::SetSaveProgress(int value) {
-    SaveProgress = value;
-    Notify();
-}
-
-void SendDigitModel::ShowSaveProgress(bool show) {
-    ProgressVisible = show;
-    Notify();
-}
-
-bool SendDigitModel::Failed() {
-    if (!CommError) return false;
-    TransferBusy = false;
-    ShowSaveProgress(false);
-    return true;
-}
 
 void SendDigitModel::SendDigitWaveToInstrument() {
     SaveProgress = 0;
@@ -395,17 +278,8 @@ void SendDigitModel::Save() {
     if (TransferBusy || slot_ < 0) return;
     if (ActiveDigitSlot() != slot_ || !DigitSlotUsed[static_cast<std::size_t>(slot_)]) return;
     CurrentDigitWave = slot_;
-    std::optional<TransferProgress> progress;  // from the first byte sent to the end
     if (DigitStoreNonVolatile == 0) {
-        TransferBusy = true;
-        progress.emplace(TransferStep::SendingPattern);
-        SendDigitWaveToInstrument();
-        if (Failed()) return;
-        ActivateDigitWave("VOLATILE", false);
-        if (Failed()) return;
-        SetSaveProgress(100);
-        ShowSaveProgress(false);
-        TransferBusy = false;
+        SendAndActivate(std::nullopt, false);
         return;
     }
     if (TrimBlanks(UserWaveName).empty()) {
@@ -427,9 +301,7 @@ void SendDigitModel::Save() {
         return;
     if (!nameValid_) return;
     const std::string name = TrimBlanks(UserWaveName);
-    bool exists = false;
-    for (int i = 0; i < Catalog.UsedSlotCount; ++i)
-        if (Catalog.SlotNames[static_cast<std::size_t>(i)] == name) exists = true;
+    const bool exists = StoredUnder(name);
     if (Catalog.UsedSlotCount >= UserSlotCount) {
         Tell(22);
         return;
@@ -437,30 +309,11 @@ void SendDigitModel::Save() {
     if (exists && platform::ShowMessage(MessageText(23), "Quillon", MsgButtons::YesNo, platform::MsgIcon::Question) ==
                       MsgAnswer::No)
         return;
-    TransferBusy = true;
-    progress.emplace(TransferStep::SendingPattern);
-    SendDigitWaveToInstrument();
-    if (Failed()) return;
-    CopyVolatileDigitWave(name);
-    if (Failed()) return;
-    ActivateDigitWave(name, false);
-    if (Failed()) return;
-    if (!exists) {
-        progress->Step(TransferStep::ReadingList);
-        Catalog.ReadDigitInstrumentState();
-        if (Failed()) return;
-        FillLocationCombo();
-        FillCatalogCombo();
-    }
-    SetSaveProgress(100);
-    ShowSaveProgress(false);
-    TransferBusy = false;
+    SendAndActivate(name, exists);
 }
 
-void SendDigitModel::Activate() {
-    if (TransferBusy || slot_ < 0 || CatalogIndex < 0 || CatalogIndex >= static_cast<int>(CatalogItems.size())) return;
-    if (ActiveDigitSlot() != slot_) return;
-    const std::string name = TrimBlanks(CatalogItems[static_cast<std::size_t>(CatalogIndex)]);
+void SendDigitModel::ActivateEntry(const std::string& entry) {
+    const std::string name = TrimBlanks(entry);
     // Catalogue names go to the instrument only when they are names.
     if (!IsWaveNameText(name)) return;
     TransferBusy = true;
@@ -473,57 +326,20 @@ void SendDigitModel::Delete() {
     if (TransferBusy || !UserEntry(CatalogIndex)) return;
     const std::string name = TrimBlanks(Catalog.CatalogNames[static_cast<std::size_t>(CatalogIndex)]);
     if (!IsWaveNameText(name)) return;
-    TransferBusy = true;
-    TransferProgress progress(TransferStep::Deleting, name);
-    SendInstrumentCommand("DATA:DELete " + name);
-    if (!CommError) {
-        progress.Step(TransferStep::ReadingList);
-        Catalog.ReadDigitInstrumentState();
-        if (!CommError) RefreshWaveLists();
-    }
-    TransferBusy = false;
+    ChangeCatalog(TransferStep::Deleting, name, "DATA:DELete " + name);
     Notify();
-}
-
-void SendDigitModel::Rename() {
-    if (TransferBusy || !UserEntry(CatalogIndex)) return;
-    RenameMode = true;
 }
 
 void SendDigitModel::RenameOk() {
-    if (TransferBusy || !RenameMode) return;
-    const std::string name = TrimBlanks(RenameText);
-    if (name.empty()) {
-        Tell(21);
-        return;
-    }
-    NameCheck c = CheckWaveName(RenameText, ReservedDigitWaveNames, false);
-    RenameText = c.text;
-    ShowNameCheckMessages(c);
-    if (!c.valid) return;
+    const std::optional<std::string> name = CheckedRenameText();
+    if (!name) return;
     if (UserEntry(CatalogIndex)) {
         const std::string old = TrimBlanks(CatalogItems[static_cast<std::size_t>(CatalogIndex)]);
         if (!IsWaveNameText(old)) return;
-        TransferBusy = true;
-        TransferProgress progress(TransferStep::Renaming, old);
-        SendInstrumentCommand("DATA:REName " + old + " " + TrimBlanks(c.text));
-        if (!CommError) {
-            progress.Step(TransferStep::ReadingList);
-            Catalog.ReadDigitInstrumentState();
-            if (!CommError) RefreshWaveLists();
-        }
-        TransferBusy = false;
+        ChangeCatalog(TransferStep::Renaming, old, "DATA:REName " + old + " " + *name);
     }
     RenameMode = false;
     Notify();
-}
-
-void SendDigitModel::RenameCancel() { RenameMode = false; }
-
-std::vector<bool> SendDigitModel::SlotUsed() const {
-    std::vector<bool> used(static_cast<std::size_t>(UserSlotCount), false);
-    for (int i = 0; i < UserSlotCount && i < Catalog.UsedSlotCount; ++i) used[static_cast<std::size_t>(i)] = true;
-    return used;
 }
 
 }  // namespace quillon::link

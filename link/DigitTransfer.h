@@ -4,6 +4,8 @@
 // stored patterns with the shared user-slot table, and the digital send
 // dialog (`SendDigitWaveFrm`) as data. Blocks travel over USB only.
 #include "digital/DigitRecords.h"
+#include "link/Catalog.h"
+#include "link/SendWaveModel.h"
 
 #include <array>
 #include <cstdint>
@@ -34,19 +36,13 @@ void BuildDigitalDataBlock(const digital::DigitWaveRecord& doc, const std::array
 
 // The catalogue of the digital dialog and the user-slot table it shares with
 // the analog waves; tables bounded at 21 and 11 names.
-class DigitCatalog {
+class DigitCatalog : public StoredNameTable {
 public:
-    static constexpr int MaxCatalog = 21;
     static constexpr int MaxAnalogNames = 11;
 
-    std::array<std::string, MaxCatalog> CatalogNames;
-    int CatalogCount = 0;
     int StoredDigitCount = 0;
-    int UsedSlotCount = 0;
     int StoredAnalogCount = 0;
     std::array<std::string, MaxAnalogNames> StoredAnalogNames;
-    std::array<std::string, MaxCatalog> SlotNames;
-    std::array<std::uint8_t, MaxCatalog> SlotFree{};
 
     void ReadDigitInstrumentState();
     void ReadDigitProtocolCatalog();
@@ -56,50 +52,18 @@ public:
     int BuiltInCount() const { return CatalogCount + StoredAnalogCount - UsedSlotCount; }
 };
 
-// The digital send dialog's state and actions; the Qt form shows this state
-// and forwards the user's actions.
-class SendDigitModel {
+extern template class SendWaveModel<DigitCatalog>;
+
+// The digital send dialog's state and actions: the shared send dialog state
+// over the digital catalogue, with the pattern's blocks, its copy and its
+// activation (a protocol, or the user pattern at its rate).
+class SendDigitModel : public SendWaveModel<DigitCatalog> {
 public:
-    DigitCatalog Catalog;
-    int SelectedCatalogIndex = 0;
-    int SaveProgress = 0;
-    bool TransferBusy = false;
-
-    std::vector<std::string> UserWaveItems;  // cmbUserWave ("1".."4")
-    int UserWaveIndex = -1;
-    std::string UserWaveName;                // txtUserWaveName
-    bool UserWaveNameActive = false;
-    bool StoreControlsActive = false;
-    std::vector<std::string> CatalogItems;   // cmbAllWave
-    int CatalogIndex = -1;
-    std::string RenameText;                  // txtAllWaveName
-    bool RenameMode = false;
-    bool ManageButtonsEnabled = false;       // ButRename, ButDel
-    bool ProgressVisible = false;
-    bool CloseRequested = false;             // the loading failed: close at once
-
-    std::function<void()> Changed;
-
-    // Form_Load; false when no digital window is active.
-    bool Load();
-    int Slot() const { return slot_; }
-
-    void OptionSave_Click(bool nonVolatile);
-    void cmbUserWave_Click(int index);
-    void cmbAllWave_Click(int index);
-    void SetUserWaveName(const std::string& text);
-    int UserWaveNameKey(int keyAscii);
-    int RenameKey(int keyAscii);
     void SetRenameText(const std::string& text);
 
-    void Save();
-    void Activate();
+    void Save() override;
     void Delete();
-    void Rename();
-    void RenameOk();
-    void RenameCancel();
-    bool QueryUnload() const { return !TransferBusy; }
-    std::vector<bool> SlotUsed() const;
+    void RenameOk() override;
 
     // The send of the active document into volatile memory (SaveProgress,
     // the progress view); CommError tells the outcome.
@@ -108,21 +72,22 @@ public:
     // fromActivateButton: the protocol form for a built-in entry.
     void ActivateDigitWave(const std::string& name, bool fromActivateButton);
 
-private:
-    void SetNonVolatileMode(int nonVolatile);
-    void UpdateManageButtons();
-    void FillLocationCombo();
-    void FillCatalogCombo();
-    void RefreshWaveLists();
-    void SetSaveProgress(int value);
-    void ShowSaveProgress(bool show);
-    bool Failed();
-    void Notify();
-    bool UserEntry(int index) const;
-    const digital::DigitWaveRecord& Doc() const;
+protected:
+    int ActiveSlot() const override;
+    int& StoreNonVolatile() const override;
+    void ReadCatalog() override { Catalog.ReadDigitInstrumentState(); }
+    bool UserEntry(int index) const override;
+    std::span<const char* const> ReservedNames() const override { return ReservedDigitWaveNames; }
+    bool NameAccepted(const NameCheck& check) const override;
+    void NoEntrySelected() override { UpdateManageButtons(); }
+    void ActivateEntry(const std::string& entry) override;
+    TransferStep SendingStep() const override { return TransferStep::SendingPattern; }
+    void SendToVolatile() override { SendDigitWaveToInstrument(); }
+    void CopyToSlot(const std::string& name) override { CopyVolatileDigitWave(name); }
+    void ActivateSent(const std::string& name) override { ActivateDigitWave(name, false); }
 
-    int slot_ = -1;
-    bool nameValid_ = false;
+private:
+    const digital::DigitWaveRecord& Doc() const;
 };
 
 }  // namespace quillon::link

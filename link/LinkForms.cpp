@@ -99,20 +99,23 @@ void SendWaveFrm<Model>::FieldEnter(int field) {
         Act([this] { model_.RenameOk(); });
 }
 
-template class SendWaveFrm<SendAnalogModel>;
-template class SendWaveFrm<SendDigitModel>;
+template <class Model>
+bool SendWaveFrm<Model>::KeyAllowed(int field, int key, int length, bool hasSelection) const {
+    if (key == 8) return true;
+    if (FilterNameKey(key) == 0) return false;
+    return field != 1 || renameLimit_ == 0 || length < renameLimit_ || hasSelection;
+}
 
-// ---------------------------------------------------------------------------
-// SendAnalogWaveFrm
-
-SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
-    : SendWaveFrm(model, "SendAnalogWaveFrm", 6900, 5715) {
+template <class Model>
+void SendWaveFrm<Model>::BuildStoreSide(QWidget* parent, const SendWaveLayout& layout) {
+    renameLimit_ = layout.renameLimit;
+    lockWhileBusy_ = layout.lockWhileBusy;
     if (parent) setParent(parent, windowFlags());
-    MakeDragStrip(T(0, 0, 6810, 330));
+    MakeDragStrip(layout.strip);
     MakeLabel("lblTiltleSendWave", T(150, 90, 3000, 240), true);
     MakeCloseBox("AresButton3", T(6330, 60, 300, 300));
-    MakeLabel("lblSendWave", T(1040, 660, 2000, 240))->setAlignment(Qt::AlignCenter);
-    MakeLabel("lblManageWave", T(4280, 660, 2000, 240))->setAlignment(Qt::AlignCenter);
+    MakeLabel("lblSendWave", T(1040, layout.sendTitleY, 2000, 240))->setAlignment(Qt::AlignCenter);
+    MakeLabel("lblManageWave", T(4280, layout.manageTitleY, 2000, 240))->setAlignment(Qt::AlignCenter);
     option_[1] = MakeOption("OptionSave(1)", T(300, 1050, 1755, 255));
     option_[0] = MakeOption("OptionSave(0)", T(300, 1410, 1755, 255));
     connect(option_[1], &QRadioButton::clicked, this, [this] { Act([this] { model_.OptionSave_Click(false); }); });
@@ -120,21 +123,34 @@ SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
     MakeLabel("lblStoreLocation", T(390, 2130, 1500, 240));
     userWave_ = MakeList("cmbUserWave", T(360, 2370, 1185, 300), YellowText());
     connect(userWave_, &QComboBox::activated, this, [this](int i) { Act([this, i] { model_.cmbUserWave_Click(i); }); });
-    MakeLabel("lblSendWaveName", T(360, 2880, 1500, 240));
+    MakeLabel("lblSendWaveName", T(360, layout.nameLabelY, 1500, 240));
     userName_ = MakeField("txtUserWaveName", T(360, 3120, 2115, 285), 0, GreenText());
     MakeLabel("lblStatus", T(360, 3600, 1500, 240));
-    const int x4[4] = {360, 1095, 1815, 2550};
-    auto slotLabel = [this](const std::string& name, QRect twips, int number) {
-        auto* l = new QLabel(QString::number(number), this);
-        l->setObjectName(QString::fromStdString(name));
+}
+
+template <class Model>
+std::vector<QLabel*> SendWaveFrm<Model>::MakeSlotLabels(const char* stem, int count,
+                                                        const std::function<QRect(int)>& place) {
+    std::vector<QLabel*> labels;
+    for (int i = 0; i < count; ++i) {
+        auto* l = new QLabel(QString::number(i + 1), this);
+        l->setObjectName(QString("%1(%2)").arg(stem).arg(i));
+        const QRect twips = place(i);
         l->setGeometry(platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         l->setAlignment(Qt::AlignCenter);
-        return l;
-    };
-    for (int i = 0; i < 4; ++i)
-        slots4_.push_back(slotLabel("lblLocation(" + std::to_string(i) + ")", T(x4[i], 3960, 690, 435), i + 1));
-    for (int i = 0; i < 10; ++i)
-        slotsMul_.push_back(slotLabel("lblLocationMul(" + std::to_string(i) + ")", T(360 + 293 * i, 3960, 240, 240), i + 1));
+        labels.push_back(l);
+    }
+    return labels;
+}
+
+template <class Model>
+QString SendWaveFrm<Model>::SlotStyle(bool used) {
+    return used ? "background: rgb(40,120,60); color: rgb(128,255,128); border: 1px solid #10301a;"
+                : "background: rgb(90,96,110); color: rgb(192,192,192); border: 1px solid #303040;";
+}
+
+template <class Model>
+void SendWaveFrm<Model>::BuildManageSide(const captions::CaptionTable& captions) {
     progressLabel_ = MakeLabel("lblProgressMessage", T(300, 4590, 1800, 240));
     progress_ = new QProgressBar(this);
     progress_->setObjectName("ProgressBar");
@@ -149,23 +165,22 @@ SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
     MakeButton("ButRename", T(5730, 2010, 945, 450), [this] { model_.Rename(); });
     MakeLabel("lblManageWaveName", T(3870, 3210, 2000, 240));
     renameBox_ = MakeField("txtAllWaveName", T(3900, 3570, 2535, 285), 1, GreenText());
-    renameBox_->setMaxLength(12);
+    if (renameLimit_ > 0) renameBox_->setMaxLength(renameLimit_);
     MakeButton("OkAresBtn", T(3930, 4140, 945, 450), [this] { model_.RenameOk(); });
     MakeButton("CancelAresBtn", T(5400, 4140, 945, 450), [this] { model_.RenameCancel(); });
     MayClose = [this] { return model_.QueryUnload(); };
     model_.Changed = [this] {
         if (!IsFinished()) Sync();
     };
-    ApplyCaptions(SendAnalogCaptionTable(), LanguageIndex, "lblTiltleSendWave");
+    ApplyCaptions(captions, LanguageIndex, "lblTiltleSendWave");
 }
 
-void SendAnalogWaveFrm::Sync() {
+template <class Model>
+void SendWaveFrm<Model>::Sync() {
     if (syncing_) return;
     syncing_ = true;
-    option_[0]->setEnabled(model_.NonVolatileAllowed);
-    option_[0]->setStyleSheet(model_.NonVolatileAllowed ? "QRadioButton { background: rgb(184,184,184); }"
-                                                        : "QRadioButton { background: rgb(184,184,184); color: rgb(192,192,192); }");
-    option_[AnalogStoreNonVolatile != 0 ? 0 : 1]->setChecked(true);
+    ShowStoreChoice();
+    option_[model_.StoresNonVolatile() ? 0 : 1]->setChecked(true);
     Fill(userWave_, model_.UserWaveItems, model_.UserWaveIndex);
     Activate(userWave_, model_.StoreControlsActive, true);
     for (const char* l : {"lblStoreLocation", "lblSendWaveName", "lblStatus"})
@@ -185,34 +200,52 @@ void SendAnalogWaveFrm::Sync() {
             b->setCaptionColour(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         }
     };
-    enable("OkAresBtn", model_.RenameMode);
+    const bool idle = !lockWhileBusy_ || !model_.TransferBusy;
+    enable("OkAresBtn", model_.RenameMode && idle);
     enable("CancelAresBtn", model_.RenameMode);
-    enable("ButActivate", !model_.RenameMode && model_.CatalogIndex >= 0);
-    enable("ButDel", !model_.RenameMode && model_.ManageButtonsEnabled);
-    enable("ButRename", model_.ManageButtonsEnabled);
+    enable("ButActivate", !model_.RenameMode && model_.CatalogIndex >= 0 && idle);
+    enable("ButDel", !model_.RenameMode && model_.ManageButtonsEnabled && idle);
+    enable("ButRename", model_.ManageButtonsEnabled && idle);
     enable("SaveAresBtn", !model_.TransferBusy);
     progress_->setVisible(model_.ProgressVisible);
     progressLabel_->setVisible(model_.ProgressVisible);
     if (model_.SaveProgress >= 0 && model_.SaveProgress <= 100) progress_->setValue(model_.SaveProgress);
-    const std::vector<bool> used = model_.SlotUsed();
+    ShowSlots(model_.SlotUsed());
+    syncing_ = false;
+}
+
+template class SendWaveFrm<SendAnalogModel>;
+template class SendWaveFrm<SendDigitModel>;
+
+// ---------------------------------------------------------------------------
+// SendAnalogWaveFrm
+
+SendAnalogWaveFrm::SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent)
+    : SendWaveFrm(model, "SendAnalogWaveFrm", 6900, 5715) {
+    BuildStoreSide(parent, SendWaveLayout{T(0, 0, 6810, 330), 660, 660, 2880, 12, false});
+    const int x4[4] = {360, 1095, 1815, 2550};
+    slots4_ = MakeSlotLabels("lblLocation", 4, [&x4](int i) { return T(x4[i], 3960, 690, 435); });
+    slotsMul_ = MakeSlotLabels("lblLocationMul", 10, [](int i) { return T(360 + 293 * i, 3960, 240, 240); });
+    BuildManageSide(SendAnalogCaptionTable());
+}
+
+void SendAnalogWaveFrm::ShowStoreChoice() {
+    option_[0]->setEnabled(model_.NonVolatileAllowed);
+    option_[0]->setStyleSheet(model_.NonVolatileAllowed ? "QRadioButton { background: rgb(184,184,184); }"
+                                                        : "QRadioButton { background: rgb(184,184,184); color: rgb(192,192,192); }");
+}
+
+void SendAnalogWaveFrm::ShowSlots(const std::vector<bool>& used) {
     auto paint = [&](std::vector<QLabel*>& labels, bool shown) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const bool exists = i < used.size();
             labels[i]->setVisible(shown && exists);
             if (!exists) continue;
-            labels[i]->setStyleSheet(used[i] ? "background: rgb(40,120,60); color: rgb(128,255,128); border: 1px solid #10301a;"
-                                             : "background: rgb(90,96,110); color: rgb(192,192,192); border: 1px solid #303040;");
+            labels[i]->setStyleSheet(SlotStyle(used[i]));
         }
     };
     paint(slots4_, !model_.TenSlotLayout);
     paint(slotsMul_, model_.TenSlotLayout);
-    syncing_ = false;
-}
-
-bool SendAnalogWaveFrm::KeyAllowed(int field, int key, int length, bool hasSelection) const {
-    if (key == 8) return true;
-    if (FilterNameKey(key) == 0) return false;
-    return field != 1 || length < 12 || hasSelection;
 }
 
 void RunSendAnalogDialog() {

@@ -4,6 +4,7 @@
 // (installed as the command layer's dialog functions).
 #include "link/LinkFrame.h"
 
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -19,12 +20,24 @@ class UploadAnalogModel;
 class CommSettingsModel;
 class InstrumentSelModel;
 
+// Where the two send forms place what differs between them.
+struct SendWaveLayout {
+    QRect strip;          // the drag strip
+    int sendTitleY;       // lblSendWave
+    int manageTitleY;     // lblManageWave
+    int nameLabelY;       // lblSendWaveName
+    int renameLimit;      // characters the rename box takes (0: no limit)
+    bool lockWhileBusy;   // the manage buttons locked while a transfer runs
+};
+
 // The send form both kinds of wave share: the controls, the Enter key's
-// action by focus, and the two name fields' edits. The layout and how the
-// model's state is shown are each kind's own.
+// action by focus, the two name fields' edits and key filter, and the
+// state both show. The slot labels and how they are shown are each kind's
+// own.
 template <class Model>
 class SendWaveFrm : public LinkFrame {
 public:
+    void Sync() override;
     void RunOk() override;
 
     QRadioButton* OptionSave(int i) const { return option_[i]; }
@@ -38,6 +51,20 @@ public:
 protected:
     SendWaveFrm(Model& model, const char* name, int widthTwips, int heightTwips)
         : LinkFrame(name, widthTwips, heightTwips), model_(model) {}
+    // The controls down to lblStatus, then (after the kind's slot labels)
+    // the rest, the model's hooks and the captions.
+    void BuildStoreSide(QWidget* parent, const SendWaveLayout& layout);
+    void BuildManageSide(const captions::CaptionTable& captions);
+    // `count` slot labels "stem(i)" captioned from 1, each where `place`
+    // puts slot i.
+    std::vector<QLabel*> MakeSlotLabels(const char* stem, int count, const std::function<QRect(int)>& place);
+    static QString SlotStyle(bool used);
+    // Sync's parts that are each kind's own: before the shared controls are
+    // shown, and the slot labels by the slots' use.
+    virtual void ShowStoreChoice() {}
+    virtual void ShowSlots(const std::vector<bool>& used) = 0;
+
+    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
     void FieldEdited(int field, const std::string& text) override;
     void FieldEnter(int field) override;
 
@@ -47,6 +74,8 @@ protected:
     QLineEdit *userName_ = nullptr, *renameBox_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    int renameLimit_ = 0;
+    bool lockWhileBusy_ = false;
 };
 
 extern template class SendWaveFrm<SendAnalogModel>;
@@ -55,10 +84,10 @@ extern template class SendWaveFrm<SendAnalogModel>;
 class SendAnalogWaveFrm : public SendWaveFrm<SendAnalogModel> {
 public:
     explicit SendAnalogWaveFrm(SendAnalogModel& model, QWidget* parent = nullptr);
-    void Sync() override;
 
 protected:
-    bool KeyAllowed(int field, int keyAscii, int length, bool hasSelection) const override;
+    void ShowStoreChoice() override;
+    void ShowSlots(const std::vector<bool>& used) override;
 
 private:
     std::vector<QLabel*> slots4_, slotsMul_;

@@ -194,24 +194,74 @@ bool IsBuiltInWave(const std::string& name) {
     return name == "EXP_RISE" || name == "EXP_FALL" || name == "NEG_RAMP" || name == "SINC" || name == "CARDIAC";
 }
 
-void UploadAnalogModel::Notify() {
+void UploadWaveModel::Notify() {
     if (Changed) Changed();
 }
 
-void UploadAnalogModel::Load() {
+void UploadWaveModel::Load() {
     CloseRequested = false;
     Done = false;
     CatalogCount = 0;
-    ReadUploadCatalog();
+    ReadCatalog();
     if (CommError) {
         CloseRequested = true;
         return;
     }
-    Items.clear();
-    for (int i = 0; i < CatalogCount; ++i) Items.push_back(CatalogNames[static_cast<std::size_t>(i)]);
+    const std::span<const std::string> names = NamesRead();
+    Items.assign(names.begin(), names.end());
     Index = -1;
-    if (CatalogCount > 1) cmbAllWave_Click(0);
+    ListFilled();
     ProgressVisible = false;
+}
+
+void UploadWaveModel::cmbAllWave_Click(int index) {
+    if (TransferBusy || index < 0 || index >= static_cast<int>(Items.size())) return;
+    Index = index;
+    LoadEnabled = Loadable(Items[static_cast<std::size_t>(index)]);
+}
+
+void UploadWaveModel::BeginRead() {
+    TransferBusy = true;
+    ProgressVisible = true;
+    ProgressPercent = 1;
+    Notify();
+}
+
+bool UploadWaveModel::ReadWords(const std::string& command, std::int32_t maxCount, bool repeatZero,
+                                std::vector<std::uint8_t>& data, std::int32_t& count) {
+    ReadBackRequest req;
+    req.loadCommand = command;
+    req.maxCount = maxCount;
+    req.bytesPerItem = 2;
+    req.repeatZero = repeatZero;
+    req.progress = [this](int p) {
+        ProgressPercent = p;
+        Notify();
+    };
+    return ReadBackData(req, data, count);
+}
+
+void UploadWaveModel::Opened(int slot) {
+    LoadedWaveIndex = slot;
+    LoadCancelled = false;
+    TransferBusy = false;
+    ProgressVisible = false;
+    Done = true;
+    Notify();
+}
+
+void UploadWaveModel::EndWithoutResult() {
+    TransferBusy = false;
+    ProgressVisible = false;
+    Notify();
+}
+
+std::span<const std::string> UploadAnalogModel::NamesRead() const {
+    return std::span(CatalogNames.data(), static_cast<std::size_t>(CatalogCount));
+}
+
+void UploadAnalogModel::ListFilled() {
+    if (CatalogCount > 1) cmbAllWave_Click(0);
 }
 
 void UploadAnalogModel::ReadUploadCatalog() {
@@ -231,18 +281,6 @@ void UploadAnalogModel::ReadUploadCatalog() {
     CatalogCount = static_cast<int>(names.size());
 }
 
-void UploadAnalogModel::cmbAllWave_Click(int index) {
-    if (TransferBusy || index < 0 || index >= static_cast<int>(Items.size())) return;
-    Index = index;
-    LoadEnabled = !IsBuiltInWave(Items[static_cast<std::size_t>(index)]);
-}
-
-void UploadAnalogModel::EndWithoutResult() {
-    TransferBusy = false;
-    ProgressVisible = false;
-    Notify();
-}
-
 void UploadAnalogModel::LoadWave() {
     if (TransferBusy || Index < 0 || Index >= static_cast<int>(Items.size())) return;
     if (AnalogWindowCount + 1 > MaxAnalogWindows) {
@@ -252,23 +290,11 @@ void UploadAnalogModel::LoadWave() {
     }
     const std::string name = Items[static_cast<std::size_t>(Index)];
     if (IsBuiltInWave(name)) return;
-    TransferBusy = true;
-    ProgressVisible = true;
-    ProgressPercent = 1;
-    Notify();
+    BeginRead();
     TransferProgress progress(TransferStep::AskingLength, name);
-    ReadBackRequest req;
-    req.loadCommand = "DATA:LOAD " + name;
-    req.maxCount = MaxPoints;
-    req.bytesPerItem = 2;
-    req.repeatZero = TenSlotModel;
-    req.progress = [this](int p) {
-        ProgressPercent = p;
-        Notify();
-    };
     std::vector<std::uint8_t> data;
     std::int32_t count = 0;
-    if (!ReadBackData(req, data, count)) return EndWithoutResult();
+    if (!ReadWords("DATA:LOAD " + name, MaxPoints, TenSlotModel, data, count)) return EndWithoutResult();
     progress.Step(TransferStep::ReadingSettings);
     double values[3] = {0, 0, 0};
     const char* queries[3] = {"FREQuency?", "VOLTage:OFFSet?", "VOLTage?"};
@@ -309,12 +335,7 @@ void UploadAnalogModel::LoadWave() {
         w.Points[static_cast<std::size_t>(i)].X = i;
         w.Points[static_cast<std::size_t>(i)].Y = ReadBackLevel(word, values[2], values[1]);
     }
-    LoadedWaveIndex = *slot;
-    LoadCancelled = false;
-    TransferBusy = false;
-    ProgressVisible = false;
-    Done = true;
-    Notify();
+    Opened(*slot);
 }
 
 }  // namespace quillon::link

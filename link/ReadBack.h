@@ -44,31 +44,67 @@ double ReadBackLevel(std::uint16_t word, double amplitude, double offset);
 // The five built-in waves that cannot be read back.
 bool IsBuiltInWave(const std::string& name);
 
-class UploadAnalogModel {
+// What the analog and the digital upload dialogs share, as data: the list
+// of the instrument's stored names, the chosen one, the read under the busy
+// flag with its progress, and the end of a read, with or without a result.
+class UploadWaveModel {
 public:
-    std::array<std::string, 21> CatalogNames;
+    virtual ~UploadWaveModel() = default;
+
     int CatalogCount = 0;
     int ProgressPercent = 0;
     bool TransferBusy = false;
 
     std::vector<std::string> Items;  // cmbAllWave
     int Index = -1;
-    bool LoadEnabled = true;
+    bool LoadEnabled;
     bool ProgressVisible = false;
-    bool CloseRequested = false;  // Timer1: the catalogue read failed
+    bool CloseRequested = false;  // the catalogue read failed (or no room for the result)
     bool Done = false;            // a wave was read: the dialog unloads
     std::function<void()> Changed;
 
+    // Form_Load: the instrument's names read into the list.
     void Load();
-    void ReadUploadCatalog();
     void cmbAllWave_Click(int index);
     // The Load action (also Enter in the list).
-    void LoadWave();
+    virtual void LoadWave() = 0;
     bool QueryUnload() const { return !TransferBusy; }
 
-private:
+protected:
+    explicit UploadWaveModel(bool loadEnabled) : LoadEnabled(loadEnabled) {}
+
+    // The kind's catalogue read (CatalogCount names), the names it read,
+    // what the list chooses once filled, and whether a name can be read.
+    virtual void ReadCatalog() = 0;
+    virtual std::span<const std::string> NamesRead() const = 0;
+    virtual void ListFilled() = 0;
+    virtual bool Loadable(const std::string& name) const = 0;
+
+    // A read under way: busy, the progress shown from 1.
+    void BeginRead();
+    // The read-back exchange of `command` (words of two bytes), the
+    // progress following it.
+    bool ReadWords(const std::string& command, std::int32_t maxCount, bool repeatZero, std::vector<std::uint8_t>& data,
+                   std::int32_t& count);
+    // The document read into `slot`: the dialog unloads.
+    void Opened(int slot);
     void EndWithoutResult();
     void Notify();
+};
+
+class UploadAnalogModel : public UploadWaveModel {
+public:
+    std::array<std::string, 21> CatalogNames;
+
+    UploadAnalogModel() : UploadWaveModel(true) {}
+    void ReadUploadCatalog();
+    void LoadWave() override;
+
+protected:
+    void ReadCatalog() override { ReadUploadCatalog(); }
+    std::span<const std::string> NamesRead() const override;
+    void ListFilled() override;
+    bool Loadable(const std::string& name) const override { return !IsBuiltInWave(name); }
 };
 
 }  // namespace quillon::link

@@ -12,6 +12,7 @@
 #include "link/LinkState.h"
 #include "platform/AresButton.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SendHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,14 +31,6 @@ using namespace digital;
 
 namespace {
 
-QString Shown(QWidget& form, const std::string_view control) {
-    const QString name = QString::fromUtf8(control.data(), static_cast<int>(control.size()));
-    if (auto* b = form.findChild<platform::AresButton*>(name)) return b->caption();
-    if (auto* o = form.findChild<QRadioButton*>(name)) return o->text();
-    if (auto* l = form.findChild<QLabel*>(name)) return l->text();
-    return "<missing>";
-}
-
 class DigitForms : public LinkTest {
 protected:
     void SetUp() override {
@@ -45,20 +38,7 @@ protected:
         ResetDigitDocuments();
         EditorMode = 1;
         DigitStoreNonVolatile = 1;
-        DigitWaveRecord& d = DigitWaves[0];
-        d.MaxDots = 50;
-        d.Rate = 1000;
-        d.Rows.assign(2, DigitEntryRecord{});
-        d.Rows[0].Name = "CLK";
-        d.Rows[0].Width = 1;
-        d.Rows[0].Length = 50;
-        d.RowCount = 1;
-        d.ChannelCount = 1;
-        d.ChannelMask = 1;
-        d.SampleLength = 50;
-        d.Samples.assign(51, 1);
-        DigitSlotUsed[0] = true;
-        DigitWindowCount = 1;
+        OpenClockPattern(50);
         ui->activeTag = DigitTagBase;
     }
     void TearDown() override {

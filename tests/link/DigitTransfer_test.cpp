@@ -9,6 +9,7 @@
 #include "link/DigitTransfer.h"
 #include "link/LinkState.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SendHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,14 +135,8 @@ TEST_F(DigitSend, DataBlocksAsWritten) {
             words += static_cast<char>(word >> 8);
         }
         tap.written.clear();
-        SendDigitModel m;
-        ASSERT_TRUE(m.Load());
-        m.OptionSave_Click(false);
-        m.Save();
-        ASSERT_FALSE(CommError);
-        std::vector<std::string> blocks;
-        for (const std::string& w : tap.written)
-            if (w.rfind("DATA:DIGITAL16,", 0) == 0) blocks.push_back(w);
+        ASSERT_TRUE(SendToVolatile<SendDigitModel>());
+        const std::vector<std::string> blocks = MessagesStartingWith(tap.written, "DATA:DIGITAL16,");
         ASSERT_EQ(blocks.size(), c.blocks.size());
         std::size_t at = 0;
         for (std::size_t k = 0; k < blocks.size(); ++k) {

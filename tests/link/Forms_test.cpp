@@ -16,6 +16,7 @@
 #include "platform/AresButton.h"
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SendHelpers.h"
 #include "tests/support/FileWrites.h"
 #include "tests/support/IniFile.h"
 
@@ -39,18 +40,6 @@ using namespace quillon::captions;
 
 using namespace quillon::link;
 using namespace digital;
-
-namespace {
-// The text a captioned control shows.
-QString Shown(QWidget& form, const std::string_view control) {
-    const QString name = QString::fromUtf8(control.data(), static_cast<int>(control.size()));
-    if (auto* b = form.findChild<platform::AresButton*>(name)) return b->caption();
-    if (auto* o = form.findChild<QRadioButton*>(name)) return o->text();
-    if (auto* l = form.findChild<QLabel*>(name)) return l->text();
-    return "<missing>";
-}
-
-}  // namespace
 
 // Each of the six dialogs opened as the program opens it, once in English
 // and once in Chinese: every captioned control shows the text written here.
@@ -119,20 +108,7 @@ TEST_F(LinkTest, EveryDialogShowsItsCaptionsInBothLanguages) {
     w.Period = 0.001;
     w.Vpp = 2;
     digital::ResetDigitDocuments();
-    digital::DigitWaveRecord& d = DigitWaves[0];
-    d.MaxDots = 8;
-    d.Rate = 1000;
-    d.Rows.assign(2, digital::DigitEntryRecord{});
-    d.Rows[0].Name = "CLK";
-    d.Rows[0].Width = 1;
-    d.Rows[0].Length = 8;
-    d.RowCount = 1;
-    d.ChannelCount = 1;
-    d.ChannelMask = 1;
-    d.SampleLength = 8;
-    d.Samples.assign(9, 1);
-    DigitSlotUsed[0] = true;
-    DigitWindowCount = 1;
+    OpenClockPattern(8);
 
     std::set<QString> opened;
     int language = LanguageEnglish;

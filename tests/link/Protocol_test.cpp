@@ -10,6 +10,7 @@
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SendHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -229,14 +230,8 @@ TEST_F(LinkTest, AnalogDataBlocksAsWritten) {
             codes += static_cast<char>(code & 0xFF);
             codes += static_cast<char>(code >> 8);
         }
-        SendAnalogModel dialog;
-        ASSERT_TRUE(dialog.Load());
-        dialog.OptionSave_Click(false);
-        dialog.Save();
-        ASSERT_FALSE(CommError);
-        std::vector<std::string> blocks;
-        for (const std::string& m : tap.written)
-            if (m.rfind("DATA:DAC16", 0) == 0) blocks.push_back(m);
+        ASSERT_TRUE(SendToVolatile<SendAnalogModel>());
+        const std::vector<std::string> blocks = MessagesStartingWith(tap.written, "DATA:DAC16");
         ASSERT_EQ(blocks.size(), c.blocks.size());
         std::size_t at = 0;
         for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -290,11 +285,7 @@ TEST_F(LinkTest, CodeLinesHoldAsManyCodesAsTheBaudRateAllows) {
         w.Vpp = 2.0;
         w.Period = 0.001;
         ui->activeTag = 0;
-        SendAnalogModel dialog;
-        ASSERT_TRUE(dialog.Load());
-        dialog.OptionSave_Click(false);
-        dialog.Save();
-        ASSERT_FALSE(CommError);
+        ASSERT_TRUE(SendToVolatile<SendAnalogModel>());
 
         // "= code line of N codes, C characters", one for each line taken.
         std::vector<std::size_t> got;

@@ -25,6 +25,7 @@
 #include "shell/MainForm.h"
 #include "shell/ShellState.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SendHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -493,17 +494,7 @@ TEST_F(TransferWindowTest, EveryExchangeShowsItsStepsAndCountsAndEndsWithTheWind
         const std::string what = c.what;
         if (c.failure) messages->Expect(platform::MsgAnswer::Ok);
         if (what.find("digital USB send") == 0) {
-            DigitWaveRecord& d = DigitWaves[0];
-            d.MaxDots = d.SampleLength = 40000;
-            d.Rate = 1000;
-            d.Rows.assign(2, DigitEntryRecord{});
-            d.Rows[0].Name = "CLK";
-            d.Rows[0].Width = 1;
-            d.Rows[0].Length = 40000;
-            d.RowCount = d.ChannelCount = d.ChannelMask = 1;
-            d.Samples.assign(40001, 1);
-            DigitSlotUsed[0] = true;
-            DigitWindowCount = 1;
+            OpenClockPattern(40000);
             ui->activeTag = DigitTagBase;
             DigitStoreNonVolatile = 0;
             SendDigitModel send;
