@@ -52,7 +52,6 @@ void Wire(shell::MainForm& form) {
     Hooks().CreatePrintEngine = [] { platform::CreatePrintEngine(); };
     InstallAnalogToolbarHooks();
     qlink::InstallInstrumentLink(form);
-    InstallInfoPanelHook();
     s.UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
     InstallAnalogFileHooks();
     shell::InstallDigitalServices();

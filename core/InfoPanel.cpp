@@ -210,5 +210,3 @@ void RefreshStatusStrip() {
     Ui().SetText("lblX", std::string());
     Ui().SetText("lblY", std::string());
 }
-
-void InstallInfoPanelHook() { Hooks().UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); }; }

@@ -67,6 +67,3 @@ void UpdateInfoPanel(int slot);
 // tool set in use ("Please create a new analog waveform file" when no
 // analog window is open). Run on every activation, open and close.
 void RefreshStatusStrip();
-
-// Installs UpdateInfoPanel as the document code's window hook.
-void InstallInfoPanelHook();

@@ -4,6 +4,10 @@
 // window and does nothing while none is active.
 #include "shell/AnalogCommands.h"
 
+#include "analog_ops/ResizeModel.h"
+#include "analog_ops/StandardWaveModel.h"
+#include "analog_view/DrawAnalogWave.h"
+#include "analog_view/WaveFrm.h"
 #include "core/AnalogWave.h"
 #include "core/ButtonFaces.h"
 #include "core/Clipboard.h"
@@ -20,6 +24,7 @@
 #include "shell/AnalogToolbarState.h"
 #include "shell/ShellState.h"
 #include "shell/TypedEntry.h"
+#include "core/InfoPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +105,12 @@ void ResizeCommand() {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w || !w->HasSelection) return;
-    hooks::ShowResizeDialog();
+    analog_ops::RunResizeDialog();
 }
 
 void InsertStandardWaveCommand() {
     if (ActiveAnalogSlot() < 0) return;
-    hooks::ShowStandardWaveDialog();
+    analog_ops::RunStandardWaveDialog();
 }
 
 // ---------------------------------------------------------------------------
@@ -116,7 +121,7 @@ void DrawingCommand(bool hand) {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    hooks::EndOpenPolyline(slot);
+    analog_view::EndOpenPolyline(slot);
     w->ZoomXMode = w->ZoomYMode = w->ZoomRegionMode = w->ZoomCenterMode = false;
     w->CursorTrack = false;
     w->PointEdit = false;
@@ -128,7 +133,7 @@ void DrawingCommand(bool hand) {
     else
         ToggleLineDrawMode();
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, false);
+    analog_view::RedrawAnalogView(slot, false);
 }
 }  // namespace
 
@@ -158,7 +163,7 @@ void CursorTrackCommand() {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    hooks::EndOpenPolyline(slot);
+    analog_view::EndOpenPolyline(slot);
     w->CursorTrack = !w->CursorTrack;
     auto drawingOff = [w] {
         w->HandDraw = false;
@@ -179,7 +184,7 @@ void CursorTrackCommand() {
     ZoomButtonFaces(*w);
     SetCursorTrackButtonPicture();
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, false);
+    analog_view::RedrawAnalogView(slot, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -189,7 +194,7 @@ void ZoomModeCommand(ZoomMode mode) {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    hooks::EndOpenPolyline(slot);
+    analog_view::EndOpenPolyline(slot);
     w->HandDraw = false;
     Ui().SetFace("HandDrawAresBtn", f::HandDrawOff);
     w->LineDraw = false;
@@ -210,8 +215,8 @@ void ZoomModeCommand(ZoomMode mode) {
     ZoomButtonFaces(*w);
     SetSelectMode(!on);
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, true);
-    hooks::UpdateInfoPanel(slot);
+    analog_view::RedrawAnalogView(slot, true);
+    UpdateInfoPanel(slot);
 }
 
 void ExpandToSuitCommand(bool fromToolbar) {
@@ -235,7 +240,7 @@ void ExpandToSuitCommand(bool fromToolbar) {
         WholeView(*w);
     }
     if (fromToolbar) ClearSelection();
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 void ZoomUndoCommand() {
@@ -260,7 +265,7 @@ void ZoomUndoCommand() {
     w->YZoomed = !(w->ViewTop == 1.0 && w->ViewBottom == -1.0);
     w->XZoomed = !(w->ViewEnd == w->MaxDots - 1 && w->ViewStart == 0);
     UpdateZoomNotButton();
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
     Ui().SetEnabled("ZoomUndoAresBtn", false);
 }
 
@@ -276,7 +281,7 @@ void ZoomDisableCommand() {
     WholeView(*w);
     w->YZoomed = w->XZoomed = false;
     UpdateZoomNotButton();
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 void ZoomNotButtonCommand() {
@@ -327,7 +332,7 @@ void ZoomAresBtn_MouseClick(int /*index*/) {
 
     if (w->ZoomXMode) {
         if (w->MaxDots < 2) {
-            hooks::RedrawAnalogWave(slot, true);
+            analog_view::RedrawAnalogView(slot, true);
             return;
         }
         const std::int32_t x1 = IndexFromText(boxes.Text("ZoomHX1"), 0, lastIndex);
@@ -385,7 +390,7 @@ void ZoomAresBtn_MouseClick(int /*index*/) {
     } else {
         return;
     }
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -405,7 +410,7 @@ void AresButton1_MouseClick() {
     const std::int32_t x = std::clamp(*w->EditX, 0, w->MaxDots - 1);
     const double y = VoltsOf(*w->EditY, w->EditYUnit, w->Vpp) * 2.0 / w->Vpp;
     DrawLineBetweenPoints(x, x, y, y);
-    hooks::UpdateViewButtons();
+    UpdateViewButtons();
 }
 
 void OkAresBtn_MouseClick() {
@@ -443,7 +448,7 @@ void WaveAresBtn_MouseClick(int index) {
     if (slot < 0) return;
     CurrentAnalogWave = slot;
     StandardWaveType = static_cast<std::int16_t>(index);
-    hooks::ShowStandardWaveDialog();
+    analog_ops::RunStandardWaveDialog();
 }
 
 void SideBarToolClick(int tool) {

@@ -48,7 +48,6 @@ class BandCommandsTest : public AnalogAreaTest, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         AnalogAreaTest::SetUp();
-        InstallInfoPanelHook();
         ClipPoints.clear();
         ClipPointCount = 0;
     }
