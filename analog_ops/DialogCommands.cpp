@@ -6,7 +6,8 @@
 #include "analog_ops/StandardWaveModel.h"
 #include "core/Ports.h"
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 const std::vector<MenuCommand>& AnalogDialogMenuCommands() {
     static const std::vector<MenuCommand> table = {
@@ -30,4 +31,4 @@ void InstallAnalogDialogHooks() {
     Hooks().ShowStandardWaveDialog = [] { RunStandardWaveDialog(); };
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 struct MenuCommand {
     std::vector<const char*> items;
@@ -16,4 +16,4 @@ const std::vector<MenuCommand>& AnalogDialogMenuCommands();
 // Installs Hooks().ShowStandardWaveDialog and Hooks().ShowResizeDialog.
 void InstallAnalogDialogHooks();
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 namespace {
 // Written texts that run a change rule which writes again nest at most this deep.
@@ -49,4 +49,4 @@ std::int32_t WholeNumber(double v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 // Entry texts addressed by a small field number. Writing a text that differs
 // from the held one stores it and runs FieldChanged for that field at once,
@@ -40,4 +40,4 @@ constexpr SpinBands PointSpinBands = {100, 500, 1000, 2000, 5000, 10000};
 // range of a 32-bit integer (0 for a value that is no number).
 std::int32_t WholeNumber(double v);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 template <class Model, class Form>
@@ -140,4 +141,4 @@ bool RunLowPassDialog() {
     return RunDialog<LowPassModel, LowPassSetFrm>(model, LowPassShow(), &LowPassModel::Load);
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

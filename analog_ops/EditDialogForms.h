@@ -8,24 +8,24 @@
 
 class QLabel;
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class ResizeWaveFrm : public EditDialogFrame {
 public:
     explicit ResizeWaveFrm(ResizeModel& model, QWidget* parent = nullptr);
-    void ApplyResizeLanguage(int language) { ApplyCaptions(ResizeCaptionTable(), language, "WaveResizeLab"); }
+    void ApplyResizeLanguage(int language) { ApplyCaptions(captions::ResizeCaptionTable(), language, "WaveResizeLab"); }
 };
 
 class SmoothSetFrm : public EditDialogFrame {
 public:
     explicit SmoothSetFrm(SmoothModel& model, QWidget* parent = nullptr);
-    void ApplySmoothLanguage(int language) { ApplyCaptions(SmoothCaptionTable(), language, "SmoothDotLab"); }
+    void ApplySmoothLanguage(int language) { ApplyCaptions(captions::SmoothCaptionTable(), language, "SmoothDotLab"); }
 };
 
 class LowPassSetFrm : public EditDialogFrame {
 public:
     explicit LowPassSetFrm(LowPassModel& model, QWidget* parent = nullptr);
-    void ApplyLowPassLanguage(int language) { ApplyCaptions(LowPassCaptionTable(), language, "CutOffLab"); }
+    void ApplyLowPassLanguage(int language) { ApplyCaptions(captions::LowPassCaptionTable(), language, "CutOffLab"); }
     void RunOk() override;
     QLabel* MessageLab() const { return message_; }
     QTimer* Timer2() const { return timer2_; }
@@ -36,4 +36,4 @@ private:
     QTimer* timer2_ = nullptr;
 };
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

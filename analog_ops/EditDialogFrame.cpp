@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace captions;
 
 namespace {
 QString FromView(std::string_view text) {
@@ -137,4 +138,4 @@ void EditDialogFrame::keyPressEvent(QKeyEvent* event) {
     platform::DialogFrame::keyPressEvent(event);
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

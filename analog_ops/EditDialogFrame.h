@@ -13,7 +13,7 @@
 class QLineEdit;
 class QTimer;
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class EditDialogFrame : public platform::DialogFrame {
 public:
@@ -40,7 +40,7 @@ protected:
     platform::AresButton* AddSpin(const char* name, QRect twips, int target, bool up);
     // Applies the rows of a table in a language (1 English, 0 Chinese; any
     // other value changes nothing) and names the window after `titleLabel`.
-    void ApplyCaptions(const CaptionTable& table, int language, const char* titleLabel);
+    void ApplyCaptions(const captions::CaptionTable& table, int language, const char* titleLabel);
     // Shows the model's texts (only where they differ, so the caret stays)
     // and its timer; dialogs add their own state.
     virtual void Sync();
@@ -64,4 +64,4 @@ private:
 // The main window, owner of the dialogs.
 QWidget* DialogOwner();
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -3,9 +3,10 @@
 #include "core/AnalogWave.h"
 #include "core/NumberText.h"
 
-std::int32_t InsertDelta = 0;
+namespace quillon::analog_ops {
+using namespace core;
 
-namespace analog_ops {
+std::int32_t InsertDelta = 0;
 
 bool EditDialogModel::KeyAllowed(int, int keyAscii) const {
     return keyAscii == 8 || keyAscii == 13 || (keyAscii >= '0' && keyAscii <= '9');
@@ -23,4 +24,4 @@ int TakeActiveWave() {
     return slot;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace quillon::analog_ops {
+
 // The point-count change of the last standard-wave insertion or resize:
 // new length minus replaced length.
 extern std::int32_t InsertDelta;
-
-namespace analog_ops {
 
 class EditDialogModel : protected FieldTexts {
 public:
@@ -68,4 +68,4 @@ int TakeActiveWave();
 template <class Model>
 using DialogShow = std::function<void(Model&)>;
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

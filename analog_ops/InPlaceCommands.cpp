@@ -10,7 +10,8 @@
 
 #include <functional>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 
@@ -73,4 +74,4 @@ void ExtendCosineCommand() { Window(WindowShape::ExtendCosine); }
 void HammingCommand() { Window(WindowShape::Hamming); }
 void RaisedCosineCommand() { Window(WindowShape::RaisedCosine); }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

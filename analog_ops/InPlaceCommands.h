@@ -6,7 +6,7 @@
 // the new levels, the segment upkeep, the selection cleared and the window
 // redrawn over its kept grid. A command whose precondition fails does
 // nothing at all.
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 void AbsoluteCommand();       // needs a selection
 void InvertCommand();         // needs a selection
@@ -16,4 +16,4 @@ void ExtendCosineCommand();
 void HammingCommand();
 void RaisedCosineCommand();
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace corvex;
 
 namespace {
 constexpr const char* kApp = "Quillon";
@@ -102,4 +104,4 @@ void LowPassModel::RunFilter() {
     analog_view::RedrawAnalogView(slot_, false);
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

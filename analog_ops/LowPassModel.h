@@ -7,7 +7,7 @@
 #include "analog_ops/EditDialogModel.h"
 #include "analog_ops/WaveEdits.h"
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class LowPassModel : public EditDialogModel {
 public:
@@ -42,4 +42,4 @@ private:
 bool RunLowPassDialog();
 void SetLowPassDialogShow(DialogShow<LowPassModel> show);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 struct WaveMathBuffers {
     // The levels alone: point i of each is at X = i.
@@ -19,4 +19,4 @@ struct WaveMathBuffers {
 
 WaveMathBuffers& MathBuffers();
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

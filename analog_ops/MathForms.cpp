@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace captions;
 
 namespace {
 void Fill(QComboBox* list, const std::vector<std::string>& items, int current) {
@@ -229,4 +231,4 @@ bool RunWindowMathDialog() {
     return form.exec() == QDialog::Accepted;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -5,7 +5,7 @@
 
 class QComboBox;
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class PreviewPicture;
 
@@ -56,4 +56,4 @@ private:
     platform::AresButton* resume_ = nullptr;
 };
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 std::string Lang(const char* english, const char* chinese) {
@@ -280,4 +281,4 @@ bool WindowMathModel::Ok() {
     return true;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 // The rule lists of both dialogs: "Non", "+", "-", "*" in the language.
 std::vector<std::string> RuleItems();
@@ -90,4 +90,4 @@ bool RunWindowMathDialog();
 void SetWaveMathDialogShow(DialogShow<WaveMathModel> show);
 void SetWindowMathDialogShow(DialogShow<WindowMathModel> show);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

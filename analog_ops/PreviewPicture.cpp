@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 const AnalogWaveRecord* ActiveWave() {
@@ -59,4 +60,4 @@ void PreviewPicture::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, surface_.image());
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

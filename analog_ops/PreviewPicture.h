@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class PreviewPicture : public QWidget {
 public:
@@ -18,7 +18,7 @@ public:
     // Grid of the index span 0..last and the curve of `count` points over it
     // (+1 on the top row, -1 on the bottom), in the active wave's grid and
     // dot-link style.
-    void DrawPoints(const WavePoint* points, std::int32_t count, std::int32_t last);
+    void DrawPoints(const core::WavePoint* points, std::int32_t count, std::int32_t last);
     // The wave math style: grid of 0..n, curve of the n levels over 0..n-1.
     void DrawMath(const double* levels, std::int32_t n);
     // Background only.
@@ -32,4 +32,4 @@ private:
     analog_view::CurveScratch scratch_;
 };
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QWidget>
 
+namespace quillon::analog_ops {
+using namespace core;
+
 namespace {
 PropertyDialogShow& ShowOverride() {
     static PropertyDialogShow show;
@@ -42,3 +45,5 @@ bool RunPropertyDialog(bool modifyMode) {
     if (!modifyMode && !applied) CurrentAnalogWave = previousWave;
     return modifyMode ? applied : PropertyDialogOk;
 }
+
+}  // namespace quillon::analog_ops

@@ -4,9 +4,9 @@
 // Rework > Property... (Modify mode).
 #include <functional>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+
 class PropertyModel;
-}
 
 // Sets PropertyModifyMode to `modifyMode` (and, for New, PropertyDialogOk to
 // 0), loads the dialog and shows it modally; on return PropertyModifyMode is
@@ -24,3 +24,5 @@ bool RunPropertyDialog(bool modifyMode);
 // restores the form.
 using PropertyDialogShow = std::function<void(analog_ops::PropertyModel&)>;
 void SetPropertyDialogShow(PropertyDialogShow show);
+
+}  // namespace quillon::analog_ops

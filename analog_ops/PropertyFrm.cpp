@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace captions;
 
 using platform::DialogButtonKind;
 using platform::DialogSkin;
@@ -437,4 +439,4 @@ void PropertyFrm::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, DialogSkin(size(), kTitleHeight));
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

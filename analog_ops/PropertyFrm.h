@@ -15,11 +15,11 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 
-namespace platform {
+namespace quillon::platform {
 class AresButton;
 }
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class PropertyFrm : public QDialog {
 public:
@@ -80,4 +80,4 @@ private:
            *quantLab_ = nullptr;
 };
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -16,9 +16,10 @@
 #include <limits>
 #include <optional>
 
-bool PropertyModifyMode = false;
+namespace quillon::analog_ops {
+using namespace core;
 
-namespace analog_ops {
+bool PropertyModifyMode = false;
 
 const std::array<const char*, 5> FrequencyUnitNames = {"MHz", "KHz", "Hz", "mHz", "uHz"};
 const std::array<const char*, 5> PeriodUnitNames = {"MS", "KS", "S", "mS", "uS"};
@@ -575,4 +576,4 @@ PropertyModel& SharedPropertyModel() {
     return model;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

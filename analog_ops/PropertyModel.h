@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
+namespace quillon::analog_ops {
+
 // -1 while the properties dialog changes the active wave (Rework >
 // Property...), 0 while it describes a new wave; back to 0 when it closes.
 extern bool PropertyModifyMode;
-
-namespace analog_ops {
 
 enum class PropertyField { Points, Amplitude, Quantization, Frequency, Period };
 
@@ -141,4 +141,4 @@ private:
 // The one instance the dialog uses, so that its values carry over.
 PropertyModel& SharedPropertyModel();
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

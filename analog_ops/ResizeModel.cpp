@@ -8,7 +8,8 @@
 #include "core/SegmentUpkeep.h"
 #include "core/Undo.h"
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 constexpr double kMaxPercent = 30000;
@@ -123,4 +124,4 @@ bool ResizeModel::Ok() {
     return true;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

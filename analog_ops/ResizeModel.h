@@ -5,7 +5,7 @@
 // edit.
 #include "analog_ops/EditDialogModel.h"
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class ResizeModel : public EditDialogModel {
 public:
@@ -36,4 +36,4 @@ private:
 bool RunResizeDialog();
 void SetResizeDialogShow(DialogShow<ResizeModel> show);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
 
 namespace {
 constexpr const char* kApp = "Quillon";
@@ -108,4 +109,4 @@ bool SmoothModel::Ok() {
     return true;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

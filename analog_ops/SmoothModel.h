@@ -5,7 +5,7 @@
 // smooths the selection (or the whole wave) as one undoable edit.
 #include "analog_ops/EditDialogModel.h"
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class SmoothModel : public EditDialogModel {
 public:
@@ -35,4 +35,4 @@ private:
 bool RunSmoothDialog();
 void SetSmoothDialogShow(DialogShow<SmoothModel> show);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

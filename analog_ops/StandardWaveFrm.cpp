@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace captions;
 
 namespace {
 using Model = StandardWaveModel;
@@ -170,4 +172,4 @@ bool RunStandardWaveDialog() {
     return accepted;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -6,7 +6,7 @@
 class QComboBox;
 class QLabel;
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class PreviewPicture;
 
@@ -32,4 +32,4 @@ private:
     unsigned drawnGeneration_ = ~0u;
 };
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

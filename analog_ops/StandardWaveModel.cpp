@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace corvex;
 
 WaveMathBuffers& MathBuffers() {
     static WaveMathBuffers buffers;
@@ -750,4 +752,4 @@ StandardWaveModel& SharedStandardWaveModel() {
     return model;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

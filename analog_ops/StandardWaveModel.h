@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 class StandardWaveModel : public EditDialogModel {
 public:
@@ -73,7 +73,7 @@ public:
 
     // The preview: points 0..PreviewCount()-1 of PreviewWave, regenerated
     // once per action; the generation counts up with each regeneration.
-    const std::vector<WavePoint>& PreviewWave() const { return preview_; }
+    const std::vector<core::WavePoint>& PreviewWave() const { return preview_; }
     std::int32_t PreviewCount() const;
     unsigned PreviewGeneration() const { return previewGeneration_; }
 
@@ -90,7 +90,7 @@ private:
     void Act(F&& action);
     void Regenerate();
     // The generator over `count` points of `points` from `first`.
-    void Generate(std::vector<WavePoint>& points, std::int32_t first, std::int32_t count) const;
+    void Generate(std::vector<core::WavePoint>& points, std::int32_t first, std::int32_t count) const;
 
     std::int64_t PointLimit() const;
     double OffsetUpper() const;
@@ -114,7 +114,7 @@ private:
     int actDepth_ = 0;
     unsigned previewGeneration_ = 0;
     Layout layout_;
-    std::vector<WavePoint> preview_;
+    std::vector<core::WavePoint> preview_;
 };
 
 StandardWaveModel& SharedStandardWaveModel();
@@ -122,4 +122,4 @@ StandardWaveModel& SharedStandardWaveModel();
 bool RunStandardWaveDialog();
 void SetStandardWaveDialogShow(DialogShow<StandardWaveModel> show);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace corvex;
 
 namespace {
 // Two times pi as the window functions have always taken it.
@@ -142,4 +144,4 @@ std::int32_t SmoothingWindow(std::int32_t count, std::int32_t length) {
     return wnd < 3 ? 0 : wnd;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

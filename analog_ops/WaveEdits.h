@@ -10,27 +10,27 @@
 #include <cstdint>
 #include <vector>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 // A valid selection of defined points: SelStart..SelEnd within 0..DataDots-1.
-bool SelectionInData(const AnalogWaveRecord& w);
+bool SelectionInData(const core::AnalogWaveRecord& w);
 
 // Levels of SelStart..SelEnd made positive / sign-reversed / reversed in time
 // (Mirror also stores SelLength).
-void AbsoluteLevels(AnalogWaveRecord& w);
-void InvertLevels(AnalogWaveRecord& w);
-void MirrorLevels(AnalogWaveRecord& w);
+void AbsoluteLevels(core::AnalogWaveRecord& w);
+void InvertLevels(core::AnalogWaveRecord& w);
+void MirrorLevels(core::AnalogWaveRecord& w);
 // The level a pixel row of the plot stands for in the present view: row 0 is
 // ViewTop, row `height` is ViewBottom.
-double RowLevel(const AnalogWaveRecord& w, double row, double height);
+double RowLevel(const core::AnalogWaveRecord& w, double row, double height);
 // Clips SelStart..SelEnd between the levels of the two horizontal limit
 // lines, read through the view over a plot `height` pixels high. False
 // (nothing changed) for a height of 0 or less.
-bool MathCutLevels(AnalogWaveRecord& w, double height);
+bool MathCutLevels(core::AnalogWaveRecord& w, double height);
 
 enum class WindowShape { Hamming, RaisedCosine, ExtendCosine };
 // Weights the levels 0..DataDots-1; fewer than 2 points keep their levels.
-void ApplyWindow(AnalogWaveRecord& w, WindowShape shape);
+void ApplyWindow(core::AnalogWaveRecord& w, WindowShape shape);
 
 // Combination rule of the math dialogs: 0 none, 1 +, 2 -, 3 ×; the result is
 // held within -1..+1 (above 1 becomes 1, otherwise below -1 becomes -1).
@@ -55,7 +55,7 @@ inline double CombineLevel(double a, double b, int rule) {
 // nothing changed) when the new length would pass MaxDots, newCount < 2 or
 // the selection is not within the data. `filled` is set when DataDots
 // reached MaxDots.
-bool ResizeSelection(AnalogWaveRecord& w, std::int32_t newCount, std::int32_t percent,
+bool ResizeSelection(core::AnalogWaveRecord& w, std::int32_t newCount, std::int32_t percent,
                      bool& filled);
 
 // ---- Low-pass ----
@@ -73,4 +73,4 @@ LowPassPlan PlanLowPass(std::int32_t n, std::int32_t multiple);
 // largest odd count within the count, L and 99; 0 when L < 3.
 std::int32_t SmoothingWindow(std::int32_t count, std::int32_t length);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstddef>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
+using namespace core;
+using namespace corvex;
 
 namespace {
 
@@ -115,4 +117,4 @@ void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modi
     if (changed) w.Modified = true;
 }
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

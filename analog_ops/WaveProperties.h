@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace analog_ops {
+namespace quillon::analog_ops {
 
 struct WaveProperties {
     std::int32_t MaxDots = 0;       // length in points
@@ -27,6 +27,6 @@ struct WaveProperties {
 //   parameters under the new amplitude and, when the amplitude shrank,
 //   clipped and made free; the view shows the whole wave.
 // The record's editing state, undo flags and redraw are the caller's.
-void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modify);
+void ApplyWaveProperties(core::AnalogWaveRecord& w, const WaveProperties& p, bool modify);
 
-}  // namespace analog_ops
+}  // namespace quillon::analog_ops

@@ -7,7 +7,9 @@
 #include <emmintrin.h>
 #endif
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
+using namespace corvex;
 
 VisibleRange VisiblePoints(const ViewGeometry& g, std::int32_t count) {
     VisibleRange r;
@@ -318,4 +320,4 @@ void DrawCurve(platform::Surface& picture, platform::Surface* buffer, platform::
     picture.copyFrom(*buffer, 0, 0, w, h, 0, 0);
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

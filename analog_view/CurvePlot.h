@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Working storage of one view's curve, kept between redraws so that a redraw
 // allocates nothing once it has seen its largest view.
 struct CurveScratch {
     std::vector<Vertex> vertices;
     ColumnSpans spans;               // column runs of the envelope's painting
-    std::vector<PixelPoint> pixels;  // grows to the largest visible point count
+    std::vector<corvex::PixelPoint> pixels;  // grows to the largest visible point count
     std::int32_t pixelCount = 0;     // entries of `pixels` filled by the last dot mapping
 };
 
@@ -36,18 +36,18 @@ std::int64_t EnvelopeStep(const ViewGeometry& g);
 // Line mode: the vertices of the polyline (vertex 0 is where the pen starts),
 // consecutive repeats dropped since a zero-length line draws nothing. Leaves
 // the list empty when there is nothing to draw.
-void ComputeEnvelope(const WavePoint* points, std::int32_t count, const ViewGeometry& g,
+void ComputeEnvelope(const core::WavePoint* points, std::int32_t count, const ViewGeometry& g,
                      std::vector<Vertex>& vertices);
 
 // Dot mode: the pixels of the visible points through Corvex, in
 // scratch.pixels[0 .. scratch.pixelCount - 1]. The buffer is sized to the
 // visible points, so no view can overrun it.
-void ComputeDots(const WavePoint* points, std::int32_t count, const ViewGeometry& g,
+void ComputeDots(const core::WavePoint* points, std::int32_t count, const ViewGeometry& g,
                  CurveScratch& scratch);
 
 // Plots the curve straight into `target` (whose size gives W and H): the
 // envelope with `pen` when dotLink, else the dots in `colour`.
-void PlotCurve(platform::Surface& target, const WavePoint* points, std::int32_t count,
+void PlotCurve(platform::Surface& target, const core::WavePoint* points, std::int32_t count,
                const ViewGeometry& g, bool dotLink, platform::Rgb colour,
                const platform::Pen& pen, CurveScratch& scratch);
 
@@ -68,7 +68,7 @@ void PlotLevelCurve(platform::Surface& target, const double* levels, std::int32_
 // the picture. The view is S..E, T..B over the picture's size.
 void DrawCurve(platform::Surface& picture, platform::Surface* buffer, platform::Rgb colour,
                const platform::Pen& pen, std::int32_t viewStart, std::int32_t viewEnd,
-               double top, double bottom, const WavePoint* points, std::int32_t count,
+               double top, double bottom, const core::WavePoint* points, std::int32_t count,
                bool dotLink, CurveScratch& scratch);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

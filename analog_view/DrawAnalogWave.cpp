@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <array>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 
@@ -248,4 +249,4 @@ void InstallAnalogViewHooks() {
     });
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

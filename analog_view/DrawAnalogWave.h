@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Redraws the window of `slot`. fullRedraw true recomputes grid, labels and
 // the grid cache; false reuses them. When expand to suit refits the view, the
@@ -57,4 +57,4 @@ struct ViewScratch {
 };
 ViewScratch& ScratchOf(int slot);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 void PointWriter::Set(std::int64_t k, double level) {
     if (k < 0 || k >= Capacity()) return;
@@ -567,4 +568,4 @@ DrawStep LineDrawAddVertex(AnalogWaveRecord& r, const ViewGeometry& g, PointWrit
     return step;
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -18,13 +18,13 @@
 #include <functional>
 #include <utility>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Writes levels into a wave's points, each with X = its index. Calls
 // `beforeFirstWrite` once, right before the first point it writes.
 class PointWriter {
 public:
-    explicit PointWriter(AnalogWaveRecord& r, std::function<void()> beforeFirstWrite = {})
+    explicit PointWriter(core::AnalogWaveRecord& r, std::function<void()> beforeFirstWrite = {})
         : r_(r), before_(std::move(beforeFirstWrite)) {}
 
     // Skipped outside 0..MaxDots - 1 and the point array.
@@ -36,7 +36,7 @@ public:
         b = std::min<std::int64_t>(b, Capacity() - 1);
         if (a > b) return;
         Set(a, level(a));  // the first write of the gesture may come here
-        WavePoint* p = r_.Points.data();
+        core::WavePoint* p = r_.Points.data();
         for (std::int64_t k = a + 1; k <= b; ++k) p[k] = {static_cast<double>(k), level(k)};
         writes_ += b - a;
         last_ = std::max(last_, static_cast<std::int32_t>(b));
@@ -51,7 +51,7 @@ public:
 private:
     std::int64_t Capacity() const;
 
-    AnalogWaveRecord& r_;
+    core::AnalogWaveRecord& r_;
     std::function<void()> before_;
     bool wrote_ = false;
     std::int64_t writes_ = 0;
@@ -67,26 +67,26 @@ struct DrawStep {
 // ---- Freehand stroke ----
 // The drawable range under a press at column x; over a standard entry the
 // press ends (proceed false, Drawing cleared).
-DrawStep HandDrawPressRange(AnalogWaveRecord& r, const ViewGeometry& g, float x);
+DrawStep HandDrawPressRange(core::AnalogWaveRecord& r, const ViewGeometry& g, float x);
 // The press sample: the point under (x, y) after the limit box; the wave
 // grows on a straight line from its last point when the press lies after it.
 // x and y may change (limit box, bottom edge).
-DrawStep HandDrawSetPoint(AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
+DrawStep HandDrawSetPoint(core::AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
                           float& y);
 // The drawable range under a drag sample at the clamped column x (also the
 // polyline's tracking while its left button is held); over a standard entry
 // the move ends (proceed false).
-DrawStep HandDrawDragRange(AnalogWaveRecord& r, const ViewGeometry& g, float x);
+DrawStep HandDrawDragRange(core::AnalogWaveRecord& r, const ViewGeometry& g, float x);
 // A drag sample: the points from the previous sample to (x, y).
-DrawStep HandDrawDragFill(AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
+DrawStep HandDrawDragFill(core::AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
                           float& y);
 
 // ---- Polyline ----
 // The set-up of every left press: the drawable range under column x, and a
 // new chain's start point when none runs.
-void LineDrawPressSetup(AnalogWaveRecord& r, const ViewGeometry& g, float x);
+void LineDrawPressSetup(core::AnalogWaveRecord& r, const ViewGeometry& g, float x);
 // Places one vertex at (x, y) and writes the line from the previous one.
-DrawStep LineDrawAddVertex(AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
+DrawStep LineDrawAddVertex(core::AnalogWaveRecord& r, const ViewGeometry& g, PointWriter& out, float& x,
                            float& y);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

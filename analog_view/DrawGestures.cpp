@@ -12,7 +12,8 @@
 
 #include <array>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 
@@ -155,4 +156,4 @@ bool EndOpenDrawing(int slot, const ViewGeometry& g, PointerConfinement& pointer
     return ended;
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -6,7 +6,7 @@
 // the plot picture; x and y are plot pixels.
 #include "analog_view/ViewGeometry.h"
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // What the polyline asks of its window's pointer.
 class PointerConfinement {
@@ -49,4 +49,4 @@ bool EndOpenDrawing(int slot, const ViewGeometry& g, PointerConfinement& pointer
 // True while a stroke of the slot has begun and not ended.
 bool StrokeOpen(int slot);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

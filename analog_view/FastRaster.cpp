@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // The surface's line walk steps the major axis once per pixel; the minor
 // coordinate of pixel k (k = 0 .. major - 1) is
@@ -197,4 +197,4 @@ void PaintPolylineMerged(platform::Surface& s, platform::Rgb colour, const Verte
     s.moveTo(v[count - 1].x, v[count - 1].y);
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 struct Vertex {
     int x = 0, y = 0;
@@ -67,4 +67,4 @@ private:
 void PaintPolylineMerged(platform::Surface& s, platform::Rgb colour, const Vertex* vertices,
                          std::size_t count, ColumnSpans& spans);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstddef>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 template <typename T, std::size_t Capacity>
 class FixedList {
@@ -29,4 +29,4 @@ private:
     std::size_t size_ = 0;
 };
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

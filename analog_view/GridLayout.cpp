@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 GridRequest GridRequestFor(const AnalogWaveRecord& rec, int plotWidth, int plotHeight,
                            bool labels, bool showGrid) {
@@ -219,4 +220,4 @@ void DrawGridAndLabels(const GridRequest& req, platform::Surface& plot,
     PaintGrid(ComputeGridLayout(req), req, plot, frame);
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

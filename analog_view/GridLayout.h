@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 
+namespace quillon::core {
 struct AnalogWaveRecord;
+}
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 struct GridRequest {
     ViewGeometry g;              // W, H from the plot picture; S, E, T, B of the view
@@ -26,7 +28,7 @@ struct GridRequest {
 };
 
 // A request for a document: its view, time axis, period, length and amplitude.
-GridRequest GridRequestFor(const AnalogWaveRecord& rec, int plotWidth, int plotHeight,
+GridRequest GridRequestFor(const core::AnalogWaveRecord& rec, int plotWidth, int plotHeight,
                            bool labels, bool showGrid);
 
 struct GridLine {
@@ -71,4 +73,4 @@ void DrawGridAndLabels(const GridRequest& req, platform::Surface& plot,
 constexpr const char* LabelFontFamily = "DejaVu Sans Mono";
 constexpr int LabelFontPixels = 10;
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 void DrawMathPreview(platform::Surface& picture, const double* levels, std::int32_t n,
                      bool showGrid, bool dotLink, CurveScratch& scratch) {
@@ -36,4 +37,4 @@ void DrawMathPreviewForActiveWave(platform::Surface& picture, const double* leve
     DrawMathPreview(picture, levels, n, w.ShowGrid, w.DotLink, scratch);
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

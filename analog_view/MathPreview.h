@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Draws n levels (point i at X = i) into `picture`: background and, with showGrid, the grid of
 // the span 0 .. n (so the points do not sit on the grid lines), then the
@@ -22,4 +22,4 @@ void DrawMathPreview(platform::Surface& picture, const double* levels, std::int3
 void DrawMathPreviewForActiveWave(platform::Surface& picture, const double* levels,
                                   std::int32_t n);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

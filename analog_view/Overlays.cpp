@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 // ---- Limit lines ----
 
@@ -203,4 +204,4 @@ void PaintVerticalThumb(platform::Surface& frame, const ThumbLayout& t,
     PaintPolyline(frame, pen, t.vInner, 2);
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // ---- Limit lines ----
 enum class LimitPenRole { Marker, Fixed, Line };
@@ -30,7 +30,7 @@ struct LimitLineInputs {
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // pixel columns and rows of the plot
     bool operator==(const LimitLineInputs&) const = default;
 };
-LimitLineInputs LimitInputsOf(const AnalogWaveRecord& rec);
+LimitLineInputs LimitInputsOf(const core::AnalogWaveRecord& rec);
 
 // One vertical (at column x) or horizontal (at row y) limit line, appended to
 // the layout; Ws and Hs are the plot picture's width and height.
@@ -48,7 +48,7 @@ void PaintLimitLines(platform::Surface& s, const LimitLayout& layout, const Limi
 
 // ---- Segment marks ----
 // Columns of the marks of the segments that end inside S..E, in table order.
-void ComputeSegmentMarks(const std::vector<SegmentRecord>& segments, std::int32_t segmentCount,
+void ComputeSegmentMarks(const std::vector<core::SegmentRecord>& segments, std::int32_t segmentCount,
                          const ViewGeometry& g, std::vector<int>& columns);
 // A mark: a triangle pointing down from the top edge, drawn with a pen three
 // pixels wide in the colour.
@@ -78,12 +78,12 @@ struct ThumbLayout {
 };
 // Positions in frame pixels from the view and the plot size, outlines of the
 // thumbs of the zoomed axes.
-ThumbLayout ComputeScrollThumbs(const AnalogWaveRecord& rec, int W, int H);
+ThumbLayout ComputeScrollThumbs(const core::AnalogWaveRecord& rec, int W, int H);
 // Stores the positions into the record.
-void StoreThumbPositions(AnalogWaveRecord& rec, const ThumbLayout& t);
+void StoreThumbPositions(core::AnalogWaveRecord& rec, const ThumbLayout& t);
 void PaintHorizontalThumb(platform::Surface& frame, const ThumbLayout& t,
                           const platform::Pen& pen);
 void PaintVerticalThumb(platform::Surface& frame, const ThumbLayout& t,
                         const platform::Pen& pen);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -16,7 +16,8 @@
 #include <cmath>
 #include <utility>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 
@@ -868,4 +869,4 @@ void WaveBackPic_MouseUp(PlotWindowPort& w, int button, float x, float y) {
     }
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -11,7 +11,7 @@
 #include "analog_view/DrawGestures.h"
 #include "platform/Surface.h"
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Buttons as the handlers take them: for a press or release the button that
 // changed, for a move the set of buttons held.
@@ -64,4 +64,4 @@ void WaveBackPic_MouseUp(PlotWindowPort& window, int button, float x, float y);
 void PaintCross(platform::Surface& s, float x, float y, int a, int b);
 void PaintDottedLine(platform::Surface& s, float x1, float y1, float x2, float y2);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

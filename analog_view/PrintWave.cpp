@@ -8,7 +8,8 @@
 
 #include <QImage>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 namespace {
 
 // Clears the record's Printing whatever way the print ends.
@@ -44,4 +45,4 @@ void PrintActiveWave(platform::PrintAction action) {
 void PrintPreviewWave() { PrintActiveWave(platform::PrintAction::Preview); }
 void PrintWave() { PrintActiveWave(platform::PrintAction::Print); }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

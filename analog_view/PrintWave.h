@@ -3,7 +3,7 @@
 // drawn anew in print colours (labels, grid, limit lines, segment marks and
 // curve, black on white) and put on one letter page by the print service.
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Both act on the active child window when it is an analog one (nothing
 // happens otherwise) and leave CurrentAnalogWave alone. While the picture is
@@ -13,4 +13,4 @@ namespace analog_view {
 void PrintPreviewWave();  // the preview dialog; its own print button prints
 void PrintWave();         // straight to the printer chosen in the set-up
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -3,7 +3,8 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 ViewGeometry MakeGeometry(int plotWidth, int plotHeight, std::int32_t viewStart,
                           std::int32_t viewEnd, double viewTop, double viewBottom) {
@@ -89,4 +90,4 @@ PointerPos ClampMovePointer(float x, float y, int W) {
     return p;
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quillon::core {
 struct AnalogWaveRecord;
+}
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -0.5 -> 0). Values far
 // outside any picture are pinned to +-2^29 so that raster code never meets an
@@ -20,7 +22,7 @@ namespace analog_view {
 inline int Nearest(double v) {
     constexpr double limit = 536870912.0;  // 2^29
     if (!(v == v)) return 0;
-    return RoundHalfEven(std::clamp(v, -limit, limit));
+    return core::RoundHalfEven(std::clamp(v, -limit, limit));
 }
 
 struct ViewGeometry {
@@ -37,7 +39,7 @@ struct ViewGeometry {
 
 ViewGeometry MakeGeometry(int plotWidth, int plotHeight, std::int32_t viewStart,
                           std::int32_t viewEnd, double viewTop, double viewBottom);
-ViewGeometry GeometryOf(const AnalogWaveRecord& rec, int plotWidth, int plotHeight);
+ViewGeometry GeometryOf(const core::AnalogWaveRecord& rec, int plotWidth, int plotHeight);
 
 // ---- Index to column ----
 // Marks and the selection band: nearest((i - S) / N * W).
@@ -95,4 +97,4 @@ struct PointerPos {
 };
 PointerPos ClampMovePointer(float x, float y, int W);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

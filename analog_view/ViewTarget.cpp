@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 std::array<AnalogViewTarget*, AnalogSlotCount> targets{};
@@ -29,4 +30,4 @@ MemoryViewTarget::MemoryViewTarget(int frameWidth, int frameHeight)
       plot_(std::max(PlotRectInFrame(frameWidth, frameHeight).width, 1),
             std::max(PlotRectInFrame(frameWidth, frameHeight).height, 1), 0) {}
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 class AnalogViewTarget {
 public:
@@ -44,4 +44,4 @@ private:
     int repaints_ = 0;
 };
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

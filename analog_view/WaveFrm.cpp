@@ -27,7 +27,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace analog_view {
+namespace quillon::analog_view {
+using namespace core;
 
 namespace {
 constexpr int Twips = layout::ChildTwipsPerPixel;
@@ -181,19 +182,9 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (onDoubleClick) onDoubleClick();
 }
 
-}  // namespace analog_view
-
 // ---------------------------------------------------------------------------
 // WaveFrm
 
-using analog_view::AnalogViewTargetOf;
-using analog_view::SetAnalogViewTarget;
-using analog_view::PictureBox;
-using analog_view::ToPixels;
-using analog_view::FaceImage;
-using analog_view::StripIcon;
-using analog_view::CaptionStrip;
-using analog_view::Twips;
 
 WaveFrm::WaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -296,7 +287,7 @@ bool WaveFrm::Form_QueryUnload() {
     case platform::MsgAnswer::Yes:
         // The window closes only when the wave was written; a cancelled
         // save dialog or a failed write keeps it open with its changes.
-        return SaveAnalogWave(slot);
+        return files::SaveAnalogWave(slot);
     case platform::MsgAnswer::No:
         return true;
     default:
@@ -634,8 +625,6 @@ void WaveFrm::PopupMenu(bool selectMenu, float x, float y) {
 void WaveFrm::ShowStandardWaveDialog() { hooks::ShowStandardWaveDialog(); }
 void WaveFrm::ShowResizeDialog() { hooks::ShowResizeDialog(); }
 
-namespace analog_view {
-
 // ---------------------------------------------------------------------------
 // The windows of the slots
 
@@ -727,4 +716,4 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     };
 }
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

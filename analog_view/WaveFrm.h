@@ -26,7 +26,7 @@ class QLabel;
 class QMdiArea;
 class QToolButton;
 
-namespace analog_view {
+namespace quillon::analog_view {
 
 // A picture box: a persistent image of the box's size in pixels, shown as it
 // is; a new size keeps what fits of the image and fills the rest with the
@@ -59,8 +59,6 @@ private:
     std::unique_ptr<platform::Surface> surface_;
     platform::Rgb back_ = 0;
 };
-
-}  // namespace analog_view
 
 // Declared by the document code as the window object of a slot.
 class WaveFrm : public mdi::ChildWindow,
@@ -184,8 +182,6 @@ private:
     bool unloaded_ = false;
 };
 
-namespace analog_view {
-
 // The analog window of a slot: made (hidden, in the child area) when the slot
 // has none and `create` is set; null otherwise.
 WaveFrm* AnalogWindow(int slot, bool create);
@@ -202,4 +198,4 @@ void InstallAnalogWindowHooks(QMdiArea* area);
 // path and before a window closes.
 void EndOpenPolyline(int slot);
 
-}  // namespace analog_view
+}  // namespace quillon::analog_view

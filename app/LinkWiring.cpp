@@ -23,7 +23,9 @@
 
 #include <cstdlib>
 
-namespace qlink {
+namespace quillon::app {
+using namespace core;
+using namespace link;
 
 namespace {
 
@@ -133,4 +135,4 @@ void InstallInstrumentLink(shell::MainForm& form) {
     }
 }
 
-}  // namespace qlink
+}  // namespace quillon::app

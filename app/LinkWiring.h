@@ -2,12 +2,12 @@
 // Puts the instrument link into the program: the main window's connection
 // indicator and buttons, the Tool menu, the start-up services, the link
 // hook of the language switch and the dialogs.
-namespace shell {
+namespace quillon::shell {
 class MainForm;
 }
 
-namespace qlink {
+namespace quillon::app {
 
 void InstallInstrumentLink(shell::MainForm& form);
 
-}  // namespace qlink
+}  // namespace quillon::app

@@ -37,7 +37,13 @@
 #include <functional>
 #include <vector>
 
-namespace app {
+namespace quillon::app {
+using namespace core;
+using namespace files;
+using namespace captions;
+using namespace analog_ops;
+using namespace digital_view;
+using namespace shell;
 
 void Wire(shell::MainForm& form) {
     shell::ShellServices& s = shell::Services();
@@ -51,7 +57,7 @@ void Wire(shell::MainForm& form) {
     s.RefreshMathMenu = [] { RefreshMathMenu(); };
     Hooks().CreatePrintEngine = [] { platform::CreatePrintEngine(); };
     InstallAnalogToolbarHooks();
-    qlink::InstallInstrumentLink(form);
+    InstallInstrumentLink(form);
     s.UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
     InstallAnalogFileHooks();
     shell::InstallDigitalServices();
@@ -66,7 +72,7 @@ void Wire(shell::MainForm& form) {
         digital_view::SetDigitWindowCaption(slot, path);
     };
     shell::WireDigitalMenus(form);
-    qlink::Dialogs().ShowUploadedDigitWave = [](int slot) { digital_view::ShowUploadedDigitWave(slot); };
+    link::Dialogs().ShowUploadedDigitWave = [](int slot) { digital_view::ShowUploadedDigitWave(slot); };
 
     // Help and the language items.
     platform::MenuForm* menus = form.MenuForm();
@@ -141,4 +147,4 @@ void Wire(shell::MainForm& form) {
     QObject::connect(f1, &QShortcut::activated, &form, [] { ShowHelp(); });
 }
 
-}  // namespace app
+}  // namespace quillon::app

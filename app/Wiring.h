@@ -2,12 +2,12 @@
 // The program's start-up wiring: installs the services, hooks and handlers of
 // every subsystem into the main window, once, before the main window loads.
 
-namespace shell {
+namespace quillon::shell {
 class MainForm;
 }
 
-namespace app {
+namespace quillon::app {
 
 void Wire(shell::MainForm& form);
 
-}  // namespace app
+}  // namespace quillon::app

@@ -3,4 +3,6 @@
 #include "app/Wiring.h"
 #include "shell/MainModule.h"
 
+using namespace quillon;
+
 int main(int argc, char** argv) { return shell::Main(argc, argv, app::Wire); }

@@ -28,6 +28,10 @@
 
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::corvex;
+using namespace quillon::core;
+
 using namespace analog_ops;
 
 namespace {

@@ -18,6 +18,7 @@
 
 #if defined(QUILLON_BENCH_FFTW)
 #include <fftw3.h>
+
 #endif
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 
 constexpr std::int32_t Dots = 1048576;
@@ -38,16 +40,16 @@ digital::DigitWaveRecord MakePattern() {
 void BM_EncodeSendBlocks(benchmark::State& state) {
     const digital::DigitWaveRecord d = MakePattern();
     std::vector<std::uint8_t> block;
-    block.reserve(qlink::DigitBlockBudget);
+    block.reserve(link::DigitBlockBudget);
     std::int64_t bytes = 0;
     for (auto _ : state) {
         std::array<std::uint8_t, 16> map{};
-        if (!qlink::DigitChannelMap(d, map)) state.SkipWithError("no map");
+        if (!link::DigitChannelMap(d, map)) state.SkipWithError("no map");
         bytes = 0;
         for (std::int32_t s = 0; s < Dots;) {
-            const bool last = s + qlink::DigitBlockWords >= Dots;
-            const std::int32_t n = last ? Dots - s : qlink::DigitBlockWords;
-            qlink::BuildDigitalDataBlock(d, map, s, n, last, block);
+            const bool last = s + link::DigitBlockWords >= Dots;
+            const std::int32_t n = last ? Dots - s : link::DigitBlockWords;
+            link::BuildDigitalDataBlock(d, map, s, n, last, block);
             benchmark::DoNotOptimize(block.data());
             bytes += static_cast<std::int64_t>(block.size());
             s += n;
@@ -61,7 +63,7 @@ void BM_AssembleReadBack(benchmark::State& state) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
     for (auto _ : state) {
         digital::DigitWaveRecord doc;
-        qlink::FillReadBackDocument(doc, bytes, Dots, 100000, "P1");
+        link::FillReadBackDocument(doc, bytes, Dots, 100000, "P1");
         benchmark::DoNotOptimize(doc.Samples.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes.size()) * state.iterations());

@@ -18,6 +18,9 @@
 #include <random>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace digital;
 
 namespace {

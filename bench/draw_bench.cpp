@@ -24,6 +24,10 @@
 
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::corvex;
+using namespace quillon::core;
+
 namespace {
 std::atomic<long long> allocations{0};
 }

@@ -15,6 +15,9 @@
 
 #include <cmath>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 constexpr std::int32_t Points = 1048576;

@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 constexpr int Points = 1048576;

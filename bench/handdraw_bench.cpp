@@ -14,6 +14,9 @@
 
 #include <cmath>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 constexpr std::int32_t kBig = 1048576;

@@ -27,6 +27,9 @@
 #include <time.h>
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 constexpr std::size_t kPoints = 1048576;
 
@@ -45,13 +48,13 @@ const std::vector<WavePoint>& Wave() {
 void BM_AnalogDataBlocks(benchmark::State& state) {
     const std::vector<WavePoint>& pts = Wave();
     std::vector<std::uint8_t> block;
-    block.reserve(qlink::BlockHeadLength + qlink::BlockTagLength + 2 * qlink::BlockCodes);
+    block.reserve(link::BlockHeadLength + link::BlockTagLength + 2 * link::BlockCodes);
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (std::size_t s = 0; s < kPoints;) {
-            const bool last = s + qlink::BlockCodes >= kPoints;
-            const std::size_t n = last ? kPoints - s : qlink::BlockCodes;
-            qlink::BuildAnalogBlock(block, pts.data(), s, n, last);
+            const bool last = s + link::BlockCodes >= kPoints;
+            const std::size_t n = last ? kPoints - s : link::BlockCodes;
+            link::BuildAnalogBlock(block, pts.data(), s, n, last);
             benchmark::DoNotOptimize(block.data());
             bytes += block.size();
             s += n;
@@ -63,13 +66,13 @@ BENCHMARK(BM_AnalogDataBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_AnalogCodeLines(benchmark::State& state) {
     const std::vector<WavePoint>& pts = Wave();
-    const std::size_t length = qlink::CodeLineLength(static_cast<std::int32_t>(state.range(0)));
+    const std::size_t length = link::CodeLineLength(static_cast<std::int32_t>(state.range(0)));
     std::string line;
     line.reserve(length + 16);
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (std::size_t s = 0; s < kPoints;) {
-            s += qlink::BuildCodeLine(line, qlink::AnalogLineHead(), pts.data(), s, kPoints, length);
+            s += link::BuildCodeLine(line, link::AnalogLineHead(), pts.data(), s, kPoints, length);
             benchmark::DoNotOptimize(line.data());
             bytes += line.size() + 1;
         }
@@ -100,37 +103,37 @@ void BM_UploadOverPty(benchmark::State& state) {
     }
     for (int i = 0; i < 500 && !fs::exists(dir / "usb.id"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     platform::SetInstantSleep(true);
-    qlink::ResetLinkState();
-    qlink::SetSimulatorFolder(dir.string());
-    qlink::SetSerialDevice(qlink::MakeQtSerialDevice());
-    IOType = qlink::IoSerial;
+    link::ResetLinkState();
+    link::SetSimulatorFolder(dir.string());
+    link::SetSerialDevice(link::MakeQtSerialDevice());
+    IOType = link::IoSerial;
     ComPort = "COM1";
     BaudRate = 115200;
-    qlink::ConnectInstrument();
-    if (!qlink::LinkConnected) state.SkipWithError("the simulator did not answer");
+    link::ConnectInstrument();
+    if (!link::LinkConnected) state.SkipWithError("the simulator did not answer");
     AnalogWaveRecord wave;
     wave.Points = Wave();
     wave.DataDots = static_cast<std::int32_t>(kPoints);
     wave.Vpp = 2;
     wave.Period = 0.001;
-    qlink::ModelFamily = 2;
+    link::ModelFamily = 2;
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        if (!qlink::LinkConnected) break;
+        if (!link::LinkConnected) break;
         int progress = 0;
         const double c0 = ThreadCpuSeconds();
         const auto w0 = std::chrono::steady_clock::now();
-        qlink::SendAnalogWaveToInstrument(wave, progress, {});
+        link::SendAnalogWaveToInstrument(wave, progress, {});
         cpu += ThreadCpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-        if (qlink::CommError) state.SkipWithError("the upload failed");
+        if (link::CommError) state.SkipWithError("the upload failed");
     }
     // Characters on the wire: every line and its CR.
     std::size_t chars = 0;
     std::string line;
-    const std::size_t length = qlink::CodeLineLength(BaudRate);
+    const std::size_t length = link::CodeLineLength(BaudRate);
     for (std::size_t s = 0; s < kPoints;) {
-        s += qlink::BuildCodeLine(line, qlink::AnalogLineHead(), Wave().data(), s, kPoints, length);
+        s += link::BuildCodeLine(line, link::AnalogLineHead(), Wave().data(), s, kPoints, length);
         chars += line.size() + 1;
     }
     const double wire = static_cast<double>(chars) * 10.0 / 115200.0 * static_cast<double>(state.iterations());
@@ -139,7 +142,7 @@ void BM_UploadOverPty(benchmark::State& state) {
     state.counters["cpu_s"] = cpu;
     state.counters["wall_s"] = wall;
     state.counters["cpu_of_wire_pct"] = wire > 0 ? 100.0 * cpu / wire : 0.0;
-    qlink::ResetLinkState();
+    link::ResetLinkState();
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -20,6 +20,9 @@
 #include <memory>
 #include <new>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 std::atomic<long long> allocations{0};
 }

@@ -21,6 +21,10 @@
 
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::corvex;
+using namespace quillon::core;
+
 namespace {
 
 constexpr std::int32_t kPoints = 1048576;

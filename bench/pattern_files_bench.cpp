@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 constexpr int Dots = 1048576;

@@ -19,6 +19,9 @@
 #include <memory>
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 constexpr std::int32_t kPoints = 1048576;

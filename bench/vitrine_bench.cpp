@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+using namespace quillon;
+
 namespace {
 
 // A picture like a shaped window's: an ellipse-and-knob body with a hole, on the

@@ -44,6 +44,12 @@
 #include <memory>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::resources;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 constexpr int Points = 1048576, SmallPoints = 4096;

@@ -1,5 +1,7 @@
 #include "captions/AnalogDialogCaptions.h"
 
+namespace quillon::captions {
+
 namespace {
 using P = CaptionProperty;
 
@@ -85,3 +87,5 @@ const CaptionTable& WindowMathCaptionTable() {
     static const CaptionTable table{"Window math dialog", "WindowMathFrm", kWindowMathRows};
     return table;
 }
+
+}  // namespace quillon::captions

@@ -5,9 +5,13 @@
 // parameter labels that follow the wave type) are not part of them.
 #include "captions/CaptionTable.h"
 
+namespace quillon::captions {
+
 const CaptionTable& StandardWaveCaptionTable();  // StandardWaveFrm
 const CaptionTable& ResizeCaptionTable();        // ResizeWaveFrm ("%" keeps its design text)
 const CaptionTable& LowPassCaptionTable();       // LowPassSetFrm
 const CaptionTable& SmoothCaptionTable();        // SmoothSetFrm
 const CaptionTable& WaveMathCaptionTable();      // WaveMathFrm
 const CaptionTable& WindowMathCaptionTable();    // WindowMathFrm
+
+}  // namespace quillon::captions

@@ -3,6 +3,9 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 
+namespace quillon::captions {
+using namespace core;
+
 std::string_view CaptionText(const CaptionRow& row, int language) {
     if (language == LanguageEnglish) return row.english;
     if (language == LanguageChinese) return row.chinese;
@@ -35,3 +38,5 @@ void ApplyCaptionTable(const CaptionTable& table, int language, const CaptionSta
         }
     }
 }
+
+}  // namespace quillon::captions

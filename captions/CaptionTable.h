@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quillon::captions {
+
 // Which property of the control a row sets: a button's tooltip, the caption
 // text of a picture button, the caption of a menu item, label or band, or the
 // next item appended to a drop-down list (the rows of one list stand in item
@@ -54,3 +56,5 @@ bool CaptionRowApplies(const CaptionRow& row, const CaptionState& state);
 // Language 1 applies the English column, 0 the Chinese column; any other
 // value sets nothing.
 void ApplyCaptionTable(const CaptionTable& table, int language, const CaptionState& state = {});
+
+}  // namespace quillon::captions

@@ -2,6 +2,9 @@
 
 #include "core/Globals.h"
 
+namespace quillon::captions {
+using namespace core;
+
 namespace {
 
 using P = CaptionProperty;
@@ -127,3 +130,5 @@ std::string EvaluateFourthFieldCaption(int operation, int language) {
 }
 
 bool SelectsFirstRadixItem(const CaptionTable& table) { return &table == &InsertNodeCaptionTable(); }
+
+}  // namespace quillon::captions

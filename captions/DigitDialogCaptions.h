@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace quillon::captions {
+
 const CaptionTable& InsertNodeCaptionTable();      // InsertNodeFrm
 const CaptionTable& ArbitraryValueCaptionTable();  // ArbitraryValueFrm
 const CaptionTable& CountingCaptionTable();        // CountFrm
@@ -28,3 +30,5 @@ std::string EvaluateFourthFieldCaption(int operation, int language);
 // Whether the list of the dialog selects its first item once the captions
 // are applied (only the insert dialog does; the others select a stored radix).
 bool SelectsFirstRadixItem(const CaptionTable& table);
+
+}  // namespace quillon::captions

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+namespace quillon::captions {
+using namespace core;
+
 // The desktop's default handler (HelpViewerQt.cpp).
 bool OpenFileWithDesktopHandler(const std::string& path);
 
@@ -53,3 +56,5 @@ void ShowHelp() {
             "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     }
 }
+
+}  // namespace quillon::captions

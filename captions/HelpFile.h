@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace quillon::captions {
+
 // "Quillon_EN.chm" for language 1, "Quillon_CN.chm" for any other.
 std::string HelpFileName(int language);
 
@@ -23,3 +25,5 @@ HelpViewer SetHelpViewer(HelpViewer viewer);
 // LanguageIndex when none is set yet). A missing file, or a desktop without
 // a viewer for it, is reported in a message box in the current language.
 void ShowHelp();
+
+}  // namespace quillon::captions

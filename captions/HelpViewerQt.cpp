@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace quillon::captions {
+
 namespace {
 // Whether the desktop names a default application for the file's type; no
 // answer when the desktop's own query tool is missing or fails.
@@ -38,3 +40,5 @@ bool OpenFileWithDesktopHandler(const std::string& path) {
     if (DesktopHasHandlerFor(file) == false) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
+
+}  // namespace quillon::captions

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace quillon::captions {
+using namespace core;
+
 namespace {
 constexpr int DigitTagBase = 10;
 constexpr int DigitSlotLimit = 10;
@@ -83,3 +86,5 @@ void SwitchLanguage(int language) {
     SaveLanguageSetting();
     SetHelpFileForLanguage(LanguageIndex);
 }
+
+}  // namespace quillon::captions

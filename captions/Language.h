@@ -4,6 +4,8 @@
 // LanguageIndex itself lives with the other selectors (core/Globals.h):
 // 0 Chinese, 1 English, English at every start.
 
+namespace quillon::captions {
+
 // Applies the captions of a language (1 English, 0 Chinese) to the main
 // window, its menus and the side-bar band, then refreshes the status panel
 // of the active window and the list headers of the open digital windows.
@@ -21,3 +23,5 @@ void StartInEnglish();
 // the captions, the saved choice and the help file of that language. Any
 // other value changes nothing.
 void SwitchLanguage(int language);
+
+}  // namespace quillon::captions

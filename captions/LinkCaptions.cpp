@@ -1,5 +1,7 @@
 #include "captions/LinkCaptions.h"
 
+namespace quillon::captions {
+
 namespace {
 using P = CaptionProperty;
 
@@ -104,3 +106,5 @@ const CaptionTable& UploadDigitCaptionTable() {
     static const CaptionTable t{"Digital upload dialog", "DownLoadDigitWaveFrm", kUploadDigitRows};
     return t;
 }
+
+}  // namespace quillon::captions

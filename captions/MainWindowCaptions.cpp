@@ -2,6 +2,8 @@
 
 #include <set>
 
+namespace quillon::captions {
+
 namespace {
 // Texts are exact, blanks and spellings included: "Zoomin Center " ends in a
 // blank, the Chinese menu-bar texts have a blank between their characters,
@@ -330,3 +332,5 @@ std::vector<std::string> MainWindowCaptionControlNames() {
             if (seen.insert(row.control).second) names.emplace_back(row.control);
     return names;
 }
+
+}  // namespace quillon::captions

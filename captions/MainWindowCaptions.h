@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quillon::captions {
+
 // Every table that switching the language applies to the main window and
 // the menus, in the order of application: toolbar tooltips, menu-bar
 // buttons, the analog menus (File, Edit, Draw, View, Rework, Math, Tool,
@@ -21,3 +23,5 @@ const CaptionTable& DigitListHeaderTable();
 // the control port, each once, in order of first use. The window side
 // resolves each of them to a control of the main window or a menu item.
 std::vector<std::string> MainWindowCaptionControlNames();
+
+}  // namespace quillon::captions

@@ -1,5 +1,7 @@
 #include "captions/PropertyCaptions.h"
 
+namespace quillon::captions {
+
 namespace {
 constexpr CaptionRow kPropertyRows[] = {
     {"PropertyTitleLab", CaptionProperty::Caption, "Property Setting", "属性设置"},
@@ -19,3 +21,5 @@ const CaptionTable& PropertyCaptionTable() {
     static const CaptionTable table{"Property dialog", "PropertyFrm", kPropertyRows};
     return table;
 }
+
+}  // namespace quillon::captions

@@ -4,11 +4,13 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 
+namespace quillon::core {
+
 const std::array<const char*, 10> WaveTypeNames = {"Sine", "Square", "Ramp", "Pulse", "ExpRise",
                                                    "ExpFall", "Noise", "Sinc", "DC", "None"};
 
 std::array<AnalogWaveRecord, AnalogSlotCount> AnalogWaves;
-std::array<WaveFrm*, AnalogSlotCount> AnalogWindowForms{};
+std::array<analog_view::WaveFrm*, AnalogSlotCount> AnalogWindowForms{};
 std::array<bool, AnalogSlotCount> AnalogSlotUsed{};
 int AnalogWindowCount = 0;
 int CurrentAnalogWave = 0;
@@ -92,3 +94,5 @@ void ResetAnalogDocuments() {
     ClipPoints.clear();
     ClipPointCount = 0;
 }
+
+}  // namespace quillon::core

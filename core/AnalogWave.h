@@ -10,6 +10,16 @@
 #include <string>
 #include <vector>
 
+namespace quillon::platform {
+class Surface;
+}
+
+namespace quillon::analog_view {
+class WaveFrm;  // the analog child window (window side)
+}
+
+namespace quillon::core {
+
 struct WavePoint {
     double X = 0.0;  // the point's index
     double Y = 0.0;  // normalised level, -1..+1 of Vpp / 2
@@ -49,9 +59,6 @@ struct SegmentRecord {
 
 // The drawing buffers are made and used by the views; the document only
 // holds them.
-namespace platform {
-class Surface;
-}
 using SurfacePtr = std::shared_ptr<platform::Surface>;
 
 struct AnalogWaveRecord {
@@ -168,10 +175,8 @@ struct AnalogWaveRecord {
 constexpr int AnalogSlotCount = 11;
 constexpr int MaxAnalogWindows = 10;
 
-class WaveFrm;  // the analog child window (window side)
-
 extern std::array<AnalogWaveRecord, AnalogSlotCount> AnalogWaves;
-extern std::array<WaveFrm*, AnalogSlotCount> AnalogWindowForms;
+extern std::array<analog_view::WaveFrm*, AnalogSlotCount> AnalogWindowForms;
 extern std::array<bool, AnalogSlotCount> AnalogSlotUsed;
 extern int AnalogWindowCount;
 extern int CurrentAnalogWave;
@@ -194,3 +199,5 @@ int ActiveAnalogSlot();
 // Puts every slot, the counters and the clipboard back to their state at
 // program start (all fields zero, empty or absent).
 void ResetAnalogDocuments();
+
+}  // namespace quillon::core

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace quillon::core {
+
 namespace {
 
 void CreateWindowOf(int slot, const std::string& caption) {
@@ -197,3 +199,5 @@ void ImportWaveFile() {
     rec.Modified = true;
     ShowAnalogToolSet(slot);
 }
+
+}  // namespace quillon::core

@@ -4,6 +4,8 @@
 // oscilloscope trace imported into the active analog window. The windows
 // themselves are reached through the window hooks of core/Ports.h.
 
+namespace quillon::core {
+
 // The slot, within its kind, of the active child window (its tag for an
 // analog window, its tag less 10 for a digital one); -1 when none is open.
 int PreviousChildSlot();
@@ -36,3 +38,5 @@ void ImportWaveFile();
 // The reset of the slot's editing state followed by the analog toolbar's
 // refresh.
 void ResetAnalogEditState(int slot);
+
+}  // namespace quillon::core

@@ -2,6 +2,9 @@
 // Faces of the analog tool set's mode buttons, as bitmap resource numbers:
 // off, on and the locked or grey faces. The on face of a mode is the number
 // after its off face.
+
+namespace quillon::core {
+
 namespace toolbar_face {
 constexpr int SelectOn = 116, SelectOff = 117;
 constexpr int HandDrawOff = 118, HandDrawOn = 119;
@@ -26,3 +29,5 @@ constexpr int Default = 0;
 constexpr int LineDraw = 101;
 constexpr int HandDraw = 102;
 }  // namespace plot_pointer
+
+}  // namespace quillon::core

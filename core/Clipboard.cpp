@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace quillon::core {
+
 namespace {
 // The active analog slot made the current wave; -1 when there is none.
 int TakeActiveSlot() {
@@ -141,3 +143,5 @@ void AddPastedSegment(AnalogWaveRecord& w) {
     w.DataDots += c;
     w.LastIndex = w.DataDots - 1;
 }
+
+}  // namespace quillon::core

@@ -5,6 +5,8 @@
 // by all analog windows.
 #include "core/AnalogWave.h"
 
+namespace quillon::core {
+
 // Copies the levels of the selected points into the clipboard and turns the
 // Paste button on. Nothing when no point is selected.
 void CopySelection();
@@ -28,3 +30,5 @@ void AppendClipboardPoints(AnalogWaveRecord& w);
 // The table after a paste (the pasted points join a free last entry or form a
 // new one), then DataDots and LastIndex grow by the points appended.
 void AddPastedSegment(AnalogWaveRecord& w);
+
+}  // namespace quillon::core

@@ -3,6 +3,8 @@
 #include "core/AnalogWave.h"
 #include "core/Ports.h"
 
+namespace quillon::core {
+
 namespace {
 // The slot of the active analog child, made the current wave; -1 when the
 // active child is no analog window.
@@ -56,3 +58,5 @@ void SetPasteAvailable(bool available) {
     Ui().SetEnabled("PasteAresBtn", available);
     Ui().SetFace("PasteAresBtn", available ? PasteFaceColour : PasteFaceGrey);
 }
+
+}  // namespace quillon::core

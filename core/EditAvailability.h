@@ -3,6 +3,8 @@
 // the main window in step with the selection and the free room of the
 // active analog wave.
 
+namespace quillon::core {
+
 // Cut, Copy and Delete on or off, then the insert commands re-evaluated.
 void SetClipboardButtonsEnabled(bool enabled);
 // Ends the selection of the active analog window.
@@ -18,3 +20,5 @@ void SetPasteAvailable(bool available);
 // Bitmap resources of the Paste button's two faces.
 constexpr int PasteFaceColour = 107;
 constexpr int PasteFaceGrey = 108;
+
+}  // namespace quillon::core

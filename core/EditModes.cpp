@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace quillon::core {
+
 namespace f = toolbar_face;
 
 namespace {
@@ -277,3 +279,5 @@ void ToggleTimeAxis() {
 }
 
 void PointsChangedHook(std::vector<WavePoint>&, std::int32_t&, std::int32_t&) {}
+
+}  // namespace quillon::core

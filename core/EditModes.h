@@ -5,6 +5,10 @@
 // link, segment marks and the time axis. None of these changes a point,
 // takes an undo copy or marks the wave modified. With no analog window
 // active they do nothing.
+#include <cstdint>
+#include <vector>
+
+namespace quillon::core {
 
 // ---- Limit lines (no-ops while the lines are fixed, except Fix) ----
 void ToggleMarkArea();
@@ -42,8 +46,8 @@ void ToggleSegmentMark();
 void ToggleTimeAxis();
 
 struct WavePoint;
-#include <cstdint>
-#include <vector>
 // Called by the drawing gestures and the straight-line tool after they have
 // written points; it has no effect.
 void PointsChangedHook(std::vector<WavePoint>& points, std::int32_t& first, std::int32_t& second);
+
+}  // namespace quillon::core

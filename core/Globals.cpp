@@ -4,6 +4,8 @@
 #include "core/Ports.h"
 #include "platform/Settings.h"
 
+namespace quillon::core {
+
 int InstrumentType = 0;
 bool TenSlotModel = false;
 
@@ -176,3 +178,5 @@ void ResetGlobals() {
     PrintEngineCreated = false;
     CursorClipperCreated = false;
 }
+
+}  // namespace quillon::core

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quillon::core {
+
 // ---- Instrument type and its limits ----
 constexpr int InstrumentNornA = 0;
 constexpr int InstrumentNornB = 1;
@@ -87,3 +89,5 @@ void InitGlobals();
 
 // Puts every global of this header back to its state at program start.
 void ResetGlobals();
+
+}  // namespace quillon::core

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace quillon::core {
+
 const std::array<const char*, InfoPanelCount> InfoPanelNames = {
     "picSelect", "picLineDraw", "picEditDot", "picIdle",
     "PicZoom",   "picZoomH",    "picZoomV",   "picZoomCenter"};
@@ -210,3 +212,5 @@ void RefreshStatusStrip() {
     Ui().SetText("lblX", std::string());
     Ui().SetText("lblY", std::string());
 }
+
+}  // namespace quillon::core

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace quillon::core {
+
 // The eight panels, in the order their visibility is set.
 enum class InfoPanelId { Select, LineDraw, EditDot, Idle, ZoomRegion, ZoomH, ZoomV, ZoomCenter };
 constexpr int InfoPanelCount = 8;
@@ -67,3 +69,5 @@ void UpdateInfoPanel(int slot);
 // tool set in use ("Please create a new analog waveform file" when no
 // analog window is open). Run on every activation, open and close.
 void RefreshStatusStrip();
+
+}  // namespace quillon::core

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace quillon::core {
+
 namespace {
 // The table after a run x1..x2 (x1 <= x2) was written into a wave that had
 // `before` points and now has DataDots points.
@@ -107,3 +109,4 @@ void MergeLineIntoSegments(AnalogWaveRecord& w) {
     segtable::MergeFreeNeighbours(w, s);
 }
 
+}  // namespace quillon::core

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace quillon::core {
+
 // Writes the run x1..x2 (either order; levels normalised) into the active
 // wave as one undoable edit. Points between the old end and the run's start
 // are created at level 0. Indices outside 0..MaxDots - 1 are refused: nothing
@@ -16,3 +18,5 @@ void DrawLineBetweenPoints(std::int32_t x1, std::int32_t x2, double y1, double y
 // free entry merged with free neighbours (a run inside the table).
 void MergeLineIntoSegments();
 void MergeLineIntoSegments(AnalogWaveRecord& w);
+
+}  // namespace quillon::core

@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace quillon::core {
+
 namespace {
 struct Entry {
     const char* chinese;
@@ -99,3 +101,5 @@ void ShowDigitalStatusMessage(int n) {
     std::string label = DigitalStatusLabelFor(n);
     if (!label.empty()) Ui().SetCaption(label, text);
 }
+
+}  // namespace quillon::core

@@ -3,6 +3,8 @@
 // main window that show them.
 #include <string>
 
+namespace quillon::core {
+
 // String-table id of message n in the current language.
 int MessageResId(int n);
 // The text of message n in the current language; empty when it has none.
@@ -21,3 +23,5 @@ std::string NoWaveDataText();
 // The labels the two routines write for n ("" when none).
 std::string AnalogStatusLabelFor(int n);
 std::string DigitalStatusLabelFor(int n);
+
+}  // namespace quillon::core

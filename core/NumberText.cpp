@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace quillon::core {
+
 std::optional<double> TextToNumber(std::string_view text) {
     const char sep = DecimalSeparator;
     if (text.empty() || text == "-" || text == "." || text == "-.") return 0.0;
@@ -282,3 +284,5 @@ std::string FormatTimeFine(double seconds) {
     auto v = TextToNumber(GeneralNumberText(seconds));
     return TimeFineText(v ? *v : seconds);
 }
+
+}  // namespace quillon::core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace quillon::core {
+
 // Reads a typed number with the locale's decimal separator (DecimalSeparator)
 // and optional E exponent; blanks around it are ignored. "", "-", "." and
 // "-." read as 0 (and "," and "-," where the separator is a comma). Any other
@@ -28,3 +30,5 @@ std::optional<std::string> FormatTimeFine(std::string_view text);
 std::string FormatVoltage(double volts);
 std::string FormatTime(double seconds);
 std::string FormatTimeFine(double seconds);
+
+}  // namespace quillon::core

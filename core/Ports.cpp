@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <set>
 
+namespace quillon::core {
+
 namespace {
 class NullControlPort final : public ControlPort {
 public:
@@ -162,3 +164,5 @@ void EndOpenPolyline(int slot) {
     CallHook("Hooks.EndOpenPolyline", Hooks().EndOpenPolyline, slot);
 }
 }  // namespace hooks
+
+}  // namespace quillon::core

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace quillon::core {
+
 // The main window's controls, addressed by their names; elements of control
 // arrays are named "Name(i)".
 class ControlPort {
@@ -48,22 +50,22 @@ std::string Indexed(const std::string& name, int index);  // "Name(i)"
 // the entry); until then the entry does nothing. A folder calls the routines
 // of its own folder and of the folders below it directly, not through here.
 struct WindowHooks {
-    // analog_view/DrawAnalogWave.cpp, InstallAnalogViewHooks.
+    // analog_view/DrawAnalogWave.cpp, analog_view::InstallAnalogViewHooks.
     std::function<void(int slot, bool& fullRedraw)> RedrawAnalogWave;
-    // shell/AnalogToolbarState.cpp, InstallAnalogToolbarHooks.
+    // shell/AnalogToolbarState.cpp, shell::InstallAnalogToolbarHooks.
     std::function<void()> RefreshAnalogToolbar;
     std::function<void()> EnableInsertTools;
-    // shell/MainForm.cpp, MainForm::MDIForm_Load.
+    // shell/MainForm.cpp, shell::MainForm::MDIForm_Load.
     std::function<void(int mode)> SwitchEditorMode;
     // app/Wiring.cpp, app::Wire.
     std::function<void()> CreatePrintEngine;
     // analog_view/WaveFrm.cpp, analog_view::InstallAnalogWindowHooks.
     std::function<void()> CreateCursorClipper;
     // The view buttons of the main window follow the active wave's points.
-    // shell/AnalogToolbarState.cpp, InstallAnalogToolbarHooks.
+    // shell/AnalogToolbarState.cpp, shell::InstallAnalogToolbarHooks.
     std::function<void()> UpdateViewButtons;
     // What the language switch reads and refreshes outside the main window:
-    // the link state (app/LinkWiring.cpp, qlink::InstallInstrumentLink), the
+    // the link state (app/LinkWiring.cpp, app::InstallInstrumentLink), the
     // open digital windows by digital slot 0..9 and the digital status bar
     // (shell/DigitalWiring.cpp, shell::InstallDigitalServices), and the
     // headers of a digital window's list (digital_view/DigitWindows.cpp,
@@ -81,7 +83,7 @@ struct WindowHooks {
     // drawing buffers, ShowAnalogWindow (modeless), the tool-set switch or
     // toolbar refresh, the full redraw and SetLastActiveTag. The window
     // entries: analog_view/WaveFrm.cpp, analog_view::InstallAnalogWindowHooks;
-    // the buffers: analog_view/DrawAnalogWave.cpp, InstallAnalogViewHooks.
+    // the buffers: analog_view/DrawAnalogWave.cpp, analog_view::InstallAnalogViewHooks.
     std::function<void(int slot, const std::string& caption)> CreateAnalogWindow;
     std::function<void(int slot, int previousSlot, bool maximized)> LayoutAnalogWindow;
     std::function<void(int slot)> CreateWaveBuffers;
@@ -93,11 +95,11 @@ struct WindowHooks {
     std::function<void(int slot, const std::string& caption)> SetAnalogWindowCaption;
     // The other side of the window creators: the buffers' release and the
     // plot picture of the slot's window in pixels, 0 x 0 without one
-    // (analog_view/DrawAnalogWave.cpp, InstallAnalogViewHooks); the
+    // (analog_view/DrawAnalogWave.cpp, analog_view::InstallAnalogViewHooks); the
     // oscilloscope import, which asks for a file and gives the levels (index
     // i being point i), the period and the amplitude, false when cancelled
     // or unusable, the reader reporting its own errors
-    // (files/AnalogFileCommands.cpp, InstallAnalogFileHooks); and the digital
+    // (files/AnalogFileCommands.cpp, files::InstallAnalogFileHooks); and the digital
     // toolbar (shell/DigitalWiring.cpp, shell::InstallDigitalServices).
     std::function<void(int slot)> ReleaseWaveBuffers;
     std::function<void(int slot, int& width, int& height)> AnalogPlotSize;
@@ -126,7 +128,7 @@ struct WindowHooks {
     // analog_view::InstallAnalogWindowHooks.
     std::function<void(int slot, int pointer)> SetPlotPointer;
     // The Zoom Undo and Zoom Disable buttons follow the active wave.
-    // shell/AnalogToolbarState.cpp, InstallAnalogToolbarHooks.
+    // shell/AnalogToolbarState.cpp, shell::InstallAnalogToolbarHooks.
     std::function<void()> UpdateZoomUndoButton;
     std::function<void()> UpdateZoomNotButton;
     // The context menu of an analog plot: the Select menu when the wave has
@@ -196,3 +198,5 @@ void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);
 bool SaveDigitWave(int digitSlot);     // false until installed
 void EndOpenPolyline(int slot);
 }  // namespace hooks
+
+}  // namespace quillon::core

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace quillon::core {
+
 inline std::int32_t RoundHalfEven(double value) {
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
     constexpr double hi = std::numeric_limits<std::int32_t>::max();
@@ -17,3 +19,5 @@ inline std::int32_t RoundHalfEven(double value) {
     const double r = value - std::remainder(value, 1.0);
     return static_cast<std::int32_t>(std::clamp(r, lo, hi));
 }
+
+}  // namespace quillon::core

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quillon::core {
+
 void FindSegmentRange(int slot, std::int32_t x1, std::int32_t x2) {
     if (slot < 0 || slot >= AnalogSlotCount) return;
     FindSegmentRange(AnalogWaves[slot], x1, x2);
@@ -26,3 +28,5 @@ void FindSegmentRange(AnalogWaveRecord& w, std::int32_t x1, std::int32_t x2) {
     }
     if (x2 > w.Segments[count - 1].EndIndex) w.SelLastSegment = count - 1;
 }
+
+}  // namespace quillon::core

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quillon::core {
+
 namespace segtable {
 
 namespace {
@@ -130,3 +132,5 @@ std::int32_t ReplaceRun(AnalogWaveRecord& w, std::int32_t f, std::int32_t l, std
 }
 
 }  // namespace segtable
+
+}  // namespace quillon::core

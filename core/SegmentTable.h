@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace quillon::core {
+
 namespace segtable {
 
 // True when entries 0..SegmentCount - 1 tile points 0..pointCount - 1 in
@@ -69,3 +71,5 @@ std::int32_t MergeFreeNeighbours(AnalogWaveRecord& w, std::int32_t f);
 std::int32_t ReplaceRun(AnalogWaveRecord& w, std::int32_t f, std::int32_t l, std::int32_t d);
 
 }  // namespace segtable
+
+}  // namespace quillon::core

@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+namespace quillon::core {
+
 namespace {
 constexpr std::int64_t MaxIndex = std::numeric_limits<std::int32_t>::max();
 
@@ -345,3 +347,5 @@ void CommitLineDrawSegment(AnalogWaveRecord& w, int plotWidth, float x) {
     const std::int32_t a = Join(w, i, k);
     if (wasStandard) w.DrawLeft = i == 0 ? 0 : v.Column(w.Segments[a].StartIndex);
 }
+
+}  // namespace quillon::core

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace quillon::core {
+
 // After Cut or Delete removed SelStart..SelEnd from the active wave (DataDots
 // already lowered): entries wholly inside the range are dropped, what is left
 // of partly removed entries becomes one free entry, touching free entries
@@ -62,3 +64,5 @@ void CommitHandDrawSegment(AnalogWaveRecord& w, int plotWidth, float x);
 // After a polyline ended by the right button at x: LastDrawX and PrevVertexX
 // are its last two vertices; may set DrawLeft anew.
 void CommitLineDrawSegment(AnalogWaveRecord& w, int plotWidth, float x);
+
+}  // namespace quillon::core

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quillon::core {
+
 BandIndices SelectionBandIndices(std::int32_t viewStart, std::int32_t viewEnd, int width,
                                  std::int32_t lastIndex, std::int32_t left, std::int32_t right) {
     BandIndices b;
@@ -102,3 +104,5 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2) {
 bool SelectionUsable(const AnalogWaveRecord& w) {
     return w.SelStart >= 0 && w.SelStart <= w.SelEnd && w.SelEnd <= w.DataDots - 1;
 }
+
+}  // namespace quillon::core

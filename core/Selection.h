@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace quillon::core {
+
 // The points a selection band covers: first and last index, inclusive.
 struct BandIndices {
     std::int32_t start = 0;
@@ -48,3 +50,5 @@ bool ResolveSelection(std::int32_t pixel1, std::int32_t pixel2);
 
 // True when SelStart..SelEnd is a non-empty range of defined points.
 bool SelectionUsable(const AnalogWaveRecord& w);
+
+}  // namespace quillon::core

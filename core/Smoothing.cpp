@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillon::core {
+
 namespace {
 // Windows of interior points are summed a block at a time: for each offset in
 // the window, one addition per point of the block. Every sum still adds its
@@ -77,3 +79,5 @@ void ComputeCenterZoomRange(int slot, std::int32_t c, std::int32_t viewStart, st
     target.ViewEnd = static_cast<std::int32_t>(end);
     target.ViewStart = static_cast<std::int32_t>(start);
 }
+
+}  // namespace quillon::core

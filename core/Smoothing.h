@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quillon::core {
+
 // Replaces the levels of points start..start + count - 1 by their moving
 // average over a window of w points (odd; h = (w - 1) / 2 on each side). The
 // window is cut at the ends of the run and the sum is still divided by w, as
@@ -22,3 +24,5 @@ void MovingAverageSmooth(std::vector<WavePoint>& points, std::int32_t start, std
 // slots or a centre outside the wave.
 void ComputeCenterZoomRange(int slot, std::int32_t c, std::int32_t viewStart, std::int32_t viewEnd,
                             std::int32_t factor, const AnalogWaveRecord& record);
+
+}  // namespace quillon::core

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace quillon::core {
+
 namespace {
 // The active analog slot made the current wave; -1 when there is none.
 int TakeActiveSlot() {
@@ -147,3 +149,5 @@ void FinishPointEdit(const PointEditFinish& finish) {
     if (finish.refreshInsertAvailability) RefreshInsertAvailability();
     if (finish.updateViewButtons) hooks::UpdateViewButtons();
 }
+
+}  // namespace quillon::core

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace quillon::core {
+
 // Bitmap resources of the Undo and Resume button faces.
 constexpr int UndoFace = 111;
 constexpr int ResumeFace = 113;
@@ -58,3 +60,5 @@ struct PointEditFinish {
     bool refreshInsertAvailability = false;
 };
 void FinishPointEdit(const PointEditFinish& finish);
+
+}  // namespace quillon::core

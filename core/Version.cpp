@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace quillon::core {
+
 namespace {
 std::vector<std::string_view> SplitFields(std::string_view text) {
     std::vector<std::string_view> fields;
@@ -100,3 +102,5 @@ int IsVersionAtMost(std::string_view version, std::string_view threshold, int de
     if (lv.hasSp) return CompareNumbers(t[last], lv.number) > 0 ? -1 : 0;
     return CompareNumbers(lt.number, v[last]) >= 0 ? -1 : 0;
 }
+
+}  // namespace quillon::core

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+namespace quillon::core {
+
 namespace {
 
 WavePictureSizeSource& SizeSource() {
@@ -129,3 +131,5 @@ void ReleaseWaveBuffers(int slot) {
     w.HThumbBuffer.reset();
     madeAt[static_cast<std::size_t>(slot)] = {};
 }
+
+}  // namespace quillon::core

@@ -9,6 +9,12 @@
 #include <functional>
 #include <optional>
 
+namespace quillon::platform {
+class Surface;
+}
+
+namespace quillon::core {
+
 struct WavePictureSizes {
     int plotWidth = 0, plotHeight = 0;    // WavePic
     int frameWidth = 0, frameHeight = 0;  // WaveBackPic
@@ -37,9 +43,6 @@ void ReleaseWaveBuffers(int slot);
 // last CreateWaveBuffers the first time it is asked for; null when the slot
 // has no buffers or the buffer cannot be made.
 struct AnalogWaveRecord;
-namespace platform {
-class Surface;
-}
 platform::Surface* OverlayBufferOf(int slot);
 
 // The limit buffer a redraw needs: made (black) at the plot size of the
@@ -55,3 +58,5 @@ bool KeepLimitBuffer(int slot, bool shown);
 // buffer goes when no window holds it.
 void KeepThumbBuffers(AnalogWaveRecord& w, int frameWidth, int frameHeight, bool horizontal,
                       bool vertical);
+
+}  // namespace quillon::core

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace quillon::core {
+
 namespace {
 double LowerLimit(WaveLimit limit) {
     switch (limit) {
@@ -115,3 +117,5 @@ std::string WaveLimitText(const WaveLimitBreach& b, bool english) {
     }
     return {};
 }
+
+}  // namespace quillon::core

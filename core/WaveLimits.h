@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace quillon::core {
+
 struct AnalogWaveRecord;
 
 // The limit a value lies outside.
@@ -35,3 +37,5 @@ std::string WaveLimitText(const WaveLimitBreach& breach, bool english);
 
 // The name of the selected instrument type ("NornA", "NornB", "NornC").
 const char* InstrumentTypeName();
+
+}  // namespace quillon::core

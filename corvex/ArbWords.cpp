@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace corvex {
+namespace quillon::corvex {
 
 bool ArbConstruct(uint16_t* words, uint16_t* nodes, int32_t lastNode, uint8_t mode,
                   int32_t wordCount) {
@@ -71,4 +71,4 @@ bool ArbConstruct(uint16_t* words, uint16_t* nodes, int32_t lastNode, uint8_t mo
     return true;
 }
 
-}  // namespace corvex
+}  // namespace quillon::corvex

@@ -17,6 +17,9 @@
 #include <system_error>
 #include <type_traits>
 
+namespace quillon::corvex {
+using namespace core;
+
 static_assert(sizeof(WavePoint) == sizeof(CorvexWavePoint) &&
                   offsetof(WavePoint, X) == offsetof(CorvexWavePoint, X) &&
                   offsetof(WavePoint, Y) == offsetof(CorvexWavePoint, Y),
@@ -256,3 +259,5 @@ bool CorvexGetLinkOnePixel(const uint32_t* words, double firstDot, double lastDo
     fn(I(words), firstDot, lastDot, bit, dotCount, &flag);
     return true;
 }
+
+}  // namespace quillon::corvex

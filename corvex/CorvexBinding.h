@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quillon::corvex {
+
 // One plotted pixel: column from the left, row from the top of the plot.
 struct PixelPoint {
     int32_t X = 0;
@@ -30,26 +32,26 @@ struct PixelPoint {
 // --- Analog routines -------------------------------------------------------
 
 // Standard shape into points[first .. first+count-1] (drawcurves).
-bool CorvexDrawCurves(WavePoint* points, int32_t firstIndex, int32_t count, int16_t waveType,
+bool CorvexDrawCurves(core::WavePoint* points, int32_t firstIndex, int32_t count, int16_t waveType,
                       float amplitude, float offset, int32_t cycles, float phase, int16_t duty,
                       int32_t pulseWidth, int32_t pulseSlope, int16_t symmetry,
                       int16_t overZero, float damping);
 
 // FIR low-pass of points[0 .. count-1] by FFT convolution (Fir_Calculate).
-bool CorvexFir(WavePoint* points, int32_t count, int32_t taps, double cutoff, int32_t fftSize);
+bool CorvexFir(core::WavePoint* points, int32_t count, int32_t taps, double cutoff, int32_t fftSize);
 
 // Resampling of a run to count + added points with the levels scaled
 // (resizewv). `scratch` holds `count` points.
-bool CorvexResize(WavePoint* points, WavePoint* scratch, int32_t count, int32_t added,
+bool CorvexResize(core::WavePoint* points, core::WavePoint* scratch, int32_t count, int32_t added,
                   int32_t levelPercent, int32_t firstX);
 
 // Positions (relative to points[0]) of the largest and smallest level (MaxMin).
-bool CorvexMaxMin(const WavePoint* points, int32_t count, double& maxPosition,
+bool CorvexMaxMin(const core::WavePoint* points, int32_t count, double& maxPosition,
                   double& minPosition);
 
 // Points first..last mapped to plot pixels, consecutive duplicates dropped
 // (CorvexDot). `points` and `pixels` are element 0 of their arrays.
-bool CorvexDot(const WavePoint* points, PixelPoint* pixels, int32_t firstIndex,
+bool CorvexDot(const core::WavePoint* points, PixelPoint* pixels, int32_t firstIndex,
                int32_t lastIndex, int32_t viewStart, int32_t viewEnd, double top,
                double bottom, int32_t& pixelCount, int16_t width, int16_t height);
 
@@ -122,3 +124,5 @@ void SetCorvexLibraryPath(const std::string& path);
 // How often the binding has tried to load the library since the path was
 // last set: at most once.
 int CorvexLoadAttempts();
+
+}  // namespace quillon::corvex

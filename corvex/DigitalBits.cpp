@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvex {
+namespace quillon::corvex {
 namespace {
 
 inline bool ValidBit(int64_t b) { return b >= 0 && b <= 31; }
@@ -351,4 +351,4 @@ bool ClearChannelValue(uint32_t* words, int32_t count, int32_t lineCount, const 
     return true;
 }
 
-}  // namespace corvex
+}  // namespace quillon::corvex

@@ -3,6 +3,8 @@
 #include "corvex/Corvex.h"
 #include "corvex/Numeric.h"
 
+using namespace quillon;
+
 namespace {
 inline uint32_t* U(int32_t* p) { return reinterpret_cast<uint32_t*>(p); }
 inline const uint32_t* U(const int32_t* p) { return reinterpret_cast<const uint32_t*>(p); }

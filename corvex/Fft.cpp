@@ -26,7 +26,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace corvex {
+namespace quillon::corvex {
 namespace {
 
 // The twiddle table, kept between calls and rebuilt when the size changes.
@@ -804,4 +804,4 @@ bool FirLowPass(Point* points, int32_t count, int32_t taps, double fc, int32_t f
     return h && FirCoefficients(L, fc, h.get()) && FirDirect(points, count, h.get(), L);
 }
 
-}  // namespace corvex
+}  // namespace quillon::corvex

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace corvex {
+namespace quillon::corvex {
 
 using Point = CorvexWavePoint;
 using Pixel = CorvexPixelPoint;
@@ -109,4 +109,4 @@ bool GetLinkOnePixel(const uint32_t* words, double firstDot, double lastDot, int
 bool ClearChannelValue(uint32_t* words, int32_t count, int32_t lineCount,
                        const uint8_t* lines);
 
-}  // namespace corvex
+}  // namespace quillon::corvex

@@ -12,7 +12,7 @@
 #include <immintrin.h>
 #endif
 
-namespace corvex {
+namespace quillon::corvex {
 namespace {
 
 // The resampling shared by resizewv and clipboardet. Source point i moves to
@@ -252,4 +252,4 @@ bool ClipboardResample(Point* points, Point* scratch, int32_t count, int32_t add
 // Declared by the editor and never called; it computes nothing.
 bool Smooth(Point*, int32_t, int32_t, int32_t, double*) { return true; }
 
-}  // namespace corvex
+}  // namespace quillon::corvex

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace corvex {
+namespace quillon::corvex {
 namespace {
 
 constexpr double kTwoPi = 6.2831853;  // the shapes' own forms of 2 pi and pi
@@ -237,4 +237,4 @@ bool DrawCurves(Point* points, int32_t first, int32_t count, const ShapeArgs& ar
     }
 }
 
-}  // namespace corvex
+}  // namespace quillon::corvex

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 constexpr const char* kApp = "Quillon";
@@ -84,4 +84,4 @@ ArbitraryValueModel& SharedArbitraryValueModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

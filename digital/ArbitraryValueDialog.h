@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // The width of the value for a data selection: the widest data-selected bus
 // (at least 1), or 1 whenever a member of an expanded bus is data-selected.
@@ -49,4 +49,4 @@ private:
 
 ArbitraryValueModel& SharedArbitraryValueModel();
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 
@@ -161,4 +161,4 @@ CountModel& SharedCountModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 enum CountField : int {
     CountStartValue = 0,  // CountStartValuetxt
@@ -62,4 +62,4 @@ private:
 
 CountModel& SharedCountModel();
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -17,7 +17,8 @@
 #include <bit>
 #include <utility>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 
 DigitDataClipboard DataClipboard;
 DigitChannelClipboard ChannelClipboard;
@@ -407,4 +408,4 @@ void DeleteSelectedChannels(int slot) {
     UpdateDigitDocButtons(slot);
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

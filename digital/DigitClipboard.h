@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace digital {
+namespace quillon::digital {
 
 // Some channel bits over a range of dots. Column k was taken from channel
 // bit DataClipBits[k]; columns run from the least significant member of the
@@ -71,4 +71,4 @@ void CutChannels(int slot);
 // goes whole) and clears their channel bits in every sample word.
 void DeleteSelectedChannels(int slot);
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace digital {
+namespace quillon::digital {
 namespace {
 
 void GrowTo(DigitListModel& m, int lines) {
@@ -193,4 +193,4 @@ void RefreshChannelList(int slot, int mode, int row) {
     DigitWindow().DrawDigitList(slot);
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

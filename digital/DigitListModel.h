@@ -5,7 +5,7 @@
 // (column 1) and value (column 2). The window draws it (DrawDigitList).
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // ---- Editing the model ----
 // Appends an empty line (kind 0, not selected, empty texts).
@@ -38,4 +38,4 @@ enum ListRefreshMode : int {
 // head line lies above the window rebuild the whole list.
 void RefreshChannelList(int slot, int mode, int row);
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -12,7 +12,8 @@
 #include <cmath>
 #include <limits>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 
 const std::array<const char*, 3> RateUnitNames = {"Mbps", "Kbps", "bps"};
 
@@ -273,4 +274,4 @@ DigitPropertyModel& SharedDigitPropertyModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

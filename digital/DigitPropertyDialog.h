@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 enum DigitPropertyField : int { PropDots = 0, PropPosition = 1, PropRate = 2, PropFieldCount = 3 };
 enum RateUnit : int { UnitMbps = 0, UnitKbps = 1, UnitBps = 2 };
@@ -83,4 +83,4 @@ private:
 
 DigitPropertyModel& SharedDigitPropertyModel();
 
-}  // namespace digital
+}  // namespace quillon::digital

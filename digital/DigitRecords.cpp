@@ -7,7 +7,8 @@
 #include <limits>
 #include <sstream>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 
 std::array<DigitWaveRecord, DigitSlotCount> DigitWaves;
 std::array<bool, DigitSlotCount> DigitSlotUsed{};
@@ -223,4 +224,4 @@ std::optional<std::string> ValidateDigitDocument(const DigitWaveRecord& doc) {
     return std::nullopt;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

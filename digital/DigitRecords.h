@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace digital {
+namespace quillon::digital {
 
 using DigitSampleWord = std::int32_t;
 
@@ -238,4 +238,4 @@ void RenumberLines(DigitWaveRecord& doc);
 // SampleLength.
 std::optional<std::string> ValidateDigitDocument(const DigitWaveRecord& doc);
 
-}  // namespace digital
+}  // namespace quillon::digital

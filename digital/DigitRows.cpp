@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace digital {
+namespace quillon::digital {
 namespace {
 
 void ResizeSamples(DigitWaveRecord& d, std::int32_t length) {
@@ -332,4 +332,4 @@ void MoveDraggedRows(int slot) {
     WriteRows(d, rows);
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

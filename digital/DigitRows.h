@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // ---- Lengths ----
 // Lengthens every data-selected row (and expanded bus with data-selected
@@ -45,4 +45,4 @@ void SplitBus(int slot);
 // caller redraws.
 void MoveDraggedRows(int slot);
 
-}  // namespace digital
+}  // namespace quillon::digital

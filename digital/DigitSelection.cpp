@@ -5,7 +5,8 @@
 #include "digital/DigitStatus.h"
 #include "digital/DigitWindowPort.h"
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 namespace {
 
 // What lies on a document line: a row's head line, or member j of an
@@ -220,4 +221,4 @@ void SelectAllDigit(int slot) {
     RefreshDigitStatusBar();
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

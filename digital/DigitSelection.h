@@ -10,7 +10,7 @@
 // nothing.
 #include <optional>
 
-namespace digital {
+namespace quillon::digital {
 
 // The first model line k (1..LineCount) with y <= 30k; 0 below the last line
 // or with an empty model.
@@ -48,4 +48,4 @@ void SelectEntireFromWave(int slot, float y);
 // Select All: every row and member in list and data over 0 .. MaxDots-1.
 void SelectAllDigit(int slot);
 
-}  // namespace digital
+}  // namespace quillon::digital

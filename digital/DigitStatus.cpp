@@ -11,7 +11,8 @@
 #include <initializer_list>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 namespace {
 
 constexpr int MsgEditValue = 4, MsgSelectData = 8, MsgIdle = 9, MsgCreateFile = 50,
@@ -254,4 +255,4 @@ void UpdateWavePopupMenu() {
                     ListLineFromY(slot, d.PopupY) > 0 && d.RowCount > 0);
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -2,7 +2,7 @@
 // The main window's digital status bar and the enabled state of the digital
 // toolbar buttons and menus, all from the active digital document (the
 // active child window's tag less 10) and the clipboard flags.
-namespace digital {
+namespace quillon::digital {
 
 // Chooses and fills one status panel, in this priority: no digital document
 // (while the digital tool set is shown), point edit, find, a selection, the
@@ -30,4 +30,4 @@ void UpdateDigitChangeMenu();
 void UpdateListPopupMenu();
 void UpdateWavePopupMenu();
 
-}  // namespace digital
+}  // namespace quillon::digital

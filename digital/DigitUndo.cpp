@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <utility>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 namespace {
 
 constexpr int UndoFace = 111;
@@ -141,4 +142,4 @@ void ResumeDigitEdit() {
     AfterExchange(slot);
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -5,7 +5,7 @@
 // Undo exchanges the document with the copy and Resume exchanges them back:
 // the rows' content fields, the sample words, the counts, the channel mask and
 // the vertical window. Selections stay with the row positions.
-namespace digital {
+namespace quillon::digital {
 
 // Undo and Resume availability with the main window's buttons (faces 111
 // and 113 when they become available).
@@ -24,4 +24,4 @@ void BeginDigitEdit(int slot);
 void UndoDigitEdit();
 void ResumeDigitEdit();
 
-}  // namespace digital
+}  // namespace quillon::digital

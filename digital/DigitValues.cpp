@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 namespace {
 
 constexpr int PointEditOffFace = 124, PointEditOnFace = 125;
@@ -282,4 +283,4 @@ void FillChannelNameList() {
     Ui().SetListItems("cmbName", items, selected);
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

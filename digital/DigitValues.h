@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // ---- Values at the cursor ----
 // Stores every row's MemberValues and ValueText at CursorDot (0 at or beyond
@@ -61,4 +61,4 @@ void ToggleFindMode();
 // bus its members led by two blanks; EditName selected when listed.
 void FillChannelNameList();
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace digital {
+namespace quillon::digital {
 
 std::int32_t ComputeHorizontalPaging(int slot, std::int32_t dots, double zoom) {
     DigitWaveRecord& d = DigitWaves[slot];
@@ -156,4 +156,4 @@ void ResetDigitWaveAndToolbar(int slot) {
     UpdateDigitToolbar();
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -5,7 +5,7 @@
 // from the window port (DigitWindow()).
 #include <cstdint>
 
-namespace digital {
+namespace quillon::digital {
 
 // Horizontal paging of `dots` at `zoom` over the slot's wave picture: writes
 // ScrollStep (dots per page step, at least 1, enlarged until the page count
@@ -49,4 +49,4 @@ void InitDigitWaveRecord(int slot);
 void ResetDigitWave(int slot);             // both of the above
 void ResetDigitWaveAndToolbar(int slot);   // and the digital toolbar
 
-}  // namespace digital
+}  // namespace quillon::digital

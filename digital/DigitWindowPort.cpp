@@ -1,6 +1,6 @@
 #include "digital/DigitWindowPort.h"
 
-namespace digital {
+namespace quillon::digital {
 namespace {
 DigitWindowPort inertPort;
 DigitWindowPort* installed = &inertPort;
@@ -10,4 +10,4 @@ DigitWindowPort& DigitWindow() { return *installed; }
 
 void SetDigitWindowPort(DigitWindowPort* port) { installed = port ? port : &inertPort; }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -7,7 +7,7 @@
 // install a recording fake. All sizes are in pixels.
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 class DigitWindowPort {
 public:
@@ -41,4 +41,4 @@ DigitWindowPort& DigitWindow();
 // Installs a port; null restores the inert one. The caller keeps ownership.
 void SetDigitWindowPort(DigitWindowPort* port);
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 
@@ -355,4 +355,4 @@ EvaluateModel& SharedEvaluateModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

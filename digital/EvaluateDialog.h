@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace digital {
+namespace quillon::digital {
 
 enum EvaluateField : int {
     EvalStartValue = 0,  // CountStartValuetxt
@@ -114,4 +114,4 @@ private:
 // The one instance the dialog uses.
 EvaluateModel& SharedEvaluateModel();
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 
 namespace {
 
@@ -129,4 +130,4 @@ void FindEditOk() {
     }
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -7,7 +7,7 @@
 // empty box), so every window keeps its own.
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // txtName_Click: the name list shown over the box and filled.
 void FindEditNameClick();
@@ -26,4 +26,4 @@ void FindEditValueChanged(const std::string& text);
 // DigitFind_Edit_OkAresbtn_MouseClick (also Enter in the list and the boxes).
 void FindEditOk();
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <bit>
 
-namespace digital {
+namespace quillon::digital {
 
 namespace {
 
@@ -297,4 +297,4 @@ InsertNodeModel& SharedInsertNodeModel() {
     return model;
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

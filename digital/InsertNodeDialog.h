@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 enum InsertNodeField : int { NodeName = 0, NodeWidth = 1, NodeStart = 2, NodeFieldCount = 3 };
 
@@ -73,4 +73,4 @@ InsertNodeModel& SharedInsertNodeModel();
 // <n>, Please input again!".
 DialogOutcome RefuseChannelOverflow(int number);
 
-}  // namespace digital
+}  // namespace quillon::digital

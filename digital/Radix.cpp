@@ -1,6 +1,6 @@
 #include "digital/Radix.h"
 
-namespace digital {
+namespace quillon::digital {
 namespace {
 
 constexpr std::uint64_t LargestValue = 0xFFFFFFFFull;
@@ -105,4 +105,4 @@ std::string RadixValueText(int radix, int width, std::uint32_t value) {
     }
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

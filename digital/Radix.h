@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // Display radix of a row: the letter in front of its value text is "B",
 // "H", "O" or "U".
@@ -39,4 +39,4 @@ std::string ValueToBin(std::uint64_t value, int width);
 // and octal: one digit per started group; decimal: no leading zeros).
 std::string RadixValueText(int radix, int width, std::uint32_t value);
 
-}  // namespace digital
+}  // namespace quillon::digital

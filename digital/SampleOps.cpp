@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace digital::samples {
+namespace quillon::digital::samples {
+using namespace corvex;
 namespace {
 
 // The count cut to the words Samples holds from `first`; 0 when nothing of
@@ -59,4 +60,4 @@ int LevelAt(const DigitWaveRecord& d, std::int32_t dot, int bit) {
     return (d.Samples[static_cast<std::size_t>(dot)] >> bit) & 1;
 }
 
-}  // namespace digital::samples
+}  // namespace quillon::digital::samples

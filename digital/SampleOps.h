@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace digital::samples {
+namespace quillon::digital::samples {
 
 void SetLevel(DigitWaveRecord& d, std::int32_t first, std::int32_t count, int bit, int level);
 void Invert(DigitWaveRecord& d, std::int32_t first, std::int32_t count, int bit);
@@ -24,4 +24,4 @@ void CopyBits(const DigitSampleWord* source, std::int32_t sourceWords, DigitWave
 // The level of channel `bit` at `dot`; 0 outside Samples.
 int LevelAt(const DigitWaveRecord& d, std::int32_t dot, int bit);
 
-}  // namespace digital::samples
+}  // namespace quillon::digital::samples

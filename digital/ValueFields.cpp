@@ -1,12 +1,15 @@
 #include "digital/ValueFields.h"
 
+#include "core/Globals.h"
 #include "digital/Radix.h"
+#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
-namespace digital {
+namespace quillon::digital {
+using namespace core;
 
 namespace {
 
@@ -163,13 +166,6 @@ int StoredRadix(const std::string& text, int previous) {
 
 std::string WholeText(std::int64_t value) { return std::to_string(value); }
 
-}  // namespace digital
-
-#include "core/Globals.h"
-#include "platform/MessageBox.h"
-
-namespace digital {
-
 DialogOutcome RefuseAndAsk(const std::string& english, const std::string& chinese) {
     const bool english_ = LanguageIndex == LanguageEnglish;
     const platform::MsgAnswer a =
@@ -182,4 +178,4 @@ DialogOutcome RefuseEmptyValue() {
     return RefuseAndAsk("You have input the empty value , Please input again!", "  输入为空，请重新输入!");
 }
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace digital {
+namespace quillon::digital {
 
 // The bits of a value (1..16), its largest value 2^width - 1 and that value's
 // binary text (width "1" digits).
@@ -75,9 +75,9 @@ std::string WholeText(std::int64_t value);
 // its value). Surrounding blanks are skipped.
 std::optional<std::int64_t> ReadStoredWhole(const std::string& text);
 
-}  // namespace digital
+}  // namespace quillon::digital
 
-namespace digital {
+namespace quillon::digital {
 
 // How a dialog goes on after OK or a refusal: it stays open (the values as
 // entered), or it closes.
@@ -89,4 +89,4 @@ DialogOutcome RefuseAndAsk(const std::string& english, const std::string& chines
 // "You have input the empty value , Please input again!"
 DialogOutcome RefuseEmptyValue();
 
-}  // namespace digital
+}  // namespace quillon::digital

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 ArbitraryValueFrm::ArbitraryValueFrm(digital::ArbitraryValueModel& model, QWidget* parent)
     : DialogFrame(parent, "ArbitraryValueFrm", 3825, 2565), model_(model) {
@@ -66,4 +68,4 @@ void ArbitraryValueFrm::FieldEnter(int) {
         Sync();
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

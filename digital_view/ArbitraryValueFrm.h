@@ -6,7 +6,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class ArbitraryValueFrm : public platform::DialogFrame {
 public:
@@ -27,4 +27,4 @@ private:
     QComboBox* radix_ = nullptr;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 namespace {
 // Fields: name, left, top; each label stands above its field.
@@ -95,4 +97,4 @@ void CountFrm::FieldLeft(int field) {
     Sync();
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -6,7 +6,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class CountFrm : public platform::DialogFrame {
 public:
@@ -29,4 +29,4 @@ private:
     QComboBox* radix_ = nullptr;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

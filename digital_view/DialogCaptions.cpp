@@ -10,7 +10,9 @@
 #include <set>
 #include <string>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 namespace {
 QString FromView(std::string_view text) {
@@ -42,4 +44,4 @@ void ApplyDialogCaptions(platform::DialogFrame& form, const CaptionTable& table,
     form.TakeWindowTitleFrom(titleLabel);
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -4,13 +4,13 @@
 // the title label.
 #include "captions/CaptionTable.h"
 
-namespace platform {
+namespace quillon::platform {
 class DialogFrame;
 }
 
-namespace digital_view {
+namespace quillon::digital_view {
 
-void ApplyDialogCaptions(platform::DialogFrame& form, const CaptionTable& table, int language,
+void ApplyDialogCaptions(platform::DialogFrame& form, const captions::CaptionTable& table, int language,
                          const char* titleLabel);
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -16,6 +16,9 @@
 
 #include <QApplication>
 
+namespace quillon::digital_view {
+using namespace core;
+
 namespace {
 
 template <typename Model>
@@ -87,3 +90,5 @@ void SetArbitraryValueDialogShow(std::function<void(digital::ArbitraryValueModel
 void SetDigitPropertyDialogShow(std::function<void(digital::DigitPropertyModel&)> show) {
     Override<digital::DigitPropertyModel>() = std::move(show);
 }
+
+}  // namespace quillon::digital_view

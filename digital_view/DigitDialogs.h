@@ -7,13 +7,15 @@
 // the loaded model.
 #include <functional>
 
-namespace digital {
+namespace quillon::digital {
 class InsertNodeModel;
 class EvaluateModel;
 class CountModel;
 class DigitPropertyModel;
 class ArbitraryValueModel;
-}  // namespace digital
+}  // namespace quillon::digital
+
+namespace quillon::digital_view {
 
 // Insert Node or Bus in the mode InsertNodeBusMode / InsertNodePropertyMode
 // choose; both flags are clear again afterwards.
@@ -32,3 +34,5 @@ void SetEvaluateDialogShow(std::function<void(digital::EvaluateModel&)> show);
 void SetCountDialogShow(std::function<void(digital::CountModel&)> show);
 void SetArbitraryValueDialogShow(std::function<void(digital::ArbitraryValueModel&)> show);
 void SetDigitPropertyDialogShow(std::function<void(digital::DigitPropertyModel&)> show);
+
+}  // namespace quillon::digital_view

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace corvex;
 
 using namespace digital;
 
@@ -580,4 +581,4 @@ void DrawDigitListPicture(int slot, Surface& list) {
     }
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 using digital::DigitEntryRecord;
 using digital::DigitWaveRecord;
@@ -78,4 +78,4 @@ int MeasureListText(const std::string& text);
 // while a row is dragged, the drop marker.
 void DrawDigitListPicture(int slot, Surface& list);
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 using namespace digital;
 
@@ -496,4 +496,4 @@ MouseEffect PanelRelease(int slot, PanelMouseState& s, int button, float x, floa
     return e;
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

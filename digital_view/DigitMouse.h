@@ -9,7 +9,7 @@
 // set a pointer) is returned as an effect.
 #include <cstdint>
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 enum MouseButton : int { NoButton = 0, LeftButton = 1, RightButton = 2 };
 
@@ -92,4 +92,4 @@ MouseEffect PanelPress(int slot, PanelMouseState& s, int button, float x, float 
 MouseEffect PanelMove(int slot, PanelMouseState& s, int buttons, float x, float y, int width, int height);
 MouseEffect PanelRelease(int slot, PanelMouseState& s, int button, float x, float y, int width);
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -11,7 +11,9 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 DigitPropertyFrm::DigitPropertyFrm(digital::DigitPropertyModel& model, QWidget* parent)
     : DialogFrame(parent, "DigitPropertyFrm", 3765, 4005), model_(model) {
@@ -123,4 +125,4 @@ void DigitPropertyFrm::hideEvent(QHideEvent* event) {
     DialogFrame::hideEvent(event);
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

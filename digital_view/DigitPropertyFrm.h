@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QTimer;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class DigitPropertyFrm : public platform::DialogFrame {
 public:
@@ -33,4 +33,4 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

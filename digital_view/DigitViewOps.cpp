@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
 
 using namespace digital;
 
@@ -196,4 +197,4 @@ void DigitZoomDisable(int slot) {
     RefreshDigitStatusBar();
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -4,7 +4,7 @@
 // the three zoom commands. Plain code over the document and the window port.
 #include <cstdint>
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 // The view fitted to a resized wave picture: horizontal paging, the visible
 // lines with the vertical bar switched as the list needs, the list refreshed,
@@ -31,4 +31,4 @@ void DigitZoomIn(int slot);
 void DigitZoomOut(int slot);
 void DigitZoomDisable(int slot);
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

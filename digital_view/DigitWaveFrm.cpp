@@ -34,9 +34,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillon::digital_view {
 using namespace digital;
-
-namespace digital_view {
+using namespace core;
 
 namespace {
 constexpr int Twips = layout::ChildTwipsPerPixel;
@@ -232,15 +232,9 @@ DigitWindowServices& WindowServices() {
     return services;
 }
 
-}  // namespace digital_view
-
 // ---------------------------------------------------------------------------
 // DigitWaveFrm
 
-using digital_view::DigitPicture;
-using digital_view::StripIcon;
-using digital_view::ToPixels;
-using digital_view::Twips;
 
 DigitWaveFrm::DigitWaveFrm(QWidget* parent) : mdi::ChildWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -767,3 +761,5 @@ void DigitWaveFrm::SpeedTimer_Timer() {
     const int interval = digital_view::PageRepeatInterval(PageRepeatTicks);
     if (SpeedTimer->interval() != interval) SpeedTimer->setInterval(interval);
 }
+
+}  // namespace quillon::digital_view

@@ -25,7 +25,7 @@ class QTimer;
 class QToolButton;
 class QMdiArea;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 // A picture: a persistent image of its size, shown as it is, with the mouse
 // handed to callbacks in pixels of the picture (button and buttons held: 1
@@ -61,8 +61,6 @@ private:
     float bx1_ = 0, by1_ = 0, bx2_ = 0, by2_ = 0;
     platform::Rgb bandColour_ = 0;
 };
-
-}  // namespace digital_view
 
 class DigitWaveFrm : public mdi::ChildWindow, public mdi::ChildWindowQuery, public layout::DigitalWindowView {
     Q_OBJECT
@@ -171,8 +169,6 @@ private:
     bool inResize_ = false;
 };
 
-namespace digital_view {
-
 // The window of a digital slot: made (hidden, in the child area) when the
 // slot has none and `create` is set; null otherwise.
 DigitWaveFrm* DigitWindowOf(int slot, bool create);
@@ -209,4 +205,4 @@ DigitWindowServices& WindowServices();
 // the layout's window provider and the digital restore. Called once.
 void InstallDigitalWindowHooks(QMdiArea* area);
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

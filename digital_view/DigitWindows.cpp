@@ -28,9 +28,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillon::digital_view {
 using namespace digital;
-
-namespace digital_view {
+using namespace core;
+using namespace captions;
 
 namespace {
 QPointer<QMdiArea>& Area() {
@@ -288,4 +289,4 @@ void InstallDigitalWindowHooks(QMdiArea* area) {
     };
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

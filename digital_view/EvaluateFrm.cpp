@@ -14,7 +14,9 @@
 
 #include <cmath>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 using platform::TwipsRect;
 
@@ -176,4 +178,4 @@ void EvaluateFrm::paintEvent(QPaintEvent* event) {
     p.drawRect(TwipsRect(1410, 1560, 105, 2910));
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

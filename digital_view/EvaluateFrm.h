@@ -8,7 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class EvaluateFrm : public platform::DialogFrame {
 public:
@@ -37,4 +37,4 @@ private:
     platform::AresButton* thumb_ = nullptr;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-namespace digital_view {
+namespace quillon::digital_view {
+using namespace core;
+using namespace captions;
 
 using platform::TwipsRect;
 
@@ -84,4 +86,4 @@ void InsertNodeFrm::FieldLeft(int field) {
     Sync();
 }
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

@@ -6,7 +6,7 @@
 class QComboBox;
 class QLineEdit;
 
-namespace digital_view {
+namespace quillon::digital_view {
 
 class InsertNodeFrm : public platform::DialogFrame {
 public:
@@ -31,4 +31,4 @@ private:
     QComboBox* radix_ = nullptr;
 };
 
-}  // namespace digital_view
+}  // namespace quillon::digital_view

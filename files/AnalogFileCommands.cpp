@@ -18,6 +18,9 @@
 #include <optional>
 #include <utility>
 
+namespace quillon::files {
+using namespace core;
+
 namespace {
 
 using platform::MsgAnswer;
@@ -380,3 +383,5 @@ void InstallAnalogFileHooks() {
         return ImportScopeWaveFile(levels, period, vpp);
     };
 }
+
+}  // namespace quillon::files

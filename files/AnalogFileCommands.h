@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quillon::files {
+
 // Saves the document of an analog slot to its own file, asking for a name
 // (and before replacing an existing file) when it has none. True when the
 // file was written; the document is then named after the file and no longer
@@ -20,9 +22,11 @@ void OpenAnalogWave();
 
 // Writes a document as a file of the kind its name ends in, through a
 // temporary file; false with the reason (empty when already told) otherwise.
-bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
+bool WriteAnalogWaveFile(const core::AnalogWaveRecord& wave, const std::string& path,
                          std::string& reason);
 
 // Installs the file commands the window side calls through the window hooks
 // (the close question's save).
 void InstallAnalogFileHooks();
+
+}  // namespace quillon::files

@@ -27,6 +27,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quillon::files {
+using namespace core;
+using namespace corvex;
+
 const char* const AnalogTextIdentity =
     "Ostrand Technologies,Inc. Save analog waveform to text files.";
 const char* const AnalogCsvIdentity =
@@ -1563,3 +1567,5 @@ AnalogReadResult ReadAnalogFile(const std::string& path, AnalogFileKind kind) {
     r.Status = ReadStatus::Invalid;
     return r;
 }
+
+}  // namespace quillon::files

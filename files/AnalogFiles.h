@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quillon::files {
+
 enum class AnalogFileKind { None, Text, Csv, Arb };
 
 // The kind named by the last three characters of a file name, compared
@@ -56,8 +58,8 @@ public:
 
 // The text and CSV files of a document (the record is only read). Counts
 // above the record's arrays are limited to them. False when the sink failed.
-bool WriteAnalogTextFile(const AnalogWaveRecord& wave, ByteSink& sink);
-bool WriteAnalogCsvFile(const AnalogWaveRecord& wave, ByteSink& sink);
+bool WriteAnalogTextFile(const core::AnalogWaveRecord& wave, ByteSink& sink);
+bool WriteAnalogCsvFile(const core::AnalogWaveRecord& wave, ByteSink& sink);
 
 // The word count of a binary file for `dataDots` points (4096, 524288 or
 // MaxPoints; 1048576 when the wave is larger than the selected instrument).
@@ -66,8 +68,8 @@ std::int32_t ArbWordCount(std::int32_t dataDots);
 std::uint16_t ArbLevelCode(double level);
 // The words of the binary file (built by the Corvex library), zero-filled to
 // ArbWordCount. Empty when the wave has no point or the library failed.
-std::vector<std::int16_t> BuildArbWords(const AnalogWaveRecord& wave);
-bool WriteArbWaveFile(const AnalogWaveRecord& wave, ByteSink& sink);
+std::vector<std::int16_t> BuildArbWords(const core::AnalogWaveRecord& wave);
+bool WriteArbWaveFile(const core::AnalogWaveRecord& wave, ByteSink& sink);
 
 // ---- Readers ----
 // What a file gives a document.
@@ -79,8 +81,8 @@ struct AnalogFileData {
     std::int16_t Quantization = 0;
     std::int32_t LastIndex = 0;
     std::int32_t SegmentCount = 0;
-    std::vector<WavePoint> Points;        // MaxDots + 1 entries
-    std::vector<SegmentRecord> Segments;  // SegmentCount + 1 entries
+    std::vector<core::WavePoint> Points;        // MaxDots + 1 entries
+    std::vector<core::SegmentRecord> Segments;  // SegmentCount + 1 entries
     // The file's segment table was damaged and was replaced by one free
     // segment over all points.
     bool SegmentsReset = false;
@@ -92,7 +94,7 @@ enum class ReadStatus { Ok, Invalid, Unreadable };
 
 // The limit of the selected instrument that a refused file's value lies
 // outside (None: the file is malformed instead).
-using ReadLimit = WaveLimit;
+using ReadLimit = core::WaveLimit;
 
 struct AnalogReadResult {
     ReadStatus Status = ReadStatus::Invalid;
@@ -127,7 +129,9 @@ void SetTextReadSplit(const TextReadSplit& split);
 
 // Tests whether a segment table tiles points 0..dataDots-1 with lengths that
 // match their bounds and wave types of the known kinds.
-bool SegmentTableIsSound(const std::vector<SegmentRecord>& segments, std::int32_t count,
+bool SegmentTableIsSound(const std::vector<core::SegmentRecord>& segments, std::int32_t count,
                          std::int32_t dataDots);
 // One free segment over points 0..dataDots-1 (plus the spare entry).
-std::vector<SegmentRecord> SingleFreeSegment(std::int32_t dataDots);
+std::vector<core::SegmentRecord> SingleFreeSegment(std::int32_t dataDots);
+
+}  // namespace quillon::files

@@ -13,6 +13,9 @@
 #include <new>
 #include <utility>
 
+namespace quillon::files {
+using namespace core;
+
 using namespace digital;
 
 namespace {
@@ -216,3 +219,5 @@ void OpenDigitWave() {
     if (auto& show = DigitFileWindows().ShowOpenedDigitWave) show(slot, previous, path);
     DigitWindowReady = true;
 }
+
+}  // namespace quillon::files

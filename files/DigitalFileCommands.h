@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace quillon::files {
+
 // Saves the document of a digital slot (0..9) to its own file, asking for a
 // name first (and before replacing an existing file) while it has none. True
 // when the file was written: the document is then named after the file, no
@@ -38,3 +40,5 @@ DigitFileWindowHooks& DigitFileWindows();
 
 // The message shown when all ten digital windows are open.
 std::string DigitWindowLimitText();
+
+}  // namespace quillon::files

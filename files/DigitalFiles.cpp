@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+namespace quillon::files {
+using namespace core;
+
 using namespace digital;
 
 // ---------------------------------------------------------------------------
@@ -303,3 +306,5 @@ DigitalReadResult ReadDigitalPatternFile(const std::string& path) {
     result.Status = ReadStatus::Ok;
     return result;
 }
+
+}  // namespace quillon::files

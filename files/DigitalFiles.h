@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace quillon::files {
+
 // Limits the reader holds a file to. A document may be longer in samples and
 // rows than its length in dots (a paste grows it), so those have their own.
 constexpr std::int32_t MaxPatternDots = 1048576;
@@ -49,3 +51,5 @@ struct DigitalReadResult {
 // last 0) and RowCount + 1 rows (the last empty), with flags as true/false and
 // selections clear; the document passes ValidateDigitDocument.
 DigitalReadResult ReadDigitalPatternFile(const std::string& path);
+
+}  // namespace quillon::files

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace quillon::files {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,3 +32,5 @@ std::string FileDialogStartFolder() {
     if (UsableFolder(own)) return own.string();
     return beside.string();
 }
+
+}  // namespace quillon::files

@@ -4,8 +4,12 @@
 // the user's data folder.
 #include <string>
 
+namespace quillon::files {
+
 std::string FileDialogStartFolder();
 
 // Points the program's folder and the user's data folder elsewhere (tests);
 // empty texts restore them.
 void SetFileFolders(const std::string& programFolder, const std::string& userDataFolder);
+
+}  // namespace quillon::files

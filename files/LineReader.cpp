@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace quillon::files {
+
 LineReader::~LineReader() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -97,3 +99,5 @@ void LineReader::Take(const char* to, int lines) {
     begin_ = static_cast<std::size_t>(to - buffer_.data());
     line_ += lines;
 }
+
+}  // namespace quillon::files

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quillon::files {
+
 class LineReader {
 public:
     LineReader() = default;
@@ -50,3 +52,5 @@ private:
     int error_ = 0;
     int line_ = 0;
 };
+
+}  // namespace quillon::files

@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace quillon::files {
+using namespace core;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -251,3 +254,5 @@ bool FileExists(const std::string& path) {
     if (ec) return false;
     return fs::exists(st) && !fs::is_directory(st);
 }
+
+}  // namespace quillon::files

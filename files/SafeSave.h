@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace quillon::files {
+
 // `produce` writes the whole content into the sink it is given and returns
 // false when it could not. On failure `reason` tells why, nothing new is left
 // in the folder and the target is left as it was. A target that is
@@ -48,3 +50,5 @@ std::string PendingSaveName(const std::string& targetName);
 // (in the saving process when no child can be made, and on file systems
 // without unnamed files, which know "write", "sync" and "replace" only).
 void SetSaveStepHook(std::function<void(const char* step)> hook);
+
+}  // namespace quillon::files

@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quillon::files {
+using namespace core;
+
 namespace {
 constexpr std::size_t kHeaderSize = 272;
 constexpr std::size_t kReadLimit = 2000001;
@@ -214,3 +217,5 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
     vpp = trace.vpp;
     return true;
 }
+
+}  // namespace quillon::files

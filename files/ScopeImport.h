@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace quillon::files {
+
 struct ScopeTrace {
     std::vector<double> levels;  // sample / largest magnitude, index i = point i
     double period = 0.0;         // seconds covered by the samples taken
@@ -37,3 +39,5 @@ std::string ScopeRefusalText(ScopeParse why, std::int64_t declared = 0, std::int
 // Asks for a file, reads it and hands back its trace; false (and the trace
 // untouched) when cancelled or unusable, the reason told in a message box.
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
+
+}  // namespace quillon::files

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace layout {
+namespace quillon::layout {
+using namespace core;
 
 namespace {
 AnalogWindowProvider& Provider() {
@@ -71,4 +72,4 @@ void LayoutAnalogWindow(int slot, int previousSlot, bool maximized) {
     PlaceAnalogPictures(*w, slot);
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

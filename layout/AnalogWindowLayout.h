@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace layout {
+namespace quillon::layout {
 
 class AnalogWindowView {
 public:
@@ -77,4 +77,4 @@ void PlaceAnalogPictures(AnalogWindowView& window, int slot);
 double StripButtonLeft(AnalogWindowView::StripButton button, int widthTwips);
 constexpr double StripButtonTop = 2.0;
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -4,7 +4,8 @@
 #include "core/WaveBuffers.h"
 #include "layout/AnalogWindowLayout.h"
 
-namespace layout {
+namespace quillon::layout {
+using namespace core;
 
 namespace {
 std::function<void(int)>& DigitalRestore() {
@@ -37,4 +38,4 @@ void RestoreChildLayout(int slot, int kind) {
     hooks::RedrawAnalogWave(slot, true);
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

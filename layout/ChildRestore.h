@@ -5,7 +5,7 @@
 // drawing buffers and a full redraw.
 #include <functional>
 
-namespace layout {
+namespace quillon::layout {
 
 // kind 0: the analog window of `slot`; any other value: the digital window
 // of digital slot `slot`. A slot that holds no window is left alone.
@@ -15,4 +15,4 @@ void RestoreChildLayout(int slot, int kind);
 // windows are left alone).
 void SetDigitalChildRestore(std::function<void(int digitSlot)> restore);
 
-}  // namespace layout
+}  // namespace quillon::layout

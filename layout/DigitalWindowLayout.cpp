@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace layout {
+namespace quillon::layout {
+using namespace core;
 
 namespace {
 constexpr double Tw = ChildTwipsPerPixel;
@@ -114,4 +115,4 @@ void InstallDigitalRestore() {
     SetDigitalChildRestore([](int slot) { RestoreDigitalChild(slot); });
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-namespace layout {
+namespace quillon::layout {
 
 struct PixelBox {
     int x = 0, y = 0, w = 0, h = 0;
@@ -97,4 +97,4 @@ void SetDigitColumnSink(std::function<void(int slot, int name, int value)> sink)
 void RestoreDigitalChild(int slot);
 void InstallDigitalRestore();
 
-}  // namespace layout
+}  // namespace quillon::layout

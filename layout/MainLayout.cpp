@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace layout {
+namespace quillon::layout {
+using namespace core;
 
 namespace {
 FrameView* view = nullptr;
@@ -272,4 +273,4 @@ void SetMaximizeButtonPictures(bool maximized) {
         V().SetMaxButtonImages(1, 1, 2);
 }
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace layout {
+namespace quillon::layout {
 
 constexpr int TwipsPerPixel = 15;
 
@@ -106,4 +106,4 @@ void LayoutStatusLayer();
 void SetMaximizeButtonPictures(bool maximized);
 
 
-}  // namespace layout
+}  // namespace quillon::layout

@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 std::uint16_t LevelCode(double y) {
     double v = y;
@@ -217,4 +218,4 @@ std::string RenameCommand(const std::string& oldName, const std::string& newName
     return "DATA:REName " + oldName + " " + newName;
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

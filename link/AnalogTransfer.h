@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+namespace quillon::core {
 struct AnalogWaveRecord;
 struct WavePoint;
+}
 
-namespace qlink {
+namespace quillon::link {
 
 // The 14-bit code of a level (-1..1; outside and non-numbers clamped),
 // rounded half to even: 0 gives 8192.
@@ -31,7 +33,7 @@ void AppendDataBlock(std::vector<std::uint8_t>& out, std::string_view head, bool
 std::string_view AnalogBlockHead();
 // Builds the block of `n` points from `first` (codes little-endian) into
 // `out` (cleared first, its capacity kept).
-void BuildAnalogBlock(std::vector<std::uint8_t>& out, const WavePoint* points, std::size_t first,
+void BuildAnalogBlock(std::vector<std::uint8_t>& out, const core::WavePoint* points, std::size_t first,
                       std::size_t n, bool last);
 
 // The serial line budget for a baud rate: a quarter of it (half to even),
@@ -40,7 +42,7 @@ std::size_t CodeLineLength(std::int32_t baud);
 std::string_view AnalogLineHead();
 // Builds one code line from point `from` of `total` into `line` (capacity
 // kept); returns the number of points it carries (at least one).
-std::size_t BuildCodeLine(std::string& line, std::string_view head, const WavePoint* points,
+std::size_t BuildCodeLine(std::string& line, std::string_view head, const core::WavePoint* points,
                           std::size_t from, std::size_t total, std::size_t lineLength);
 
 // The point limit of the connected model family.
@@ -55,12 +57,12 @@ struct SaveProgressView {
 // The send to volatile memory, the copy to a named slot and the activation
 // of a stored wave (or "VOLATILE") with the wave's frequency and amplitude.
 // Each leaves CommError set after a failure.
-void SendAnalogWaveToInstrument(const AnalogWaveRecord& wave, int& saveProgress, const SaveProgressView& view);
+void SendAnalogWaveToInstrument(const core::AnalogWaveRecord& wave, int& saveProgress, const SaveProgressView& view);
 void CopyVolatileWave(const std::string& name);
-void ActivateUserWave(const AnalogWaveRecord& wave, const std::string& name);
+void ActivateUserWave(const core::AnalogWaveRecord& wave, const std::string& name);
 // The rename command of the connected family.
 std::string RenameCommand(const std::string& oldName, const std::string& newName);
 // The number text of APPLy:USER: up to 15 significant digits, "." always.
 std::string InstrumentNumber(double value);
 
-}  // namespace qlink
+}  // namespace quillon::link

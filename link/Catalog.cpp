@@ -10,7 +10,8 @@
 #include <charconv>
 #include <cmath>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 const std::array<const char*, 12> ReservedAnalogWaveNames = {
     "EXP_FALL", "EXP_RISE", "NEG_RAMP", "SINC", "CARDIAC", "VOLATILE",
@@ -235,4 +236,4 @@ int FillUserSlotList(int usedSlots, int slotCount, int remembered, std::vector<s
     return items.empty() ? -1 : index;
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The names of a quoted, comma-separated list, split as the instrument's
 // replies need (the text's last character is dropped first).
@@ -87,4 +87,4 @@ public:
 // Returns the chosen index (-1 for an empty list).
 int FillUserSlotList(int usedSlots, int slotCount, int remembered, std::vector<std::string>& items);
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cctype>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 bool attemptRunning = false;
@@ -151,4 +152,4 @@ void TimerConnect_Timer() {
     }
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

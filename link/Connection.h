@@ -4,7 +4,7 @@
 // the two Tool menu halves and the status animation.
 #include <string>
 
-namespace qlink {
+namespace quillon::link {
 
 // The 18-character maker field every identity reply begins with.
 inline constexpr const char* MakerIdentity = "Norn Waveform Inc.";
@@ -45,4 +45,4 @@ void TimerConnect_Timer();
 // The main window's captions (the shell installs ApplyMainWindowLanguage).
 void ApplyCaptionsAfterLinkChange();
 
-}  // namespace qlink
+}  // namespace quillon::link

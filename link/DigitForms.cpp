@@ -16,7 +16,9 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
+using namespace captions;
 
 namespace {
 QRect T(int x, int y, int w, int h) { return QRect(x, y, w, h); }
@@ -154,4 +156,4 @@ void RunUploadDigitDialog() {
     form.LoadAndRun();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

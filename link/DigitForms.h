@@ -11,7 +11,7 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 
-namespace qlink {
+namespace quillon::link {
 
 class SendDigitModel;
 class UploadDigitModel;
@@ -42,4 +42,4 @@ public:
 void RunSendDigitDialog();
 void RunUploadDigitDialog();
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -13,7 +13,8 @@
 #include <charconv>
 #include <cmath>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 using namespace digital;
 
@@ -161,4 +162,4 @@ void UploadDigitModel::LoadWave() {
     Notify();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The rate of a "DIGIT:RATE?" reply: a number with "." in every locale and
 // nothing after it but blanks and line ends; clamped into 1..2000000.
@@ -50,4 +50,4 @@ private:
     void Notify();
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

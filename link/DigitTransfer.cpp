@@ -15,7 +15,8 @@
 #include <cstring>
 #include <optional>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 using namespace digital;
 
@@ -525,4 +526,4 @@ std::vector<bool> SendDigitModel::SlotUsed() const {
     return used;
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The names a stored pattern may not take (compared exactly).
 extern const std::array<const char*, 9> ReservedDigitWaveNames;
@@ -125,4 +125,4 @@ private:
     bool nameValid_ = false;
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -8,7 +8,8 @@
 #include "link/LinkState.h"
 #include "platform/MessageBox.h"
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 bool English() { return LanguageIndex != 0; }
@@ -102,4 +103,4 @@ void MnuTool_InstrumenuSel_Click() {
     if (Dialogs().InstrumentSelect) Dialogs().InstrumentSelect();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

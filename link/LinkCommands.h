@@ -5,7 +5,7 @@
 // functions below (the Qt forms; tests install their own).
 #include <functional>
 
-namespace qlink {
+namespace quillon::link {
 
 struct LinkDialogs {
     std::function<void()> SendAnalog;
@@ -35,4 +35,4 @@ void MnuTool_Load_Click();
 void MnuTool_Com_Click();
 void MnuTool_InstrumenuSel_Click();
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -21,7 +21,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
+using namespace captions;
 
 namespace {
 FormDriver driver;
@@ -412,4 +414,4 @@ void RunInstrumentSelectDialog() {
     model.Unload();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

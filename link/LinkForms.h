@@ -12,7 +12,7 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 
-namespace qlink {
+namespace quillon::link {
 
 class SendAnalogModel;
 class UploadAnalogModel;
@@ -72,7 +72,7 @@ struct DownLoadLayout {
     int widthTwips, heightTwips;
     QRect strip;
     const char* stripName;  // null keeps the strip's own name
-    const CaptionTable& captions;
+    const captions::CaptionTable& captions;
 };
 
 template <class Model>
@@ -146,4 +146,4 @@ void SetFormDriver(FormDriver driver);
 // to the test driver.
 void RunLinkForm(LinkFrame& form, bool closeAtOnce);
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -8,7 +8,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-namespace qlink {
+namespace quillon::link {
+using namespace captions;
 
 LinkFrame::LinkFrame(const char* name, int widthTwips, int heightTwips)
     : platform::DialogFrame(nullptr, name, widthTwips, heightTwips) {}
@@ -88,4 +89,4 @@ void LinkFrame::closeEvent(QCloseEvent* event) {
     platform::DialogFrame::closeEvent(event);
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

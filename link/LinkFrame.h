@@ -12,14 +12,14 @@
 class QComboBox;
 class QRadioButton;
 
-namespace qlink {
+namespace quillon::link {
 
 class LinkFrame : public platform::DialogFrame {
 public:
     LinkFrame(const char* name, int widthTwips, int heightTwips);
 
     // Every control's fixed caption in a language (1 English, 0 Chinese).
-    void ApplyCaptions(const CaptionTable& table, int language, const char* titleLabel);
+    void ApplyCaptions(const captions::CaptionTable& table, int language, const char* titleLabel);
     // Whether the dialog may close now (false while a transfer runs).
     std::function<bool()> MayClose;
     // Shows the model's state.
@@ -45,4 +45,4 @@ protected:
     bool syncing_ = false;
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <charconv>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 int ParityDataBits = 0;
 std::string HandShake = "None";
@@ -183,4 +184,4 @@ void ResetLinkState() {
     ResetSerialState();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

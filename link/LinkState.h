@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 constexpr int IoUsb = 0;
 constexpr int IoGpib = 1;
@@ -88,4 +88,4 @@ std::string CutAtNul(const std::string& reply);
 // Puts the state of this header back to program start.
 void ResetLinkState();
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace qlink {
+namespace quillon::link {
 namespace {
 
 class QtSerialDevice : public SerialDevice {
@@ -112,4 +112,4 @@ void SetSystemSerialPortsSource(std::function<std::vector<std::string>()> source
     PortsSource() = std::move(source);
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

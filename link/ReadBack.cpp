@@ -15,7 +15,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 bool English() { return LanguageIndex != 0; }
@@ -316,4 +317,4 @@ void UploadAnalogModel::LoadWave() {
     Notify();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

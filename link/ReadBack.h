@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // The upload dialogs' catalogue split of a NUL-ended reply; names that are
 // no wave names are left out; at most `max` names. Nothing when the reply
@@ -71,4 +71,4 @@ private:
     void Notify();
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

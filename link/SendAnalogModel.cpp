@@ -11,7 +11,8 @@
 
 #include <optional>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 using platform::MsgAnswer;
@@ -297,4 +298,4 @@ std::vector<bool> SendAnalogModel::SlotUsed() const {
     return used;
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 class SendAnalogModel {
 public:
@@ -75,10 +75,10 @@ private:
     void ShowSaveProgress(bool show);
     bool Failed();
     void Notify();
-    const AnalogWaveRecord& Wave() const;
+    const core::AnalogWaveRecord& Wave() const;
 
     int slot_ = -1;
     bool nameValid_ = false;
 };
 
-}  // namespace qlink
+}  // namespace quillon::link

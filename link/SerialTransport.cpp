@@ -15,7 +15,8 @@
 
 #include <sys/stat.h>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 std::string RxBuffer;
 bool AwaitingReply = false;
@@ -224,4 +225,4 @@ void ResetSerialState() {
     simulatorFolder.clear();
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

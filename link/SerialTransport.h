@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 // A serial port as the transport uses it: raw 8N1, no handshaking.
 class SerialDevice {
@@ -82,4 +82,4 @@ void PumpSerial(int ms);
 
 void ResetSerialState();
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 int IndexOf(const std::vector<std::string>& list, const std::string& value) {
@@ -141,4 +142,4 @@ void InstrumentSelModel::Ok() {
 
 void InstrumentSelModel::Unload() { SaveInstrumentSetting(); }
 
-}  // namespace qlink
+}  // namespace quillon::link

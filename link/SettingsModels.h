@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 class CommSettingsModel {
 public:
@@ -67,4 +67,4 @@ public:
 std::string InstrumentNotice(int type);
 void SaveInstrumentSetting();
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace qlink {
+namespace quillon::link {
 
 namespace {
 TransferWindow* window = nullptr;
@@ -91,4 +91,4 @@ void TransferProgress::Count(TransferUnit unit, int done, int total) {
 
 bool TransferRunning() { return depth > 0; }
 
-}  // namespace qlink
+}  // namespace quillon::link

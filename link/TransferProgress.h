@@ -10,7 +10,7 @@
 // did.
 #include <string>
 
-namespace qlink {
+namespace quillon::link {
 
 enum class TransferStep {
     ReadingList,     // the instrument's list of waves or patterns
@@ -71,4 +71,4 @@ public:
 // Whether an exchange is under way (its window up).
 bool TransferRunning();
 
-}  // namespace qlink
+}  // namespace quillon::link

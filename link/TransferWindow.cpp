@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace qlink {
+namespace quillon::link {
+using namespace core;
 
 namespace {
 
@@ -122,4 +123,4 @@ TransferWindow& QtTransferWindow() { return Window(); }
 void InstallTransferWindow() { SetTransferWindow(&Window()); }
 QWidget* OpenTransferWindow() { return Window().Dialog(); }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace qlink {
+namespace quillon::link {
 
 // The window side of TransferProgress, installed for the running program.
 TransferWindow& QtTransferWindow();
@@ -18,4 +18,4 @@ void InstallTransferWindow();
 // "lblTransferStep" and "lblTransferCount", its bar "TransferBar".
 QWidget* OpenTransferWindow();
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -24,7 +24,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace qlink {
+namespace quillon::link {
 namespace {
 
 class UsbtmcDevice : public UsbDevice {
@@ -197,4 +197,4 @@ private:
 std::unique_ptr<UsbDevice> MakeUsbtmcDevice() { return std::make_unique<UsbtmcDevice>(); }
 std::unique_ptr<UsbDevice> MakeSocketUsbDevice() { return std::make_unique<SocketUsbDevice>(); }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <map>
 
-namespace qlink {
+namespace quillon::link {
 
 namespace fs = std::filesystem;
 
@@ -220,4 +220,4 @@ std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes, UsbBlockEnd* end) {
     return static_cast<std::int32_t>(n);
 }
 
-}  // namespace qlink
+}  // namespace quillon::link

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qlink {
+namespace quillon::link {
 
 struct UsbPiece {
     std::size_t count = 0;   // bytes delivered
@@ -79,4 +79,4 @@ constexpr std::size_t UsbReplyCap = 65536;
 constexpr std::size_t UsbBlockCap = 1048576;
 constexpr int UsbTimeoutMs = 5000;
 
-}  // namespace qlink
+}  // namespace quillon::link

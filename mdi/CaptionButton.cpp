@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace mdi {
+namespace quillon::mdi {
 
 namespace {
 constexpr QRgb Face = qRgb(212, 208, 200);
@@ -360,4 +360,4 @@ QImage ucCaptionButton::RenderButton(const QSize& size, CaptionBitmap bitmap, QR
     return img.copy(0, 0, w, h);
 }
 
-}  // namespace mdi
+}  // namespace quillon::mdi

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace mdi {
+namespace quillon::mdi {
 
 // A button face: the picture of an image list, which the caller keeps alive
 // (the control never copies or frees it). Null: an empty button.
@@ -102,4 +102,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace mdi
+}  // namespace quillon::mdi

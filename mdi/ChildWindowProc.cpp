@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <map>
 
-namespace mdi {
+namespace quillon::mdi {
+using namespace core;
 
 namespace {
 QPointer<QMdiArea> childArea;
@@ -498,4 +499,4 @@ void RestoreChildWindowProc(ChildWindow* window) {
     window->SetWindowProc(it->second);
 }
 
-}  // namespace mdi
+}  // namespace quillon::mdi

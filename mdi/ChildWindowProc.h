@@ -18,7 +18,7 @@
 class QMdiArea;
 class QPainter;
 
-namespace mdi {
+namespace quillon::mdi {
 
 // Message numbers of a child window (the classic numbers).
 enum ChildMessageId : int {
@@ -218,4 +218,4 @@ long ChildWindowProc(ChildWindow& window, ChildMessage& message, const ChildWndP
 enum class ActivationAction { None, SwitchToAnalog, SwitchToDigital, RefreshAnalog, RefreshDigit };
 ActivationAction ActivationActionFor(int activeTag, int lastActiveTag);
 
-}  // namespace mdi
+}  // namespace quillon::mdi

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace platform {
+namespace quillon::platform {
 
 int MouseButtonCode(Qt::MouseButtons buttons) {
     int code = 0;
@@ -182,4 +182,4 @@ bool AresButton::hasClickHandler() const {
            isSignalConnected(QMetaMethod::fromSignal(&AresButton::MouseUp));
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace platform {
+namespace quillon::platform {
 
 class AresButton : public QWidget {
     Q_OBJECT
@@ -87,4 +87,4 @@ private:
 int MouseButtonCode(Qt::MouseButtons buttons);
 int ShiftCode(Qt::KeyboardModifiers modifiers);
 
-}  // namespace platform
+}  // namespace quillon::platform

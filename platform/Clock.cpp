@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 bool instantSleep = false;
 std::int64_t sleptTotal = 0;
@@ -109,4 +109,4 @@ void SetInstantSleep(bool on) { instantSleep = on; }
 std::int64_t SleptMilliseconds() { return sleptTotal; }
 void ResetSleptMilliseconds() { sleptTotal = 0; }
 
-}  // namespace platform
+}  // namespace quillon::platform

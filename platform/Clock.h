@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace platform {
+namespace quillon::platform {
 
 // Waits `milliseconds`. While a modal wait runs (below) the wait keeps the
 // program's events going (painting, timers, the port) for its whole time and
@@ -45,4 +45,4 @@ void SetInstantSleep(bool on);
 std::int64_t SleptMilliseconds();
 void ResetSleptMilliseconds();
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -3,7 +3,7 @@
 // values the model code can hold without the drawing side.
 #include <cstdint>
 
-namespace platform {
+namespace quillon::platform {
 
 using Rgb = std::uint32_t;  // 0x00RRGGBB
 
@@ -26,4 +26,4 @@ struct Pen {
 // How pens, pixels and fills combine with what is there.
 enum class RasterOp { Copy, NotXor };
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace quillon::platform {
 
 CCursor::CCursor(std::unique_ptr<PointerConfiner> confiner) : confiner_(std::move(confiner)) {
     if (!confiner_) confiner_ = MakeGrabConfiner();
@@ -42,4 +42,4 @@ void SetCursorClipper(std::unique_ptr<CCursor> clipper) {
     Instance() = std::move(clipper);
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace quillon::platform {
 
 class CCursor {
 public:
@@ -35,4 +35,4 @@ private:
 CCursor* CursorClipper();
 void SetCursorClipper(std::unique_ptr<CCursor> clipper);
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-namespace platform {
+namespace quillon::platform {
 
 namespace {
 
@@ -57,9 +57,9 @@ void SetDialogButtonFaces(platform::AresButton* button, DialogButtonKind kind) {
 }
 
 void SetExitButtonFaces(platform::AresButton* button) {
-    button->setPictureNormal(platform::LoadBitmapResource(art::ExitNormal));
-    button->setPictureHover(platform::LoadBitmapResource(art::ExitHover));
-    button->setPictureDown(platform::LoadBitmapResource(art::ExitDown));
+    button->setPictureNormal(platform::LoadBitmapResource(resources::ExitNormal));
+    button->setPictureHover(platform::LoadBitmapResource(resources::ExitHover));
+    button->setPictureDown(platform::LoadBitmapResource(resources::ExitDown));
 }
 
 QImage DialogSkin(QSize size, int titleHeight) {
@@ -78,4 +78,4 @@ QImage DialogSkin(QSize size, int titleHeight) {
     return image;
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QSize>
 
-namespace platform {
+namespace quillon::platform {
 
 class AresButton;
 
@@ -18,4 +18,4 @@ void SetExitButtonFaces(platform::AresButton* button);
 // The skin that fills a dialog of that size, with its title strip.
 QImage DialogSkin(QSize size, int titleHeight);
 
-}  // namespace platform
+}  // namespace quillon::platform

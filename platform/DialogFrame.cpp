@@ -17,7 +17,7 @@
 #include <cmath>
 #include <functional>
 
-namespace platform {
+namespace quillon::platform {
 
 namespace {
 
@@ -264,4 +264,4 @@ void DialogFrame::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, DialogSkin(size(), titleHeight_));
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace platform {
+namespace quillon::platform {
 
 class AresButton;
 
@@ -92,4 +92,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace platform
+}  // namespace quillon::platform

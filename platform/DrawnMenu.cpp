@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMetaObject>
 
-namespace platform {
+namespace quillon::platform {
 
 void ApplyDrawnMenuLook(QMenu* menu) {
     QFont font(QStringList{"SimSun", "Noto Sans CJK SC", "Droid Sans Fallback", "DejaVu Sans"});
@@ -134,4 +134,4 @@ void MenuForm::trigger(const std::string& name) {
     handler();
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

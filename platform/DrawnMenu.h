@@ -16,7 +16,7 @@
 
 class QAction;
 
-namespace platform {
+namespace quillon::platform {
 
 struct MenuItemSpec {
     std::string name;                  // control name ("" for a separator)
@@ -87,4 +87,4 @@ private:
     std::function<void(QMenu*, const QPoint&)> recorder_;
 };
 
-}  // namespace platform
+}  // namespace quillon::platform

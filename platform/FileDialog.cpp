@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 FileDialogResponder& Responder() {
     static FileDialogResponder responder;
@@ -21,4 +21,4 @@ FileDialogResponder SetFileDialogResponder(FileDialogResponder responder) {
     return std::exchange(Responder(), std::move(responder));
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 struct FileDialogRequest {
     bool save = false;          // save dialog (else open)
@@ -28,4 +28,4 @@ std::optional<FileDialogResult> AskForFile(const FileDialogRequest& request);
 
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTranslator>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 char forced = '\0';
 std::string translationsOverride;
@@ -49,4 +49,4 @@ void UseQtLanguage(bool chinese) {
     delete catalogue;
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 // The user's decimal separator as one character ("." or ","), from the locale.
 char LocaleDecimalSeparator();
@@ -21,4 +21,4 @@ void UseQtLanguage(bool chinese);
 std::string QtTranslationsFolder();
 void SetQtTranslationsFolder(const std::string& folder);
 
-}  // namespace platform
+}  // namespace quillon::platform

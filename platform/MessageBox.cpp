@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 MessageResponder& Responder() {
     static MessageResponder responder;
@@ -27,4 +27,4 @@ MessageResponder SetMessageResponder(MessageResponder responder) {
     return std::exchange(Responder(), std::move(responder));
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

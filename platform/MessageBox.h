@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
@@ -27,4 +27,4 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& title = "Quill
 // Replaces the responder; returns the previous one.
 MessageResponder SetMessageResponder(MessageResponder responder);
 
-}  // namespace platform
+}  // namespace quillon::platform

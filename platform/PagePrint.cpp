@@ -12,7 +12,7 @@
 #include <memory>
 #include <utility>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 
 std::unique_ptr<QPrinter>& Printer() {
@@ -168,4 +168,4 @@ PrintDialogResponder SetPrintDialogResponder(PrintDialogResponder responder) {
     return std::exchange(Responder(), std::move(responder));
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -13,7 +13,7 @@
 class QPainter;
 class QPrinter;
 
-namespace platform {
+namespace quillon::platform {
 
 // ---- The shared printer ----
 
@@ -98,4 +98,4 @@ PrintDialogAnswer ShowPrintDialog(const PrintDialogRequest& request);
 // Replaces the responder; returns the previous one.
 PrintDialogResponder SetPrintDialogResponder(PrintDialogResponder responder);
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 std::string programOverride;
 std::string dataOverride;
@@ -38,4 +38,4 @@ std::string UserDataFolder() {
 void SetProgramFolder(const std::string& folder) { programOverride = folder; }
 void SetUserDataFolder(const std::string& folder) { dataOverride = folder; }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -2,7 +2,7 @@
 // Where the program lives and where it may keep the user's own files.
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 // The folder of the running executable, whatever the seams below say (the
 // libraries the program loads lie beside it).
@@ -17,4 +17,4 @@ std::string UserDataFolder();
 void SetProgramFolder(const std::string& folder);
 void SetUserDataFolder(const std::string& folder);
 
-}  // namespace platform
+}  // namespace quillon::platform

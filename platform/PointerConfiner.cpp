@@ -11,7 +11,7 @@
 #include <cstdlib>
 #endif
 
-namespace platform {
+namespace quillon::platform {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::unique_ptr<PointerConfiner> MakePlatformConfiner() {
     return MakeGrabConfiner();
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace quillon::platform {
 
 class PointerConfiner {
 public:
@@ -33,4 +33,4 @@ std::unique_ptr<PointerConfiner> MakePlatformConfiner();
 // The mouse-grab confiner, also used where X11 is not available.
 std::unique_ptr<PointerConfiner> MakeGrabConfiner();
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace quillon::platform {
 
 QString QtFilterFromPairs(const std::string& pairs) {
     QStringList parts = QString::fromStdString(pairs).split('|');
@@ -124,4 +124,4 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
     });
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

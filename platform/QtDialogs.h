@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace quillon::platform {
 
 // parentProvider gives the window the boxes are modal to (may return null).
 void InstallQtDialogs(QWidget* (*parentProvider)());
@@ -21,4 +21,4 @@ QWidget* DialogParent();
 // "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)".
 QString QtFilterFromPairs(const std::string& pairs);
 
-}  // namespace platform
+}  // namespace quillon::platform

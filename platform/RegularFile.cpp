@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 
 int ErrorForType(mode_t mode) {
@@ -86,4 +86,4 @@ std::string ReadErrorText(int error, bool chinese) {
     return std::strerror(error ? error : EIO);
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

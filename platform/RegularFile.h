@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 // The error code given for a path that names something other than a regular
 // file or a folder; it is no system error number.
@@ -33,4 +33,4 @@ bool IsRegularFileOrMissing(const std::string& path);
 // its own, in Chinese when `chinese` holds.
 std::string ReadErrorText(int error, bool chinese);
 
-}  // namespace platform
+}  // namespace quillon::platform

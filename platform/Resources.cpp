@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 struct Registry {
     std::map<int, ArtworkPainter> painters;
@@ -50,4 +50,4 @@ void RegisterIconResource(int id, ArtworkPainter painter) {
 }
 QImage LoadIconResource(int id) { return Load(Icons(), id); }
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace quillon::platform {
 
 using ArtworkPainter = std::function<QImage()>;
 
@@ -18,4 +18,4 @@ bool HasBitmapResource(int id);
 void RegisterIconResource(int id, ArtworkPainter painter);
 QImage LoadIconResource(int id);
 
-}  // namespace platform
+}  // namespace quillon::platform

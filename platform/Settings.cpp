@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace quillon::platform {
 namespace {
 std::string& FolderOverride() {
     static std::string folder;
@@ -138,4 +138,4 @@ double GetSettingDouble(const std::string& app, const std::string& section, cons
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

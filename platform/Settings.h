@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& defaultValue = "");
@@ -34,4 +34,4 @@ public:
 void SetSettingsFolder(const std::string& folder);
 std::string SettingsFolder();
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace quillon::platform {
 
 // One tool of the band: its picture above its caption, lit while the mouse
 // is over it and sunk while pressed.
@@ -184,4 +184,4 @@ void SideBar::onTopLevelChanged(bool floating) {
     }
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

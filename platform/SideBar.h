@@ -13,7 +13,7 @@
 class QVBoxLayout;
 class QLabel;
 
-namespace platform {
+namespace quillon::platform {
 
 class SideBarTool;
 
@@ -64,4 +64,4 @@ private:
 
 int DockPositionOf(Qt::DockWidgetArea area);
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace platform {
+namespace quillon::platform {
 
 Surface::Surface(int width, int height, Rgb fillColour)
     : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
@@ -134,4 +134,4 @@ bool Surface::saveBmp(const std::string& path) const {
     return image_.save(QString::fromStdString(path), "BMP");
 }
 
-}  // namespace platform
+}  // namespace quillon::platform

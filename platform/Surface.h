@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace quillon::platform {
 
 class Surface {
 public:
@@ -77,4 +77,4 @@ private:
     int fontPixels_ = 11;
 };
 
-}  // namespace platform
+}  // namespace quillon::platform

@@ -875,7 +875,7 @@ QImage HandPointer(bool open) {
 
 }  // namespace
 
-namespace art {
+namespace quillon::resources {
 
 // The skin's pieces are drawn once, by whichever thread asks first (see
 // PrepareMainWindowArtwork), and kept for the run.
@@ -1062,8 +1062,6 @@ void PrepareMainWindowArtwork() {
     for (const auto& face : DesignFaces()) platform::LoadBitmapResource(face.second);
 }
 
-}  // namespace art
-
 // Mouse pointers of the plot (32 x 32, transparent, black-edged white so
 // they show on the black plot): 101 a cross with a short line for line
 // drawing, 102 a pencil for hand drawing. The hot spot is kept in the texts
@@ -1110,34 +1108,34 @@ QImage HandDrawPointer() {
 void RegisterArtwork() {
     using platform::RegisterBitmapResource;
     // Faces that never change.
-    RegisterBitmapResource(art::FaceNewAnalog, NewAnalog);
-    RegisterBitmapResource(art::FaceNewDigital, NewDigital);
-    RegisterBitmapResource(art::FaceOpen, [] { return OpenFace(false); });
-    RegisterBitmapResource(art::FaceOpenDigital, [] { return OpenFace(true); });
-    RegisterBitmapResource(art::FaceSave, SaveFace);
-    RegisterBitmapResource(art::FacePrint, PrintFace);
-    RegisterBitmapResource(art::FaceCut, CutFace);
-    RegisterBitmapResource(art::FaceCopy, CopyFace);
+    RegisterBitmapResource(resources::FaceNewAnalog, NewAnalog);
+    RegisterBitmapResource(resources::FaceNewDigital, NewDigital);
+    RegisterBitmapResource(resources::FaceOpen, [] { return OpenFace(false); });
+    RegisterBitmapResource(resources::FaceOpenDigital, [] { return OpenFace(true); });
+    RegisterBitmapResource(resources::FaceSave, SaveFace);
+    RegisterBitmapResource(resources::FacePrint, PrintFace);
+    RegisterBitmapResource(resources::FaceCut, CutFace);
+    RegisterBitmapResource(resources::FaceCopy, CopyFace);
     RegisterBitmapResource(107, [] { return PasteFace(true); });
     RegisterBitmapResource(108, [] { return PasteFace(false); });
-    RegisterBitmapResource(art::FaceDelete, DeleteFace);
+    RegisterBitmapResource(resources::FaceDelete, DeleteFace);
     RegisterBitmapResource(111, UndoFace);
     RegisterBitmapResource(113, ResumeFace);
-    RegisterBitmapResource(art::FaceHelp, HelpFace);
-    RegisterBitmapResource(art::FaceZoomUndo, [] { return Face(ZoomSymbol(5)); });
-    RegisterBitmapResource(art::FaceZoomNot, [] { return Face(ZoomSymbol(6)); });
-    RegisterBitmapResource(art::FaceZoomIn, [] { return Face(ZoomSymbol(7)); });
-    RegisterBitmapResource(art::FaceZoomOut, [] { return Face(ZoomSymbol(8)); });
-    RegisterBitmapResource(art::FaceInsertNode, InsertNodeFace);
-    RegisterBitmapResource(art::FaceSort, [] { return SortFace(false); });
-    RegisterBitmapResource(art::FaceSortDescend, [] { return SortFace(true); });
-    RegisterBitmapResource(art::FaceBusToBranch, [] { return BusFace(true); });
-    RegisterBitmapResource(art::FaceBranchToBus, [] { return BusFace(false); });
-    RegisterBitmapResource(art::FaceExpandAll, [] { return TreeFace(true); });
-    RegisterBitmapResource(art::FaceCloseAll, [] { return TreeFace(false); });
-    RegisterBitmapResource(art::FaceLoad, [] { return LinkFace(false, false); });
-    RegisterBitmapResource(art::FaceLoadDigital, [] { return LinkFace(false, true); });
-    RegisterBitmapResource(art::FaceSend, [] { return LinkFace(true, false); });
+    RegisterBitmapResource(resources::FaceHelp, HelpFace);
+    RegisterBitmapResource(resources::FaceZoomUndo, [] { return Face(ZoomSymbol(5)); });
+    RegisterBitmapResource(resources::FaceZoomNot, [] { return Face(ZoomSymbol(6)); });
+    RegisterBitmapResource(resources::FaceZoomIn, [] { return Face(ZoomSymbol(7)); });
+    RegisterBitmapResource(resources::FaceZoomOut, [] { return Face(ZoomSymbol(8)); });
+    RegisterBitmapResource(resources::FaceInsertNode, InsertNodeFace);
+    RegisterBitmapResource(resources::FaceSort, [] { return SortFace(false); });
+    RegisterBitmapResource(resources::FaceSortDescend, [] { return SortFace(true); });
+    RegisterBitmapResource(resources::FaceBusToBranch, [] { return BusFace(true); });
+    RegisterBitmapResource(resources::FaceBranchToBus, [] { return BusFace(false); });
+    RegisterBitmapResource(resources::FaceExpandAll, [] { return TreeFace(true); });
+    RegisterBitmapResource(resources::FaceCloseAll, [] { return TreeFace(false); });
+    RegisterBitmapResource(resources::FaceLoad, [] { return LinkFace(false, false); });
+    RegisterBitmapResource(resources::FaceLoadDigital, [] { return LinkFace(false, true); });
+    RegisterBitmapResource(resources::FaceSend, [] { return LinkFace(true, false); });
 
     // Mode faces: off, on (and locked where a mode has one).
     RegisterBitmapResource(116, [] { return Face(SelectSymbol(true)); });
@@ -1180,26 +1178,28 @@ void RegisterArtwork() {
     RegisterBitmapResource(146, [] { return Face([](QPainter& p, const Ink& i) { Plug(p, i, true); }); });
     RegisterBitmapResource(147, [] { return Face([](QPainter& p, const Ink& i) { Plug(p, i, true); }, Look::On); });
     for (int f = 0; f < 4; ++f)
-        RegisterBitmapResource(art::ConnectStatusFirst + f, [f] { return ConnectStatus(f); });
+        RegisterBitmapResource(resources::ConnectStatusFirst + f, [f] { return ConnectStatus(f); });
 
     for (int t = 0; t < 15; ++t)
-        RegisterBitmapResource(art::FirstSideBarTool + t, [t] { return ToolPicture(t); });
+        RegisterBitmapResource(resources::FirstSideBarTool + t, [t] { return ToolPicture(t); });
 
-    RegisterBitmapResource(art::SplashPicture, SplashPictureImage);
-    RegisterBitmapResource(art::AboutPicture, AboutPictureImage);
-    RegisterBitmapResource(art::MenuButtonNormal, [] { return MenuButtonFace(0); });
-    RegisterBitmapResource(art::MenuButtonHover, [] { return MenuButtonFace(1); });
-    RegisterBitmapResource(art::MenuButtonDown, [] { return MenuButtonFace(2); });
-    RegisterBitmapResource(art::MinimizeNormal, [] { return SystemButton(Sys::Minimize, 0); });
-    RegisterBitmapResource(art::MinimizeHover, [] { return SystemButton(Sys::Minimize, 1); });
-    RegisterBitmapResource(art::MinimizeDown, [] { return SystemButton(Sys::Minimize, 2); });
-    RegisterBitmapResource(art::ExitNormal, [] { return SystemButton(Sys::Exit, 0); });
-    RegisterBitmapResource(art::ExitHover, [] { return SystemButton(Sys::Exit, 1); });
-    RegisterBitmapResource(art::ExitDown, [] { return SystemButton(Sys::Exit, 2); });
+    RegisterBitmapResource(resources::SplashPicture, SplashPictureImage);
+    RegisterBitmapResource(resources::AboutPicture, AboutPictureImage);
+    RegisterBitmapResource(resources::MenuButtonNormal, [] { return MenuButtonFace(0); });
+    RegisterBitmapResource(resources::MenuButtonHover, [] { return MenuButtonFace(1); });
+    RegisterBitmapResource(resources::MenuButtonDown, [] { return MenuButtonFace(2); });
+    RegisterBitmapResource(resources::MinimizeNormal, [] { return SystemButton(Sys::Minimize, 0); });
+    RegisterBitmapResource(resources::MinimizeHover, [] { return SystemButton(Sys::Minimize, 1); });
+    RegisterBitmapResource(resources::MinimizeDown, [] { return SystemButton(Sys::Minimize, 2); });
+    RegisterBitmapResource(resources::ExitNormal, [] { return SystemButton(Sys::Exit, 0); });
+    RegisterBitmapResource(resources::ExitHover, [] { return SystemButton(Sys::Exit, 1); });
+    RegisterBitmapResource(resources::ExitDown, [] { return SystemButton(Sys::Exit, 2); });
     platform::RegisterIconResource(101, LineDrawPointer);
     platform::RegisterIconResource(102, HandDrawPointer);
 
     // Pointers over the scroll thumbs of an analog window.
-    platform::RegisterIconResource(art::OpenHandPointer, [] { return HandPointer(true); });
-    platform::RegisterIconResource(art::ClosedHandPointer, [] { return HandPointer(false); });
+    platform::RegisterIconResource(resources::OpenHandPointer, [] { return HandPointer(true); });
+    platform::RegisterIconResource(resources::ClosedHandPointer, [] { return HandPointer(false); });
 }
+
+}  // namespace quillon::resources

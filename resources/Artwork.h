@@ -5,9 +5,9 @@
 
 #include <string>
 
-void RegisterArtwork();
+namespace quillon::resources {
 
-namespace art {
+void RegisterArtwork();
 
 // Faces of the toolbar buttons whose picture never changes with a state
 // (resource numbers of this program).
@@ -87,4 +87,4 @@ QImage StatusFiller();     // 800 x 52
 QImage StatusPanel();      // 765 x 52
 QImage Separator();        // 2 x 24
 
-}  // namespace art
+}  // namespace quillon::resources

@@ -12,7 +12,8 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 AboutTexts AboutTextsFor(int languageIndex) {
     if (languageIndex == LanguageChinese)
@@ -49,9 +50,9 @@ AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     auto* exit = new platform::AresButton(this);
     exit->setObjectName("ExitAresBtn");
     exit->setGeometry(240, 4, 18, 18);
-    exit->setPictureNormal(platform::LoadBitmapResource(art::ExitNormal));
-    exit->setPictureHover(platform::LoadBitmapResource(art::ExitHover));
-    exit->setPictureDown(platform::LoadBitmapResource(art::ExitDown));
+    exit->setPictureNormal(platform::LoadBitmapResource(resources::ExitNormal));
+    exit->setPictureHover(platform::LoadBitmapResource(resources::ExitHover));
+    exit->setPictureDown(platform::LoadBitmapResource(resources::ExitDown));
     connect(exit, &platform::AresButton::MouseClick, this, [this] { reject(); });
 
     projectVersion_ = MakeLabel(this, "lblProgVer", QRect(16, 44, 233, 17), "color: #7a2a10;");
@@ -99,7 +100,7 @@ bool AboutFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void AboutFrm::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, platform::LoadBitmapResource(art::AboutPicture));
+    p.drawImage(0, 0, platform::LoadBitmapResource(resources::AboutPicture));
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace shell {
+namespace quillon::shell {
 
 // The reveal rule: every press on the version text arms it when made with
 // the right button and disarms it otherwise; a double click reveals when armed.
@@ -52,4 +52,4 @@ private:
     QWidget* dragStrip_ = nullptr;
 };
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -14,7 +14,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 const std::vector<CommandWire>& AnalogModeCommandTable() {
     static const std::vector<CommandWire> table = {
@@ -166,4 +167,4 @@ void WireAnalogModeCommands(MainForm& form) {
     BindBoxes(form);
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

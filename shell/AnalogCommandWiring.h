@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace quillon::shell {
 
 class MainForm;
 
@@ -31,4 +31,4 @@ const std::vector<ArrayWire>& AnalogModeArrayTable();
 // of `form`.
 void WireAnalogModeCommands(MainForm& form);
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -14,6 +14,10 @@
 #include "platform/PagePrint.h"
 #include "core/InfoPanel.h"
 
+namespace quillon::shell {
+using namespace core;
+using namespace files;
+
 bool RefuseAtWindowLimit(int openCount) {
     if (openCount + 1 <= MaxAnalogWindows) return false;
     platform::ShowMessage(LanguageIndex == LanguageEnglish ? "Exceed maximum file numbers limit"
@@ -87,3 +91,5 @@ void RunPrint(bool preview) {
 void PrintViewCommand() { RunPrint(true); }
 void PrintCommand() { RunPrint(false); }
 void PrinterSetupCommand() { platform::PrinterSetup(); }
+
+}  // namespace quillon::shell

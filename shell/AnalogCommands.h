@@ -3,6 +3,8 @@
 // handlers run them: window limits, tool-set dispatch and the routine of the
 // owning subsystem.
 
+namespace quillon::shell {
+
 // New analog waveform: refuses an eleventh window, asks for the properties
 // and builds the window on OK.
 void NewAnalogWaveCommand();
@@ -78,3 +80,5 @@ void PrintViewCommand();
 void PrintCommand();
 // File > Printer Setup: the printer dialog; a cancel changes nothing.
 void PrinterSetupCommand();
+
+}  // namespace quillon::shell

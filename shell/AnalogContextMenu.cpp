@@ -8,7 +8,8 @@
 
 #include <QPointer>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 void PopAnalogContextMenu(platform::MenuForm* menus, bool selectMenu, int screenX, int screenY) {
     if (selectMenu)
@@ -26,4 +27,4 @@ void InstallAnalogContextMenu(platform::MenuForm* menus) {
     };
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

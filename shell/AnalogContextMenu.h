@@ -1,11 +1,11 @@
 #pragma once
 // The context menus of an analog wave's plot: the Idle menu, or the Select
 // menu while the wave has a selection, popped from the menu form.
-namespace platform {
+namespace quillon::platform {
 class MenuForm;
 }
 
-namespace shell {
+namespace quillon::shell {
 
 // Refreshes the chosen menu for the active wave, remembers its position on
 // the menu form's bar in PopupMenuPosition and pops it with its top-left
@@ -16,4 +16,4 @@ void PopAnalogContextMenu(platform::MenuForm* menus, bool selectMenu, int screen
 // calls.
 void InstallAnalogContextMenu(platform::MenuForm* menus);
 
-}  // namespace shell
+}  // namespace quillon::shell

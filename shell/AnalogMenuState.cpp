@@ -8,6 +8,9 @@
 #include <initializer_list>
 #include <set>
 
+namespace quillon::shell {
+using namespace core;
+
 namespace {
 constexpr int DigitTagBase = 10;
 constexpr int DigitSlotLimit = 10;
@@ -261,3 +264,5 @@ std::vector<std::string> AnalogMenuItemNames() {
         names.insert(item);
     return {names.begin(), names.end()};
 }
+
+}  // namespace quillon::shell

@@ -8,18 +8,20 @@
 #include <string>
 #include <vector>
 
+namespace quillon::shell {
+
 // The menus as data. `w` is the active analog window's record, null when no
 // analog window is open.
-ControlChanges FileMenuState(int editorMode, const AnalogWaveRecord* w,
+ControlChanges FileMenuState(int editorMode, const core::AnalogWaveRecord* w,
                              std::optional<int> digitRowCount /* none: no digital window */);
-ControlChanges EditMenuState(const AnalogWaveRecord* w, int clipPointCount);
-ControlChanges ViewMenuState(const AnalogWaveRecord* w);
-ControlChanges DrawMenuState(const AnalogWaveRecord* w);
-ControlChanges ReworkMenuState(const AnalogWaveRecord* w);
+ControlChanges EditMenuState(const core::AnalogWaveRecord* w, int clipPointCount);
+ControlChanges ViewMenuState(const core::AnalogWaveRecord* w);
+ControlChanges DrawMenuState(const core::AnalogWaveRecord* w);
+ControlChanges ReworkMenuState(const core::AnalogWaveRecord* w);
 // `someOpenWaveHasPoints`: an open analog window holds at least one point.
-ControlChanges MathMenuState(const AnalogWaveRecord* w, bool someOpenWaveHasPoints);
-ControlChanges IdlePopupMenuState(const AnalogWaveRecord& w);
-ControlChanges SelectPopupMenuState(const AnalogWaveRecord& w, int clipPointCount);
+ControlChanges MathMenuState(const core::AnalogWaveRecord* w, bool someOpenWaveHasPoints);
+ControlChanges IdlePopupMenuState(const core::AnalogWaveRecord& w);
+ControlChanges SelectPopupMenuState(const core::AnalogWaveRecord& w, int clipPointCount);
 
 // The drawn menu bar calls these before it pops the File, Edit, View, Draw,
 // Rework and Math menus (File in both tool sets, the others in the analog
@@ -37,3 +39,5 @@ void RefreshSelectPopupMenu();
 
 // Every menu item the routines above set.
 std::vector<std::string> AnalogMenuItemNames();
+
+}  // namespace quillon::shell

@@ -30,6 +30,9 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quillon::shell {
+using namespace core;
+
 namespace f = toolbar_face;
 
 namespace {
@@ -479,3 +482,5 @@ void SideBarToolClick(int tool) {
     }
     if (s.DigitSideBarTool) s.DigitSideBarTool(tool, doc);
 }
+
+}  // namespace quillon::shell

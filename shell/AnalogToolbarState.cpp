@@ -7,6 +7,9 @@
 #include <initializer_list>
 #include <set>
 
+namespace quillon::shell {
+using namespace core;
+
 namespace f = toolbar_face;
 
 namespace {
@@ -214,3 +217,5 @@ std::vector<std::string> AnalogToolbarControlNames() {
     for (int i = 0; i < StandardWaveButtons; ++i) names.insert(Indexed("WaveAresBtn", i));
     return {names.begin(), names.end()};
 }
+
+}  // namespace quillon::shell

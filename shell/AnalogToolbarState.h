@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace quillon::shell {
+
 // What to set on one control; unset members are left as they are.
 struct ControlChange {
     std::string control;
@@ -32,7 +34,7 @@ struct AnalogToolbarState {
 
 // The full refresh as data: `active` is the active analog window's record,
 // or null when no analog window is open.
-AnalogToolbarState ComputeAnalogToolbar(const AnalogWaveRecord* active, int clipPointCount);
+AnalogToolbarState ComputeAnalogToolbar(const core::AnalogWaveRecord* active, int clipPointCount);
 
 // The full refresh of every analog button from the active window's record.
 void RefreshAnalogToolbar();
@@ -64,3 +66,5 @@ void InstallAnalogToolbarHooks();
 
 // Every control name the routines above set.
 std::vector<std::string> AnalogToolbarControlNames();
+
+}  // namespace quillon::shell

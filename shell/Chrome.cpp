@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace shell {
+namespace quillon::shell {
 
 Picture::Picture(QWidget* parent, const QImage& picture, const char* name) : QWidget(parent) {
     if (name) setObjectName(name);
@@ -172,4 +172,4 @@ private:
 
 void MakeSizingEdge(QWidget* piece, Qt::Edges edges) { new EdgeGrip(piece, edges); }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace shell {
+namespace quillon::shell {
 
 // A picture box: shows its picture at its own size and keeps lines drawn on
 // it (its persistent image). Children stand on it by pixel position.
@@ -64,4 +64,4 @@ private:
 // pixels of the given outer edges start the platform's resize.
 void MakeSizingEdge(QWidget* piece, Qt::Edges edges);
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -16,7 +16,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 namespace {
 
@@ -123,4 +124,4 @@ void WireDigitalCommands(MainForm& form) {
     QObject::connect(ok, &platform::AresButton::MouseClick, ok, [](int) { digital::FindEditOk(); });
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

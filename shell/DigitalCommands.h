@@ -1,7 +1,7 @@
 #pragma once
 // The digital File > New command and the main window's digital find and
 // point-edit panel.
-namespace shell {
+namespace quillon::shell {
 
 class MainForm;
 
@@ -14,4 +14,4 @@ void NewDigitWaveCommand();
 // find and point-edit panel (picDigitFind_Edit) to their handlers.
 void WireDigitalCommands(MainForm& form);
 
-}  // namespace shell
+}  // namespace quillon::shell

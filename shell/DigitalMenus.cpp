@@ -18,7 +18,8 @@
 
 #include <cstring>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 using namespace digital;
 
@@ -206,4 +207,4 @@ void WireDigitalMenus(MainForm& form) {
         };
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -8,7 +8,7 @@
 // while no digital window in use is active.
 #include <functional>
 
-namespace shell {
+namespace quillon::shell {
 
 class MainForm;
 
@@ -35,12 +35,12 @@ void RunDigitRoutine(const char* routine);
 // digital services of the shared buttons and the side bar.
 void WireDigitalMenus(MainForm& form);
 
-}  // namespace shell
+}  // namespace quillon::shell
 
 #include "shell/AnalogCommandWiring.h"
 #include <vector>
 
-namespace shell {
+namespace quillon::shell {
 // The digital commands: each button and the menu items that run it.
 const std::vector<CommandWire>& DigitalCommandTable();
-}  // namespace shell
+}  // namespace quillon::shell

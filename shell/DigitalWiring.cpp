@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 void InstallDigitalServices() {
     ShellServices& s = Services();
@@ -43,4 +44,4 @@ int DigitRowCount(int digitSlot) {
     return digital::ValidDigitSlot(digitSlot) ? digital::DigitWaves[digitSlot].RowCount : 0;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

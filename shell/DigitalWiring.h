@@ -4,7 +4,7 @@
 // and the digital members of Hooks() that other subsystems call.
 #include <vector>
 
-namespace shell {
+namespace quillon::shell {
 
 void InstallDigitalServices();
 
@@ -13,4 +13,4 @@ void InstallDigitalServices();
 std::vector<int> OpenDigitSlots();
 int DigitRowCount(int digitSlot);
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -36,7 +36,8 @@
 #include <cmath>
 #include <iterator>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 using mdi::ChildArea;
 using mdi::ChildWindow;
@@ -289,9 +290,9 @@ void MainForm::BuildChrome() {
     menuLayer_ = new QWidget(this);
     menuLayer_->setObjectName("MenuLayerPic");
     Register("MenuLayerPic", menuLayer_);
-    menuMask_ = new Picture(menuLayer_, art::MenuLayerFiller(), "MenuMaskPic");
-    leftMnu_ = new Picture(menuLayer_, art::MenuLayerLeft(), "Leftmnupic");
-    rightMnu_ = new Picture(menuLayer_, art::MenuLayerRight(), "Rightmnupic");
+    menuMask_ = new Picture(menuLayer_, resources::MenuLayerFiller(), "MenuMaskPic");
+    leftMnu_ = new Picture(menuLayer_, resources::MenuLayerLeft(), "Leftmnupic");
+    rightMnu_ = new Picture(menuLayer_, resources::MenuLayerRight(), "Rightmnupic");
     Register("MenuMaskPic", menuMask_);
     Register("Leftmnupic", leftMnu_);
     Register("Rightmnupic", rightMnu_);
@@ -316,9 +317,9 @@ void MainForm::BuildChrome() {
     for (int i = 0; i < 9; ++i) {
         auto* b = MakeButton(leftMnu_, "MnuBtnAresBtn", i);
         b->resize(52, 25);
-        b->setPictureNormal(platform::LoadBitmapResource(art::MenuButtonNormal));
-        b->setPictureHover(platform::LoadBitmapResource(art::MenuButtonHover));
-        b->setPictureDown(platform::LoadBitmapResource(art::MenuButtonDown));
+        b->setPictureNormal(platform::LoadBitmapResource(resources::MenuButtonNormal));
+        b->setPictureHover(platform::LoadBitmapResource(resources::MenuButtonHover));
+        b->setPictureDown(platform::LoadBitmapResource(resources::MenuButtonDown));
         b->setCaption(kMenuButtonCaptions[i]);
         b->setCaptionColour(Qt::white);
         b->setFocusPolicy(Qt::NoFocus);
@@ -342,22 +343,22 @@ void MainForm::BuildChrome() {
         }
         return b;
     };
-    auto* minimize = windowButton("MinimizeAbtn", 24, art::MinimizeNormal, art::MinimizeHover, art::MinimizeDown);
+    auto* minimize = windowButton("MinimizeAbtn", 24, resources::MinimizeNormal, resources::MinimizeHover, resources::MinimizeDown);
     auto* maximize = windowButton("MaxAbtn", 44, 0, 0, 0);
-    auto* exit = windowButton("ExitAbtn", 64, art::ExitNormal, art::ExitHover, art::ExitDown);
+    auto* exit = windowButton("ExitAbtn", 64, resources::ExitNormal, resources::ExitHover, resources::ExitDown);
     minimize->setToolTip("Minimize");
     maximize->setToolTip("Maximize");
     exit->setToolTip("Exit");
-    maximize->setPictureNormal(art::SystemButtonImage(1));
-    maximize->setPictureHover(art::SystemButtonImage(1));
-    maximize->setPictureDown(art::SystemButtonImage(2));
+    maximize->setPictureNormal(resources::SystemButtonImage(1));
+    maximize->setPictureHover(resources::SystemButtonImage(1));
+    maximize->setPictureDown(resources::SystemButtonImage(2));
     connect(minimize, &platform::AresButton::MouseClick, this, [this] { MinimizeAbtn_MouseClick(*this); });
     connect(maximize, &platform::AresButton::MouseClick, this, [this] { MaxAbtn_MouseClick(*this); });
     connect(exit, &platform::AresButton::MouseClick, this, [this] { close(); });
     auto* status = new QLabel(rightMnu_);
     status->setObjectName("imgConnectStatus");
     status->setGeometry(39, 56, 16, 16);
-    status->setPixmap(QPixmap::fromImage(platform::LoadBitmapResource(art::ConnectStatusFirst)));
+    status->setPixmap(QPixmap::fromImage(platform::LoadBitmapResource(resources::ConnectStatusFirst)));
     status->hide();
     Register("imgConnectStatus", status);
 
@@ -365,13 +366,13 @@ void MainForm::BuildChrome() {
     upLayer_ = new QWidget(this);
     upLayer_->setObjectName("upkuanglayer");
     Register("upkuanglayer", upLayer_);
-    Register("upkuangmaskpic", new Picture(upLayer_, art::TopBorderFiller(), "upkuangmaskpic"));
-    Register("upkuangrightpic", new Picture(upLayer_, art::TopBorderRight(), "upkuangrightpic"));
-    Register("upkuangleftpic", new Picture(upLayer_, art::TopBorderLeft(), "upkuangleftpic"));
+    Register("upkuangmaskpic", new Picture(upLayer_, resources::TopBorderFiller(), "upkuangmaskpic"));
+    Register("upkuangrightpic", new Picture(upLayer_, resources::TopBorderRight(), "upkuangrightpic"));
+    Register("upkuangleftpic", new Picture(upLayer_, resources::TopBorderLeft(), "upkuangleftpic"));
 
     // Side borders.
-    leftKuang_ = new Picture(this, art::SideBorder(true), "leftkuang");
-    rightKuang_ = new Picture(this, art::SideBorder(false), "rightkuang");
+    leftKuang_ = new Picture(this, resources::SideBorder(true), "leftkuang");
+    rightKuang_ = new Picture(this, resources::SideBorder(false), "rightkuang");
     Register("leftkuang", leftKuang_);
     Register("rightkuang", rightKuang_);
     MakeSizingEdge(leftKuang_, Qt::LeftEdge);
@@ -391,7 +392,7 @@ void MainForm::BuildChrome() {
     for (int i = 0; i < 9; ++i) {
         auto* b = MakeButton(wavecut, "WaveAresBtn", i);
         b->setGeometry(6, 6 + 46 * i, 64, 44);
-        b->setPictureNormal(platform::LoadBitmapResource(art::FirstSideBarTool + i));
+        b->setPictureNormal(platform::LoadBitmapResource(resources::FirstSideBarTool + i));
     }
     wavecutLayer_->hide();
 
@@ -399,9 +400,9 @@ void MainForm::BuildChrome() {
     dnLayer_ = new QWidget(this);
     dnLayer_->setObjectName("dnkuanglayerpic");
     Register("dnkuanglayerpic", dnLayer_);
-    Register("dnkuangmaskpic", new Picture(dnLayer_, art::BottomBorderFiller(), "dnkuangmaskpic"));
-    Register("dnkuangrightpic", new Picture(dnLayer_, art::BottomBorderRight(), "dnkuangrightpic"));
-    Register("dnkuangleftpic", new Picture(dnLayer_, art::BottomBorderLeft(), "dnkuangleftpic"));
+    Register("dnkuangmaskpic", new Picture(dnLayer_, resources::BottomBorderFiller(), "dnkuangmaskpic"));
+    Register("dnkuangrightpic", new Picture(dnLayer_, resources::BottomBorderRight(), "dnkuangrightpic"));
+    Register("dnkuangleftpic", new Picture(dnLayer_, resources::BottomBorderLeft(), "dnkuangleftpic"));
 
     // The child-window area with the side bar beside it.
     inner_ = new QMainWindow(this);
@@ -422,7 +423,7 @@ void MainForm::BuildToolbar() {
         std::string name = place.control;
         int design = place.analog >= 0 ? place.analog : place.digital;
         if (name.rfind("Seprator(", 0) == 0) {
-            auto* sep = new Picture(leftMnu_, art::Separator(), name.c_str());
+            auto* sep = new Picture(leftMnu_, resources::Separator(), name.c_str());
             sep->move(design, place.top);
             Register(name, sep);
             continue;
@@ -430,7 +431,7 @@ void MainForm::BuildToolbar() {
         auto* b = MakeButton(leftMnu_, name);
         b->setGeometry(design, place.top, 24, 24);
         b->setFocusPolicy(Qt::NoFocus);
-        if (int face = art::DesignFace(name)) b->setPictureNormal(platform::LoadBitmapResource(face));
+        if (int face = resources::DesignFace(name)) b->setPictureNormal(platform::LoadBitmapResource(face));
         auto tip = DesignToolTips().find(name);
         if (tip != DesignToolTips().end()) b->setToolTip(tip->second);
     }
@@ -441,12 +442,12 @@ void MainForm::BuildStatusLayer() {
     stateLayer_ = new QWidget(this);
     stateLayer_->setObjectName("statelayerpic");
     Register("statelayerpic", stateLayer_);
-    Register("statemaskpic", new Picture(stateLayer_, art::StatusFiller(), "statemaskpic"));
-    Register("Leftstatepic", new Picture(stateLayer_, art::StatusLeft(), "Leftstatepic"));
+    Register("statemaskpic", new Picture(stateLayer_, resources::StatusFiller(), "statemaskpic"));
+    Register("Leftstatepic", new Picture(stateLayer_, resources::StatusLeft(), "Leftstatepic"));
     MakeSizingEdge(stateLayer_, Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge);
     MakeSizingEdge(dnLayer_, Qt::LeftEdge | Qt::RightEdge);
     // The panels share one ground picture, drawn once.
-    const QImage ground = art::StatusPanel();
+    const QImage ground = resources::StatusPanel();
     for (const PanelDesign& design : kPanels) {
         auto* panel = new Picture(stateLayer_, ground, design.panel);
         Register(design.panel, panel);
@@ -492,9 +493,9 @@ void MainForm::BuildTypedPanels() {
         for (int k = 0; k < 2; ++k) {
             platform::AresButton* b = MakeButton(parent, names[k], pair);
             b->setGeometry(x, 12 + 14 * k, 24, 14);
-            b->setPictureNormal(platform::LoadBitmapResource(art::MenuButtonHover));
-            b->setPictureHover(platform::LoadBitmapResource(art::MenuButtonDown));
-            b->setPictureDown(platform::LoadBitmapResource(art::MenuButtonDown));
+            b->setPictureNormal(platform::LoadBitmapResource(resources::MenuButtonHover));
+            b->setPictureHover(platform::LoadBitmapResource(resources::MenuButtonDown));
+            b->setPictureDown(platform::LoadBitmapResource(resources::MenuButtonDown));
             b->setCaption(texts[k]);
             b->setCaptionColour(Qt::white);
             QFont font = b->font();
@@ -507,9 +508,9 @@ void MainForm::BuildTypedPanels() {
     auto okButton = [this](QWidget* parent, const char* name, int index, int x) {
         platform::AresButton* b = MakeButton(parent, name, index);
         b->setGeometry(x, 13, 40, 26);
-        b->setPictureNormal(platform::LoadBitmapResource(art::MenuButtonHover));
-        b->setPictureHover(platform::LoadBitmapResource(art::MenuButtonDown));
-        b->setPictureDown(platform::LoadBitmapResource(art::MenuButtonDown));
+        b->setPictureNormal(platform::LoadBitmapResource(resources::MenuButtonHover));
+        b->setPictureHover(platform::LoadBitmapResource(resources::MenuButtonDown));
+        b->setPictureDown(platform::LoadBitmapResource(resources::MenuButtonDown));
         b->setCaption("OK");
         b->setCaptionColour(Qt::white);
         b->setFocusPolicy(Qt::StrongFocus);
@@ -639,7 +640,7 @@ void MainForm::BuildSideBar() {
     Register("ActiveBar21", sideBar_);
     for (int i = 0; i < 15; ++i)
         sideBar_->addTool(kSideBarTools[i].name, kSideBarTools[i].caption,
-                          platform::LoadBitmapResource(art::FirstSideBarTool + i));
+                          platform::LoadBitmapResource(resources::FirstSideBarTool + i));
     for (int i = 9; i < 15; ++i) sideBar_->setToolVisible(i, false);
     sideBar_->setBandCaption("Standard Waveform");
     inner_->addDockWidget(Qt::LeftDockWidgetArea, sideBar_);
@@ -935,9 +936,9 @@ void MainForm::DrawLine(const std::string& picture, int x1, int y1, int x2, int 
 
 void MainForm::SetMaxButtonImages(int normal, int hover, int pressed) {
     if (platform::AresButton* b = Button("MaxAbtn")) {
-        b->setPictureNormal(art::SystemButtonImage(normal));
-        b->setPictureHover(art::SystemButtonImage(hover));
-        b->setPictureDown(art::SystemButtonImage(pressed));
+        b->setPictureNormal(resources::SystemButtonImage(normal));
+        b->setPictureHover(resources::SystemButtonImage(hover));
+        b->setPictureDown(resources::SystemButtonImage(pressed));
         b->setToolTip(normal == 3 ? "Restore" : "Maximize");
     }
 }
@@ -993,4 +994,4 @@ void MainForm::StartMove() {
     // point, so that a double click still arrives.
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -21,13 +21,13 @@ class QTimer;
 class QLabel;
 class QAction;
 
-namespace platform {
+namespace quillon::platform {
 class AresButton;
 class SideBar;
 class MenuForm;
-}  // namespace platform
+}  // namespace quillon::platform
 
-namespace shell {
+namespace quillon::shell {
 
 class Picture;
 
@@ -131,17 +131,17 @@ private:
     platform::MenuForm* ownMenus_ = nullptr;
     QTimer* timerConnect_ = nullptr;
     QTimer* timerOut_ = nullptr;
-    ControlPort* port_ = nullptr;
+    core::ControlPort* port_ = nullptr;
     bool arranging_ = false;
 };
 
 // The Qt side of the control port: finds the main window's controls and the
 // menu items by their names. A name that is none is reported on the warning
 // output, once per name, and the call does nothing (Enabled answers true).
-ControlPort* MakeControlPort(MainForm& form);
+core::ControlPort* MakeControlPort(MainForm& form);
 
 // Every name a control port has been asked for that named no control of its
 // window, each once, in the order they were first asked for.
 std::vector<std::string> UnknownControlNames();
 
-}  // namespace shell
+}  // namespace quillon::shell

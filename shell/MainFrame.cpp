@@ -3,7 +3,8 @@
 #include "core/Globals.h"
 #include "platform/MessageBox.h"
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 float CaptionPressX = 0.0f, CaptionPressY = 0.0f;
 
@@ -99,4 +100,4 @@ void MDIForm_Resize(MainFrameWindow& window) {
     inResize = false;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

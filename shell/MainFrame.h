@@ -5,7 +5,7 @@
 // FrameView, so they run the same against the real window and a fake.
 #include "layout/MainLayout.h"
 
-namespace shell {
+namespace quillon::shell {
 
 // Size limits of the main window, in twips.
 constexpr int MinMainWidth = 12000;
@@ -46,4 +46,4 @@ void ApplyMaximizeGeometry(MainFrameWindow& window);
 // The warning shown when the screen is larger than the program supports.
 const char* LargeScreenWarning(int languageIndex);
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -15,7 +15,8 @@
 
 #include <future>
 
-namespace shell {
+namespace quillon::shell {
+using namespace resources;
 
 FlashFrm::FlashFrm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("FlashFrm");
@@ -29,7 +30,7 @@ FlashFrm::FlashFrm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
 
 void FlashFrm::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, platform::LoadBitmapResource(art::SplashPicture));
+    p.drawImage(0, 0, platform::LoadBitmapResource(resources::SplashPicture));
 }
 
 void FlashFrm::mousePressEvent(QMouseEvent*) { close(); }
@@ -49,7 +50,7 @@ public:
         QThreadPool* pool = QThreadPool::globalInstance();
         if (pool->maxThreadCount() < 2) pool->setMaxThreadCount(2);
         pool->start([this] {
-            art::PrepareMainWindowArtwork();
+            resources::PrepareMainWindowArtwork();
             done_.set_value();
         });
     }
@@ -99,4 +100,4 @@ int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
     return result;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

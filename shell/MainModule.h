@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace shell {
+namespace quillon::shell {
 
 // `FlashFrm`: the splash, a borderless picture centred on the screen; any
 // press on it removes it.
@@ -25,4 +25,4 @@ class MainForm;
 // the services of the other subsystems.
 int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire = {});
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace quillon::shell {
+
 // Builds a main window (not shown) to read its controls; needs a running
 // QApplication.
 std::vector<std::string> MainWindowControlNames();
+
+}  // namespace quillon::shell

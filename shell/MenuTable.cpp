@@ -1,6 +1,6 @@
 #include "shell/MenuTable.h"
 
-namespace shell {
+namespace quillon::shell {
 
 namespace {
 using platform::MenuItemSpec;
@@ -192,4 +192,4 @@ MenuButtonTarget MenuForButton(int index, int editorMode) {
     return t;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace shell {
+namespace quillon::shell {
 
 // Positions of the menu form's bar.
 enum MenuPosition {
@@ -35,4 +35,4 @@ struct MenuButtonTarget {
 // What a click on drawn menu button `index` (0..8) pops in a tool set.
 MenuButtonTarget MenuForButton(int index, int editorMode);
 
-}  // namespace shell
+}  // namespace quillon::shell

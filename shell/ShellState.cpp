@@ -2,10 +2,11 @@
 
 #include "mdi/ChildWindowProc.h"
 
+namespace quillon::shell {
+using namespace core;
+
 std::string HelpFilePath;
 int PopupMenuPosition = -1;
-
-namespace shell {
 
 ShellServices& Services() {
     static ShellServices services;
@@ -65,4 +66,4 @@ void ResetShellState() {
     Services() = ShellServices{};
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

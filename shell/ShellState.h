@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+namespace quillon::shell {
+
 // The help file set at start-up (the English one beside the program).
 extern std::string HelpFilePath;
 // The position on the menu form's bar of the menu popped last (-1 none).
 extern int PopupMenuPosition;
-
-namespace shell {
 
 // Finding VISA resources, as the start-up search uses it. Status values
 // follow VISA: negative is an error.
@@ -72,9 +72,9 @@ struct ShellServices {
 
 ShellServices& Services();
 // The name of every ShellServices entry and whether it is installed now.
-std::vector<HookState> ServiceStates();
+std::vector<core::HookState> ServiceStates();
 
 // Puts the state of this header back to its start (services removed).
 void ResetShellState();
 
-}  // namespace shell
+}  // namespace quillon::shell

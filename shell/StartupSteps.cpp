@@ -4,7 +4,8 @@
 #include "platform/Locale.h"
 #include "platform/Settings.h"
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 void ApplyDigitalFeatureFlag(bool enabled) {
     if (enabled) return;
@@ -45,4 +46,4 @@ std::optional<std::string> FindUsbInstrument(VisaResourceFinder& visa) {
 
 char DecimalSeparatorFromLocale() { return platform::LocaleDecimalSeparator(); }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace shell {
+namespace quillon::shell {
 
 // Hides the digital New and Open buttons and menu items while the feature
 // is off; does nothing when it is on.
@@ -29,4 +29,4 @@ std::optional<std::string> FindUsbInstrument(VisaResourceFinder& visa);
 // writes it.
 char DecimalSeparatorFromLocale();
 
-}  // namespace shell
+}  // namespace quillon::shell

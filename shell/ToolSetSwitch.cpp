@@ -7,7 +7,8 @@
 #include "shell/AnalogToolbarState.h"
 #include "shell/ShellState.h"
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 namespace {
 bool IsDigitalTag(int tag) { return tag >= 10; }
@@ -79,4 +80,4 @@ void SwitchEditorMode(int mode) {
     EditorMode = mode;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -4,7 +4,7 @@
 // menu buttons, the status panels and the toolbar arrangement.
 #include <string>
 
-namespace shell {
+namespace quillon::shell {
 
 // Side-bar controls as the control port names them: the band caption is the
 // caption of "ActiveBar21"; tool i is "ActiveBar21.Tool(i)".
@@ -19,4 +19,4 @@ void SwitchEditorMode(int mode);
 void EnterDigitMode();
 void EnterAnalogMode();
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 const std::array<BoxSpec, 15> TypedBoxSpecs = {{
     {"ZoomHX1", BoxKind::ZoomIndex, BoxOk::Zoom, -1, false, false},
@@ -263,4 +264,4 @@ TypedEntry& Boxes() {
     return boxes;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-namespace shell {
+namespace quillon::shell {
 
 enum class BoxKind { ZoomIndex, CentreIndex, StoredIndex, Level };
 enum class BoxOk { Zoom, Point, Line };
@@ -82,4 +82,4 @@ private:
 // The boxes of the main window.
 TypedEntry& Boxes();
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace shell {
+namespace quillon::shell {
+using namespace core;
 
 using mdi::ActiveChildWindow;
 using mdi::ChildArea;
@@ -208,4 +209,4 @@ std::vector<QRect> IconGeometry(int count, const QRect& area) {
     return out;
 }
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -9,7 +9,7 @@
 
 class QMenu;
 
-namespace shell {
+namespace quillon::shell {
 
 // ---- Handlers of the menu's items ----
 void Mnuwin_Cascade_Click();
@@ -37,4 +37,4 @@ std::vector<QRect> TileGeometry(int count, const QRect& area, bool horizontal);
 // Minimized windows along the bottom edge from the left, rows upwards.
 std::vector<QRect> IconGeometry(int count, const QRect& area);
 
-}  // namespace shell
+}  // namespace quillon::shell

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-namespace vitrine {
+namespace quillon::vitrine {
 
 namespace {
 
@@ -406,4 +406,4 @@ Vitrine::MessageHandler Vitrine::SetMessageHandler(MessageHandler handler) {
     return previous;
 }
 
-}  // namespace vitrine
+}  // namespace quillon::vitrine

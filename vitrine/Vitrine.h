@@ -45,7 +45,7 @@
 class QAction;
 class QMenu;
 
-namespace vitrine {
+namespace quillon::vitrine {
 
 // When a left press on the host drags it.
 enum AutoDragConstants : int {
@@ -184,4 +184,4 @@ private:
     bool followHadTracking_ = false;
 };
 
-}  // namespace vitrine
+}  // namespace quillon::vitrine

@@ -6,6 +6,8 @@
 #include "shell/MainForm.h"
 #include "shell/MainModule.h"
 
+using namespace quillon;
+
 int main(int argc, char** argv) {
     return shell::Main(argc, argv, [](shell::MainForm& form) {
         app::Wire(form);

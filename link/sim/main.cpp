@@ -34,6 +34,8 @@
 
 namespace fs = std::filesystem;
 
+namespace quillon::link::sim {
+using namespace core;
 namespace {
 
 const char* kMaker = "Norn Waveform Inc.";
@@ -996,6 +998,9 @@ void Usage() {
 }
 
 }  // namespace
+}  // namespace quillon::link::sim
+
+using namespace quillon::link::sim;
 
 int main(int argc, char** argv) {
     std::string dir, model = "N13000", firmware = "08.06.073";

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+using namespace quillon;
+using namespace quillon::analog_ops;
+using namespace quillon::core;
+
 namespace {
 
 using analog_ops::ApplyWaveProperties;

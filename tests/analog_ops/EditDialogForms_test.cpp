@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 
 namespace {

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <functional>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 
 namespace {

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class EditTest : public QuillonTest {
 protected:
     void SetUp() override {

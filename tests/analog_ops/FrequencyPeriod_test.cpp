@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using FrequencyEntry = PropertyTest;

@@ -7,6 +7,9 @@
 
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using analog_ops::StandardWaveModel;

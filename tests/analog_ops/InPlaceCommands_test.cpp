@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 
 namespace {

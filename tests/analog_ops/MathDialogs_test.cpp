@@ -19,6 +19,9 @@
 #include <functional>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 
 namespace {

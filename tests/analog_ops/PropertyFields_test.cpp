@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillon;
+using namespace quillon::analog_ops;
+using namespace quillon::core;
+
 namespace {
 
 using PropertyOpen = PropertyTest;

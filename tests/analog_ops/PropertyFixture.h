@@ -14,13 +14,16 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using analog_ops::PropertyField;
 
 class PropertyTest : public QuillonTest {
 protected:
     void SetUp() override {
         QuillonTest::SetUp();
-        PropertyModifyMode = false;
+        analog_ops::PropertyModifyMode = false;
         UseInstrument(InstrumentNornC);
         Hooks().RedrawAnalogWave = [this](int slot, bool& full) {
             redraws.push_back(slot);
@@ -30,8 +33,8 @@ protected:
     }
     void TearDown() override {
         recorder.reset();
-        SetPropertyDialogShow({});
-        PropertyModifyMode = false;
+        analog_ops::SetPropertyDialogShow({});
+        analog_ops::PropertyModifyMode = false;
         QuillonTest::TearDown();
     }
 
@@ -49,7 +52,7 @@ protected:
     }
 
     bool OpenNew() {
-        PropertyModifyMode = false;
+        analog_ops::PropertyModifyMode = false;
         return model.Load();
     }
 
@@ -62,7 +65,7 @@ protected:
     }
     bool OpenModify(int slot, const AnalogWaveRecord& rec) {
         OpenWindow(slot, rec);
-        PropertyModifyMode = true;
+        analog_ops::PropertyModifyMode = true;
         return model.Load();
     }
 

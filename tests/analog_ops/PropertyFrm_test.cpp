@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::analog_ops;
+using namespace quillon::core;
+
 namespace {
 
 using analog_ops::PropertyFrm;

@@ -13,6 +13,9 @@
 #include <map>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 
 namespace {

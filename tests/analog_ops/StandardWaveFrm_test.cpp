@@ -11,6 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 using M = StandardWaveModel;
 

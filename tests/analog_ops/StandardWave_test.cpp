@@ -10,6 +10,9 @@
 #include <cmath>
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_ops;
 using M = StandardWaveModel;
 

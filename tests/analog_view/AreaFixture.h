@@ -12,6 +12,9 @@
 
 #include <memory>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class AnalogAreaTest : public QuillonTest {
 protected:
     void SetUp() override {
@@ -29,7 +32,7 @@ protected:
         };
     }
     void TearDown() override {
-        for (WaveFrm* w : AnalogWindowForms)
+        for (analog_view::WaveFrm* w : AnalogWindowForms)
             if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
         area.reset();
         QCoreApplication::processEvents();

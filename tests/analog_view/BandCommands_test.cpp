@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+
 namespace {
 
 double LevelAt(int i) { return 0.9 * std::sin(i * 2.0 * M_PI / 1000.0); }

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+
 namespace {
 
 class ChildFitTest : public MainWindowTest {

@@ -16,6 +16,11 @@
 #include <cmath>
 #include <optional>
 
+using namespace quillon;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 using platform::MsgAnswer;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_view;
 
 namespace {

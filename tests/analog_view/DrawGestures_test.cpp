@@ -31,6 +31,11 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::analog_view;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 constexpr int W = 400, H = 100;

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+using namespace quillon;
+
 using namespace analog_view;
 using platform::Pen;
 using platform::PenStyle;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_view;
 
 namespace {

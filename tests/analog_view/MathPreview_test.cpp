@@ -6,6 +6,9 @@
 
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_view;
 
 namespace {

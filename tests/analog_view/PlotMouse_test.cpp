@@ -28,6 +28,11 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::analog_view;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 constexpr int W = 600, H = 400;

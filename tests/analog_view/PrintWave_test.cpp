@@ -15,6 +15,10 @@
 
 #include <filesystem>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 using namespace analog_view;
 using platform::PrintDialogAnswer;
 using platform::PrintDialogKind;

@@ -12,6 +12,9 @@
 #include <random>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class ViewTest : public QuillonTest {
 protected:
     void SetUp() override {

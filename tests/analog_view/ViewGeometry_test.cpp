@@ -6,6 +6,9 @@
 
 #include <limits>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_view;
 
 TEST(ViewGeometry, NearestTakesHalvesToEven) {

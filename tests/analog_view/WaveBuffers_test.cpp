@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace analog_view;
 
 namespace {

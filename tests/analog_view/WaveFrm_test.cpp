@@ -27,6 +27,11 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::resources;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+
 namespace {
 
 void Click(QWidget* w, QPoint p) {

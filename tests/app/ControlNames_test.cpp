@@ -300,7 +300,7 @@ TEST_F(ControlNamesTest, TheRunningProgramAsksThePortForNoUnknownName) {
     const std::vector<std::string> before = shell::UnknownControlNames();
     StartShownProgram();
     for (int language : {LanguageChinese, LanguageEnglish}) {
-        SwitchLanguage(language);
+        captions::SwitchLanguage(language);
         ASSERT_NE(OpenPlaced(false, QRect(0, 0, 500, 400)), nullptr);
         ASSERT_NE(OpenPlaced(true, QRect(40, 40, 500, 400)), nullptr);
         const int slot = digital::ActiveDigitSlot();

@@ -26,6 +26,11 @@
 #include <optional>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::digital_view;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+
 namespace {
 
 // What the read-back dialog found when it opened.
@@ -41,14 +46,14 @@ protected:
     void SetUp() override {
         WiredProgramTest::SetUp();
         StartShownProgram();
-        qlink::LinkConnected = true;
-        qlink::ModelFamily = 2;
-        qlink::Family2OldFirmware = false;
+        link::LinkConnected = true;
+        link::ModelFamily = 2;
+        link::Family2OldFirmware = false;
     }
     void TearDown() override {
-        qlink::LinkConnected = false;
+        link::LinkConnected = false;
         StopProgram();
-        qlink::Dialogs() = qlink::LinkDialogs{};
+        link::Dialogs() = link::LinkDialogs{};
         WiredProgramTest::TearDown();
     }
 
@@ -58,8 +63,8 @@ protected:
         auto note = [this, w, strip] {
             seen = AtDialog{w->geometry(), w->WindowState(), ChildMaximized, strip->isVisible()};
         };
-        qlink::Dialogs().UploadAnalog = note;
-        qlink::Dialogs().UploadDigit = note;
+        link::Dialogs().UploadAnalog = note;
+        link::Dialogs().UploadDigit = note;
     }
 
     std::optional<AtDialog> seen;
@@ -117,7 +122,7 @@ TEST_F(ReadBackWindowStateTest, LoadTakesOnlyAMaximizedActiveChildBackToItsOwnPl
         // Cancelled: nothing more changes.
         EXPECT_EQ(w->geometry(), normal);
         EXPECT_EQ(w->WindowState(), mdi::ChildWindow::Normal);
-        EXPECT_TRUE(qlink::LoadCancelled);
+        EXPECT_TRUE(link::LoadCancelled);
         ChildMaximized = false;
     }
 }

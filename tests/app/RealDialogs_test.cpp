@@ -30,6 +30,9 @@
 #include <memory>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 QPointer<QWidget> dialogOwner;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+using namespace quillon;
+
 namespace {
 
 // Whether a print support plugin (which asks the print system for its

@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 const std::vector<std::string> AllPanels = {"picEditDot", "picIdle",       "picLineDraw",

@@ -17,6 +17,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+using namespace quillon;
+using namespace quillon::digital_view;
+using namespace quillon::analog_view;
+using namespace quillon::core;
+
 namespace {
 
 class WindowListTest : public WiredProgramTest {

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class WiredProgramTest : public QuillonTest {
 protected:
     // Every name the real port is asked for during a test of the whole
@@ -39,7 +42,7 @@ protected:
     // `beforeWiring` runs on the built window before the wiring.
     template <typename F>
     void StartProgram(F beforeWiring) {
-        RegisterArtwork();
+        resources::RegisterArtwork();
         shell::ResetShellState();
         layout::ResetLayoutState();
         form = std::make_unique<shell::MainForm>();
@@ -53,7 +56,7 @@ protected:
 
     // The main window and its wave windows gone, the shell's state reset.
     void StopProgram() {
-        for (WaveFrm* w : AnalogWindowForms)
+        for (analog_view::WaveFrm* w : AnalogWindowForms)
             if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
         form.reset();
         Settle();

@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 // The names of the list file, one a line; '#' begins a comment.
@@ -95,7 +98,7 @@ protected:
         for (const std::string& name : form->ControlNames())
             if (platform::AresButton* b = form->Button(name)) entries["Button." + name] = b->hasClickHandler();
         // The window the instrument exchanges run behind.
-        entries["Link.TransferWindow"] = qlink::CurrentTransferWindow() != nullptr;
+        entries["Link.TransferWindow"] = link::CurrentTransferWindow() != nullptr;
         for (const std::string& name : NoActionOfTheirOwn) entries.erase(name);
         return entries;
     }

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::captions;
+
 namespace {
 
 std::vector<std::string> Missing(const std::vector<std::string>& wanted) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::captions;
+
 namespace {
 
 std::string Row(const CaptionTable& table, std::string_view control, int language) {

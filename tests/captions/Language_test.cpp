@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::captions;
+
 namespace {
 
 // What the fake main window shows for a row's control and property.

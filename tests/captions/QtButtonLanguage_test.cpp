@@ -17,6 +17,10 @@
 #include <ostream>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::captions;
+
 // Failures show the button texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 

@@ -3,6 +3,9 @@
 #include "core/Globals.h"
 #include "tests/support/TestEnvironment.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 class AnalogRecordTest : public QuillonTest {};
 
 TEST_F(AnalogRecordTest, FreeSlotIsTheLowestUnused) {

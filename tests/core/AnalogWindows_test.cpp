@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class AnalogWindowsTest : public QuillonTest {

@@ -4,6 +4,9 @@
 #include "core/Undo.h"
 #include "tests/core/EditCoreFixture.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class ClipboardTest : public EditCoreTest {

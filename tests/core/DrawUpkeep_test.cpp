@@ -9,6 +9,9 @@
 
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class DrawUpkeepTest : public EditCoreTest {

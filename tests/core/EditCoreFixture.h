@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class EditCoreTest : public QuillonTest {
 protected:
     void SetUp() override {

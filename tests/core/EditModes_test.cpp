@@ -6,6 +6,9 @@
 
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace f = toolbar_face;
 
 namespace {

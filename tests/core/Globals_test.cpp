@@ -3,6 +3,9 @@
 #include "platform/Settings.h"
 #include "tests/support/TestEnvironment.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 class GlobalsTest : public QuillonTest {};
 
 TEST_F(GlobalsTest, LimitsOfEachInstrumentType) {

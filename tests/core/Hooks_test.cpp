@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 std::string CallTwice(const char* name) {

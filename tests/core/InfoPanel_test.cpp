@@ -8,6 +8,9 @@
 #include <string>
 #include <tuple>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 class InfoPanelTest : public QuillonTest {
 protected:

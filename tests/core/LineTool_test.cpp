@@ -2,6 +2,9 @@
 #include "core/LineTool.h"
 #include "tests/core/EditCoreFixture.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using LineToolTest = EditCoreTest;

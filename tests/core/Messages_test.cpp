@@ -2,6 +2,9 @@
 #include "core/Messages.h"
 #include "tests/support/TestEnvironment.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 class MessagesTest : public QuillonTest {};
 
 TEST_F(MessagesTest, IdsAndTextsFollowTheLanguage) {

@@ -8,6 +8,9 @@
 
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class NumberEdges : public QuillonTest {
 protected:
     void SetUp() override {

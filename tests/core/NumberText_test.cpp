@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class NumberTextTest : public QuillonTest {
 protected:
     void SetUp() override {

@@ -7,6 +7,9 @@
 #include <cfenv>
 #include <limits>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourAndTheRangeIsPinned) {

@@ -10,6 +10,9 @@
 
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class SegmentUpkeepTest : public EditCoreTest {

@@ -2,6 +2,9 @@
 #include "core/Selection.h"
 #include "tests/core/EditCoreFixture.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using SelectionTest = EditCoreTest;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using SmoothingTest = EditCoreTest;

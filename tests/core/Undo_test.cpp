@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using UndoTest = EditCoreTest;

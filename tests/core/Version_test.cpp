@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 TEST(VersionCompare, WorkedCases) {
     struct Case { const char* version; const char* threshold; int answer; };
     constexpr int D = 7;  // the default, to tell shape failures apart

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 constexpr uint16_t kNode = 0x8000, kEnd = 0x4000;
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::corvex;
+using namespace quillon::core;
+
 namespace {
 
 class CorvexBinding : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+using namespace quillon;
+
 using Words = std::vector<uint32_t>;
 
 TEST(CorvexDigital, DealValueSetsAndClearsWithTheEditorsMask) {

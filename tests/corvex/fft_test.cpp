@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+using namespace quillon;
+
 using corvex::Complex;
 using corvex::Point;
 

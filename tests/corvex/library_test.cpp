@@ -31,8 +31,8 @@ TEST(CorvexLibrary, ExportsTheTwentyOneFunctionsAndTheSkeleton) {
     EXPECT_NE(dlsym(lib, "_ZN7CCorvexC1Ev"), nullptr);       // CCorvex::CCorvex()
     EXPECT_NE(dlsym(lib, "_ZN7CCorvexaSERKS_"), nullptr);    // CCorvex::operator=
     // The internal routines stay hidden.
-    EXPECT_EQ(dlsym(lib, "_ZN6corvex10FirLowPassEPN15CorvexWavePointEiidi"), nullptr);
-    EXPECT_EQ(dlsym(lib, "_ZN6corvex10FftInPlaceEPNS_7ComplexEi"), nullptr);
+    EXPECT_EQ(dlsym(lib, "_ZN7quillon6corvex10FirLowPassEP15CorvexWavePointiidi"), nullptr);
+    EXPECT_EQ(dlsym(lib, "_ZN7quillon6corvex10FftInPlaceEPNS0_7ComplexEi"), nullptr);
     dlclose(lib);
 }
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+using namespace quillon;
+
 using corvex::Pixel;
 using corvex::Point;
 

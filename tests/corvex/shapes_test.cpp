@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace quillon;
+
 using corvex::Point;
 using corvex::ShapeArgs;
 

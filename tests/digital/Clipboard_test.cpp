@@ -5,6 +5,9 @@
 #include "digital/DigitSelection.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace digital;
 
 namespace {

@@ -16,6 +16,9 @@
 
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using namespace digital;

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class DocBuilder {
 public:
     explicit DocBuilder(int slot = 0) : slot_(slot) {}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+
 class FakeDigitWindow : public digital::DigitWindowPort {
 public:
     FakeDigitWindow() { digital::SetDigitWindowPort(this); }

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+using namespace quillon;
+
 using namespace digital;
 
 namespace {

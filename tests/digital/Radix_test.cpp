@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace quillon;
+
 using namespace digital;
 
 TEST(DigitRadix, EveryWordRoundTripsThroughEveryRadixAtEveryWidth) {

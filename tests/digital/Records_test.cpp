@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using namespace quillon;
+
 using namespace digital;
 
 TEST_F(DigitTest, StartUpDefaultsSetColoursModesAndEmptyClipboards) {

@@ -2,6 +2,8 @@
 #include "digital/DigitSelection.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+
 using namespace digital;
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <random>
 
+using namespace quillon;
+
 using namespace digital;
 
 namespace {

@@ -3,6 +3,9 @@
 #include "digital/DigitView.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+using namespace quillon::core;
+
 using namespace digital;
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using namespace quillon;
+
 using namespace digital;
 
 namespace {

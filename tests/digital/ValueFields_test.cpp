@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace quillon;
+
 namespace {
 
 using namespace digital;

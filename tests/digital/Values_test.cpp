@@ -7,6 +7,8 @@
 #include "digital/SampleOps.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+
 using namespace digital;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "digital/DigitView.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+
 using namespace digital;
 
 TEST_F(DigitTest, HorizontalPagingFollowsPictureWidthZoomAndDots) {

@@ -26,6 +26,10 @@
 #include <memory>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::digital_view;
+using namespace quillon::core;
+
 namespace {
 
 using namespace digital;

@@ -16,6 +16,9 @@
 
 #include <functional>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class DigitWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -33,7 +36,7 @@ protected:
     }
     void TearDown() override {
         for (int slot = 0; slot < digital::MaxDigitWindows; ++slot)
-            if (DigitWaveFrm* w = digital_view::DigitWindowOf(slot, false)) w->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (digital_view::DigitWaveFrm* w = digital_view::DigitWindowOf(slot, false)) w->setAttribute(Qt::WA_DeleteOnClose, false);
         form.reset();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -46,7 +49,7 @@ protected:
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     // A new document as File > New makes it after the property dialog's OK.
-    DigitWaveFrm* NewWindow(std::int32_t dots = 100, std::int32_t position = 0) {
+    digital_view::DigitWaveFrm* NewWindow(std::int32_t dots = 100, std::int32_t position = 0) {
         const std::optional<int> slot =
             digital::DigitWindowCount > 0 ? digital::FindFreeDigitSlot() : std::optional<int>(0);
         digital::DigitWaves[*slot].MaxDots = dots;

@@ -5,6 +5,8 @@
 #include "digital/DigitSelection.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+
 namespace {
 
 using namespace digital;

@@ -14,6 +14,12 @@
 
 #include <fstream>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::digital_view;
+using namespace quillon::core;
+using namespace quillon::files;
+
 using namespace digital;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "digital_view/DigitViewOps.h"
 #include "tests/digital/DigitFixture.h"
 
+using namespace quillon;
+
 namespace {
 
 using namespace digital;

@@ -14,6 +14,10 @@
 
 #include <QLabel>
 
+using namespace quillon;
+using namespace quillon::digital_view;
+using namespace quillon::core;
+
 namespace {
 
 using namespace digital;

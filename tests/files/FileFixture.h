@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 class FileTest : public QuillonTest {
 protected:
     void SetUp() override {

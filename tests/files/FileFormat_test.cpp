@@ -6,6 +6,10 @@
 #include <iomanip>
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 struct NumberCase {

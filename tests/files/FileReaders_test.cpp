@@ -6,6 +6,10 @@
 
 #include <cstdio>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 std::vector<std::string> ValidTextLines() {

@@ -14,6 +14,10 @@
 #include <chrono>
 #include <functional>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

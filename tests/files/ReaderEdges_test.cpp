@@ -9,6 +9,10 @@
 #include <cstring>
 #include "tests/files/FileFixture.h"
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 class ReaderEdges : public FileTest {};

@@ -25,6 +25,10 @@
 #include <cstdlib>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace roundtrip {
 
 inline void ExpectSameDocument(const AnalogWaveRecord& got, const AnalogWaveRecord& want, const std::string& what) {

@@ -19,6 +19,10 @@
 #include <cstdlib>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace roundtrip {
 
 inline double Digits(double v, int significant) {

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 using roundtrip::ExpectEachKindReopens;

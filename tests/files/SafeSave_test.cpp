@@ -17,6 +17,10 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 namespace fs = std::filesystem;

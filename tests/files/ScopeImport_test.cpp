@@ -11,6 +11,10 @@
 #include <fstream>
 #include <functional>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 // A header with the fields the import reads, then the sample codes.
 struct ScopeFile {

@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <random>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 // The number reader as it was, copying the number for std::from_chars: the

@@ -20,6 +20,10 @@
 #include <iterator>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace fuzz {
 
 class SlotZeroActive final : public ControlPort {

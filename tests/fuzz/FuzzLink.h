@@ -31,6 +31,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace fuzz {
 
 enum class Exchange { Connect, SendAnalog, SendDigit, ReadAnalog, ReadDigit, Count };
@@ -79,7 +82,7 @@ inline void AnswerMessages(std::uint16_t answers) {
 // firmware.
 inline void PrepareLink(const LinkHead& h, int ioType) {
     Folder();
-    qlink::ResetLinkState();
+    link::ResetLinkState();
     OpenKnownDocument();
     OpenKnownPattern();
     EditorMode = 0;
@@ -89,18 +92,18 @@ inline void PrepareLink(const LinkHead& h, int ioType) {
     IOType = ioType;
     ComPort = "COM1";
     BaudRate = 115200;
-    qlink::ModelFamily = h.model % 3;
+    link::ModelFamily = h.model % 3;
     const bool old = (h.model & 4) != 0;
-    qlink::Family0OldFirmware = qlink::ModelFamily == 0 && old;
-    qlink::Family1OldFirmware = qlink::ModelFamily == 1 && old;
-    qlink::Family2OldFirmware = qlink::ModelFamily == 2 && old;
-    TenSlotModel = qlink::ModelFamily == 0 && (h.model & 8) != 0;
-    qlink::UserSlotCount = TenSlotModel ? 10 : 4;
-    qlink::AnalogStoreNonVolatile = (h.model & 16) ? 1 : 0;
-    qlink::DigitStoreNonVolatile = (h.model & 32) ? 1 : 0;
-    qlink::LinkConnected = h.exchange != Exchange::Connect;
-    qlink::LinkPortOk = true;
-    qlink::CommError = false;
+    link::Family0OldFirmware = link::ModelFamily == 0 && old;
+    link::Family1OldFirmware = link::ModelFamily == 1 && old;
+    link::Family2OldFirmware = link::ModelFamily == 2 && old;
+    TenSlotModel = link::ModelFamily == 0 && (h.model & 8) != 0;
+    link::UserSlotCount = TenSlotModel ? 10 : 4;
+    link::AnalogStoreNonVolatile = (h.model & 16) ? 1 : 0;
+    link::DigitStoreNonVolatile = (h.model & 32) ? 1 : 0;
+    link::LinkConnected = h.exchange != Exchange::Connect;
+    link::LinkPortOk = true;
+    link::CommError = false;
     AnswerMessages(h.answers);
 }
 
@@ -172,17 +175,17 @@ void DriveSendDialog(Model& m, const LinkHead& h) {
         FUZZ_FAIL_IF(m.TransferBusy || !Within(m.UserWaveIndex, m.UserWaveItems.size()) ||
                      !Within(m.CatalogIndex, m.CatalogItems.size()));
         FUZZ_FAIL_IF(m.Catalog.CatalogCount < 0 || m.Catalog.CatalogCount > m.Catalog.MaxCatalog ||
-                     m.Catalog.UsedSlotCount < 0 || m.Catalog.UsedSlotCount > qlink::UserSlotCount);
+                     m.Catalog.UsedSlotCount < 0 || m.Catalog.UsedSlotCount > link::UserSlotCount);
     }
 }
 
-inline void CheckAnalogReadBack(const qlink::UploadAnalogModel& m, const Documents& before) {
+inline void CheckAnalogReadBack(const link::UploadAnalogModel& m, const Documents& before) {
     FUZZ_FAIL_IF(m.TransferBusy || m.CatalogCount < 0 || m.CatalogCount > 21 || !Within(m.Index, m.Items.size()));
     if (!m.Done) {
         FUZZ_FAIL_IF(!(TakeDocuments() == before));
         return;
     }
-    const int slot = qlink::LoadedWaveIndex;
+    const int slot = link::LoadedWaveIndex;
     FUZZ_FAIL_IF(slot < 1 || slot >= MaxAnalogWindows);
     const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
     FUZZ_FAIL_IF(w.DataDots <= 0 || static_cast<std::size_t>(w.DataDots) > w.Points.size());
@@ -193,14 +196,14 @@ inline void CheckAnalogReadBack(const qlink::UploadAnalogModel& m, const Documen
     }
 }
 
-inline void CheckDigitReadBack(const qlink::UploadDigitModel& m, const Documents& before) {
+inline void CheckDigitReadBack(const link::UploadDigitModel& m, const Documents& before) {
     FUZZ_FAIL_IF(m.TransferBusy || m.CatalogCount < 0 || m.CatalogCount > m.MaxNames ||
                  !Within(m.Index, m.Items.size()));
     if (!m.Done) {
         FUZZ_FAIL_IF(!(TakeDocuments() == before));
         return;
     }
-    const int slot = qlink::LoadedWaveIndex;
+    const int slot = link::LoadedWaveIndex;
     FUZZ_FAIL_IF(slot < 1 || slot >= digital::MaxDigitWindows);
     const digital::DigitWaveRecord& d = digital::DigitWaves[static_cast<std::size_t>(slot)];
     FUZZ_FAIL_IF(digital::ValidateDigitDocument(d) || !(d.Rate >= 1.0 && d.Rate <= 2000000.0));
@@ -211,18 +214,18 @@ inline void RunExchange(const LinkHead& h) {
     const Documents before = TakeDocuments();
     switch (h.exchange) {
         case Exchange::Connect: {
-            qlink::ConnectInstrument();
-            if (qlink::LinkConnected) {
-                FUZZ_FAIL_IF(qlink::ModelFamily < 0 || qlink::ModelFamily > 2 ||
-                             (qlink::UserSlotCount != 4 && qlink::UserSlotCount != 10));
+            link::ConnectInstrument();
+            if (link::LinkConnected) {
+                FUZZ_FAIL_IF(link::ModelFamily < 0 || link::ModelFamily > 2 ||
+                             (link::UserSlotCount != 4 && link::UserSlotCount != 10));
             } else {
-                FUZZ_FAIL_IF(qlink::UserSlotCount != 4 || TenSlotModel);
+                FUZZ_FAIL_IF(link::UserSlotCount != 4 || TenSlotModel);
             }
             FUZZ_FAIL_IF(!(TakeDocuments() == before));
             break;
         }
         case Exchange::SendAnalog: {
-            qlink::SendAnalogModel m;
+            link::SendAnalogModel m;
             FUZZ_FAIL_IF(!m.Load());
             DriveSendDialog(m, h);
             FUZZ_FAIL_IF(!(TakeDocuments() == before));
@@ -231,14 +234,14 @@ inline void RunExchange(const LinkHead& h) {
         case Exchange::SendDigit: {
             EditorMode = 1;
             Port().activeTag = digital::DigitTagBase;
-            qlink::SendDigitModel m;
+            link::SendDigitModel m;
             FUZZ_FAIL_IF(!m.Load());
             DriveSendDialog(m, h);
             FUZZ_FAIL_IF(!(TakeDocuments() == before));
             break;
         }
         case Exchange::ReadAnalog: {
-            qlink::UploadAnalogModel m;
+            link::UploadAnalogModel m;
             m.Load();
             if (!m.CloseRequested) {
                 m.cmbAllWave_Click(Pick(h.actions[0], m.Items.size()));
@@ -248,7 +251,7 @@ inline void RunExchange(const LinkHead& h) {
             break;
         }
         case Exchange::ReadDigit: {
-            qlink::UploadDigitModel m;
+            link::UploadDigitModel m;
             m.Load();
             if (!m.CloseRequested) {
                 m.cmbAllWave_Click(Pick(h.actions[0], m.Items.size()));

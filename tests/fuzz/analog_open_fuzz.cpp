@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const char* const names[] = {"in.txt", "in.csv", "in.qwf"};

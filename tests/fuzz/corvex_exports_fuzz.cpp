@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 
 template <class T>

@@ -14,6 +14,10 @@
 #include <fstream>
 #include <iterator>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 using namespace digital;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

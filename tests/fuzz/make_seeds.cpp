@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,13 +198,13 @@ int main(int argc, char** argv) {
         platform::SaveSetting("Quillon", "Quillon_Property", "Ampltude", GeneralNumberText(variant ? 2.5 : 10));
         platform::SaveSetting("Quillon", "Quillon_Property", "Quanit", GeneralNumberText(variant ? 14 : 12));
         platform::SaveSetting("Quillon", "Quillon_Property", "Period", GeneralNumberText(variant ? 0.002 : 1e-6));
-        IOType = variant ? qlink::IoSerial : qlink::IoUsb;
+        IOType = variant ? link::IoSerial : link::IoUsb;
         GpibAddress = "1";
         ComPort = variant ? "COM2" : "COM1";
         BaudRate = variant ? 115200 : 9600;
-        qlink::ParityDataBits = variant;
-        qlink::HandShake = variant ? "RTS" : "None";
-        qlink::SaveIoSettings();
+        link::ParityDataBits = variant;
+        link::HandShake = variant ? "RTS" : "None";
+        link::SaveIoSettings();
         std::ifstream q(folder / "Quillon.ini", std::ios::binary), n(folder / "NornCArb.ini", std::ios::binary);
         const std::string quillon((std::istreambuf_iterator<char>(q)), std::istreambuf_iterator<char>());
         const std::string norn((std::istreambuf_iterator<char>(n)), std::istreambuf_iterator<char>());

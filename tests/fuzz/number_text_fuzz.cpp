@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace quillon;
+using namespace quillon::core;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     DecimalSeparator = (in.Take<std::uint8_t>() & 1) ? ',' : '.';

@@ -13,6 +13,10 @@
 
 #include <cstdlib>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 bool SameDocument(const AnalogWaveRecord& a, const AnalogWaveRecord& b) {

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::WriteInput("in.wfm", data, size);
     fuzz::OpenKnownDocument();

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 
 // The script's reads in order; an empty one is a read during which
@@ -26,7 +28,7 @@ std::vector<std::string> TakeScript(FuzzInput& in) {
     return reads;
 }
 
-class ScriptedPort final : public qlink::SerialDevice {
+class ScriptedPort final : public link::SerialDevice {
 public:
     explicit ScriptedPort(const std::vector<std::string>& reads) : reads_(reads) {}
     bool Open(const std::string&, int, std::string&) override {
@@ -38,7 +40,7 @@ public:
     bool Write(const std::string&, std::string&) override { return true; }
     std::string Read(int) override {
         const std::string chunk = next_ < reads_.size() ? reads_[next_++] : std::string();
-        if (chunk.empty()) qlink::Rs232Tick();
+        if (chunk.empty()) link::Rs232Tick();
         return chunk;
     }
     void Discard() override {}
@@ -73,7 +75,7 @@ std::string IdentityLine(const std::vector<std::string>& reads) {
 }
 
 bool HoldsMaker(const std::string& line) {
-    const std::string maker = qlink::MakerIdentity;
+    const std::string maker = link::MakerIdentity;
     const std::size_t n = line.find_first_of("nN");
     return n != std::string::npos && line.compare(n, maker.size(), maker) == 0;
 }
@@ -83,7 +85,7 @@ bool HoldsMaker(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     const fuzz::LinkHead head = fuzz::TakeHead(in);
-    fuzz::PrepareLink(head, qlink::IoSerial);
+    fuzz::PrepareLink(head, link::IoSerial);
 
     // COM1 is a character device that every system has; the port behind it
     // is the script.
@@ -93,18 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)mapped;
     const std::vector<std::string> reads = TakeScript(in);
-    qlink::SetSerialDevice(std::make_unique<ScriptedPort>(reads));
+    link::SetSerialDevice(std::make_unique<ScriptedPort>(reads));
     // Only the script's quiet reads count towards the time-out.
-    qlink::SetSerialTickLength(1 << 30);
+    link::SetSerialTickLength(1 << 30);
     if (head.exchange != fuzz::Exchange::Connect) {
-        qlink::Rs232OpenPort();
-        FUZZ_FAIL_IF(!qlink::LinkPortOk);
+        link::Rs232OpenPort();
+        FUZZ_FAIL_IF(!link::LinkPortOk);
     }
 
     fuzz::RunExchange(head);
 
-    if (head.exchange == fuzz::Exchange::Connect) FUZZ_FAIL_IF(qlink::LinkConnected != HoldsMaker(IdentityLine(reads)));
+    if (head.exchange == fuzz::Exchange::Connect) FUZZ_FAIL_IF(link::LinkConnected != HoldsMaker(IdentityLine(reads)));
 
-    qlink::SetSerialDevice(nullptr);
+    link::SetSerialDevice(nullptr);
     return 0;
 }

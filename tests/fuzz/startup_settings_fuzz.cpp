@@ -23,6 +23,10 @@
 #include <fstream>
 #include <iterator>
 
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
 namespace {
 
 struct StartupState {
@@ -60,21 +64,21 @@ const std::string& QwfFile() {
 // The start-up reads in the order the main window makes them.
 StartupState ReadAtStartup() {
     ResetGlobals();
-    qlink::ResetLinkState();
+    link::ResetLinkState();
     StartupState s;
     s.digitalFeature = shell::ReadDigitalFeatureSetting();
     LoadInstrumentSetting();
     InitGlobals();
-    qlink::InitInstrumentLink();
+    link::InitInstrumentLink();
     s.instrumentType = InstrumentType;
     s.maxPoints = MaxPoints;
     s.ioType = IOType;
     s.gpibAddress = GpibAddress;
     s.comPort = ComPort;
     s.baudRate = BaudRate;
-    s.parityDataBits = qlink::ParityDataBits;
-    s.handShake = qlink::HandShake;
-    s.serialPath = qlink::SerialDevicePath(ComPort);
+    s.parityDataBits = link::ParityDataBits;
+    s.handShake = link::HandShake;
+    s.serialPath = link::SerialDevicePath(ComPort);
     const AnalogReadResult qwf = ReadAnalogFile(QwfFile(), AnalogFileKind::Arb);
     FUZZ_FAIL_IF(qwf.Status != ReadStatus::Ok);
     s.vpp = qwf.Data.Vpp;
@@ -86,7 +90,7 @@ StartupState ReadAtStartup() {
 void CheckRanges(const StartupState& s) {
     FUZZ_FAIL_IF(s.instrumentType < 0 || s.instrumentType > 2);
     FUZZ_FAIL_IF(s.ioType < 0 || s.ioType > 2);
-    FUZZ_FAIL_IF(std::find(qlink::BaudRates.begin(), qlink::BaudRates.end(), s.baudRate) == qlink::BaudRates.end());
+    FUZZ_FAIL_IF(std::find(link::BaudRates.begin(), link::BaudRates.end(), s.baudRate) == link::BaudRates.end());
     FUZZ_FAIL_IF(s.parityDataBits < 0 || s.parityDataBits > 2);
     FUZZ_FAIL_IF(!(s.vpp >= MinVpp && s.vpp <= MaxVpp) || !(s.period >= MinPeriod && s.period <= MaxPeriod));
     FUZZ_FAIL_IF(s.quantization < MinQuantBits || s.quantization > MaxQuantBits);
@@ -123,13 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GpibAddress = read.gpibAddress;
     ComPort = read.comPort;
     BaudRate = read.baudRate;
-    qlink::ParityDataBits = read.parityDataBits;
-    qlink::HandShake = read.handShake;
-    qlink::SaveIoSettings();
-    qlink::LoadIoSettings();
+    link::ParityDataBits = read.parityDataBits;
+    link::HandShake = read.handShake;
+    link::SaveIoSettings();
+    link::LoadIoSettings();
     FUZZ_FAIL_IF(IOType != read.ioType || GpibAddress != read.gpibAddress || ComPort != read.comPort ||
-                 BaudRate != read.baudRate || qlink::ParityDataBits != read.parityDataBits ||
-                 qlink::HandShake != read.handShake);
+                 BaudRate != read.baudRate || link::ParityDataBits != read.parityDataBits ||
+                 link::HandShake != read.handShake);
 
     platform::SetSettingsFolder(fuzz::Folder() + "/settings");
     std::error_code ec;

@@ -18,9 +18,11 @@
 #include <fstream>
 #include <memory>
 
+using namespace quillon;
+
 namespace {
 
-class ScriptedUsb final : public qlink::UsbDevice {
+class ScriptedUsb final : public link::UsbDevice {
 public:
     explicit ScriptedUsb(FuzzInput& script, std::string& delivered) : script_(script), delivered_(delivered) {}
     bool Open(const std::string&, std::string&) override {
@@ -29,8 +31,8 @@ public:
     }
     void SetTimeout(int) override {}
     bool Write(const std::uint8_t*, std::size_t, std::string&) override { return true; }
-    qlink::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override {
-        qlink::UsbPiece p;
+    link::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override {
+        link::UsbPiece p;
         if (pending_.empty() && !NextPiece()) {
             p.timedOut = true;
             return p;
@@ -76,7 +78,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     const fuzz::LinkHead head = fuzz::TakeHead(in);
-    fuzz::PrepareLink(head, qlink::IoUsb);
+    fuzz::PrepareLink(head, link::IoUsb);
 
     // The instrument as the simulator's resource, its device the script.
     static const std::string sim = [] {
@@ -85,20 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream(folder + "/usb") << "";
         return folder;
     }();
-    qlink::SetSimulatorFolder(sim);
-    qlink::UsbResources[0] = "USB0::0xFFFF::0x0001::QSIM0001::INSTR";
-    qlink::UsbResourceIndex = 0;
+    link::SetSimulatorFolder(sim);
+    link::UsbResources[0] = "USB0::0xFFFF::0x0001::QSIM0001::INSTR";
+    link::UsbResourceIndex = 0;
     std::string delivered;
-    qlink::SetUsbDeviceFactory(
-        [&in, &delivered](const qlink::UsbResource&) { return std::make_unique<ScriptedUsb>(in, delivered); });
+    link::SetUsbDeviceFactory(
+        [&in, &delivered](const link::UsbResource&) { return std::make_unique<ScriptedUsb>(in, delivered); });
 
     fuzz::RunExchange(head);
 
     if (head.exchange == fuzz::Exchange::Connect) {
         const std::string reply = delivered.substr(0, delivered.find('\0'));
-        const bool maker = reply.rfind(qlink::MakerIdentity, 0) == 0;
-        FUZZ_FAIL_IF(qlink::LinkConnected != maker);
+        const bool maker = reply.rfind(link::MakerIdentity, 0) == 0;
+        FUZZ_FAIL_IF(link::LinkConnected != maker);
     }
-    qlink::SetUsbDeviceFactory({});
+    link::SetUsbDeviceFactory({});
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace quillon;
+
 class FakeFrame : public layout::FrameView {
 public:
     FakeFrame() { layout::SetFrameView(this); }

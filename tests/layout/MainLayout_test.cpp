@@ -7,6 +7,9 @@
 
 #include <set>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class LayoutTest : public ::testing::Test {

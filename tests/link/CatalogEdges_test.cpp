@@ -7,7 +7,10 @@
 #include "link/SendAnalogModel.h"
 #include "tests/link/LinkFixture.h"
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 
 // A wave name the instrument holds: 1 to 12 of the capitals A-Z, the digits
 // and "_"; anything else in a catalogue reply is passed over.

@@ -28,7 +28,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-using namespace qlink;
+using namespace quillon;
+
+using namespace quillon::link;
 
 namespace {
 

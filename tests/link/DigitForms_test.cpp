@@ -21,7 +21,11 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::captions;
+
+using namespace quillon::link;
 using namespace digital;
 
 namespace {

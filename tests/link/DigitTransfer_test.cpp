@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 using namespace digital;
 using platform::MsgAnswer;
 

@@ -33,7 +33,11 @@
 #include <string>
 #include <vector>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::captions;
+
+using namespace quillon::link;
 using namespace digital;
 
 namespace {

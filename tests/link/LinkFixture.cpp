@@ -18,6 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -167,9 +170,9 @@ std::vector<std::string> SimProcess::Commands() const { return LinesWith(Transcr
 std::vector<std::string> SimProcess::Refusals() const { return LinesWith(Transcript(), "! refused: "); }
 
 namespace {
-class TappedUsbDevice : public qlink::UsbDevice {
+class TappedUsbDevice : public link::UsbDevice {
 public:
-    TappedUsbDevice(std::unique_ptr<qlink::UsbDevice> inner, std::vector<std::string>& written)
+    TappedUsbDevice(std::unique_ptr<link::UsbDevice> inner, std::vector<std::string>& written)
         : inner_(std::move(inner)), written_(written) {}
     bool Open(const std::string& path, std::string& reason) override { return inner_->Open(path, reason); }
     void SetTimeout(int milliseconds) override { inner_->SetTimeout(milliseconds); }
@@ -177,65 +180,65 @@ public:
         written_.emplace_back(reinterpret_cast<const char*>(bytes), count);
         return inner_->Write(bytes, count, reason);
     }
-    qlink::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override { return inner_->Read(buffer, max); }
+    link::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override { return inner_->Read(buffer, max); }
     void Close() override { inner_->Close(); }
 
 private:
-    std::unique_ptr<qlink::UsbDevice> inner_;
+    std::unique_ptr<link::UsbDevice> inner_;
     std::vector<std::string>& written_;
 };
 }  // namespace
 
 void UsbTap::Install() {
-    qlink::SetUsbDeviceFactory([this](const qlink::UsbResource& r) -> std::unique_ptr<qlink::UsbDevice> {
-        return std::make_unique<TappedUsbDevice>(r.simulated ? qlink::MakeSocketUsbDevice() : qlink::MakeUsbtmcDevice(),
+    link::SetUsbDeviceFactory([this](const link::UsbResource& r) -> std::unique_ptr<link::UsbDevice> {
+        return std::make_unique<TappedUsbDevice>(r.simulated ? link::MakeSocketUsbDevice() : link::MakeUsbtmcDevice(),
                                                  written);
     });
 }
 
 void LinkTest::SetUp() {
     QuillonTest::SetUp();
-    qlink::ResetLinkState();
+    link::ResetLinkState();
     LanguageIndex = LanguageEnglish;
     InitGlobals();
 }
 
 void LinkTest::TearDown() {
-    qlink::SetTransferWindow(nullptr);
-    qlink::ResetLinkState();
-    qlink::SetUsbDeviceFactory({});
-    qlink::SetUsbSysfsRoot("");
-    qlink::SetUsbDevRoot("");
+    link::SetTransferWindow(nullptr);
+    link::ResetLinkState();
+    link::SetUsbDeviceFactory({});
+    link::SetUsbSysfsRoot("");
+    link::SetUsbDevRoot("");
     sim.Stop();
     QuillonTest::TearDown();
 }
 
 void LinkTest::StartSim(bool serial, const std::vector<std::string>& args) {
     ASSERT_TRUE(sim.Start(TempFolder() + "/sim", args));
-    qlink::SetSimulatorFolder(sim.Dir());
-    qlink::SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
+    link::SetSimulatorFolder(sim.Dir());
+    link::SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
     if (serial) {
-        IOType = qlink::IoSerial;
+        IOType = link::IoSerial;
         ComPort = "COM1";
         BaudRate = 115200;
     } else {
-        IOType = qlink::IoUsb;
-        std::vector<qlink::UsbResource> found = qlink::ScanUsbResources();
+        IOType = link::IoUsb;
+        std::vector<link::UsbResource> found = link::ScanUsbResources();
         ASSERT_EQ(found.size(), 1u);
-        qlink::UsbResources[0] = found[0].name;
-        qlink::UsbResourceIndex = 0;
+        link::UsbResources[0] = found[0].name;
+        link::UsbResourceIndex = 0;
     }
 }
 
 void LinkTest::EndSimCase() {
     sim.Stop();
     std::filesystem::remove_all(TempFolder() + "/sim");
-    qlink::ResetLinkState();
+    link::ResetLinkState();
     AnalogSlotUsed[0] = false;
     AnalogWindowCount = 0;
 }
 
 void LinkTest::ConnectOk() {
-    qlink::ConnectInstrument();
-    ASSERT_TRUE(qlink::LinkConnected) << (messages->shown.empty() ? "" : messages->shown.back().text);
+    link::ConnectInstrument();
+    ASSERT_TRUE(link::LinkConnected) << (messages->shown.empty() ? "" : messages->shown.back().text);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+
 // A level's code by the rule: a level not at least -1 (a non-number
 // included) is -1, one above 1 is 1; ((y + 1) / 2) * 16383 in double
 // precision in this order, rounded to the nearest integer, an exact half to

@@ -17,7 +17,12 @@
 
 #include <cstdlib>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::resources;
+using namespace quillon::app;
+using namespace quillon::core;
+
+using namespace quillon::link;
 
 class MainWindowLinkTest : public LinkTest {
 protected:

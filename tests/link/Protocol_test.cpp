@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 
 namespace {
 std::string Idn(const std::string& model, const std::string& version) {

@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <filesystem>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 using namespace digital;
 using platform::MsgAnswer;
 

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 
 namespace {
 

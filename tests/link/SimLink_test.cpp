@@ -17,7 +17,10 @@
 #include <cmath>
 #include <sstream>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 using platform::MsgAnswer;
 
 namespace {

@@ -40,6 +40,11 @@
 #include <functional>
 #include <optional>
 
+using namespace quillon;
+using namespace quillon::resources;
+using namespace quillon::app;
+using namespace quillon::core;
+
 // The window system's mouse input (QtGui's own entry, as Qt's test library
 // uses it): events for a window that a modal window blocks are dropped.
 QT_BEGIN_NAMESPACE
@@ -48,7 +53,7 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
                                       Qt::KeyboardModifiers mods, int timestamp);
 QT_END_NAMESPACE
 
-using namespace qlink;
+using namespace quillon::link;
 
 namespace {
 

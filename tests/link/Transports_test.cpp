@@ -16,7 +16,10 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 using platform::MsgAnswer;
 namespace fs = std::filesystem;
 

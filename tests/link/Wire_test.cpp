@@ -19,7 +19,10 @@
 #include <limits>
 #include <sstream>
 
-using namespace qlink;
+using namespace quillon;
+using namespace quillon::core;
+
+using namespace quillon::link;
 using namespace digital;
 using platform::MsgAnswer;
 

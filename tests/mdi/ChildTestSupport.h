@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+using namespace quillon;
+
 // A child window that records what the child window procedure and the
 // Windows menu ask of it.
 class RecordingChild : public mdi::ChildWindow {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using mdi::ActivationAction;

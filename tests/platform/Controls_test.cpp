@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 
 QImage Solid(QRgb colour) {

@@ -24,6 +24,8 @@
 #include <functional>
 #include <stdlib.h>
 
+using namespace quillon;
+
 using namespace platform;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+using namespace quillon;
+
 using namespace platform;
 
 namespace {

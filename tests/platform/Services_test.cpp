@@ -17,6 +17,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+using namespace quillon;
+
 using namespace platform;
 
 TEST(MessageSeam, ResponderSeesTheBoxAndAnswers) {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+using namespace quillon;
+
 namespace {
 
 using SettingsBatchTest = QuillonTest;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace quillon;
+
 using platform::MakeRgb;
 using platform::Pen;
 using platform::PenStyle;

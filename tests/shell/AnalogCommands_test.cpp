@@ -3,6 +3,10 @@
 #include "shell/AnalogCommands.h"
 #include "tests/support/TestEnvironment.h"
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 class AnalogCommandsTest : public QuillonTest {
 protected:
     void SetUp() override {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 class AnalogMenuTest : public QuillonTest {

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace f = toolbar_face;
 
 namespace {

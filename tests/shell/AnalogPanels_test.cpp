@@ -19,6 +19,9 @@
 #include <set>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 class AnalogPanelsTest : public MainWindowTest {
 protected:

@@ -12,12 +12,15 @@
 #include <map>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::resources;
+
 namespace {
 
 std::vector<int> StartPictures() {
-    std::vector<int> ids{art::SplashPicture, art::MenuButtonNormal, art::MenuButtonHover, art::ExitNormal,
-                         art::ConnectStatusFirst, art::FaceHelp, art::FaceSave, art::FaceLoad, 107, 142};
-    for (int t = 0; t < 15; ++t) ids.push_back(art::FirstSideBarTool + t);
+    std::vector<int> ids{resources::SplashPicture, resources::MenuButtonNormal, resources::MenuButtonHover, resources::ExitNormal,
+                         resources::ConnectStatusFirst, resources::FaceHelp, resources::FaceSave, resources::FaceLoad, 107, 142};
+    for (int t = 0; t < 15; ++t) ids.push_back(resources::FirstSideBarTool + t);
     return ids;
 }
 
@@ -25,7 +28,7 @@ TEST(ArtworkThreads, PicturesDrawnBesideTheUserInterfaceThreadAreTheSame) {
     RegisterArtwork();  // nothing drawn yet
     std::promise<void> done;
     QThreadPool::globalInstance()->start([&done] {
-        art::PrepareMainWindowArtwork();
+        resources::PrepareMainWindowArtwork();
         done.set_value();
     });
     std::map<int, QImage> together;

@@ -13,6 +13,9 @@
 
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using DialogWindowsTest = MainWindowTest;

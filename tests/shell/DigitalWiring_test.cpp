@@ -22,6 +22,10 @@
 
 #include <set>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 class DigitalWiringTest : public MainWindowTest {

@@ -3,6 +3,8 @@
 #include "shell/MainFrame.h"
 #include "tests/layout/FakeFrame.h"
 
+using namespace quillon;
+
 class FakeMainWindow : public FakeFrame, public shell::MainFrameWindow {
 public:
     // FrameView through the fake frame.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using platform::MsgAnswer;

@@ -13,11 +13,13 @@
 
 #include <memory>
 
+using namespace quillon;
+
 class MainWindowTest : public QuillonTest {
 protected:
     void SetUp() override {
         QuillonTest::SetUp();
-        RegisterArtwork();
+        resources::RegisterArtwork();
         shell::ResetShellState();
         layout::ResetLayoutState();
     }

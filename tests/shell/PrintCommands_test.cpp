@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 // The real main window with the analog window of slot 3 (its pictures in
@@ -76,7 +80,7 @@ protected:
     }
 
     std::unique_ptr<analog_view::MemoryViewTarget> analog;
-    DigitWaveFrm* digitWindow = nullptr;
+    digital_view::DigitWaveFrm* digitWindow = nullptr;
     int runs = 0;
 };
 

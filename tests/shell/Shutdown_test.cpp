@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 
 using platform::MsgAnswer;

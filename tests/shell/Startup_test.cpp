@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::shell;
+using namespace quillon::core;
+
 namespace {
 
 class FakeVisa : public shell::VisaResourceFinder {

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 class ToolSetTest : public MainWindowTest {

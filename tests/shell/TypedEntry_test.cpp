@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 using shell::TypedEntry;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace quillon;
+
 namespace {
 
 // VISA resources as a list; counts what is opened and closed.

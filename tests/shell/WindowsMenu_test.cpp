@@ -12,6 +12,9 @@
 
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 namespace {
 
 using mdi::ChildWindow;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class FakeUi : public ControlPort {
 public:
     FakeUi() { SetUi(this); }

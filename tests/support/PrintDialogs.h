@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+
 class ScriptedPrintDialogs {
 public:
     using Action = std::function<void(const platform::PrintDialogRequest&)>;

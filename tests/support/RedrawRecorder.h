@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class RedrawRecorder {
 public:
     // Records into `redrawn` (the slots) and `fulls`; the plot pictures follow `width` and

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace quillon;
+
 class ScriptedMessages {
 public:
     ScriptedMessages() {

@@ -12,6 +12,9 @@
 #include <string>
 #include <unistd.h>
 
+using namespace quillon;
+using namespace quillon::core;
+
 void ResetProgramState() {
     ResetAnalogDocuments();
     ResetGlobals();

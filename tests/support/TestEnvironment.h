@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+using namespace quillon;
+using namespace quillon::core;
+
 class QuillonTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+using namespace quillon;
+
 namespace vitrine_test {
 
 constexpr QRgb kGrey = 0xFFC0C0C0;

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace quillon;
+
 using namespace vitrine_test;
 using vitrine::Vitrine;
 

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+using namespace quillon;
+
 using namespace vitrine_test;
 using vitrine::Vitrine;
 

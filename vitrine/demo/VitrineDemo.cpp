@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quillon;
+
 namespace {
 
 constexpr QRgb kMask = vitrine::Vitrine::DefaultMaskColor;
