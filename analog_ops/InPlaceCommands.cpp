@@ -1,6 +1,7 @@
 #include "analog_ops/InPlaceCommands.h"
 
 #include "analog_ops/WaveEdits.h"
+#include "analog_view/DrawAnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
@@ -24,7 +25,7 @@ void BeginEdit() {
 // The selection cleared and the window redrawn over its kept grid.
 void EndEdit(int slot) {
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, false);
+    analog_view::RedrawAnalogView(slot, false);
 }
 
 // A command on the selection: the active wave must have one.
@@ -64,7 +65,7 @@ void MathCutCommand() {
     if (!w.HasSelection || !w.LimitFixed) return;
     // The limit lines are rows of the plot picture as it is now.
     int width = 0, height = 0;
-    hooks::AnalogPlotSize(slot, width, height);
+    analog_view::AnalogPlotSize(slot, width, height);
     if (height <= 0) return;
     OnSelection([height](AnalogWaveRecord& rec) { MathCutLevels(rec, height); });
 }

@@ -1,5 +1,6 @@
 #include "analog_ops/LowPassModel.h"
 
+#include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/NumberText.h"
@@ -100,7 +101,7 @@ void LowPassModel::RunFilter() {
         CorvexFir(w.Points.data(), w.DataDots, Plan.taps, Plan.cutoff, Plan.fftLength);
     ResetToSingleSegment();
     ClearSelection();
-    hooks::RedrawAnalogWave(slot_, false);
+    analog_view::RedrawAnalogView(slot_, false);
 }
 
 }  // namespace quillon::analog_ops

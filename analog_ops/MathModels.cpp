@@ -3,6 +3,7 @@
 #include "analog_ops/MathBuffers.h"
 #include "analog_ops/StandardWaveModel.h"
 #include "analog_ops/WaveEdits.h"
+#include "analog_view/DrawAnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
@@ -162,7 +163,7 @@ bool WaveMathModel::Ok() {
     }
     ClearSelection();
     WaveMathMode = 0;
-    hooks::RedrawAnalogWave(slot_, false);
+    analog_view::RedrawAnalogView(slot_, false);
     math.result.clear();
     return true;
 }
@@ -273,7 +274,7 @@ bool WindowMathModel::Ok() {
     if (w.Segments.empty()) w.Segments.push_back(one);
     w.Segments[0] = one;
     w.SegmentCount = 1;
-    hooks::RedrawAnalogWave(s, false);
+    analog_view::RedrawAnalogView(s, false);
     // The active window's Undo and Resume buttons follow its flags.
     hooks::RefreshAnalogToolbar();
     result_.clear();

@@ -13,7 +13,7 @@ class PropertyModel;
 // 0 again.
 // - New: returns PropertyDialogOk, true only when OK prepared the record of
 //   the first free slot; the caller then calls NewAnalogWave() and
-//   hooks::UpdateInfoPanel(CurrentAnalogWave). False when no slot is free
+//   UpdateInfoPanel(CurrentAnalogWave). False when no slot is free
 //   or the dialog was cancelled; CurrentAnalogWave is then as it was.
 // - Modify: true when OK changed the active analog wave in place (already
 //   redrawn); false when cancelled or when the active window is not analog.

@@ -1,6 +1,7 @@
 #include "analog_ops/PropertyModel.h"
 
 #include "analog_ops/WaveProperties.h"
+#include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
@@ -560,7 +561,7 @@ bool PropertyModel::Ok() {
     ApplyWaveProperties(AnalogWaves[static_cast<std::size_t>(slot_)], p, PropertyModifyMode);
     if (PropertyModifyMode) {
         ResetAnalogEditState(slot_);
-        hooks::RedrawAnalogWave(slot_, true);
+        analog_view::RedrawAnalogView(slot_, true);
     } else {
         PropertyDialogOk = true;
     }

@@ -1,6 +1,7 @@
 #include "analog_ops/ResizeModel.h"
 
 #include "analog_ops/WaveEdits.h"
+#include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/Ports.h"
@@ -119,7 +120,7 @@ bool ResizeModel::Ok() {
     if (filled) DisableInsertCommands();
     MarkRangeEdited(slot_, selStart, selEnd, NewDotNum);
     ClearSelection();
-    hooks::RedrawAnalogWave(slot_, false);
+    analog_view::RedrawAnalogView(slot_, false);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "analog_ops/SmoothModel.h"
 
 #include "analog_ops/WaveEdits.h"
+#include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/NumberText.h"
@@ -104,7 +105,7 @@ bool SmoothModel::Ok() {
     if (window > 0) MovingAverageSmooth(w.Points, start, length, window);
     UpdateSegmentsAfterSmooth(slot_, w.SelStart, w.SelEnd);
     ClearSelection();
-    hooks::RedrawAnalogWave(slot_, false);
+    analog_view::RedrawAnalogView(slot_, false);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analog_ops/MathBuffers.h"
 #include "analog_ops/WaveEdits.h"
+#include "analog_view/DrawAnalogWave.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/NumberText.h"
@@ -708,7 +709,7 @@ bool StandardWaveModel::Ok() {
             }
         }
         ClearSelection();
-        hooks::RedrawAnalogWave(slot_, w.ShowGrid);
+        analog_view::RedrawAnalogView(slot_, w.ShowGrid);
         w.LastIndex = w.DataDots - 1;
     } else {
         const std::int32_t first = w.DataDots;
@@ -738,7 +739,7 @@ bool StandardWaveModel::Ok() {
         w.Segments.push_back(s);
         w.SegmentCount = static_cast<std::int32_t>(w.Segments.size());
         Generate(w.Points, first, StdDotNum);
-        hooks::RedrawAnalogWave(slot_, w.ShowGrid);
+        analog_view::RedrawAnalogView(slot_, w.ShowGrid);
     }
     platform::SaveSetting(kApp, kSection, "WaveTypeIndex", type_ == WaveNone ? "0" : std::to_string(type_));
     SaveInsertDefaults(type_);

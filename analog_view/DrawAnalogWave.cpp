@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "core/WaveBuffers.h"
+#include "core/InfoPanel.h"
 
 #include <algorithm>
 #include <array>
@@ -217,7 +218,16 @@ void RedrawAnalogWave(int slot, bool& fullRedraw) {
     target->RequestRepaint();
     // Every command that changes a mode or the selection redraws the window:
     // the status strip follows the active window's mode and selection.
-    if (slot == ActiveAnalogSlot()) hooks::UpdateInfoPanel(slot);
+    if (slot == ActiveAnalogSlot()) UpdateInfoPanel(slot);
+}
+
+void RedrawAnalogView(int slot, bool fullRedraw) { RedrawAnalogWave(slot, fullRedraw); }
+
+void AnalogPlotSize(int slot, int& width, int& height) {
+    AnalogViewTarget* target = AnalogViewTargetOf(slot);
+    platform::Surface* plot = target ? target->PlotPicture() : nullptr;
+    width = plot ? plot->width() : 0;
+    height = plot ? plot->height() : 0;
 }
 
 void InstallAnalogViewHooks() {
@@ -226,12 +236,8 @@ void InstallAnalogViewHooks() {
     };
     Hooks().CreateWaveBuffers = [](int slot) { CreateWaveBuffers(slot); };
     Hooks().ReleaseWaveBuffers = [](int slot) { ReleaseWaveBuffers(slot); };
-    Hooks().PrintAnalogWave = [](bool preview) { preview ? PrintPreviewWave() : PrintWave(); };
     Hooks().AnalogPlotSize = [](int slot, int& width, int& height) {
-        AnalogViewTarget* target = AnalogViewTargetOf(slot);
-        platform::Surface* plot = target ? target->PlotPicture() : nullptr;
-        width = plot ? plot->width() : 0;
-        height = plot ? plot->height() : 0;
+        AnalogPlotSize(slot, width, height);
     };
     SetWavePictureSizeSource([](int slot) -> std::optional<WavePictureSizes> {
         AnalogViewTarget* target = AnalogViewTargetOf(slot);

@@ -27,12 +27,16 @@ namespace quillon::analog_view {
 // in black on white, without band, thumbs or repaint, and the finished plot is
 // copied into the frame picture at the plot margins.
 void RedrawAnalogWave(int slot, bool& fullRedraw);
+// The same redraw for a caller whose own flag stays as it is.
+void RedrawAnalogView(int slot, bool fullRedraw);
 
-// Installs the window-side hooks of the document code that this folder
-// serves: RedrawAnalogWave, CreateWaveBuffers and ReleaseWaveBuffers, print
-// and print preview (PrintWave.h), the plot
-// size of a slot's registered target (0 x 0 without one), and the targets'
-// picture sizes as the source of the buffer sizes.
+// The size in pixels of the plot picture of the slot's registered target;
+// 0 x 0 without one.
+void AnalogPlotSize(int slot, int& width, int& height);
+
+// Installs the window-side hooks of the document code below this folder:
+// RedrawAnalogWave, CreateWaveBuffers and ReleaseWaveBuffers, AnalogPlotSize,
+// and the targets' picture sizes as the source of the buffer sizes.
 void InstallAnalogViewHooks();
 
 // Working storage of a slot's redraws.

@@ -1,5 +1,6 @@
 #include "analog_view/DrawGestures.h"
 
+#include "analog_view/DrawAnalogWave.h"
 #include "analog_view/DrawEngine.h"
 #include "core/AnalogWave.h"
 #include "core/EditAvailability.h"
@@ -7,6 +8,7 @@
 #include "core/Ports.h"
 #include "core/SegmentUpkeep.h"
 #include "core/Undo.h"
+#include "core/InfoPanel.h"
 
 #include <array>
 
@@ -69,7 +71,7 @@ void HandDrawPress(int slot, const ViewGeometry& g, float x, float y) {
     PointWriter out = StrokeWriter(slot);
     const DrawStep step = HandDrawSetPoint(r, g, out, x, y);
     AfterWrites(slot, out, step);
-    hooks::RedrawAnalogWave(slot, false);
+    RedrawAnalogView(slot, false);
 }
 
 void HandDrawMove(int slot, const ViewGeometry& g, float x, float y) {
@@ -81,10 +83,10 @@ void HandDrawMove(int slot, const ViewGeometry& g, float x, float y) {
     PointWriter out = StrokeWriter(slot);
     const DrawStep step = HandDrawDragFill(r, g, out, x, y);
     AfterWrites(slot, out, step);
-    if (step.proceed) hooks::RedrawAnalogWave(slot, false);
+    if (step.proceed) RedrawAnalogView(slot, false);
     r.MouseX = Nearest(x);
     r.MouseY = Nearest(y);
-    hooks::UpdateInfoPanel(slot);
+    UpdateInfoPanel(slot);
 }
 
 void HandDrawRelease(int slot, const ViewGeometry& g, float x) {
@@ -93,7 +95,7 @@ void HandDrawRelease(int slot, const ViewGeometry& g, float x) {
     Stroke& s = strokes[static_cast<std::size_t>(slot)];
     if (s.wrote) CommitHandDrawSegment(r, g.W, x);
     s = Stroke{};
-    hooks::RedrawAnalogWave(slot, false);
+    RedrawAnalogView(slot, false);
     r.Drawing = false;
     hooks::UpdateViewButtons();
 }
@@ -110,7 +112,7 @@ void LineDrawPress(int slot, const ViewGeometry& g, PointerConfinement& pointer,
     PointWriter out(r);
     const DrawStep step = LineDrawAddVertex(r, g, out, x, y);
     AfterWrites(slot, out, step);
-    hooks::RedrawAnalogWave(slot, false);
+    RedrawAnalogView(slot, false);
 }
 
 void LineDrawMove(int slot, const ViewGeometry& g, float x) {
@@ -133,10 +135,10 @@ void LineDrawEnd(int slot, const ViewGeometry& g, PointerConfinement& pointer, f
         r.ResumeAvailable = false;
     pointer.FreePointer();
     CommitLineDrawSegment(r, g.W, x);
-    hooks::RedrawAnalogWave(slot, false);
+    RedrawAnalogView(slot, false);
     r.Drawing = false;
     hooks::UpdateViewButtons();
-    hooks::UpdateInfoPanel(slot);
+    UpdateInfoPanel(slot);
 }
 
 bool EndOpenDrawing(int slot, const ViewGeometry& g, PointerConfinement& pointer) {

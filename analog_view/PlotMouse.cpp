@@ -1,5 +1,6 @@
 #include "analog_view/PlotMouse.h"
 
+#include "analog_view/DrawAnalogWave.h"
 #include "analog_view/Overlays.h"
 #include "analog_view/ViewGeometry.h"
 #include "core/AnalogWave.h"
@@ -9,6 +10,7 @@
 #include "core/Selection.h"
 #include "core/WaveBuffers.h"
 #include "core/Smoothing.h"
+#include "core/InfoPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +91,7 @@ void Band(const Context& c, int a, int b) {
     PaintSelectionBand(*c.pic, band, SelectionColour);
 }
 
-void Redraw(int slot, bool full) { hooks::RedrawAnalogWave(slot, full); }
+void Redraw(int slot, bool full) { RedrawAnalogView(slot, full); }
 
 bool AnyZoomMode(const AnalogWaveRecord& r) {
     return r.ZoomXMode || r.ZoomYMode || r.ZoomRegionMode || r.ZoomCenterMode;
@@ -362,7 +364,7 @@ void DragLimitLine(const Context& c, float x, float y) {
         (r.DragY1 ? r.LimitY1 : r.LimitY2) = KeepInside(y, c.m.H);
         r.MouseY = Nearest(y);
     }
-    hooks::UpdateInfoPanel(c.slot);
+    UpdateInfoPanel(c.slot);
     Redraw(c.slot, false);
 }
 
@@ -379,7 +381,7 @@ bool SelectionPress(PlotWindowPort& w, const Context& c, float x) {
         r.HasSelection = false;
         r.SelectAll = false;
         SetClipboardButtonsEnabled(false);
-        hooks::UpdateInfoPanel(c.slot);
+        UpdateInfoPanel(c.slot);
         if (r.SelStart >= r.ViewEnd || r.SelEnd <= r.ViewStart) return false;
         if (c.ok) {
             // Drawn once more over the band on screen, it gives the plot back.
@@ -404,7 +406,7 @@ bool SelectionPress(PlotWindowPort& w, const Context& c, float x) {
 
 void SelectionDrag(PlotWindowPort& w, const Context& c, float x) {
     AnalogWaveRecord& r = *c.rec;
-    auto readOut = [&] { hooks::UpdateInfoPanel(c.slot); };
+    auto readOut = [&] { UpdateInfoPanel(c.slot); };
     if (r.SelRestart) return readOut();
     if (r.SegmentPicked) return;
     if (!c.ok) return readOut();
@@ -627,7 +629,7 @@ void WavePic_MouseMove(PlotWindowPort& w, int buttons, float rawX, float rawY) {
             RestoreFromOverlay(c);
             const bool placed = c.ok && PlaceCursor(c, x);
             w.RepaintPlot();
-            if (placed) hooks::UpdateInfoPanel(c.slot);
+            if (placed) UpdateInfoPanel(c.slot);
             return;
         }
         if (r.SelectMode) {
@@ -651,7 +653,7 @@ void WavePic_MouseMove(PlotWindowPort& w, int buttons, float rawX, float rawY) {
     if (AnyZoomMode(r)) return;
     r.MouseX = Nearest(x);
     r.MouseY = Nearest(y);
-    hooks::UpdateInfoPanel(c.slot);
+    UpdateInfoPanel(c.slot);
 }
 
 void WavePic_MouseUp(PlotWindowPort& w, int button, float x, float y) {

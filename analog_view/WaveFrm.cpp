@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Ports.h"
 #include "core/WaveBuffers.h"
+#include "files/AnalogFileCommands.h"
 #include "platform/CursorClipper.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -146,7 +147,7 @@ bool WaveFrm::Form_QueryUnload() {
     // An open polyline ends first, so that what is saved or kept is whole.
     if (slot >= 0) EndOpenDrawing();
     if (slot < 0 || !AnalogWaves[slot].Modified) return true;
-    return AskToSaveChanges(AnalogWaves[slot].WaveName, [slot] { return hooks::SaveAnalogWave(slot); });
+    return AskToSaveChanges(AnalogWaves[slot].WaveName, [slot] { return files::SaveAnalogWave(slot); });
 }
 
 void WaveFrm::Form_Unload() {
@@ -243,7 +244,7 @@ void WaveFrm::Form_Resize() {
     rec.PlotHeight = ph;
     ReleaseWaveBuffers(slot);
     CreateWaveBuffers(slot);
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 // ---- The layouts' view of the window ----
@@ -345,6 +346,18 @@ WaveFrm* AnalogWindow(int slot, bool create) {
     return frm;
 }
 
+void EndOpenPolyline(int slot) {
+    if (WaveFrm* frm = AnalogWindow(slot, false)) {
+        frm->EndOpenDrawing();
+        return;
+    }
+    // No window: nothing can be drawn any more.
+    if (slot >= 0 && slot < AnalogSlotCount) {
+        AnalogWaves[slot].LineInProgress = false;
+        AnalogWaves[slot].Drawing = false;
+    }
+}
+
 void InstallAnalogWindowHooks(QMdiArea* area) {
     windowArea = area;
     mdi::SetChildArea(area);
@@ -352,17 +365,7 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     Hooks().CreateCursorClipper = [] {
         platform::SetCursorClipper(std::make_unique<platform::CCursor>(platform::MakePlatformConfiner()));
     };
-    Hooks().EndOpenPolyline = [](int slot) {
-        if (WaveFrm* frm = AnalogWindow(slot, false)) {
-            frm->EndOpenDrawing();
-            return;
-        }
-        // No window: nothing can be drawn any more.
-        if (slot >= 0 && slot < AnalogSlotCount) {
-            AnalogWaves[slot].LineInProgress = false;
-            AnalogWaves[slot].Drawing = false;
-        }
-    };
+    Hooks().EndOpenPolyline = [](int slot) { EndOpenPolyline(slot); };
     layout::SetAnalogWindowProvider(
         [](int slot, bool create) -> layout::AnalogWindowView* { return AnalogWindow(slot, create); });
     Hooks().CreateAnalogWindow = [](int slot, const std::string& caption) {

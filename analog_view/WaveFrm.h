@@ -134,4 +134,10 @@ WaveFrm* AnalogWindow(int slot, bool create);
 // area of the child window procedure. Called once at start-up.
 void InstallAnalogWindowHooks(QMdiArea* area);
 
+// Ends the slot's open polyline (and an open freehand stroke) as their
+// releases would, so that the table holds the drawn points; without a window
+// the slot's drawing is simply off. Run before line drawing goes off by any
+// path and before a window closes.
+void EndOpenPolyline(int slot);
+
 }  // namespace quillon::analog_view

@@ -58,7 +58,6 @@ void Wire(shell::MainForm& form) {
     Hooks().CreatePrintEngine = [] { platform::CreatePrintEngine(); };
     InstallAnalogToolbarHooks();
     InstallInstrumentLink(form);
-    InstallInfoPanelHook();
     s.UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
     InstallAnalogFileHooks();
     shell::InstallDigitalServices();

@@ -9,6 +9,7 @@
 #include "core/Ports.h"
 #include "platform/Locale.h"
 #include "platform/Settings.h"
+#include "core/InfoPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +36,7 @@ bool RefreshStatusPanel(const std::vector<int>& digitSlots) {
     // no open window leaves the panel as it is.
     const int tag = Ui().ActiveChildTag();
     if (tag >= 0 && tag < MaxAnalogWindows) {
-        if (AnalogSlotUsed[tag]) hooks::UpdateInfoPanel(tag);
+        if (AnalogSlotUsed[tag]) UpdateInfoPanel(tag);
     } else if (tag >= DigitTagBase && tag < DigitTagBase + DigitSlotLimit) {
         const int slot = tag - DigitTagBase;
         if (std::find(digitSlots.begin(), digitSlots.end(), slot) != digitSlots.end())

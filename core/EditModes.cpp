@@ -4,6 +4,7 @@
 #include "core/ButtonFaces.h"
 #include "core/EditAvailability.h"
 #include "core/Ports.h"
+#include "core/InfoPanel.h"
 
 #include <cmath>
 
@@ -43,7 +44,7 @@ void LimitShownFaces(bool shown) {
     }
 }
 
-void RefreshInfoPanelOf(int slot) { hooks::UpdateInfoPanel(slot); }
+void RefreshInfoPanelOf(int slot) { UpdateInfoPanel(slot); }
 }  // namespace
 
 // ---------------------------------------------------------------------------

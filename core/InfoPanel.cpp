@@ -213,6 +213,4 @@ void RefreshStatusStrip() {
     Ui().SetText("lblY", std::string());
 }
 
-void InstallInfoPanelHook() { Hooks().UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); }; }
-
 }  // namespace quillon::core

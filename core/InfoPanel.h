@@ -70,7 +70,4 @@ void UpdateInfoPanel(int slot);
 // analog window is open). Run on every activation, open and close.
 void RefreshStatusStrip();
 
-// Installs UpdateInfoPanel as the document code's window hook.
-void InstallInfoPanelHook();
-
 }  // namespace quillon::core

@@ -46,9 +46,7 @@ WindowHooks& Hooks() {
     X(CreateCursorClipper)      \
     X(UpdateViewButtons)        \
     X(LinkConnected)            \
-    X(UpdateInfoPanel)          \
     X(OpenDigitSlots)           \
-    X(DigitRowCount)            \
     X(RefreshDigitStatusBar)    \
     X(SetDigitListHeaders)      \
     X(CreateAnalogWindow)       \
@@ -59,7 +57,6 @@ WindowHooks& Hooks() {
     X(SetAnalogWindowCaption)   \
     X(ReleaseWaveBuffers)       \
     X(AnalogPlotSize)           \
-    X(SaveAnalogWave)           \
     X(ImportScopeWaveFile)      \
     X(UpdateDigitToolbar)       \
     X(ShowPropertyDialog)       \
@@ -68,8 +65,6 @@ WindowHooks& Hooks() {
     X(ShowStandardWaveDialog)   \
     X(ShowResizeDialog)         \
     X(SetPlotPointer)           \
-    X(PrintAnalogWave)          \
-    X(PrintDigitWave)           \
     X(UpdateZoomUndoButton)     \
     X(UpdateZoomNotButton)      \
     X(PopAnalogContextMenu)     \
@@ -119,14 +114,8 @@ void UpdateViewButtons() {
     CallHook("Hooks.UpdateViewButtons", Hooks().UpdateViewButtons);
 }
 bool LinkConnected() { return CallHook("Hooks.LinkConnected", Hooks().LinkConnected); }
-void UpdateInfoPanel(int slot) {
-    CallHook("Hooks.UpdateInfoPanel", Hooks().UpdateInfoPanel, slot);
-}
 std::vector<int> OpenDigitSlots() {
     return CallHook("Hooks.OpenDigitSlots", Hooks().OpenDigitSlots);
-}
-int DigitRowCount(int digitSlot) {
-    return CallHook("Hooks.DigitRowCount", Hooks().DigitRowCount, digitSlot);
 }
 void RefreshDigitStatusBar(int digitSlot) {
     CallHook("Hooks.RefreshDigitStatusBar", Hooks().RefreshDigitStatusBar, digitSlot);
@@ -138,9 +127,6 @@ void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
 void AnalogPlotSize(int slot, int& width, int& height) {
     width = height = 0;
     CallHook("Hooks.AnalogPlotSize", Hooks().AnalogPlotSize, slot, width, height);
-}
-bool SaveAnalogWave(int slot) {
-    return CallHook("Hooks.SaveAnalogWave", Hooks().SaveAnalogWave, slot);
 }
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp) {
     return CallHook("Hooks.ImportScopeWaveFile", Hooks().ImportScopeWaveFile, levels, period, vpp);
@@ -163,12 +149,6 @@ void ShowResizeDialog() {
 }
 void SetPlotPointer(int slot, int pointer) {
     CallHook("Hooks.SetPlotPointer", Hooks().SetPlotPointer, slot, pointer);
-}
-void PrintAnalogWave(bool preview) {
-    CallHook("Hooks.PrintAnalogWave", Hooks().PrintAnalogWave, preview);
-}
-void PrintDigitWave(bool preview) {
-    CallHook("Hooks.PrintDigitWave", Hooks().PrintDigitWave, preview);
 }
 void UpdateZoomUndoButton() {
     CallHook("Hooks.UpdateZoomUndoButton", Hooks().UpdateZoomUndoButton);

@@ -45,24 +45,33 @@ void SetUi(ControlPort* port);
 
 std::string Indexed(const std::string& name, int index);  // "Name(i)"
 
-// Services of the window side that the document code calls; each does
-// nothing until the window side installs it.
+// Routines of a higher folder that a lower one calls up to: the higher folder
+// installs each entry at start-up (the folder, file and function are named at
+// the entry); until then the entry does nothing. A folder calls the routines
+// of its own folder and of the folders below it directly, not through here.
 struct WindowHooks {
+    // analog_view/DrawAnalogWave.cpp, analog_view::InstallAnalogViewHooks.
     std::function<void(int slot, bool& fullRedraw)> RedrawAnalogWave;
+    // shell/AnalogToolbarState.cpp, shell::InstallAnalogToolbarHooks.
     std::function<void()> RefreshAnalogToolbar;
     std::function<void()> EnableInsertTools;
+    // shell/MainForm.cpp, shell::MainForm::MDIForm_Load.
     std::function<void(int mode)> SwitchEditorMode;
+    // app/Wiring.cpp, app::Wire.
     std::function<void()> CreatePrintEngine;
+    // analog_view/WaveFrm.cpp, analog_view::InstallAnalogWindowHooks.
     std::function<void()> CreateCursorClipper;
     // The view buttons of the main window follow the active wave's points.
+    // shell/AnalogToolbarState.cpp, shell::InstallAnalogToolbarHooks.
     std::function<void()> UpdateViewButtons;
     // What the language switch reads and refreshes outside the main window:
-    // the link state, the status panel of the active analog window (its
-    // slot), and the open digital windows (by digital slot 0..9).
+    // the link state (app/LinkWiring.cpp, app::InstallInstrumentLink), the
+    // open digital windows by digital slot 0..9 and the digital status bar
+    // (shell/DigitalWiring.cpp, shell::InstallDigitalServices), and the
+    // headers of a digital window's list (digital_view/DigitWindows.cpp,
+    // digital_view::InstallDigitalWindowHooks).
     std::function<bool()> LinkConnected;
-    std::function<void(int slot)> UpdateInfoPanel;
     std::function<std::vector<int>()> OpenDigitSlots;
-    std::function<int(int digitSlot)> DigitRowCount;
     std::function<void(int digitSlot)> RefreshDigitStatusBar;
     std::function<void(int digitSlot, const std::string& nameHeader,
                        const std::string& valueHeader)>
@@ -72,62 +81,68 @@ struct WindowHooks {
     // its tag (the slot) and the caption (also on its caption strip's
     // label); then LayoutAnalogWindow (previous slot -1 when none), the
     // drawing buffers, ShowAnalogWindow (modeless), the tool-set switch or
-    // toolbar refresh, the full redraw and SetLastActiveTag.
+    // toolbar refresh, the full redraw and SetLastActiveTag. The window
+    // entries: analog_view/WaveFrm.cpp, analog_view::InstallAnalogWindowHooks;
+    // the buffers: analog_view/DrawAnalogWave.cpp, analog_view::InstallAnalogViewHooks.
     std::function<void(int slot, const std::string& caption)> CreateAnalogWindow;
     std::function<void(int slot, int previousSlot, bool maximized)> LayoutAnalogWindow;
     std::function<void(int slot)> CreateWaveBuffers;
     std::function<void(int slot)> ShowAnalogWindow;
     std::function<void(int tag)> SetLastActiveTag;
     // A saved wave's window shows its new path: caption, caption strip and
-    // caption buttons repainted.
+    // caption buttons repainted. analog_view/WaveFrm.cpp,
+    // analog_view::InstallAnalogWindowHooks.
     std::function<void(int slot, const std::string& caption)> SetAnalogWindowCaption;
-    // The other side of the window creators and of the close question: the
-    // buffers' release, the plot picture of the slot's window in pixels
-    // (0 x 0 without one), the save of a wave (true only when the file was
-    // written), the oscilloscope import (asks for a file; the levels, index i
-    // being point i, the period and the amplitude; false when cancelled or
-    // unusable, the reader reporting its own errors) and the digital toolbar.
+    // The other side of the window creators: the buffers' release and the
+    // plot picture of the slot's window in pixels, 0 x 0 without one
+    // (analog_view/DrawAnalogWave.cpp, analog_view::InstallAnalogViewHooks); the
+    // oscilloscope import, which asks for a file and gives the levels (index
+    // i being point i), the period and the amplitude, false when cancelled
+    // or unusable, the reader reporting its own errors
+    // (files/AnalogFileCommands.cpp, files::InstallAnalogFileHooks); and the digital
+    // toolbar (shell/DigitalWiring.cpp, shell::InstallDigitalServices).
     std::function<void(int slot)> ReleaseWaveBuffers;
     std::function<void(int slot, int& width, int& height)> AnalogPlotSize;
-    std::function<bool(int slot)> SaveAnalogWave;
     std::function<bool(std::vector<double>& levels, double& period, double& vpp)>
         ImportScopeWaveFile;
     std::function<void()> UpdateDigitToolbar;
     // The waveform property dialog, shown modally: for a new wave (false) or
     // on the active wave (true); its OK leaves PropertyDialogOk true.
+    // app/Wiring.cpp, app::Wire.
     std::function<void(bool modify)> ShowPropertyDialog;
     // The digital property dialog, shown modally for a new document (false;
     // its OK leaves PropertyDialogOk true and the new slot's record holding
     // the length, rate and cursor position) or on the active one (true), and
     // the creation of the new digital document's window from that record.
+    // app/Wiring.cpp, app::Wire.
     std::function<void(bool modify)> ShowDigitPropertyDialog;
     std::function<void()> NewDigitWave;
     // The standard-wave dialog (it preselects StandardWaveType and inserts
     // into CurrentAnalogWave) and the resize dialog of the selection, both
-    // shown modally.
+    // shown modally. analog_ops/DialogCommands.cpp,
+    // analog_ops::InstallAnalogDialogHooks.
     std::function<void()> ShowStandardWaveDialog;
     std::function<void()> ShowResizeDialog;
     // The mouse pointer of the slot's plot picture: an icon resource number,
-    // or 0 for the default pointer.
+    // or 0 for the default pointer. analog_view/WaveFrm.cpp,
+    // analog_view::InstallAnalogWindowHooks.
     std::function<void(int slot, int pointer)> SetPlotPointer;
-    // Print (false) or print preview (true) of the active window's wave: the
-    // analog view side, and the digital side, which also redraws its window
-    // in screen colours afterwards.
-    std::function<void(bool preview)> PrintAnalogWave;
-    std::function<void(bool preview)> PrintDigitWave;
     // The Zoom Undo and Zoom Disable buttons follow the active wave.
+    // shell/AnalogToolbarState.cpp, shell::InstallAnalogToolbarHooks.
     std::function<void()> UpdateZoomUndoButton;
     std::function<void()> UpdateZoomNotButton;
     // The context menu of an analog plot: the Select menu when the wave has
     // a selection, else the Idle menu, refreshed for the active wave and
     // popped with its top-left corner at a screen point.
+    // shell/AnalogContextMenu.cpp, shell::InstallAnalogContextMenu.
     std::function<void(bool selectMenu, int screenX, int screenY)> PopAnalogContextMenu;
     // The save of a digital document (asking for a file when it has none);
-    // true only when the file was written.
+    // true only when the file was written. app/Wiring.cpp, app::Wire.
     std::function<bool(int digitSlot)> SaveDigitWave;
     // Ends the slot's open polyline (and an open freehand stroke) as their
     // releases would, so that the table holds the drawn points; run before
     // line drawing goes off by any path and before a window closes.
+    // analog_view/WaveFrm.cpp, analog_view::InstallAnalogWindowHooks.
     std::function<void(int slot)> EndOpenPolyline;
 };
 
@@ -164,14 +179,11 @@ void EnableInsertTools();
 void SwitchEditorMode(int mode);
 void UpdateViewButtons();
 bool LinkConnected();                   // false until the link side installs it
-void UpdateInfoPanel(int slot);
 std::vector<int> OpenDigitSlots();      // none until the digital side installs it
-int DigitRowCount(int digitSlot);       // 0 until the digital side installs it
 void RefreshDigitStatusBar(int digitSlot);
 void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
                          const std::string& valueHeader);
 void AnalogPlotSize(int slot, int& width, int& height);  // 0 x 0 until installed
-bool SaveAnalogWave(int slot);                           // false until installed
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
 void UpdateDigitToolbar();
 void ShowPropertyDialog(bool modify);  // nothing until installed
@@ -180,8 +192,6 @@ void NewDigitWave();                        // nothing until installed
 void ShowStandardWaveDialog();          // nothing until installed
 void ShowResizeDialog();                // nothing until installed
 void SetPlotPointer(int slot, int pointer);
-void PrintAnalogWave(bool preview);    // nothing until installed
-void PrintDigitWave(bool preview);     // nothing until installed
 void UpdateZoomUndoButton();
 void UpdateZoomNotButton();
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);

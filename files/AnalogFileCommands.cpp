@@ -379,7 +379,6 @@ void OpenAnalogWave() {
 }
 
 void InstallAnalogFileHooks() {
-    Hooks().SaveAnalogWave = [](int slot) { return SaveAnalogWave(slot); };
     Hooks().ImportScopeWaveFile = [](std::vector<double>& levels, double& period, double& vpp) {
         return ImportScopeWaveFile(levels, period, vpp);
     };

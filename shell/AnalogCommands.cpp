@@ -1,14 +1,18 @@
 #include "shell/AnalogCommands.h"
 
+#include "analog_view/DrawAnalogWave.h"
+#include "analog_view/PrintWave.h"
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "digital/DigitRecords.h"
+#include "digital_view/DigitWaveFrm.h"
 #include "files/AnalogFileCommands.h"
 #include "files/DigitalFileCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
+#include "core/InfoPanel.h"
 
 namespace quillon::shell {
 using namespace core;
@@ -28,7 +32,7 @@ void NewAnalogWaveCommand() {
     hooks::ShowPropertyDialog(false);
     if (!PropertyDialogOk) return;
     NewAnalogWave();
-    hooks::UpdateInfoPanel(CurrentAnalogWave);
+    UpdateInfoPanel(CurrentAnalogWave);
 }
 
 void OpenAnalogWaveCommand() {
@@ -74,13 +78,13 @@ namespace {
 void RunPrint(bool preview) {
     if (EditorMode == 1) {
         const int tag = Ui().ActiveChildTag();  // a digital window's tag is 10 + its slot
-        if (tag >= 10 && tag <= 19) hooks::PrintDigitWave(preview);
+        if (tag >= 10 && tag <= 19) digital_view::PrintDigitWave(preview);
         return;
     }
     const int slot = ActiveAnalogSlot();
     if (slot < 0) return;
-    hooks::PrintAnalogWave(preview);
-    hooks::RedrawAnalogWave(slot, true);
+    preview ? analog_view::PrintPreviewWave() : analog_view::PrintWave();
+    analog_view::RedrawAnalogView(slot, true);
 }
 }  // namespace
 

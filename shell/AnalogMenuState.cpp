@@ -3,6 +3,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "shell/DigitalWiring.h"
 
 #include <initializer_list>
 #include <set>
@@ -221,9 +222,9 @@ void RefreshFileMenu() {
         // The active digital document, when a digital window is active.
         std::optional<int> rows;
         const int tag = Ui().ActiveChildTag();
-        if (!hooks::OpenDigitSlots().empty() && tag >= DigitTagBase &&
+        if (!shell::OpenDigitSlots().empty() && tag >= DigitTagBase &&
             tag < DigitTagBase + DigitSlotLimit)
-            rows = hooks::DigitRowCount(tag - DigitTagBase);
+            rows = shell::DigitRowCount(tag - DigitTagBase);
         ApplyControlChanges(FileMenuState(EditorMode, nullptr, rows));
         return;
     }

@@ -4,6 +4,10 @@
 // window and does nothing while none is active.
 #include "shell/AnalogCommands.h"
 
+#include "analog_ops/ResizeModel.h"
+#include "analog_ops/StandardWaveModel.h"
+#include "analog_view/DrawAnalogWave.h"
+#include "analog_view/WaveFrm.h"
 #include "core/AnalogWave.h"
 #include "core/ButtonFaces.h"
 #include "core/Clipboard.h"
@@ -20,6 +24,7 @@
 #include "shell/AnalogToolbarState.h"
 #include "shell/ShellState.h"
 #include "shell/TypedEntry.h"
+#include "core/InfoPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,12 +108,12 @@ void ResizeCommand() {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w || !w->HasSelection) return;
-    hooks::ShowResizeDialog();
+    analog_ops::RunResizeDialog();
 }
 
 void InsertStandardWaveCommand() {
     if (ActiveAnalogSlot() < 0) return;
-    hooks::ShowStandardWaveDialog();
+    analog_ops::RunStandardWaveDialog();
 }
 
 // ---------------------------------------------------------------------------
@@ -119,7 +124,7 @@ void DrawingCommand(bool hand) {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    hooks::EndOpenPolyline(slot);
+    analog_view::EndOpenPolyline(slot);
     w->ZoomXMode = w->ZoomYMode = w->ZoomRegionMode = w->ZoomCenterMode = false;
     w->CursorTrack = false;
     w->PointEdit = false;
@@ -131,7 +136,7 @@ void DrawingCommand(bool hand) {
     else
         ToggleLineDrawMode();
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, false);
+    analog_view::RedrawAnalogView(slot, false);
 }
 }  // namespace
 
@@ -161,7 +166,7 @@ void CursorTrackCommand() {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    hooks::EndOpenPolyline(slot);
+    analog_view::EndOpenPolyline(slot);
     w->CursorTrack = !w->CursorTrack;
     auto drawingOff = [w] {
         w->HandDraw = false;
@@ -182,7 +187,7 @@ void CursorTrackCommand() {
     ZoomButtonFaces(*w);
     SetCursorTrackButtonPicture();
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, false);
+    analog_view::RedrawAnalogView(slot, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -192,7 +197,7 @@ void ZoomModeCommand(ZoomMode mode) {
     int slot = -1;
     AnalogWaveRecord* w = Active(slot);
     if (!w) return;
-    hooks::EndOpenPolyline(slot);
+    analog_view::EndOpenPolyline(slot);
     w->HandDraw = false;
     Ui().SetFace("HandDrawAresBtn", f::HandDrawOff);
     w->LineDraw = false;
@@ -213,8 +218,8 @@ void ZoomModeCommand(ZoomMode mode) {
     ZoomButtonFaces(*w);
     SetSelectMode(!on);
     ClearSelection();
-    hooks::RedrawAnalogWave(slot, true);
-    hooks::UpdateInfoPanel(slot);
+    analog_view::RedrawAnalogView(slot, true);
+    UpdateInfoPanel(slot);
 }
 
 void ExpandToSuitCommand(bool fromToolbar) {
@@ -238,7 +243,7 @@ void ExpandToSuitCommand(bool fromToolbar) {
         WholeView(*w);
     }
     if (fromToolbar) ClearSelection();
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 void ZoomUndoCommand() {
@@ -263,7 +268,7 @@ void ZoomUndoCommand() {
     w->YZoomed = !(w->ViewTop == 1.0 && w->ViewBottom == -1.0);
     w->XZoomed = !(w->ViewEnd == w->MaxDots - 1 && w->ViewStart == 0);
     UpdateZoomNotButton();
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
     Ui().SetEnabled("ZoomUndoAresBtn", false);
 }
 
@@ -279,7 +284,7 @@ void ZoomDisableCommand() {
     WholeView(*w);
     w->YZoomed = w->XZoomed = false;
     UpdateZoomNotButton();
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 void ZoomNotButtonCommand() {
@@ -417,7 +422,7 @@ void ZoomAresBtn_MouseClick(int /*index*/) {
         TypedCentreZoom(*w, slot);
     else
         return;
-    hooks::RedrawAnalogWave(slot, true);
+    analog_view::RedrawAnalogView(slot, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -437,7 +442,7 @@ void AresButton1_MouseClick() {
     const std::int32_t x = std::clamp(*w->EditX, 0, w->MaxDots - 1);
     const double y = VoltsOf(*w->EditY, w->EditYUnit, w->Vpp) * 2.0 / w->Vpp;
     DrawLineBetweenPoints(x, x, y, y);
-    hooks::UpdateViewButtons();
+    UpdateViewButtons();
 }
 
 void OkAresBtn_MouseClick() {
@@ -475,7 +480,7 @@ void WaveAresBtn_MouseClick(int index) {
     if (slot < 0) return;
     CurrentAnalogWave = slot;
     StandardWaveType = static_cast<std::int16_t>(index);
-    hooks::ShowStandardWaveDialog();
+    analog_ops::RunStandardWaveDialog();
 }
 
 void SideBarToolClick(int tool) {

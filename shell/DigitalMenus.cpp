@@ -198,7 +198,6 @@ void WireDigitalMenus(MainForm& form) {
         if (doc != ActiveDigitDocument()) return;
         ValueTool(tool)();
     };
-    Hooks().PrintDigitWave = [](bool preview) { digital_view::PrintDigitWave(preview); };
     digital_view::WindowServices().showEvaluateDialog = [] {
         if (DigitDialogs().evaluate) DigitDialogs().evaluate();
     };

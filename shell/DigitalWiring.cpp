@@ -30,15 +30,18 @@ void InstallDigitalServices() {
     WindowHooks& h = Hooks();
     h.UpdateDigitToolbar = [] { digital::UpdateDigitToolbar(); };
     h.RefreshDigitStatusBar = [](int) { digital::RefreshDigitStatusBar(); };
-    h.OpenDigitSlots = [] {
-        std::vector<int> open;
-        for (int slot = 0; slot < digital::MaxDigitWindows; ++slot)
-            if (digital::DigitSlotUsed[slot]) open.push_back(slot);
-        return open;
-    };
-    h.DigitRowCount = [](int slot) {
-        return digital::ValidDigitSlot(slot) ? digital::DigitWaves[slot].RowCount : 0;
-    };
+    h.OpenDigitSlots = [] { return OpenDigitSlots(); };
+}
+
+std::vector<int> OpenDigitSlots() {
+    std::vector<int> open;
+    for (int slot = 0; slot < digital::MaxDigitWindows; ++slot)
+        if (digital::DigitSlotUsed[slot]) open.push_back(slot);
+    return open;
+}
+
+int DigitRowCount(int digitSlot) {
+    return digital::ValidDigitSlot(digitSlot) ? digital::DigitWaves[digitSlot].RowCount : 0;
 }
 
 }  // namespace quillon::shell

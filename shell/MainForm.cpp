@@ -18,6 +18,7 @@
 #include "shell/ToolSetSwitch.h"
 
 #include <QAction>
+#include <QtGlobal>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -31,9 +32,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 
 namespace quillon::shell {
 using namespace core;
@@ -114,21 +117,34 @@ QLabel* MakeStatusLabel(QWidget* parent, const char* name, QRect where, int poin
 // Control port
 
 namespace {
+// The names the port was asked for that name no control, in the order they
+// were first asked for.
+std::vector<std::string>& unknownControls() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 class QtControlPort final : public ControlPort {
 public:
     explicit QtControlPort(MainForm& form) : form_(form) {}
 
     void SetEnabled(const std::string& c, bool on) override {
+        Check(c);
         if (auto* w = qobject_cast<QWidget*>(form_.FindControl(c))) w->setEnabled(on);
         else if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) a->setEnabled(on);
     }
     bool Enabled(const std::string& c) const override {
+        Check(c);
         if (auto* w = qobject_cast<QWidget*>(form_.FindControl(c))) return w->isEnabled();
         if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) return a->isEnabled();
         return true;
     }
-    void SetVisible(const std::string& c, bool on) override { form_.SetVisible(c, on); }
+    void SetVisible(const std::string& c, bool on) override {
+        Check(c);
+        form_.SetVisible(c, on);
+    }
     void SetCaption(const std::string& c, const std::string& t) override {
+        Check(c);
         QString text = QString::fromStdString(t);
         if (c == "ActiveBar21") {
             form_.SideBar()->setBandCaption(text);
@@ -146,10 +162,12 @@ public:
         else if (auto* w = qobject_cast<QWidget*>(o)) w->setWindowTitle(text);
     }
     void SetFace(const std::string& c, int id) override {
+        Check(c);
         if (auto* b = qobject_cast<platform::AresButton*>(form_.FindControl(c)))
             b->setPictureNormal(platform::LoadBitmapResource(id));
     }
     void SetText(const std::string& c, const std::string& t) override {
+        Check(c);
         QObject* o = form_.FindControl(c);
         if (auto* e = qobject_cast<QLineEdit*>(o)) {
             if (e->text() != QString::fromStdString(t)) e->setText(QString::fromStdString(t));
@@ -158,21 +176,25 @@ public:
         }
     }
     void SetToolTip(const std::string& c, const std::string& t) override {
+        Check(c);
         QObject* o = form_.FindControl(c);
         if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(QString::fromStdString(t));
         else if (auto* a = qobject_cast<QAction*>(o)) a->setToolTip(QString::fromStdString(t));
     }
     void SetChecked(const std::string& c, bool on) override {
+        Check(c);
         if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) {
             a->setCheckable(true);
             a->setChecked(on);
         }
     }
     void SetLocked(const std::string& c, bool on) override {
+        Check(c);
         if (auto* e = qobject_cast<QLineEdit*>(form_.FindControl(c))) e->setReadOnly(on);
     }
     void SetListItems(const std::string& c, const std::vector<std::string>& items,
                       int selected) override {
+        Check(c);
         auto* box = qobject_cast<QComboBox*>(form_.FindControl(c));
         if (!box) return;
         box->clear();
@@ -192,9 +214,23 @@ public:
     }
 
 private:
+    // A name that is no control of the window is reported on the warning
+    // output, once per name; the call goes on and does what it did before
+    // (nothing, or the answer for no control).
+    void Check(const std::string& c) const {
+        const int tool = ToolIndex(c);
+        if (form_.FindControl(c) || (tool >= 0 && tool < std::ssize(kSideBarTools))) return;
+        std::vector<std::string>& reported = unknownControls();
+        if (std::find(reported.begin(), reported.end(), c) != reported.end()) return;
+        reported.push_back(c);
+        qWarning("quillon: no control of the main window is named %s", c.c_str());
+    }
+
     MainForm& form_;
 };
 }  // namespace
+
+std::vector<std::string> UnknownControlNames() { return unknownControls(); }
 
 ControlPort* MakeControlPort(MainForm& form) { return new QtControlPort(form); }
 

@@ -136,7 +136,12 @@ private:
 };
 
 // The Qt side of the control port: finds the main window's controls and the
-// menu items by their names.
+// menu items by their names. A name that is none is reported on the warning
+// output, once per name, and the call does nothing (Enabled answers true).
 core::ControlPort* MakeControlPort(MainForm& form);
+
+// Every name a control port has been asked for that named no control of its
+// window, each once, in the order they were first asked for.
+std::vector<std::string> UnknownControlNames();
 
 }  // namespace quillon::shell

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "layout/MainLayout.h"
+#include "shell/AnalogToolbarState.h"
 #include "shell/ShellState.h"
 
 namespace quillon::shell {
@@ -69,7 +70,7 @@ void SwitchEditorMode(int mode) {
     if (mode == 1 && !IsDigitalTag(tag)) return;
     if (mode == 0 && EditorMode == 1) {
         EnterAnalogMode();
-        hooks::RefreshAnalogToolbar();
+        RefreshAnalogToolbar();
         layout::LayoutAnalogToolbar();
     } else if (mode == 1 && EditorMode == 0) {
         EnterDigitMode();

@@ -5,8 +5,10 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "tests/support/RedrawRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <memory>
 #include <vector>
 
 using namespace quillon;
@@ -24,6 +26,11 @@ protected:
             w = plotWidth;
             h = plotHeight;
         };
+        recorder = std::make_unique<RedrawRecorder>(redraws, fullRedraws, plotWidth, plotHeight);
+    }
+    void TearDown() override {
+        recorder.reset();
+        QuillonTest::TearDown();
     }
 
     // Opens `slot` active with the levels defined, `maxDots` long, Vpp 2 V,
@@ -87,6 +94,8 @@ protected:
     std::vector<int> redraws;
     std::vector<bool> fullRedraws;
     int plotWidth = 400, plotHeight = 200;
+    // The redraws the commands run themselves, on the windows' plots.
+    std::unique_ptr<RedrawRecorder> recorder;
 };
 
 // The editing state of the standard-wave dialog's tests: the third family's

@@ -7,8 +7,10 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "platform/Settings.h"
+#include "tests/support/RedrawRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,10 @@ protected:
             redraws.push_back(slot);
             fullRedraws.push_back(full);
         };
+        recorder = std::make_unique<RedrawRecorder>(redraws, fullRedraws, plotWidth, plotHeight);
     }
     void TearDown() override {
+        recorder.reset();
         analog_ops::SetPropertyDialogShow({});
         analog_ops::PropertyModifyMode = false;
         QuillonTest::TearDown();
@@ -104,4 +108,7 @@ protected:
     analog_ops::PropertyModel model;
     std::vector<int> redraws;
     std::vector<bool> fullRedraws;
+    // The redraws the dialog runs itself, on a 400 x 200 plot.
+    int plotWidth = 400, plotHeight = 200;
+    std::unique_ptr<RedrawRecorder> recorder;
 };

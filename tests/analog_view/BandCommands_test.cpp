@@ -52,7 +52,6 @@ class BandCommandsTest : public AnalogAreaTest, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         AnalogAreaTest::SetUp();
-        InstallInfoPanelHook();
         ClipPoints.clear();
         ClipPointCount = 0;
     }

@@ -75,7 +75,6 @@ protected:
         analog_view::InstallAnalogWindowHooks(area.get());
         platform::SetCursorClipper(
             std::make_unique<platform::CCursor>(std::make_unique<FakeConfiner>(pointer)));
-        Hooks().UpdateInfoPanel = [this](int) { ++infoPanels; };
         frm = analog_view::AnalogWindow(0, true);
         frm->ChildWindow::SetTag(0);
         AnalogSlotUsed[0] = true;
@@ -198,7 +197,6 @@ protected:
     std::unique_ptr<QMdiArea> area;
     WaveFrm* frm = nullptr;
     std::vector<std::string> pointer;
-    int infoPanels = 0;
 };
 
 // A row: the wave, the tool, the script, then the levels, count and table

@@ -55,7 +55,6 @@ protected:
         analog_view::InstallAnalogWindowHooks(area.get());
         shell::InstallAnalogContextMenu(menus.get());
         InstallAnalogToolbarHooks();
-        Hooks().UpdateInfoPanel = [this](int) { ++infoPanels; };
         Hooks().ShowStandardWaveDialog = [this] { dialogs.push_back("standard"); };
         Hooks().ShowResizeDialog = [this] { dialogs.push_back("resize"); };
         // Distinct stand-ins for the hand pointers.
@@ -146,7 +145,7 @@ protected:
         ReleaseWaveBuffers(0);
         CreateWaveBuffers(0);
         hooks::RedrawAnalogWave(0, true);
-        infoPanels = 0;
+        infoPanelBase = ui->InfoPanelShows();
     }
 
     platform::Surface& Pic() { return frm->WavePic->Image(); }
@@ -211,7 +210,9 @@ protected:
     };
     std::vector<Popup> popups;
     std::vector<std::string> dialogs;
-    int infoPanels = 0;
+    // The information panel's showings since the last Show().
+    int InfoPanels() const { return ui->InfoPanelShows() - infoPanelBase; }
+    int infoPanelBase = 0;
 };
 
 class Gesture;
@@ -251,7 +252,7 @@ public:
     using PlotMouseTest::View;
     using PlotMouseTest::dialogs;
     using PlotMouseTest::frm;
-    using PlotMouseTest::infoPanels;
+    using PlotMouseTest::InfoPanels;
     using PlotMouseTest::menus;
     using PlotMouseTest::popups;
     using PlotMouseTest::ui;
@@ -373,7 +374,7 @@ const Row dispatchRows[] = {
      },
      [](G& t) {
          EXPECT_FALSE(t.Rec().HasSelection);
-         EXPECT_EQ(t.infoPanels, 0);
+         EXPECT_EQ(t.InfoPanels(), 0);
          EXPECT_TRUE(t.Clean());
      }},
     {"MiddlePressOnlyResetsTheAnchorFlag",
@@ -393,7 +394,7 @@ const Row dispatchRows[] = {
          t.Hover(610.4, 405.6);
          EXPECT_EQ(t.Rec().MouseX, W);
          EXPECT_EQ(t.Rec().MouseY, 406);  // not clamped at the bottom
-         EXPECT_EQ(t.infoPanels, 2);
+         EXPECT_EQ(t.InfoPanels(), 2);
          t.Rec().PointEdit = true;
          t.Hover(10, 10);
          t.Rec().PointEdit = false;
@@ -401,7 +402,7 @@ const Row dispatchRows[] = {
          t.Hover(10, 10);
      },
      [](G& t) {
-         EXPECT_EQ(t.infoPanels, 2);
+         EXPECT_EQ(t.InfoPanels(), 2);
          EXPECT_EQ(t.Rec().MouseX, W);
      }},
     {"PointEditReadsOutWhileAPolylineIsOpen",
@@ -413,7 +414,7 @@ const Row dispatchRows[] = {
      },
      [](G& t) { t.Hover(30, 40); },
      [](G& t) {
-         EXPECT_EQ(t.infoPanels, 1);
+         EXPECT_EQ(t.InfoPanels(), 1);
          EXPECT_EQ(t.Rec().MouseX, 30);
      }},
 };
@@ -681,7 +682,7 @@ const Row cursorRows[] = {
          const int row = CrossRow(614);
          EXPECT_EQ(t.Pic().pixel(80, row), Red);
          EXPECT_EQ(t.Pic().pixel(90, row - 10), Red);
-         EXPECT_EQ(t.infoPanels, 0);  // the press does not refresh the panel
+         EXPECT_EQ(t.InfoPanels(), 0);  // the press does not refresh the panel
          t.Release(90, 50);
          EXPECT_EQ(t.Reds(), 0);
          EXPECT_EQ(t.Rec().CursorIndex, 614);
@@ -703,7 +704,7 @@ const Row cursorRows[] = {
      [](G& t) {
          EXPECT_EQ(t.Rec().CursorIndex, 410);  // 60 * 4095 / 600 = 409.5, to even
          EXPECT_EQ(t.Pic().pixel(60, CrossRow(410) + 5), Red);
-         EXPECT_EQ(t.infoPanels, 1);
+         EXPECT_EQ(t.InfoPanels(), 1);
      }},
     {"HoverAfterwardsKeepsTheCrossFields", Tracking,
      [](G& t) {
@@ -781,7 +782,7 @@ const Row selectionRows[] = {
      [](G& t) {
          EXPECT_FALSE(t.Rec().HasSelection);
          EXPECT_TRUE(t.Clean());
-         EXPECT_EQ(t.infoPanels, 1);
+         EXPECT_EQ(t.InfoPanels(), 1);
      }},
     {"PressPastTheDataAnchorsOnTheLastPoint", [](G& t) { t.Defined(1000); },
      [](G& t) {
@@ -1067,7 +1068,7 @@ const Row limitRows[] = {
          EXPECT_FLOAT_EQ(t.Rec().LimitY2, 0.0f);
          EXPECT_FALSE(t.Rec().DragY2);
          EXPECT_FALSE(t.Rec().HasSelection);  // the selection does not follow a line
-         EXPECT_GE(t.infoPanels, 4);
+         EXPECT_GE(t.InfoPanels(), 4);
          // The partial redraw shows the line at its new place.
          EXPECT_EQ(t.Pic().pixel(250, 200), LimitLineColour);
      }},

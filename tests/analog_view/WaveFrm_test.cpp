@@ -3,6 +3,7 @@
 // with its limit lines, and the caption buttons and strip.
 #include "analog_view/WaveFrm.h"
 
+#include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
 #include "core/EditModes.h"
@@ -10,6 +11,7 @@
 #include "core/Ports.h"
 #include "layout/AnalogWindowLayout.h"
 #include "layout/ChildRestore.h"
+#include "platform/FileDialog.h"
 #include "resources/Artwork.h"
 #include "tests/analog_view/AreaFixture.h"
 
@@ -20,6 +22,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,14 @@ void DoubleClick(QWidget* w, QPoint p) {
     QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
                   Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// Ten points to save in a window's wave.
+void OpenWindowPoints(AnalogWaveRecord& w) {
+    if (w.Points.size() < 10) w.Points.resize(10);
+    for (int i = 0; i < 10; ++i) w.Points[i] = {double(i), 0.1 * i};
+    w.DataDots = 10;
+    w.LastIndex = 9;
 }
 
 void FinishDeferred() {
@@ -149,26 +161,32 @@ TEST_F(WaveFrmTest, CloseQuestionDecisions) {
         bool modified;
         bool answer;  // a box is shown
         platform::MsgAnswer reply;
-        int saveResult;  // -1: no save installed, 0 fails, 1 saves
+        int saveResult;  // the file dialog of the save: 0 cancelled, 1 a file chosen
         bool closes;
     } cases[] = {
         {"unmodified", false, false, platform::MsgAnswer::Ok, 1, true},
         {"no", true, true, platform::MsgAnswer::No, 1, true},
         {"cancel", true, true, platform::MsgAnswer::Cancel, 1, false},
         {"yes, saved", true, true, platform::MsgAnswer::Yes, 1, true},
-        {"yes, save cancelled or failed", true, true, platform::MsgAnswer::Yes, 0, false},
-        {"yes, no save yet", true, true, platform::MsgAnswer::Yes, -1, false},
+        {"yes, save cancelled", true, true, platform::MsgAnswer::Yes, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WaveFrm* w = NewWindow();
         const int slot = w->Tag();
         AnalogWaves[slot].Modified = c.modified;
+        OpenWindowPoints(AnalogWaves[slot]);
+        // The save of the untitled wave asks for its file: answered with a
+        // file of the temporary folder, or cancelled.
         int saves = 0;
-        if (c.saveResult >= 0)
-            Hooks().SaveAnalogWave = [&saves, &c](int) { ++saves; return c.saveResult == 1; };
-        else
-            Hooks().SaveAnalogWave = nullptr;
+        const std::string file = TempFolder() + "/closing" + std::to_string(&c - cases) + ".txt";
+        const platform::FileDialogResponder previous = platform::SetFileDialogResponder(
+            [&](const platform::FileDialogRequest& r) -> std::optional<platform::FileDialogResult> {
+                ++saves;
+                EXPECT_TRUE(r.save);
+                if (c.saveResult != 1) return std::nullopt;
+                return platform::FileDialogResult{file, 1};
+            });
         if (c.answer) messages->Expect(c.reply);
         const std::size_t boxes = messages->shown.size();
         QPointer<WaveFrm> alive(w);
@@ -178,7 +196,9 @@ TEST_F(WaveFrmTest, CloseQuestionDecisions) {
         if (c.answer) {
             EXPECT_EQ(messages->LastText(), "Save changes to Waveform " + std::to_string(slot) + " ?");
         }
-        EXPECT_EQ(saves, c.reply == platform::MsgAnswer::Yes && c.saveResult >= 0 ? 1 : 0);
+        platform::SetFileDialogResponder(previous);
+        EXPECT_EQ(saves, c.reply == platform::MsgAnswer::Yes ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(file), c.reply == platform::MsgAnswer::Yes && c.saveResult == 1);
         EXPECT_EQ(AnalogSlotUsed[slot], !c.closes);
         EXPECT_EQ(alive.isNull(), c.closes);
         if (!c.closes) {
@@ -209,14 +229,15 @@ TEST_F(WaveFrmTest, ResizeRescalesLimitLinesAndRebuildsBuffers) {
     AnalogWaveRecord& rec = AnalogWaves[0];
     ASSERT_FLOAT_EQ(rec.LimitX1, 118.0f);
     const float y2 = rec.LimitY2;
-    redraws.clear();
+    // Each full redraw of the window draws a new grid.
+    const unsigned long long grids = analog_view::ScratchOf(0).gridGeneration;
     w->resize(1000, 400);
     EXPECT_EQ(w->WavePic->geometry(), QRect(36, 32, 890, 308));
     EXPECT_FLOAT_EQ(rec.LimitX1, 118.0f / 590.0f * 890.0f);
     EXPECT_FLOAT_EQ(rec.LimitY2, y2);
     EXPECT_EQ(rec.PlotWidth, 890);
     EXPECT_EQ(rec.GridBuffer->width(), 890);
-    EXPECT_EQ(redraws, std::vector<int>{0});
+    EXPECT_EQ(analog_view::ScratchOf(0).gridGeneration, grids + 1) << "one full redraw";
 
     // Too small for the margins: the plot keeps its size, still at (36, 32).
     w->resize(100, 80);
@@ -225,9 +246,9 @@ TEST_F(WaveFrmTest, ResizeRescalesLimitLinesAndRebuildsBuffers) {
 
     // While the window is being built the resize does nothing.
     AnalogWindowReady = false;
-    redraws.clear();
+    const unsigned long long before = analog_view::ScratchOf(0).gridGeneration;
     w->resize(600, 300);
-    EXPECT_TRUE(redraws.empty());
+    EXPECT_EQ(analog_view::ScratchOf(0).gridGeneration, before);
     EXPECT_EQ(rec.PlotWidth, 890);
 }
 

@@ -19,12 +19,26 @@
 #include <QRect>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace quillon;
 using namespace quillon::core;
 
 class WiredProgramTest : public QuillonTest {
 protected:
+    // Every name the real port is asked for during a test of the whole
+    // program names a control of the main window.
+    void SetUp() override {
+        QuillonTest::SetUp();
+        unknownBefore_ = shell::UnknownControlNames();
+    }
+    void TearDown() override {
+        EXPECT_EQ(shell::UnknownControlNames(), unknownBefore_)
+            << "the program asked the control port for a name that is no control";
+        QuillonTest::TearDown();
+    }
+
     // The main window built, wired and loaded as main does it;
     // `beforeWiring` runs on the built window before the wiring.
     template <typename F>
@@ -91,6 +105,9 @@ protected:
     }
 
     std::unique_ptr<shell::MainForm> form;
+
+private:
+    std::vector<std::string> unknownBefore_;
 };
 
 // The program started in English and shown for each test; the maximized

@@ -5,6 +5,7 @@
 #include "captions/MainWindowCaptions.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "platform/Settings.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -42,7 +43,6 @@ protected:
             return viewerWorks;
         });
         Hooks().LinkConnected = [this] { return linkConnected; };
-        Hooks().UpdateInfoPanel = [this](int slot) { infoPanelSlots.push_back(slot); };
         Hooks().OpenDigitSlots = [this] { return digitSlots; };
         Hooks().RefreshDigitStatusBar = [this](int slot) { digitStatusSlots.push_back(slot); };
         Hooks().SetDigitListHeaders = [this](int slot, const std::string& n, const std::string& v) {
@@ -82,7 +82,7 @@ protected:
     bool viewerWorks = true;
     bool linkConnected = false;
     std::vector<std::string> opened;
-    std::vector<int> infoPanelSlots, digitStatusSlots, digitSlots;
+    std::vector<int> digitStatusSlots, digitSlots;
     std::map<int, std::pair<std::string, std::string>> headers;
 };
 
@@ -277,10 +277,13 @@ TEST_F(LanguageTest, StatusRefreshFollowsTheActiveWindow) {
     // An analog window active: its information panel is redrawn.
     EditorMode = 0;
     OpenAnalogWindow(3);
+    int panels = ui->InfoPanelShows();
     ApplyMainWindowLanguage(LanguageEnglish);
-    EXPECT_EQ(infoPanelSlots, std::vector<int>{3});
+    EXPECT_EQ(ui->InfoPanelShows() - panels, 1);
     EXPECT_TRUE(digitStatusSlots.empty());
-    EXPECT_EQ(ui->caption.count("lblIdleMessage"), 0u);
+    // The idle panel's message is the window's, not the one for no window.
+    EXPECT_EQ(ui->caption["lblIdleMessage"], MessageText(9));
+    EXPECT_NE(MessageText(9), MessageText(26));
 
     // Two digital windows open, one active: its status bar, both headers.
     digitSlots = {2, 5};
@@ -298,6 +301,7 @@ TEST_F(LanguageTest, StatusRefreshIgnoresATagThatNamesNoOpenWindow) {
     // Windows are counted open but the active tag names none of them: the
     // panels stay as they are and nothing reads outside the slots.
     OpenAnalogWindow(1);
+    const int panels = ui->InfoPanelShows();
     for (int tag : {-1, 7, 20, 99}) {
         ui->activeTag = tag;
         EditorMode = tag >= 10 ? 1 : 0;
@@ -308,7 +312,7 @@ TEST_F(LanguageTest, StatusRefreshIgnoresATagThatNamesNoOpenWindow) {
     ui->activeTag = 13;
     EditorMode = 1;
     ApplyMainWindowLanguage(LanguageEnglish);
-    EXPECT_TRUE(infoPanelSlots.empty());
+    EXPECT_EQ(ui->InfoPanelShows(), panels);
     EXPECT_TRUE(digitStatusSlots.empty());
     EXPECT_EQ(ui->caption.count("lblIdleMessage"), 0u);
     digitSlots.clear();
@@ -317,7 +321,7 @@ TEST_F(LanguageTest, StatusRefreshIgnoresATagThatNamesNoOpenWindow) {
     EditorMode = 1;
     ui->activeTag = 1;
     ApplyMainWindowLanguage(LanguageEnglish);
-    EXPECT_EQ(infoPanelSlots, std::vector<int>{1});
+    EXPECT_EQ(ui->InfoPanelShows(), panels + 1);
 }
 
 TEST_F(LanguageTest, HelpOpensTheFileOfTheLanguage) {

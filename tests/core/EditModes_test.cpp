@@ -19,14 +19,12 @@ protected:
         Hooks().SetPlotPointer = [this](int slot, int pointer) {
             pointers.push_back(slot * 1000 + pointer);
         };
-        Hooks().UpdateInfoPanel = [this](int slot) { infoPanels.push_back(slot); };
         Hooks().AnalogPlotSize = [this](int, int& w, int& h) {
             w = plotWidth;
             h = 300;
         };
     }
     std::vector<int> pointers;
-    std::vector<int> infoPanels;
     int plotWidth = 600;
 };
 
@@ -125,7 +123,7 @@ TEST_F(EditModesTest, DrawingModesExcludeEachOtherAndSwapSelectMode) {
     EXPECT_EQ(ui->face["SelectAresBtn"], f::SelectOff);
     EXPECT_FALSE(ui->IsEnabled("SelectAresBtn", true));
     EXPECT_EQ(pointers.back(), plot_pointer::LineDraw);
-    EXPECT_EQ(infoPanels.size(), 1u);
+    EXPECT_EQ(ui->InfoPanelShows(), 1);
 
     ToggleHandDrawMode();  // ends line drawing, starts hand drawing, select stays off
     EXPECT_FALSE(w.LineDraw);
@@ -134,7 +132,7 @@ TEST_F(EditModesTest, DrawingModesExcludeEachOtherAndSwapSelectMode) {
     EXPECT_EQ(ui->face["LineDrawAresBtn"], f::LineDrawOff);
     EXPECT_EQ(ui->face["HandDrawAresBtn"], f::HandDrawOn);
     EXPECT_EQ(pointers.back(), plot_pointer::HandDraw);
-    EXPECT_EQ(infoPanels.size(), 1u) << "hand drawing refreshes no panel";
+    EXPECT_EQ(ui->InfoPanelShows(), 1) << "hand drawing refreshes no panel";
 
     ToggleHandDrawMode();
     EXPECT_FALSE(w.HandDraw);
@@ -159,7 +157,7 @@ TEST_F(EditModesTest, PointEditEmptiesTheTypedPointOnlyWhenSwitchedOn) {
     EXPECT_EQ(w.EditX, 7);
     EXPECT_EQ(ui->face["EditPointAresBtn"], f::EditPointOff);
     EXPECT_FALSE(ui->WasSet("EditPointAresBtn")) << "its enabled state is left alone";
-    EXPECT_EQ(infoPanels.size(), 2u);
+    EXPECT_EQ(ui->InfoPanelShows(), 2);
 }
 
 TEST_F(EditModesTest, TimeAxisLocksThePointEditButtonButKeepsTheMode) {

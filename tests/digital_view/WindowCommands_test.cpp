@@ -282,7 +282,7 @@ TEST_F(WindowCommandsTest, PreviewShowsTheBlackPictureAndTheWindowReturnsToColou
     DigitWaves[0].Samples[0] = 1;
     ScriptedPrintDialogs dialogs;
     dialogs.Expect(platform::PrintDialogAnswer::Accepted);
-    hooks::PrintDigitWave(true);
+    digital_view::PrintDigitWave(true);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const QImage& page = dialogs.shown[0].picture;
     EXPECT_EQ(page.pixel(0, 100), qRgb(0, 0, 0)) << "black frame";

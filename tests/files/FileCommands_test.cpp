@@ -160,16 +160,16 @@ TEST_F(Commands, FileExistsTellsFilesOnly) {
     EXPECT_TRUE(FileExists(PathOf("some.txt")));
 }
 
-TEST_F(Commands, CloseQuestionSavesThroughTheInstalledHook) {
+// The save the close question runs: true only when the file was written.
+TEST_F(Commands, CloseQuestionSaveTellsWhetherTheFileWasWritten) {
     PutWave(3);
-    EXPECT_FALSE(hooks::SaveAnalogWave(3));  // nothing installed yet
     InstallAnalogFileHooks();
     AnswerDialog(PathOf("closing.txt"));
-    EXPECT_TRUE(hooks::SaveAnalogWave(3));
+    EXPECT_TRUE(SaveAnalogWave(3));
     EXPECT_TRUE(FileExists(PathOf("closing.txt")));
     AnswerDialog(std::nullopt);
     AnalogWaves[3].FilePath.clear();
-    EXPECT_FALSE(hooks::SaveAnalogWave(3));  // cancelled: the window stays open
+    EXPECT_FALSE(SaveAnalogWave(3));  // cancelled: the window stays open
 }
 
 // A level that is not a finite number has no form in any of the three kinds:
@@ -204,7 +204,7 @@ TEST_F(Commands, NonFiniteLevelsAreRefusedInEveryKind) {
             EXPECT_EQ(messages->LastText(), refusal);
             // The close question's Yes: the window stays open with its changes.
             messages->Expect(MsgAnswer::Ok);
-            EXPECT_FALSE(hooks::SaveAnalogWave(0));
+            EXPECT_FALSE(SaveAnalogWave(0));
             // A first Save refuses before asking for a name.
             w.FilePath.clear();
             messages->Expect(MsgAnswer::Ok);

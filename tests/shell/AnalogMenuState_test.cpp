@@ -3,6 +3,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "digital/DigitRecords.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -270,10 +271,6 @@ TEST_F(AnalogMenuTest, ContextMenusWithoutAnActiveAnalogWindowChangeNothing) {
 }
 
 TEST_F(AnalogMenuTest, FileMenuInTheDigitalToolSet) {
-    std::vector<int> open;
-    int rows = 0;
-    Hooks().OpenDigitSlots = [&] { return open; };
-    Hooks().DigitRowCount = [&](int slot) { return slot == 3 ? rows : -1; };
     EditorMode = 1;
     OpenWindow(0, 10);  // an analog window elsewhere changes nothing here
 
@@ -291,8 +288,10 @@ TEST_F(AnalogMenuTest, FileMenuInTheDigitalToolSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open = c.open;
-        rows = c.rows;
+        // The digital documents open, the one of slot 3 with its rows.
+        digital::ResetDigitDocuments();
+        for (int slot : c.open) digital::DigitSlotUsed[slot] = true;
+        digital::DigitWaves[3].RowCount = c.rows;
         ui->activeTag = c.activeTag;
         RefreshFileMenu();
         EXPECT_EQ(State("MnuFile_ImportWave"), 0);
@@ -300,6 +299,7 @@ TEST_F(AnalogMenuTest, FileMenuInTheDigitalToolSet) {
             EXPECT_EQ(State(item), c.expected) << item;
         for (const char* item : {"MnuFile_New", "MnuFile_Open", "MnuFile_Exit"}) EXPECT_EQ(State(item), 1);
     }
+    digital::ResetDigitDocuments();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The mode, view, zoom, typed-panel, edit-button and side-bar commands on
 // the active analog wave: flags, faces, select mode, selection, redraws and
 // the panel they leave.
+#include "analog_ops/ResizeModel.h"
+#include "analog_ops/StandardWaveModel.h"
 #include "core/ButtonFaces.h"
 #include "core/EditModes.h"
 #include "core/Globals.h"
@@ -10,8 +12,10 @@
 #include "shell/ShellState.h"
 #include "shell/TypedEntry.h"
 #include "tests/core/EditCoreFixture.h"
+#include "tests/support/RedrawRecorder.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,11 +34,16 @@ protected:
         shell::Boxes().Clear();
         shell::ResetShellState();
         Hooks().AnalogPlotSize = [](int, int& w, int& h) { w = 500, h = 400; };
-        Hooks().UpdateInfoPanel = [](int slot) { UpdateInfoPanel(slot); };
-        Hooks().ShowStandardWaveDialog = [this] { standardWaveTypes.push_back(StandardWaveType); };
-        Hooks().ShowResizeDialog = [this] { ++resizeDialogs; };
+        // The dialogs the commands open, shown without a screen.
+        analog_ops::SetStandardWaveDialogShow(
+            [this](analog_ops::StandardWaveModel&) { standardWaveTypes.push_back(StandardWaveType); });
+        analog_ops::SetResizeDialogShow([this](analog_ops::ResizeModel&) { ++resizeDialogs; });
+        recorder = std::make_unique<RedrawRecorder>(redraws, fullRedraws, plotWidth, plotHeight);
     }
     void TearDown() override {
+        recorder.reset();
+        analog_ops::SetStandardWaveDialogShow({});
+        analog_ops::SetResizeDialogShow({});
         shell::ResetShellState();
         EditCoreTest::TearDown();
     }
@@ -48,8 +57,15 @@ protected:
     }
     void Type(const char* box, const std::string& text) { shell::Boxes().SetText(box, text); }
 
+    // The view buttons' updates: the document code's and the commands' own
+    // (each of these sets the last view button).
+    int ViewButtonUpdates() const { return viewButtonUpdates + ui->Count("enabled ZoomRegionAresBtn"); }
+
     std::vector<int> standardWaveTypes;
     int resizeDialogs = 0;
+    // The redraws the commands run themselves, on the window's 500 x 400 plot.
+    int plotWidth = 500, plotHeight = 400;
+    std::unique_ptr<RedrawRecorder> recorder;
 };
 
 enum Start { Idle, Hand, Line, Point, Cursor, ZoomXOn, Selected, Expanded };
@@ -90,6 +106,19 @@ std::string Modes(const AnalogWaveRecord& w) {
     return s;
 }
 }  // namespace
+
+// The status panel the modes call for (letters as Modes() writes them):
+// line drawing, a selection, point edit, cursor tracking (the idle panel),
+// the zoom modes, else the idle panel.
+std::string PanelOfModes(const std::string& modes) {
+    const std::pair<char, const char*> order[] = {{'L', "picLineDraw"}, {'+', "picSelect"},
+                                                  {'P', "picEditDot"},  {'C', "picIdle"},
+                                                  {'X', "picZoomH"},    {'Z', "picZoomCenter"},
+                                                  {'Y', "picZoomV"},    {'R', "PicZoom"}};
+    for (const auto& [mode, panel] : order)
+        if (modes.find(mode) != std::string::npos) return panel;
+    return "picIdle";
+}
 
 TEST_F(ModeCommandsTest, ModeCommandsFromEachStartState) {
     enum Cmd { HandCmd, LineCmd, PointCmd, CursorCmd, ZX, ZY, ZR, ZC, ExpandBar, ExpandMenu,
@@ -169,7 +198,9 @@ TEST_F(ModeCommandsTest, ModeCommandsFromEachStartState) {
         if (*c.panel) {
             EXPECT_EQ(Panel(), c.panel);
         } else {
-            EXPECT_TRUE(ui->visible.empty()) << "the panel is left alone";
+            // The command leaves the panel to its redraw, whose refresh shows
+            // the panel of the modes the wave is left in.
+            EXPECT_EQ(Panel(), PanelOfModes(c.modes));
         }
         // Each face a command set shows the mode it stands for.
         const struct { const char* button; bool on; int onFace, offFace; } faces[] = {
@@ -225,11 +256,17 @@ TEST_F(ModeCommandsTest, ViewsOfExpandZoomUndoAndZoomDisable) {
     EXPECT_FALSE(w.XZoomed || w.YZoomed);
     EXPECT_FALSE(ui->IsEnabled("ZoomNotAresBtn", true));
 
-    // Zoom Disable: the whole wave, zoom undo gone, expand left alone.
-    w.ViewStart = 3, w.ZoomUndoAvailable = true, w.ExpandToSuit = true;
+    // Zoom Disable: the whole wave, zoom undo gone, expand left alone (its
+    // redraw then fits the view to the defined points).
+    w.ViewStart = 3, w.ZoomUndoAvailable = true, w.ExpandToSuit = false;
     ZoomDisableCommand();
     EXPECT_EQ(w.ViewStart, 0);
     EXPECT_EQ(w.ViewEnd, 99);
+    EXPECT_FALSE(w.ZoomUndoAvailable);
+    w.ViewStart = 3, w.ZoomUndoAvailable = true, w.ExpandToSuit = true;
+    ZoomDisableCommand();
+    EXPECT_EQ(w.ViewStart, 0);
+    EXPECT_EQ(w.ViewEnd, w.DataDots - 1);
     EXPECT_FALSE(w.ZoomUndoAvailable);
     EXPECT_TRUE(w.ExpandToSuit);
     EXPECT_FALSE(ui->IsEnabled("ZoomUndoAresBtn", true));
@@ -385,7 +422,7 @@ TEST_F(ModeCommandsTest, PointOk) {
     Type("txtValueY", "0.5000");
     AresButton1_MouseClick();
     EXPECT_DOUBLE_EQ(w.Points[10].Y, 0.5);
-    EXPECT_EQ(viewButtonUpdates, 1);
+    EXPECT_EQ(ViewButtonUpdates(), 1);
     UndoAnalogEdit();
     EXPECT_DOUBLE_EQ(w.Points[10].Y, before);
 
@@ -429,7 +466,7 @@ TEST_F(ModeCommandsTest, LineOk) {
     EXPECT_DOUBLE_EQ(w.Points[100].Y, -1.0);
     EXPECT_NEAR(w.Points[150].Y, 0.0, 1e-12);
     EXPECT_DOUBLE_EQ(w.Points[200].Y, 1.0);
-    EXPECT_EQ(viewButtonUpdates, 0) << "the line OK leaves the view buttons";
+    EXPECT_EQ(ViewButtonUpdates(), 0) << "the line OK leaves the view buttons";
 
     // Both indices equal: that point gets the end level.
     Type("txtLineX1", "20");
@@ -518,6 +555,8 @@ TEST_F(ModeCommandsTest, SideBarGatesTheStandardWaveTools) {
     EXPECT_EQ(messages->LastText(), "波形点数达到上限");
     EXPECT_TRUE(standardWaveTypes.empty());
 
+    // The active wave has room for the points the dialog inserts.
+    MakeWave(100, 50, "F0-49");
     ui->enabled["WaveAresBtn(4)"] = true;
     SideBarToolClick(4);
     SideBarToolClick(8);

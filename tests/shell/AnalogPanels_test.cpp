@@ -1,6 +1,7 @@
 // The real main window offscreen: every button and menu item of the mode,
 // view, zoom, typed-panel and side-bar commands has its handler, and a user
 // draws a typed line with the keyboard and takes it back with Undo.
+#include "analog_ops/StandardWaveModel.h"
 #include "core/EditModes.h"
 #include "core/InfoPanel.h"
 #include "platform/AresButton.h"
@@ -28,7 +29,6 @@ protected:
         MainWindowTest::SetUp();
         Load();
         shell::WireAnalogModeCommands(*form);
-        InstallInfoPanelHook();
         Hooks().AnalogPlotSize = [](int, int& w, int& h) { w = 500, h = 300; };
         Hooks().RedrawAnalogWave = [this](int, bool) { ++redraws; };
     }
@@ -179,7 +179,8 @@ TEST_F(AnalogPanelsTest, UnitButtonsPastesAndTheZoomPanelOnTheRealWindow) {
 
 TEST_F(AnalogPanelsTest, SideBarToolsFollowTheHiddenWaveButtonsOfTheRealWindow) {
     std::vector<int> dialogs;
-    Hooks().ShowStandardWaveDialog = [&] { dialogs.push_back(StandardWaveType); };
+    analog_ops::SetStandardWaveDialogShow(
+        [&](analog_ops::StandardWaveModel&) { dialogs.push_back(StandardWaveType); });
     OpenWave(100, 40);
     form->Button("WaveAresBtn(5)")->setEnabled(false);
     messages->Expect(platform::MsgAnswer::Ok);
@@ -190,4 +191,5 @@ TEST_F(AnalogPanelsTest, SideBarToolsFollowTheHiddenWaveButtonsOfTheRealWindow) 
     emit form->SideBar()->ToolClick(5);
     Click("WaveAresBtn(7)");
     EXPECT_EQ(dialogs, (std::vector<int>{5, 7}));
+    analog_ops::SetStandardWaveDialogShow({});
 }

@@ -95,7 +95,8 @@ TEST_F(DigitalWiringTest, HooksReportOpenDigitDocumentsAndRefreshTheToolbar) {
     digital::DigitSlotUsed[2] = digital::DigitSlotUsed[7] = true;
     digital::DigitWaves[7].RowCount = 3;
     EXPECT_EQ(hooks::OpenDigitSlots(), (std::vector<int>{2, 7}));
-    EXPECT_EQ(hooks::DigitRowCount(7), 3);
+    EXPECT_EQ(shell::DigitRowCount(7), 3);
+    EXPECT_EQ(shell::OpenDigitSlots(), (std::vector<int>{2, 7}));
     // No digital window counted: the toolbar keeps only the document-free
     // buttons on.
     f.Button("SaveAresBtn")->setEnabled(true);

@@ -9,10 +9,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillon;
@@ -145,6 +148,71 @@ TEST_F(StartupTest, ControlPortReachesControlsAndMenuItemsByName) {
     EXPECT_EQ(Ui().ActiveChildTag(), -1);
     AddChild(4);
     EXPECT_EQ(Ui().ActiveChildTag(), 4);
+}
+
+// The real port names a control it does not know on the warning output,
+// once per name whatever it is asked, and answers as for no control; known
+// names, the side bar and its tools are not reported.
+std::vector<std::string>* warnings = nullptr;
+void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (warnings && type == QtWarningMsg) warnings->push_back(text.toStdString());
+}
+
+TEST_F(StartupTest, ControlPortReportsAnUnknownNameOnceAndDoesWhatItDidBefore) {
+    shell::MainForm& f = Load();
+    std::vector<std::string> seen;
+    warnings = &seen;
+    const QtMessageHandler previous = qInstallMessageHandler(CollectWarning);
+    const std::vector<std::string> before = shell::UnknownControlNames();
+
+    // Known names of every kind, through every routine: nothing reported.
+    ControlPort& ui = Ui();
+    ui.SetEnabled("CutAresBtn", true);
+    ui.SetEnabled("MnuEdit_Paste", true);
+    EXPECT_TRUE(ui.Enabled("Mnuwin_Cascade"));
+    ui.SetVisible("ActiveBar21.Tool(14)", false);
+    ui.SetCaption("ActiveBar21", "Standard");
+    ui.SetCaption("ActiveBar21.Tool(0)", "Sine");
+    ui.SetFace("PasteAresBtn", 108);
+    ui.SetText("lblX", "1");
+    ui.SetToolTip("WaveAresBtn(8)", "tip");
+    ui.SetChecked("MnuView_Grid", true);
+    ui.SetLocked("txtName", false);
+    ui.SetListItems("cmbName", {"A"}, 0);
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    EXPECT_EQ(shell::UnknownControlNames(), before);
+
+    // Each routine with a name of its own that is none, asked twice.
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> routines = {
+        {"NoSuchControl.Enabled", [&](const std::string& c) { EXPECT_TRUE(ui.Enabled(c)); }},
+        {"NoSuchControl.SetEnabled", [&](const std::string& c) { ui.SetEnabled(c, false); }},
+        {"NoSuchControl.SetVisible", [&](const std::string& c) { ui.SetVisible(c, false); }},
+        {"NoSuchControl.SetCaption", [&](const std::string& c) { ui.SetCaption(c, "x"); }},
+        {"NoSuchControl.SetFace", [&](const std::string& c) { ui.SetFace(c, 108); }},
+        {"NoSuchControl.SetText", [&](const std::string& c) { ui.SetText(c, "x"); }},
+        {"NoSuchControl.SetToolTip", [&](const std::string& c) { ui.SetToolTip(c, "x"); }},
+        {"NoSuchControl.SetChecked", [&](const std::string& c) { ui.SetChecked(c, true); }},
+        {"NoSuchControl.SetLocked", [&](const std::string& c) { ui.SetLocked(c, true); }},
+        {"NoSuchControl.SetListItems", [&](const std::string& c) { ui.SetListItems(c, {"A"}, 0); }},
+        // Past the side bar's last tool, and an element past its array.
+        {"ActiveBar21.Tool(15)", [&](const std::string& c) { ui.SetVisible(c, true); }},
+        {"WaveAresBtn(9)", [&](const std::string& c) { ui.SetEnabled(c, false); }},
+    };
+    std::vector<std::string> expected, names = before;
+    for (const auto& [name, call] : routines) {
+        call(name);
+        call(name);
+        expected.push_back("quillon: no control of the main window is named " + name);
+        names.push_back(name);
+    }
+    qInstallMessageHandler(previous);
+    warnings = nullptr;
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(shell::UnknownControlNames(), names);
+    // The window is as it was: the known controls kept their state.
+    EXPECT_TRUE(f.Button("CutAresBtn")->isEnabled());
+    EXPECT_TRUE(f.Button("WaveAresBtn(8)")->isEnabled());
+    EXPECT_EQ(f.Button("WaveAresBtn(8)")->toolTip(), QString("tip"));
 }
 
 }  // namespace

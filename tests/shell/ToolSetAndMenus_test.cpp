@@ -54,6 +54,15 @@ protected:
         form->MnuBtnAresBtn_MouseClick(button);
     }
     int MenuButtonLeft(int i) { return form->Button(Indexed("MnuBtnAresBtn", i))->x(); }
+    // Two buttons in the states a refresh of the analog toolbar without an
+    // analog document changes (New on, Cut off), and whether one ran.
+    void SetToolbarSentinels() {
+        form->Button("NewAnaWaveAresBtn")->setEnabled(false);
+        form->Button("CutAresBtn")->setEnabled(true);
+    }
+    bool ToolbarRefreshed() const {
+        return form->Button("NewAnaWaveAresBtn")->isEnabled() && !form->Button("CutAresBtn")->isEnabled();
+    }
 
     std::vector<QMenu*> popped;
     std::vector<QPoint> points;
@@ -132,8 +141,9 @@ TEST_F(ToolSetTest, SwitchToDigitalAndBackSwapsTheToolSet) {
     EXPECT_FALSE(form->Button("SelectAresBtn")->isVisibleTo(form.get()));
     EXPECT_FALSE(form->Button("NewDigitWaveAresBtn")->isVisibleTo(form.get())) << "the feature stays off";
 
-    int toolbarRefreshes = 0;
-    Hooks().RefreshAnalogToolbar = [&] { ++toolbarRefreshes; };
+    // The analog toolbar's refresh sets the buttons as the active record
+    // calls for (slot 3 holds no document: New on, Cut off).
+    SetToolbarSentinels();
     int infoPanelSlot = -1;
     shell::Services().UpdateInfoPanel = [&](int slot) { infoPanelSlot = slot; };
     LanguageIndex = LanguageEnglish;
@@ -144,7 +154,7 @@ TEST_F(ToolSetTest, SwitchToDigitalAndBackSwapsTheToolSet) {
     EXPECT_EQ(EditorMode, 0);
     EXPECT_EQ(CurrentAnalogWave, 3);
     EXPECT_EQ(infoPanelSlot, 3);
-    EXPECT_EQ(toolbarRefreshes, 1);
+    EXPECT_TRUE(ToolbarRefreshed());
     EXPECT_EQ(bar->bandCaption(), QString("Analog Waveform"));
     EXPECT_EQ(form->Button("PasteAresBtn")->toolTip(), QString("Paste"));
     for (int t = 0; t < 15; ++t) EXPECT_EQ(bar->isToolVisible(t), t < 9) << t;
@@ -158,8 +168,7 @@ TEST_F(ToolSetTest, SwitchToDigitalAndBackSwapsTheToolSet) {
 }
 
 TEST_F(ToolSetTest, SwitchDoesNothingWithoutAnActiveChildOfThatKindOrInTheSameMode) {
-    int refreshes = 0;
-    Hooks().RefreshAnalogToolbar = [&] { ++refreshes; };
+    SetToolbarSentinels();
     shell::SwitchEditorMode(1);  // no window at all
     EXPECT_EQ(EditorMode, 0);
     AddChild(2);
@@ -167,7 +176,8 @@ TEST_F(ToolSetTest, SwitchDoesNothingWithoutAnActiveChildOfThatKindOrInTheSameMo
     EXPECT_EQ(EditorMode, 0);
     EXPECT_TRUE(form->SideBar()->isToolVisible(0));
     shell::SwitchEditorMode(0);  // already analog
-    EXPECT_EQ(refreshes, 0);
+    EXPECT_TRUE(form->Button("CutAresBtn")->isEnabled()) << "no toolbar refresh";
+    EXPECT_FALSE(form->Button("NewAnaWaveAresBtn")->isEnabled()) << "no toolbar refresh";
     EXPECT_EQ(form->SideBar()->bandCaption(), QString("Standard Waveform")) << "nothing re-captioned";
 }
 

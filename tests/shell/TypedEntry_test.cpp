@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "shell/TypedEntry.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/RedrawRecorder.h"
 
 #include <string>
 #include <vector>
@@ -188,20 +189,24 @@ TEST_F(TypedEntryTest, LeavingALevelBoxFormatsItOrKeepsItEmpty) {
 }
 
 TEST_F(TypedEntryTest, EnterStoresThenRunsTheZoomOk) {
-    int redraws = 0;
-    Hooks().RedrawAnalogWave = [&](int, bool) { ++redraws; };
+    // The redraws of the document code and of the commands themselves.
+    std::vector<int> redraws;
+    std::vector<bool> full;
+    const int width = 500, height = 400;
+    RedrawRecorder recorder(redraws, full, width, height);
+    Hooks().RedrawAnalogWave = [&](int slot, bool) { redraws.push_back(slot); };
     wave->ZoomRegionMode = true;
     box.SetText("ZoomY1", "0.12346");
     box.Enter("ZoomY1");
     EXPECT_EQ(box.Text("ZoomY1"), "0.12346") << "the region boxes store unformatted";
     EXPECT_DOUBLE_EQ(*wave->ZoomY1, 0.12346);
-    EXPECT_EQ(redraws, 1) << "the zoom OK ran";
+    EXPECT_EQ(redraws.size(), 1u) << "the zoom OK ran";
 
     box.SetText("ZoomVY1", "0.12346");
     box.Enter("ZoomVY1");
     EXPECT_EQ(box.Text("ZoomVY1"), "0.1235");
     EXPECT_DOUBLE_EQ(*wave->ZoomVY1, 0.1235);
-    EXPECT_EQ(redraws, 2) << "any zoom box runs the OK of the wave's zoom mode";
+    EXPECT_EQ(redraws.size(), 2u) << "any zoom box runs the OK of the wave's zoom mode";
 }
 
 TEST_F(TypedEntryTest, EditsThatTheKeyFilterRefusesAreRefusedWhole) {

@@ -37,6 +37,15 @@ public:
         return it == enabled.end() ? fallback : it->second;
     }
     bool WasSet(const std::string& c) const { return enabled.count(c) != 0; }
+    // How many times the log holds `entry` ("visible picIdle", ...).
+    int Count(const std::string& entry) const {
+        int n = 0;
+        for (const std::string& e : log) n += e == entry;
+        return n;
+    }
+    // How many times the analog information panel was shown: each showing
+    // sets the visibility of every panel of the strip.
+    int InfoPanelShows() const { return Count("visible picLineDraw"); }
     // Enabled state as 1 on, 0 off, -1 never set.
     int State(const std::string& c) const { return WasSet(c) ? IsEnabled(c) : -1; }
 
