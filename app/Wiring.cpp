@@ -1,7 +1,6 @@
 #include "app/Wiring.h"
 
 #include "analog_ops/DialogCommands.h"
-#include "analog_ops/PropertyDialog.h"
 #include "digital_view/DigitDialogs.h"
 #include "analog_view/WaveFrm.h"
 #include "captions/HelpFile.h"
@@ -64,7 +63,6 @@ void Wire(shell::MainForm& form) {
     analog_view::InstallAnalogWindowHooks(form.MdiArea());
     shell::InstallAnalogContextMenu(form.MenuForm());
     digital_view::InstallDigitalWindowHooks(form.MdiArea());
-    Hooks().SaveDigitWave = [](int slot) { return SaveDigitWave(slot); };
     DigitFileWindows().ShowOpenedDigitWave = [](int slot, int previous, const std::string& path) {
         digital_view::ShowOpenedDigitWave(slot, previous, path);
     };
@@ -117,9 +115,6 @@ void Wire(shell::MainForm& form) {
         if (c.button) onClick(c.button, c.run);
         for (const char* item : c.items) menus->setHandler(item, c.run);
     }
-    Hooks().ShowPropertyDialog = [](bool modify) { RunPropertyDialog(modify); };
-    Hooks().ShowDigitPropertyDialog = [](bool modify) { RunDigitPropertyDialog(modify); };
-    Hooks().NewDigitWave = [] { digital_view::NewDigitWave(); };
     // A double click on a row of a digital window opens the Evaluating dialog.
     digital_view::WindowServices().showEvaluateDialog = [] { RunEvaluateDialog(); };
     // The digital dialogs the digital commands open.

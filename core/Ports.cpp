@@ -59,16 +59,12 @@ WindowHooks& Hooks() {
     X(AnalogPlotSize)           \
     X(ImportScopeWaveFile)      \
     X(UpdateDigitToolbar)       \
-    X(ShowPropertyDialog)       \
-    X(ShowDigitPropertyDialog)  \
-    X(NewDigitWave)             \
     X(ShowStandardWaveDialog)   \
     X(ShowResizeDialog)         \
     X(SetPlotPointer)           \
     X(UpdateZoomUndoButton)     \
     X(UpdateZoomNotButton)      \
     X(PopAnalogContextMenu)     \
-    X(SaveDigitWave)            \
     X(EndOpenPolyline)
 
 namespace {
@@ -134,13 +130,6 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
 void UpdateDigitToolbar() {
     CallHook("Hooks.UpdateDigitToolbar", Hooks().UpdateDigitToolbar);
 }
-void ShowDigitPropertyDialog(bool modify) {
-    CallHook("Hooks.ShowDigitPropertyDialog", Hooks().ShowDigitPropertyDialog, modify);
-}
-void NewDigitWave() { CallHook("Hooks.NewDigitWave", Hooks().NewDigitWave); }
-void ShowPropertyDialog(bool modify) {
-    CallHook("Hooks.ShowPropertyDialog", Hooks().ShowPropertyDialog, modify);
-}
 void ShowStandardWaveDialog() {
     CallHook("Hooks.ShowStandardWaveDialog", Hooks().ShowStandardWaveDialog);
 }
@@ -159,7 +148,6 @@ void UpdateZoomNotButton() {
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY) {
     CallHook("Hooks.PopAnalogContextMenu", Hooks().PopAnalogContextMenu, selectMenu, screenX, screenY);
 }
-bool SaveDigitWave(int digitSlot) { return CallHook("Hooks.SaveDigitWave", Hooks().SaveDigitWave, digitSlot); }
 void EndOpenPolyline(int slot) {
     CallHook("Hooks.EndOpenPolyline", Hooks().EndOpenPolyline, slot);
 }

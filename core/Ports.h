@@ -57,6 +57,9 @@ struct WindowHooks {
     std::function<void()> EnableInsertTools;
     // shell/MainForm.cpp, shell::MainForm::MDIForm_Load.
     std::function<void(int mode)> SwitchEditorMode;
+    // The print component and the cursor-clip object made by the start-up
+    // (InitGlobals). Both live in platform's widget library (q_platform),
+    // which the model code here does not link, so they come through here.
     // app/Wiring.cpp, app::Wire.
     std::function<void()> CreatePrintEngine;
     // analog_view/WaveFrm.cpp, analog_view::InstallAnalogWindowHooks.
@@ -106,17 +109,6 @@ struct WindowHooks {
     std::function<bool(std::vector<double>& levels, double& period, double& vpp)>
         ImportScopeWaveFile;
     std::function<void()> UpdateDigitToolbar;
-    // The waveform property dialog, shown modally: for a new wave (false) or
-    // on the active wave (true); its OK leaves PropertyDialogOk true.
-    // app/Wiring.cpp, app::Wire.
-    std::function<void(bool modify)> ShowPropertyDialog;
-    // The digital property dialog, shown modally for a new document (false;
-    // its OK leaves PropertyDialogOk true and the new slot's record holding
-    // the length, rate and cursor position) or on the active one (true), and
-    // the creation of the new digital document's window from that record.
-    // app/Wiring.cpp, app::Wire.
-    std::function<void(bool modify)> ShowDigitPropertyDialog;
-    std::function<void()> NewDigitWave;
     // The standard-wave dialog (it preselects StandardWaveType and inserts
     // into CurrentAnalogWave) and the resize dialog of the selection, both
     // shown modally. analog_ops/DialogCommands.cpp,
@@ -136,9 +128,6 @@ struct WindowHooks {
     // popped with its top-left corner at a screen point.
     // shell/AnalogContextMenu.cpp, shell::InstallAnalogContextMenu.
     std::function<void(bool selectMenu, int screenX, int screenY)> PopAnalogContextMenu;
-    // The save of a digital document (asking for a file when it has none);
-    // true only when the file was written. app/Wiring.cpp, app::Wire.
-    std::function<bool(int digitSlot)> SaveDigitWave;
     // Ends the slot's open polyline (and an open freehand stroke) as their
     // releases would, so that the table holds the drawn points; run before
     // line drawing goes off by any path and before a window closes.
@@ -186,16 +175,12 @@ void SetDigitListHeaders(int digitSlot, const std::string& nameHeader,
 void AnalogPlotSize(int slot, int& width, int& height);  // 0 x 0 until installed
 bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp);
 void UpdateDigitToolbar();
-void ShowPropertyDialog(bool modify);  // nothing until installed
-void ShowDigitPropertyDialog(bool modify);  // nothing until installed
-void NewDigitWave();                        // nothing until installed
 void ShowStandardWaveDialog();          // nothing until installed
 void ShowResizeDialog();                // nothing until installed
 void SetPlotPointer(int slot, int pointer);
 void UpdateZoomUndoButton();
 void UpdateZoomNotButton();
 void PopAnalogContextMenu(bool selectMenu, int screenX, int screenY);
-bool SaveDigitWave(int digitSlot);     // false until installed
 void EndOpenPolyline(int slot);
 }  // namespace hooks
 

@@ -14,6 +14,7 @@
 #include "digital/DigitWindowPort.h"
 #include "digital_view/DigitDrawing.h"
 #include "digital_view/DigitViewOps.h"
+#include "files/DigitalFileCommands.h"
 #include "layout/AnalogWindowLayout.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -344,7 +345,7 @@ int DigitWaveFrm::Slot() const {
 bool DigitWaveFrm::Form_QueryUnload() {
     const int slot = Slot();
     if (slot < 0 || !DigitWaves[slot].Modified) return true;
-    return AskToSaveChanges(DigitWaves[slot].Title, [slot] { return hooks::SaveDigitWave(slot); });
+    return AskToSaveChanges(DigitWaves[slot].Title, [slot] { return files::SaveDigitWave(slot); });
 }
 
 void DigitWaveFrm::Form_Unload() {

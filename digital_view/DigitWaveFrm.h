@@ -158,8 +158,7 @@ void PrintDigitWave(bool preview);
 
 // What the window side needs from elsewhere, installed at start-up: the
 // context menus of the menu form (position 14 list, 15 wave picture) popped
-// at a screen point and the value dialog. (The save of a document is
-// Hooks().SaveDigitWave.)
+// at a screen point and the value dialog.
 struct DigitWindowServices {
     std::function<void(int position, int screenX, int screenY)> popupMenu;
     std::function<void()> showEvaluateDialog;

@@ -1,5 +1,6 @@
 #include "shell/AnalogCommands.h"
 
+#include "analog_ops/PropertyDialog.h"
 #include "analog_view/DrawAnalogWave.h"
 #include "analog_view/PrintWave.h"
 #include "core/AnalogWave.h"
@@ -28,9 +29,7 @@ bool RefuseAtWindowLimit(int openCount) {
 
 void NewAnalogWaveCommand() {
     if (RefuseAtWindowLimit(AnalogWindowCount)) return;
-    PropertyDialogOk = false;
-    hooks::ShowPropertyDialog(false);
-    if (!PropertyDialogOk) return;
+    if (!analog_ops::RunPropertyDialog(false)) return;
     NewAnalogWave();
     UpdateInfoPanel(CurrentAnalogWave);
 }
@@ -71,7 +70,7 @@ void SaveAsCommand() {
 
 void PropertyCommand() {
     if (ActiveAnalogSlot() < 0) return;
-    hooks::ShowPropertyDialog(true);
+    analog_ops::RunPropertyDialog(true);
 }
 
 namespace {

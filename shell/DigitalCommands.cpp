@@ -1,9 +1,10 @@
 #include "shell/DigitalCommands.h"
 
 #include "core/Globals.h"
-#include "core/Ports.h"
 #include "digital/DigitRecords.h"
 #include "digital/FindEditPanel.h"
+#include "digital_view/DigitDialogs.h"
+#include "digital_view/DigitWaveFrm.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/MessageBox.h"
@@ -92,9 +93,7 @@ void NewDigitWaveCommand() {
                               "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::None);
         return;
     }
-    PropertyDialogOk = false;
-    hooks::ShowDigitPropertyDialog(false);
-    if (PropertyDialogOk) hooks::NewDigitWave();
+    if (digital_view::RunDigitPropertyDialog(false)) digital_view::NewDigitWave();
 }
 
 void WireDigitalCommands(MainForm& form) {

@@ -60,12 +60,12 @@ TEST(WindowHookStates, NameEveryEntryAndFollowWhatIsInstalled) {
     std::vector<HookState> states = WindowHookStates();
     ASSERT_EQ(states.size() * sizeof(std::function<void()>), sizeof(WindowHooks));
     for (const HookState& s : states) EXPECT_FALSE(s.installed) << s.name;
-    Hooks().SaveDigitWave = [](int) { return true; };
+    Hooks().UpdateDigitToolbar = [] {};
     int installed = 0;
     for (const HookState& s : WindowHookStates())
         if (s.installed) {
             ++installed;
-            EXPECT_EQ(s.name, "SaveDigitWave");
+            EXPECT_EQ(s.name, "UpdateDigitToolbar");
         }
     EXPECT_EQ(installed, 1);
     Hooks() = WindowHooks{};

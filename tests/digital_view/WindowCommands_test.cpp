@@ -9,10 +9,21 @@
 #include "digital/DigitSelection.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "platform/FileDialog.h"
+#include "shell/DigitalCommands.h"
+#include "digital/DigitPropertyDialog.h"
+#include "digital_view/DigitPropertyFrm.h"
+#include "tests/support/DialogDriver.h"
 #include "shell/DigitalMenus.h"
 #include "shell/ShellState.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <fstream>
+#include <iterator>
 
 using namespace quillon;
 using namespace quillon::digital_view;
@@ -31,7 +42,6 @@ protected:
     }
     void TearDown() override {
         shell::DigitDialogs() = {};
-        Hooks().SaveDigitWave = nullptr;
         DigitWindowTest::TearDown();
     }
     // A window whose document has `channels` single channels on bits 0...
@@ -56,43 +66,135 @@ protected:
     }
 };
 
+// Yes runs the document's real save: a document without a file asks for
+// one, and the window closes only when the file was written.
 TEST_F(WindowCommandsTest, CloseQuestionDecidesWhetherTheWindowCloses) {
+    enum class Pick { None, Cancel, MissingFolder, NewFile };
     struct Case {
         const char* what;
         bool modified;
         std::vector<MsgAnswer> answers;
-        int saveResult;  // -1 no save hook
+        Pick pick;  // the answer of the save's file dialog
         bool closes;
     };
     const Case cases[] = {
-        {"unmodified: no question", false, {}, -1, true},
-        {"No drops the changes", true, {MsgAnswer::No}, -1, true},
-        {"Cancel keeps the window", true, {MsgAnswer::Cancel}, -1, false},
-        {"Yes without a save keeps the window", true, {MsgAnswer::Yes}, -1, false},
-        {"Yes with a failed save keeps the window", true, {MsgAnswer::Yes}, 0, false},
-        {"Yes with a save closes", true, {MsgAnswer::Yes}, 1, true},
+        {"unmodified: no question", false, {}, Pick::None, true},
+        {"No drops the changes", true, {MsgAnswer::No}, Pick::None, true},
+        {"Cancel keeps the window", true, {MsgAnswer::Cancel}, Pick::None, false},
+        {"Yes with the file dialog cancelled keeps the window", true, {MsgAnswer::Yes}, Pick::Cancel, false},
+        {"Yes with a failed write keeps the window", true, {MsgAnswer::Yes, MsgAnswer::Ok}, Pick::MissingFolder,
+         false},
+        {"Yes with a written file closes", true, {MsgAnswer::Yes}, Pick::NewFile, true},
     };
+    int fileDialogs = 0;
+    std::string answer;
+    auto previous = platform::SetFileDialogResponder(
+        [&](const platform::FileDialogRequest& r) -> std::optional<platform::FileDialogResult> {
+            ++fileDialogs;
+            EXPECT_TRUE(r.save);
+            if (answer.empty()) return std::nullopt;
+            return platform::FileDialogResult{answer, 1};
+        });
+    int n = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DigitWaveFrm* w = WindowWithChannels(1);
         const int slot = CurrentDigitWave;
         DigitWaves[slot].Modified = c.modified;
-        Hooks().SaveDigitWave = nullptr;
-        if (c.saveResult >= 0) Hooks().SaveDigitWave = [&c](int) { return c.saveResult == 1; };
+        const std::string file = TempFolder() + "/closed" + std::to_string(n++) + ".DPAT";
+        answer = c.pick == Pick::NewFile         ? file
+                 : c.pick == Pick::MissingFolder ? TempFolder() + "/no such folder/x.DPAT"
+                                                 : "";
+        fileDialogs = 0;
+        messages->shown.clear();
         for (MsgAnswer a : c.answers) messages->Expect(a);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         const bool closed = w->close();
         Settle();
-        EXPECT_EQ(closed, c.closes) << c.what;
-        EXPECT_EQ(DigitSlotUsed[slot], !c.closes) << c.what;
-        if (!c.answers.empty()) {
-            EXPECT_EQ(messages->LastText(), "Save changes to Digital Waveform " + std::to_string(slot) + " ?");
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(DigitSlotUsed[slot], !c.closes);
+        EXPECT_EQ(fileDialogs, c.pick == Pick::None ? 0 : 1);
+        EXPECT_EQ(messages->shown.size(), c.answers.size());
+        if (!c.answers.empty() && !messages->shown.empty()) {
+            EXPECT_EQ(messages->shown[0].text, "Save changes to Digital Waveform " + std::to_string(slot) + " ?");
+        }
+        if (c.pick == Pick::MissingFolder) {
+            EXPECT_EQ(messages->LastText().rfind("The file could not be saved: " + answer, 0), 0u);
+        }
+        std::ifstream written(file, std::ios::binary);
+        EXPECT_EQ(written.is_open(), c.pick == Pick::NewFile);
+        if (c.pick == Pick::NewFile) {
+            const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+            EXPECT_NE(bytes.find("C0"), std::string::npos) << "the channel's name is in the file";
+            EXPECT_EQ(DigitWaves[slot].FilePath, file);
+            EXPECT_FALSE(DigitWaves[slot].Modified);
         }
         if (!c.closes) {
-            EXPECT_TRUE(DigitWaves[slot].Modified) << c.what;
+            EXPECT_TRUE(DigitWaves[slot].Modified);
             DigitWaves[slot].Modified = false;
             Close(w);
         }
     }
+    platform::SetFileDialogResponder(previous);
+}
+
+// The digital New button: the real property dialog for a new document; Cancel opens nothing, OK opens the document with the typed
+// length; at ten windows the limit is told and no dialog opens.
+TEST_F(WindowCommandsTest, NewAsksForThePropertiesAndOpensTheDocumentOnOk) {
+    shell::WireDigitalCommands(*form);
+    DialogDriver driver;
+    std::vector<bool> modifyModes;
+    auto answer = [&](bool ok, QString dots) {
+        driver.Then<QDialog>([&modifyModes, ok, dots](QDialog* dialog) {
+            auto* property = dynamic_cast<DigitPropertyFrm*>(dialog);
+            if (!property) {
+                ADD_FAILURE() << "not the property dialog: " << dialog->objectName().toStdString();
+                dialog->reject();
+                return;
+            }
+            modifyModes.push_back(SharedDigitPropertyModel().ModifyMode());
+            if (!ok) {
+                property->findChild<platform::AresButton*>("CancelAresBtn")->click();
+                return;
+            }
+            auto* box = property->findChild<QLineEdit*>("DotnumTxt");
+            box->selectAll();
+            for (const QChar c : dots) {
+                QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+            }
+            property->findChild<platform::AresButton*>("OkAresBtn")->click();
+        });
+    };
+    answer(false, "");
+    answer(true, "300");
+    driver.Start();
+
+    emit form->Button("NewDigitWaveAresBtn")->MouseClick(0);
+    Settle();
+    EXPECT_EQ(DigitWindowCount, 0) << "cancelled";
+    EXPECT_FALSE(DigitSlotUsed[0]);
+    EXPECT_EQ(digital_view::DigitWindowOf(0, false), nullptr);
+
+    emit form->Button("NewDigitWaveAresBtn")->MouseClick(0);
+    Settle();
+    EXPECT_EQ(modifyModes, (std::vector<bool>{false, false})) << "new-document mode";
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(DigitWindowCount, 1);
+    EXPECT_TRUE(DigitSlotUsed[0]);
+    EXPECT_EQ(DigitWaves[0].MaxDots, 300);
+    DigitWaveFrm* w = digital_view::DigitWindowOf(0, false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tag(), 10);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(EditorMode, 1);
+
+    DigitWindowCount = MaxDigitWindows;
+    messages->Expect(MsgAnswer::Ok);
+    emit form->Button("NewDigitWaveAresBtn")->MouseClick(0);
+    EXPECT_EQ(messages->LastText(), "Exceed maximum file numbers limit");
+    EXPECT_EQ(driver.Unexpected(), 0u) << "no dialog at the limit";
+    DigitWindowCount = 1;
 }
 
 TEST_F(WindowCommandsTest, ChineseQuestionAndTheLastWindowLeavesTheStartButtons) {
