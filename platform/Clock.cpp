@@ -77,13 +77,25 @@ bool ModalWaitRunning() { return modalWaits > 0; }
 bool WaitInSlices(int milliseconds, const std::function<bool(int)>& ready) {
     const int total = std::max(milliseconds, 0);
     if (!EventsDuringWaits()) return ready(total);
+    // When the waits last let the events through. A device that answers
+    // every wait at once (a port taking or giving bytes steadily) ends each
+    // wait in its first slice; the caller's loop of such waits still lets
+    // the events through once a slice.
+    static QElapsedTimer sinceEvents;
+    auto letEventsThrough = [] {
+        DoEvents();
+        sinceEvents.start();
+    };
     QElapsedTimer since;
     since.start();
     for (;;) {
         const qint64 left = total - since.elapsed();
-        if (ready(static_cast<int>(std::clamp<qint64>(left, 0, WaitSliceMs)))) return true;
+        if (ready(static_cast<int>(std::clamp<qint64>(left, 0, WaitSliceMs)))) {
+            if (!sinceEvents.isValid() || sinceEvents.elapsed() >= WaitSliceMs) letEventsThrough();
+            return true;
+        }
         if (since.elapsed() >= total) return false;
-        DoEvents();
+        letEventsThrough();
     }
 }
 

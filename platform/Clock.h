@@ -28,7 +28,8 @@ bool ModalWaitRunning();
 // is cut into slices of at most WaitSliceMs with the program's events let
 // through between them, until the thing came or `milliseconds` have passed
 // in all; otherwise `ready` gets the whole time at once, as a plain wait.
-// True when it came.
+// A loop of waits that each come at once still lets the events through at
+// least once a slice. True when it came.
 constexpr int WaitSliceMs = 20;
 bool WaitInSlices(int milliseconds, const std::function<bool(int sliceMs)>& ready);
 // Runs a call that blocks in the system (a device read whose time-out the

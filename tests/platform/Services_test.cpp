@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace quillon;
 
@@ -127,4 +131,56 @@ TEST(Clock, InstantSleepsAreCountedAndAdvanceTheTicks) {
     EXPECT_EQ(SleptMilliseconds(), 5250);
     EXPECT_GE(TickCount() - before, 5250);
     SetInstantSleep(false);
+}
+
+// A loop of waits on something that answers every wait within its first slice
+// (a port taking bytes steadily) keeps the program's events going while a
+// modal wait runs, as a loop of waits that time out does.
+TEST(Clock, WaitsThatComeAtOnceStillLetTheEventsThrough) {
+    struct Case {
+        const char* what;
+        int answerAfterMs;  // each wait is answered after this long, or never (-1)
+    };
+    for (const Case c : {Case{"answered at once", 0}, Case{"answered within its slice", 5},
+                         Case{"never answered", -1}}) {
+        SCOPED_TRACE(c.what);
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        std::vector<qint64> at;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&tick, &QTimer::timeout, [&] { at.push_back(clock.elapsed()); });
+        tick.start(5);
+        BeginModalWait();
+        while (clock.elapsed() < 400) {
+            WaitInSlices(50, [&](int sliceMs) {
+                if (c.answerAfterMs < 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.answerAfterMs));
+                return true;
+            });
+        }
+        EndModalWait();
+        tick.stop();
+        at.insert(at.begin(), 0);
+        at.push_back(clock.elapsed());
+        qint64 longest = 0;
+        for (std::size_t i = 1; i < at.size(); ++i) longest = std::max(longest, at[i] - at[i - 1]);
+        // One slice of 20 ms between two rounds of events, with room for a
+        // busy machine; without the events the gap is the whole 400 ms.
+        EXPECT_LT(longest, 150) << at.size() << " ticks";
+        EXPECT_GE(at.size(), 10u);
+    }
+    // Outside a modal wait a wait is a plain one: no events run within it.
+    QTimer tick;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(1);
+    WaitInSlices(60, [](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 5)));
+        return true;
+    });
+    EXPECT_EQ(ticks, 0);
 }
