@@ -14,6 +14,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -130,8 +131,9 @@ void ScanSource(const std::string& file, const std::string& text, std::vector<Na
     }
 }
 
-std::vector<NameUse> NamesInTheSources() {
-    std::vector<NameUse> uses;
+// Calls `visit` with the path (from the source root) and the text of every
+// source and header of the program's folders.
+void ForEachSource(const std::function<void(const std::string&, const std::string&)>& visit) {
     for (const std::string& folder : SourceFolders()) {
         const fs::path dir = fs::path(QUILLON_SOURCE_DIR) / folder;
         if (!fs::is_directory(dir)) continue;
@@ -141,9 +143,14 @@ std::vector<NameUse> NamesInTheSources() {
             std::ifstream in(e.path());
             std::stringstream text;
             text << in.rdbuf();
-            ScanSource(fs::relative(e.path(), QUILLON_SOURCE_DIR).string(), text.str(), uses);
+            visit(fs::relative(e.path(), QUILLON_SOURCE_DIR).string(), text.str());
         }
     }
+}
+
+std::vector<NameUse> NamesInTheSources() {
+    std::vector<NameUse> uses;
+    ForEachSource([&](const std::string& path, const std::string& text) { ScanSource(path, text, uses); });
     return uses;
 }
 
@@ -151,20 +158,10 @@ std::vector<NameUse> NamesInTheSources() {
 std::map<std::string, int> ConstantsInTheSources() {
     std::map<std::string, int> constants;
     const std::regex constant("constexpr\\s+int\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([0-9]+)\\s*;");
-    for (const std::string& folder : SourceFolders()) {
-        const fs::path dir = fs::path(QUILLON_SOURCE_DIR) / folder;
-        if (!fs::is_directory(dir)) continue;
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-            const std::string ext = e.path().extension().string();
-            if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-            std::ifstream in(e.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string t = text.str();
-            for (std::sregex_iterator m(t.begin(), t.end(), constant), end; m != end; ++m)
-                constants[(*m)[1]] = std::stoi((*m)[2]);
-        }
-    }
+    ForEachSource([&](const std::string&, const std::string& t) {
+        for (std::sregex_iterator m(t.begin(), t.end(), constant), end; m != end; ++m)
+            constants[(*m)[1]] = std::stoi((*m)[2]);
+    });
     return constants;
 }
 
