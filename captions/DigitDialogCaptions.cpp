@@ -77,11 +77,6 @@ constexpr CaptionRow kEvaluateRows[] = {
     QUILLON_RADIX_ITEMS("RadixCmb"),
 };
 
-constexpr CaptionRow kListHeaderRows[] = {
-    {"NameLbl", P::Caption, "Name", "名称"},
-    {"ValueLbl", P::Caption, "Value", "数值"},
-};
-
 #undef QUILLON_RADIX_ITEMS
 
 }  // namespace
@@ -104,10 +99,6 @@ const CaptionTable& DigitPropertyCaptionTable() {
 }
 const CaptionTable& EvaluateCaptionTable() {
     static const CaptionTable t{"Evaluating dialog", "EvaluateFrm", kEvaluateRows};
-    return t;
-}
-const CaptionTable& DigitListHeaderCaptionTable() {
-    static const CaptionTable t{"Digital list headers", "DigitWaveFrm", kListHeaderRows};
     return t;
 }
 

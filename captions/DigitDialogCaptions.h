@@ -16,7 +16,6 @@ const CaptionTable& ArbitraryValueCaptionTable();  // ArbitraryValueFrm
 const CaptionTable& CountingCaptionTable();        // CountFrm
 const CaptionTable& DigitPropertyCaptionTable();   // DigitPropertyFrm
 const CaptionTable& EvaluateCaptionTable();        // EvaluateFrm
-const CaptionTable& DigitListHeaderCaptionTable(); // NameLbl, ValueLbl of a digital window
 
 // The texts of a table's Item rows for `control`, in item order; empty for a
 // language that is neither 1 (English) nor 0 (Chinese).

@@ -1,6 +1,7 @@
 // The digital dialogs' caption tables: their radix items in radix order and
 // the labels that differ between the dialogs.
 #include "captions/DigitDialogCaptions.h"
+#include "captions/MainWindowCaptions.h"
 #include "core/Globals.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(DigitDialogCaptions, TextsThatDifferBetweenTheDialogs) {
         {DigitPropertyCaptionTable(), "DotAmplLab", "点数", "点数"},
         {DigitPropertyCaptionTable(), "CallipersLbl", "Callipers", "卡尺位置"},
         {EvaluateCaptionTable(), "lblName", "Name", "通道名称"},
-        {DigitListHeaderCaptionTable(), "ValueLbl", "Value", "数值"},
+        {DigitListHeaderTable(), "ValueLbl", "Value", "数值"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Row(c.table, c.control, LanguageEnglish), c.english) << c.control;
