@@ -129,22 +129,22 @@ public:
     explicit QtControlPort(MainForm& form) : form_(form) {}
 
     void SetEnabled(const std::string& c, bool on) override {
-        Check(c);
-        if (auto* w = qobject_cast<QWidget*>(form_.FindControl(c))) w->setEnabled(on);
-        else if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) a->setEnabled(on);
+        QObject* o = Find(c);
+        if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(on);
+        else if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(on);
     }
     bool Enabled(const std::string& c) const override {
-        Check(c);
-        if (auto* w = qobject_cast<QWidget*>(form_.FindControl(c))) return w->isEnabled();
-        if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) return a->isEnabled();
+        QObject* o = Find(c);
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->isEnabled();
+        if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
         return true;
     }
     void SetVisible(const std::string& c, bool on) override {
-        Check(c);
+        Find(c);
         form_.SetVisible(c, on);
     }
     void SetCaption(const std::string& c, const std::string& t) override {
-        Check(c);
+        QObject* o = Find(c);
         QString text = QString::fromStdString(t);
         if (c == "ActiveBar21") {
             form_.SideBar()->setBandCaption(text);
@@ -155,20 +155,17 @@ public:
             form_.SideBar()->setToolCaption(tool, text);
             return;
         }
-        QObject* o = form_.FindControl(c);
         if (auto* b = qobject_cast<platform::AresButton*>(o)) b->setCaption(text);
         else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
         else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
         else if (auto* w = qobject_cast<QWidget*>(o)) w->setWindowTitle(text);
     }
     void SetFace(const std::string& c, int id) override {
-        Check(c);
-        if (auto* b = qobject_cast<platform::AresButton*>(form_.FindControl(c)))
+        if (auto* b = qobject_cast<platform::AresButton*>(Find(c)))
             b->setPictureNormal(platform::LoadBitmapResource(id));
     }
     void SetText(const std::string& c, const std::string& t) override {
-        Check(c);
-        QObject* o = form_.FindControl(c);
+        QObject* o = Find(c);
         if (auto* e = qobject_cast<QLineEdit*>(o)) {
             if (e->text() != QString::fromStdString(t)) e->setText(QString::fromStdString(t));
         } else if (auto* l = qobject_cast<QLabel*>(o)) {
@@ -176,26 +173,22 @@ public:
         }
     }
     void SetToolTip(const std::string& c, const std::string& t) override {
-        Check(c);
-        QObject* o = form_.FindControl(c);
+        QObject* o = Find(c);
         if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(QString::fromStdString(t));
         else if (auto* a = qobject_cast<QAction*>(o)) a->setToolTip(QString::fromStdString(t));
     }
     void SetChecked(const std::string& c, bool on) override {
-        Check(c);
-        if (auto* a = qobject_cast<QAction*>(form_.FindControl(c))) {
+        if (auto* a = qobject_cast<QAction*>(Find(c))) {
             a->setCheckable(true);
             a->setChecked(on);
         }
     }
     void SetLocked(const std::string& c, bool on) override {
-        Check(c);
-        if (auto* e = qobject_cast<QLineEdit*>(form_.FindControl(c))) e->setReadOnly(on);
+        if (auto* e = qobject_cast<QLineEdit*>(Find(c))) e->setReadOnly(on);
     }
     void SetListItems(const std::string& c, const std::vector<std::string>& items,
                       int selected) override {
-        Check(c);
-        auto* box = qobject_cast<QComboBox*>(form_.FindControl(c));
+        auto* box = qobject_cast<QComboBox*>(Find(c));
         if (!box) return;
         box->clear();
         for (const std::string& item : items) box->addItem(QString::fromStdString(item));
@@ -214,16 +207,20 @@ public:
     }
 
 private:
-    // A name that is no control of the window is reported on the warning
-    // output, once per name; the call goes on and does what it did before
-    // (nothing, or the answer for no control).
-    void Check(const std::string& c) const {
+    // The control of a name, looked up once per call. A name that is no
+    // control of the window (nor a tool of the side bar) is reported on the
+    // warning output, once per name; the call goes on and does what it did
+    // before (nothing, or the answer for no control).
+    QObject* Find(const std::string& c) const {
+        QObject* o = form_.FindControl(c);
+        if (o) return o;
         const int tool = ToolIndex(c);
-        if (form_.FindControl(c) || (tool >= 0 && tool < std::ssize(kSideBarTools))) return;
+        if (tool >= 0 && tool < std::ssize(kSideBarTools)) return nullptr;
         std::vector<std::string>& reported = unknownControls();
-        if (std::find(reported.begin(), reported.end(), c) != reported.end()) return;
+        if (std::find(reported.begin(), reported.end(), c) != reported.end()) return nullptr;
         reported.push_back(c);
         qWarning("quillon: no control of the main window is named %s", c.c_str());
+        return nullptr;
     }
 
     MainForm& form_;
