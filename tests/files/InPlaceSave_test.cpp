@@ -189,8 +189,8 @@ protected:
         return got ? Decode(*got) : Report{};
     }
 
-    // A file that fits nothing it could be saved as: longer than the new
-    // content, so that a write that does not empty the file first shows.
+    // Old content longer than the new, so that a write that does not empty
+    // the file first leaves a tail that shows.
     static std::string OldContent(const std::string& next) { return std::string(next.size() + 500, '#'); }
 
     std::vector<std::string> lockedFolders_;
