@@ -53,12 +53,17 @@ void TellUnknownKind(const std::string& path) {
                    : "“" + NameOfPath(path) + "”：文件名必须以 txt、csv 或 qwf 结尾。");
 }
 
-void TellSaveFailed(const std::string& path, const std::string& reason) {
-    std::string text = English() ? "The file could not be saved: " + path
-                                 : "文件无法保存：" + path;
-    if (!reason.empty()) text += "\n" + reason;
-    text += English() ? "\nThe file on disk was not changed." : "\n磁盘上的文件未被改动。";
-    Tell(text);
+// Writes the file; a failure is told, unless the writer already told why.
+bool WriteAndTell(const AnalogWaveRecord& w, const std::string& path) {
+    SaveOutcome outcome;
+    bool written = false;
+    try {
+        written = WriteAnalogWaveFile(w, path, outcome);
+    } catch (const std::bad_alloc&) {
+        outcome.reason = English() ? "Not enough memory." : "内存不足。";
+    }
+    if (!written && !outcome.reason.empty()) Tell(SaveFailedText(path, outcome, !English()));
+    return written;
 }
 
 // The file dialog of Save and Save As; nothing when cancelled.
@@ -121,24 +126,33 @@ bool LevelsAreFinite(const AnalogWaveRecord& w) {
 }  // namespace
 
 bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
-                         std::string& reason) {
+                         SaveOutcome& outcome) {
     const AnalogFileKind kind = AnalogFileKindOf(path);
     switch (kind) {
         case AnalogFileKind::Text:
             return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogTextFile(wave, s); },
-                                  reason);
+                                  outcome);
         case AnalogFileKind::Csv:
             return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogCsvFile(wave, s); },
-                                  reason);
+                                  outcome);
         case AnalogFileKind::Arb:
             // When the library cannot make the words it has told the user;
             // the file on disk is left as it was.
             return SaveFileSafely(path, [&](ByteSink& s) { return WriteArbWaveFile(wave, s); },
-                                  reason);
+                                  outcome);
         case AnalogFileKind::None: break;
     }
-    reason = "unknown file kind";
+    outcome = SaveOutcome{};
+    outcome.reason = "unknown file kind";
     return false;
+}
+
+bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
+                         std::string& reason) {
+    SaveOutcome outcome;
+    const bool written = WriteAnalogWaveFile(wave, path, outcome);
+    reason = outcome.reason;
+    return written;
 }
 
 bool SaveAnalogWave(int slot) {
@@ -161,17 +175,7 @@ bool SaveAnalogWave(int slot) {
         return false;
     }
 
-    std::string reason;
-    bool written = false;
-    try {
-        written = WriteAnalogWaveFile(w, path, reason);
-    } catch (const std::bad_alloc&) {
-        reason = English() ? "Not enough memory." : "内存不足。";
-    }
-    if (!written) {
-        if (!reason.empty()) TellSaveFailed(path, reason);
-        return false;
-    }
+    if (!WriteAndTell(w, path)) return false;
 
     w.FilePath = path;
     w.WaveName = NameOfPath(path);
@@ -191,15 +195,7 @@ bool SaveAnalogWaveAs() {
     if (!LevelsAreFinite(w)) return false;
     auto path = ChooseSavePath(true);
     if (!path) return false;
-    std::string reason;
-    bool written = false;
-    try {
-        written = WriteAnalogWaveFile(w, *path, reason);
-    } catch (const std::bad_alloc&) {
-        reason = English() ? "Not enough memory." : "内存不足。";
-    }
-    if (!written && !reason.empty()) TellSaveFailed(*path, reason);
-    return written;
+    return WriteAndTell(w, *path);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The Save, Save As and Open commands of analog waveforms.
 #include "core/AnalogWave.h"
+#include "files/SafeSave.h"
 
 #include <string>
 
@@ -9,7 +10,8 @@ namespace quillon::files {
 // Saves the document of an analog slot to its own file, asking for a name
 // (and before replacing an existing file) when it has none. True when the
 // file was written; the document is then named after the file and no longer
-// marked modified. A failure is told to the user and changes nothing.
+// marked modified. A failure is told to the user and leaves the document as
+// it was.
 bool SaveAnalogWave(int slot);
 
 // Writes a copy of the active analog document to a newly chosen file; the
@@ -20,10 +22,13 @@ bool SaveAnalogWaveAs();
 // is valid, opens it in a new analog window in the first free slot.
 void OpenAnalogWave();
 
-// Writes a document as a file of the kind its name ends in, through a
-// temporary file; false with the reason (empty when already told) otherwise.
+// Writes a document as a file of the kind its name ends in, safely
+// (SaveFileSafely); false with the reason (empty when already told) otherwise.
 bool WriteAnalogWaveFile(const core::AnalogWaveRecord& wave, const std::string& path,
                          std::string& reason);
+// The same, telling also what a failure did to the file there.
+bool WriteAnalogWaveFile(const core::AnalogWaveRecord& wave, const std::string& path,
+                         SaveOutcome& outcome);
 
 // Installs the file commands the window side calls through the window hooks
 // (the close question's save).

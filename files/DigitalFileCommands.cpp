@@ -79,22 +79,17 @@ bool NamesFitLines(const DigitWaveRecord& doc) {
     return true;
 }
 
-// Writes the file through a temporary one; a failure is told.
+// Writes the file safely (SaveFileSafely); a failure is told.
 bool WritePattern(const DigitWaveRecord& doc, const std::string& path) {
-    std::string reason;
+    SaveOutcome outcome;
     bool written = false;
     try {
         written = SaveFileSafely(
-            path, [&doc](ByteSink& sink) { return WriteDigitalPatternFile(doc, sink); }, reason);
+            path, [&doc](ByteSink& sink) { return WriteDigitalPatternFile(doc, sink); }, outcome);
     } catch (const std::bad_alloc&) {
-        reason = English() ? "Not enough memory." : "内存不足。";
+        outcome.reason = English() ? "Not enough memory." : "内存不足。";
     }
-    if (!written) {
-        std::string text = English() ? "The file could not be saved: " + path : "文件无法保存：" + path;
-        if (!reason.empty()) text += "\n" + reason;
-        text += English() ? "\nThe file on disk was not changed." : "\n磁盘上的文件未被改动。";
-        platform::ShowMessage(text);
-    }
+    if (!written) platform::ShowMessage(SaveFailedText(path, outcome, !English()));
     return written;
 }
 

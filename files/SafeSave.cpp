@@ -57,6 +57,32 @@ void Step(const char* name) {
     if (StepHook()) StepHook()(name);
 }
 
+// Writes through an existing file, emptied just before its first byte, so
+// that a producer that fails before it has written anything leaves the
+// file as it was.
+class InPlaceSink final : public ByteSink {
+public:
+    InPlaceSink(int fd, bool& changed) : out_(fd), fd_(fd), changed_(changed) {}
+    bool Write(const char* data, std::size_t size) override { return Begin() && out_.Write(data, size); }
+    // Empties the file once; false when that failed.
+    bool Begin() {
+        if (begun_) return error_ == 0;
+        begun_ = true;
+        Step("empty");
+        changed_ = true;
+        if (::ftruncate(fd_, 0) != 0) error_ = errno;
+        return error_ == 0;
+    }
+    int Error() const { return error_ != 0 ? error_ : out_.Error(); }
+
+private:
+    DescriptorSink out_;
+    int fd_;
+    bool& changed_;
+    bool begun_ = false;
+    int error_ = 0;
+};
+
 struct Descriptor {
     int fd = -1;
     ~Descriptor() {
@@ -155,6 +181,64 @@ int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& nam
     return error;
 }
 
+// Replaces the target `name` in the folder `dir` by a complete new file of
+// `mode`: an unnamed file named and moved over it, or where the file system
+// has no unnamed files a named temporary file renamed over it. 0, an error
+// number, or -1 when the producer failed without one.
+int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_t mode,
+                 const std::function<bool(ByteSink&)>& produce) {
+    const std::string pending = PendingSaveName(name);
+    // A complete file left under the pending name by a save that was killed
+    // between naming and moving it.
+    struct stat stale {};
+    if (::fstatat(dir, pending.c_str(), &stale, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(stale.st_mode))
+        ::unlinkat(dir, pending.c_str(), 0);
+
+    // Until it is named the file vanishes with the process, whenever that
+    // ends; naming it and moving it over the target cannot be parted.
+    Descriptor file{::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
+    if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    if (file.fd >= 0) {
+        const int error = WriteAndSync(file.fd, mode, produce);
+        if (error != 0) return error;
+        const int named = NameAndReplace(file.fd, dir, pending, name);
+        // Without /proc and without the privilege to link a descriptor the
+        // file cannot be named: it is saved the other way.
+        if (named != ENOENT && named != EPERM) return named;
+    }
+    return SaveThroughNamedFile(dir, folder, name, mode, produce);
+}
+
+// Writes the file `name` in the folder `dir` through itself: it is emptied
+// just before the first byte is written (`changed` is then set), written and
+// put on disk. `before` is what the file was when the save began; should
+// another file have taken its name since, that one is left alone (a try
+// later may succeed). 0, an error number, or -1 when the producer failed
+// without one.
+int WriteInPlace(int dir, const std::string& name, const struct stat& before,
+                 const std::function<bool(ByteSink&)>& produce, bool& changed) {
+    // Not blocking: should a pipe have taken the name, its open must not wait.
+    Descriptor file{
+        ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return errno;
+    struct stat now {};
+    if (::fstat(file.fd, &now) != 0) return errno;
+    if (!S_ISREG(now.st_mode) || now.st_dev != before.st_dev || now.st_ino != before.st_ino)
+        return EAGAIN;
+
+    Step("write");
+    InPlaceSink sink(file.fd, changed);
+    if (!produce(sink)) return sink.Error() != 0 ? sink.Error() : -1;
+    // Content of no bytes still replaces the old one.
+    if (!sink.Begin()) return sink.Error();
+    Step("sync");
+    if (::fsync(file.fd) != 0) return errno;
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) return errno;
+    return 0;
+}
+
 }  // namespace
 
 void SetSaveStepHook(std::function<void(const char* step)> hook) { StepHook() = std::move(hook); }
@@ -182,9 +266,10 @@ bool RefuseWriteProtected(const std::string& path) {
 }
 
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
-                    std::string& reason) {
-    auto fail = [&reason](int error) {
-        reason = std::strerror(error ? error : EIO);
+                    SaveOutcome& outcome) {
+    outcome = SaveOutcome{};
+    auto fail = [&outcome](int error) {
+        outcome.reason = std::strerror(error ? error : EIO);
         return false;
     };
     if (path.empty()) return fail(ENOENT);
@@ -197,54 +282,67 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         if (!ec) target = resolved;
     }
     if (fs::is_directory(target, ec)) return fail(EISDIR);
+    struct stat existing {};
+    outcome.existed = ::stat(target.c_str(), &existing) == 0;
     if (IsWriteProtected(target.string())) {
-        reason = "the file is write-protected";
+        outcome.reason = "the file is write-protected";
         return false;
     }
-
-    mode_t mode = NewFileMode();
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    const bool regular = outcome.existed && S_ISREG(existing.st_mode);
+    const mode_t mode = outcome.existed ? existing.st_mode & 07777 : NewFileMode();
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
-    const std::string pending = PendingSaveName(name);
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0) return fail(errno);
 
-    // A complete file left under the pending name by a save that was killed
-    // between naming and moving it.
-    struct stat stale {};
-    if (::fstatat(dir.fd, pending.c_str(), &stale, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(stale.st_mode))
-        ::unlinkat(dir.fd, pending.c_str(), 0);
-
-    // Until it is named the file vanishes with the process, whenever that
-    // ends; naming it and moving it over the target cannot be parted.
     int error = 0;
-    Descriptor file{::openat(dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
-    bool unnamed = file.fd >= 0;
-    if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(errno);
-    if (unnamed) {
-        error = WriteAndSync(file.fd, mode, produce);
-        if (error == 0) error = NameAndReplace(file.fd, dir.fd, pending, name);
-        // Without /proc and without the privilege to link a descriptor the
-        // file cannot be named: it is saved the other way.
-        if (error == ENOENT || error == EPERM) {
-            unnamed = false;
-            error = 0;
-        }
+    if (regular && existing.st_nlink > 1) {
+        // A replacement would keep the old content under the other names.
+        outcome.inPlace = true;
+    } else {
+        error = SaveByRename(dir.fd, folder, name, mode, produce);
+        // The folder takes no new file or no rename (it is not ours to
+        // write, or its sticky bit keeps the name); the file itself may be
+        // written.
+        outcome.inPlace = regular && (error == EACCES || error == EPERM);
     }
-    if (!unnamed) error = SaveThroughNamedFile(dir.fd, folder, name, mode, produce);
+    if (outcome.inPlace) {
+        error = WriteInPlace(dir.fd, name, existing, produce, outcome.changed);
+        // Once the file was emptied a silent failure of the producer still
+        // leaves it incomplete: that must be told.
+        if (error == -1 && outcome.changed) error = EIO;
+    }
     if (error == -1) {
         // The content could not be made; the producer told the user why.
-        reason.clear();
+        outcome.reason.clear();
         return false;
     }
     if (error != 0) return fail(error);
     // Make the new name itself durable; a failure here loses nothing.
-    ::fsync(dir.fd);
-    reason.clear();
+    if (!outcome.inPlace) ::fsync(dir.fd);
+    outcome.reason.clear();
     return true;
+}
+
+bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
+                    std::string& reason) {
+    SaveOutcome outcome;
+    const bool saved = SaveFileSafely(path, produce, outcome);
+    reason = outcome.reason;
+    return saved;
+}
+
+std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese) {
+    std::string text = chinese ? "文件无法保存：" + path : "The file could not be saved: " + path;
+    if (!outcome.reason.empty()) text += "\n" + outcome.reason;
+    if (outcome.changed) {
+        text += chinese ? "\n磁盘上的文件正在原处改写，现在可能不完整。"
+                        : "\nThe file on disk was being rewritten in place and may now be incomplete.";
+    } else if (outcome.existed) {
+        text += chinese ? "\n磁盘上的文件未被改动。" : "\nThe file on disk was not changed.";
+    }
+    return text;
 }
 
 bool FileExists(const std::string& path) {

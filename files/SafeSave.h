@@ -5,6 +5,13 @@
 // gets a name only once it is complete and on disk and at once replaces the
 // target, both by a child process that finishes them whatever happens to the
 // saving process.
+//
+// Two kinds of existing file are written in place instead (emptied, written
+// and put on disk through the file itself, which keeps its mode, owner and
+// every name): one whose folder takes no new file or no rename (a shared
+// folder the user may not write, where the file is the user's), and one with
+// more than one name (hard links), which a replacement would part from its
+// other names. A failure there can leave the file incomplete.
 #include "files/AnalogFiles.h"
 
 #include <functional>
@@ -12,13 +19,36 @@
 
 namespace quillon::files {
 
+// What a save did to its target, for the message of a failed save.
+struct SaveOutcome {
+    // Something other than a folder was at the target when the save began.
+    bool existed = false;
+    // The file is written in place (see above).
+    bool inPlace = false;
+    // An in-place write has begun to change the file: after a failure it
+    // may be incomplete. Set before the file is touched, so it holds also
+    // when `produce` throws.
+    bool changed = false;
+    // Why the save failed; empty after a success, and after a failure of
+    // `produce` that changed nothing (the producer tells the user why).
+    std::string reason;
+};
+
 // `produce` writes the whole content into the sink it is given and returns
-// false when it could not. On failure `reason` tells why, nothing new is left
-// in the folder and the target is left as it was. A target that is
+// false when it could not. Replaced by rename, a failure leaves nothing new
+// in the folder and the target as it was; written in place, the target is
+// unchanged as long as `outcome.changed` is false. A target that is
 // write-protected (IsWriteProtected) is refused. The new file keeps the mode
 // of the file it replaces.
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
+                    SaveOutcome& outcome);
+// The same, telling only the reason of a failure.
+bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     std::string& reason);
+
+// The message of a failed save of `path`: its reason, then what became of a
+// file that was there (unchanged, or perhaps incomplete).
+std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese);
 
 // True when something other than a folder exists at the path; false also
 // when the question cannot be answered.
@@ -48,7 +78,9 @@ std::string PendingSaveName(const std::string& targetName);
 // test can stop a process there. Steps: "write" and "sync" in the saving
 // process, "name" and "replace" in the child that names and moves the file
 // (in the saving process when no child can be made, and on file systems
-// without unnamed files, which know "write", "sync" and "replace" only).
+// without unnamed files, which know "write", "sync" and "replace" only). A
+// file written in place knows "write", "empty" (just before its first byte
+// changes) and "sync".
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
 }  // namespace quillon::files

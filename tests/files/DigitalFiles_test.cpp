@@ -5,6 +5,7 @@
 #include "files/DigitalFiles.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -569,21 +570,27 @@ TEST_F(PatternFiles, FailedSavesKeepTheFileAndTheDocument) {
     EXPECT_TRUE(d.Modified);
     d.Rows[0].Name = "CLK";
 
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    // A folder the ordinary user may not write takes no new file: the first
+    // Save writes nothing and says why; no file was there to keep.
+    HandToOrdinaryUser(TempFolder());
     const std::string folder = PathOf("locked");
     fs::create_directories(folder);
-    WriteBytes(folder + "/kept.DPAT", "kept");
-    d.FilePath = folder + "/kept.DPAT";
-    d.Title = "kept.DPAT";
-    ::chmod(folder.c_str(), 0555);
-    messages->Expect(MsgAnswer::Ok);
-    EXPECT_FALSE(SaveDigitWave(1));
+    HandToOrdinaryUser(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    d.FilePath.clear();
+    d.Title = "Digital Waveform 1";
+    const auto got = RunAsOrdinaryUser([&] {
+        AnswerDialog(folder + "/new.DPAT");
+        messages->Expect(MsgAnswer::Ok);
+        const bool saved = SaveDigitWave(1);
+        return std::string(saved ? "saved" : "failed") + (d.Modified ? " modified" : "") + " [" +
+               d.FilePath + "] " + d.Title + " " + std::to_string(hookLog.size()) + "\n" +
+               messages->LastText();
+    });
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(messages->LastText().rfind("The file could not be saved: " + folder + "/kept.DPAT", 0), 0u);
-    EXPECT_EQ(ReadBytes(folder + "/kept.DPAT"), "kept");
-    EXPECT_TRUE(d.Modified);
-    EXPECT_EQ(d.Title, "kept.DPAT");
-    EXPECT_TRUE(hookLog.empty());
+    EXPECT_EQ(got.value_or(""), "failed modified [] Digital Waveform 1 0\nThe file could not be saved: " +
+                                    folder + "/new.DPAT\nPermission denied");
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace

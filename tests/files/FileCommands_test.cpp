@@ -4,6 +4,7 @@
 #include "files/AnalogFileCommands.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -253,19 +254,32 @@ protected:
     }
 };
 
-TEST_F(FailedSave, ReadOnlyFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+// A folder the user may not write takes no new file: a first Save there
+// writes nothing and says why, without claiming a file on disk was kept (none
+// was there). Run as an ordinary user, whom the folder's mode binds.
+TEST_F(FailedSave, ReadOnlyFolderTakesNoNewFile) {
+    HandToOrdinaryUser(TempFolder());
     const std::string folder = PathOf("locked");
     fs::create_directories(folder);
-    WriteBytes(folder + "/w.txt", "old contents");
+    HandToOrdinaryUser(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     AnalogWaveRecord& w = PutWave(0);
-    w.FilePath = folder + "/w.txt";
-    chmod(folder.c_str(), 0555);
-    messages->Expect(MsgAnswer::Ok);
-    EXPECT_FALSE(SaveAnalogWave(0));
+    for (const int language : {LanguageEnglish, LanguageChinese}) {
+        LanguageIndex = language;
+        const auto got = RunAsOrdinaryUser([&] {
+            AnswerDialog(folder + "/w.txt");
+            messages->Expect(MsgAnswer::Ok);
+            const bool saved = SaveAnalogWave(0);
+            return std::string(saved ? "saved" : "failed") + (w.Modified ? " modified" : "") + " [" +
+                   w.FilePath + "] " + messages->LastText();
+        });
+        const std::string message = language == LanguageEnglish
+                                        ? "The file could not be saved: " + folder + "/w.txt\nPermission denied"
+                                        : "文件无法保存：" + folder + "/w.txt\nPermission denied";
+        EXPECT_EQ(got.value_or(""), "failed modified [] " + message);
+    }
     chmod(folder.c_str(), 0755);
-    ExpectOldFileKept(w, folder + "/w.txt", "old contents");
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"w.txt"});
+    EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
 TEST_F(FailedSave, DiskFullDuringTheWrite) {

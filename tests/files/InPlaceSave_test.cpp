@@ -1,0 +1,425 @@
+// Saving a file that may not be replaced by rename, run as an ordinary user
+// on real files: a file of the user's own in a folder the user may not write,
+// and a file with more than one name, are written through themselves (same
+// inode, mode, owner and names); a failure part way says the file may be
+// incomplete and keeps the document changed. Everywhere else a save still
+// replaces the file by a new one.
+#include "digital/DigitRecords.h"
+#include "files/AnalogFileCommands.h"
+#include "files/DigitalFileCommands.h"
+#include "files/DigitalFiles.h"
+#include "files/SafeSave.h"
+#include "tests/files/FileFixture.h"
+#include "tests/support/OrdinaryUser.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MsgAnswer;
+
+// Every kind of file the program saves, each by its own save command.
+struct Format {
+    const char* name;
+    bool analog;
+};
+constexpr Format kFormats[] = {
+    {"wave.txt", true}, {"wave.csv", true}, {"wave.qwf", true}, {"pattern.DPAT", false}};
+
+// What the ordinary user's save did, seen from inside its process.
+struct Report {
+    bool saved = false;
+    bool modified = false;
+    std::string filePath;
+    std::vector<std::string> messages;
+};
+
+std::string Encode(const Report& r) {
+    std::string s = std::string(r.saved ? "1" : "0") + (r.modified ? "1" : "0") + r.filePath + '\x1e';
+    for (const auto& m : r.messages) s += m + '\x1e';
+    return s;
+}
+
+Report Decode(const std::string& s) {
+    Report r;
+    if (s.size() < 2) return r;
+    r.saved = s[0] == '1';
+    r.modified = s[1] == '1';
+    std::size_t at = 2;
+    std::vector<std::string> parts;
+    for (std::size_t end; (end = s.find('\x1e', at)) != std::string::npos; at = end + 1)
+        parts.push_back(s.substr(at, end - at));
+    if (!parts.empty()) {
+        r.filePath = parts.front();
+        r.messages.assign(parts.begin() + 1, parts.end());
+    }
+    return r;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+class InPlaceSave : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        digital::ResetDigitDocuments();
+        // The ordinary user must reach the test's folders.
+        HandToOrdinaryUser(TempFolder());
+        HandToOrdinaryUser(TempFolder() + "/program");
+    }
+    void TearDown() override {
+        for (const auto& folder : lockedFolders_) ::chmod(folder.c_str(), 0755);
+        digital::ResetDigitDocuments();
+        FileTest::TearDown();
+    }
+
+    // A folder of the ordinary user's, with `mode`.
+    std::string Folder(const std::string& name, mode_t mode) {
+        const std::string folder = PathOf(name);
+        fs::create_directories(folder);
+        HandToOrdinaryUser(folder);
+        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
+        if ((mode & S_IWUSR) == 0) lockedFolders_.push_back(folder);
+        return folder;
+    }
+
+    // A file of the ordinary user's holding `bytes`, with `mode`.
+    static void UserFile(const std::string& path, const std::string& bytes, mode_t mode) {
+        WriteBytes(path, bytes);
+        HandToOrdinaryUser(path);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    }
+
+    // An open, modified document of the format's kind whose own file is
+    // `path` (none when empty).
+    static void PutDocument(const Format& f, const std::string& path) {
+        if (f.analog) {
+            AnalogWaves[0] = MakeWave(64, 40);
+            AnalogWaves[0].Modified = true;
+            AnalogWaves[0].WaveName = path.empty() ? "Untitled" : fs::path(path).filename().string();
+            AnalogWaves[0].FilePath = path;
+            AnalogSlotUsed[0] = true;
+            AnalogWindowCount = 1;
+            return;
+        }
+        digital::DigitWaveRecord& d = digital::DigitWaves[0];
+        d = digital::DigitWaveRecord{};
+        d.MaxDots = 256;
+        d.Rate = 2500;
+        d.Position = 1;
+        digital::DigitEntryRecord row;
+        row.Name = "CLK";
+        row.Width = 1;
+        row.Length = 256;
+        d.Rows = {row, digital::DigitEntryRecord{}};
+        d.RowCount = 1;
+        d.ChannelCount = 1;
+        d.ChannelMask = 1;
+        d.SampleLength = 256;
+        d.Samples.assign(257, 0);
+        for (int i = 0; i < 256; ++i) d.Samples[static_cast<std::size_t>(i)] = i % 2;
+        d.FilePath = path;
+        d.Title = path.empty() ? "Digital Waveform 0" : fs::path(path).filename().string();
+        d.Modified = true;
+        digital::DigitSlotUsed[0] = true;
+        digital::DigitWindowCount = 1;
+    }
+
+    // The bytes the open document's file must hold.
+    static std::string Expected(const Format& f) {
+        StringSink sink;
+        const AnalogWaveRecord& w = AnalogWaves[0];
+        const std::string ending = fs::path(f.name).extension().string();
+        const bool made = !f.analog        ? WriteDigitalPatternFile(digital::DigitWaves[0], sink)
+                          : ending == ".txt" ? WriteAnalogTextFile(w, sink)
+                          : ending == ".csv" ? WriteAnalogCsvFile(w, sink)
+                                             : WriteArbWaveFile(w, sink);
+        EXPECT_TRUE(made) << f.name;
+        return sink.bytes;
+    }
+
+    static bool Save(const Format& f) { return f.analog ? SaveAnalogWave(0) : SaveDigitWave(0); }
+
+    static Report Seen(const Format& f, bool saved) {
+        Report r;
+        r.saved = saved;
+        r.modified = f.analog ? AnalogWaves[0].Modified : digital::DigitWaves[0].Modified;
+        r.filePath = f.analog ? AnalogWaves[0].FilePath : digital::DigitWaves[0].FilePath;
+        return r;
+    }
+
+    // The format's Save run by the ordinary user, whose files may grow to
+    // `sizeLimit` bytes (none when 0); `boxes` message boxes are answered Ok.
+    Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0) {
+        const auto got = RunAsOrdinaryUser([&] {
+            if (sizeLimit > 0) {
+                // A write past the limit fails with EFBIG, as on a full disk.
+                std::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = sizeLimit;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            for (int i = 0; i < boxes; ++i) messages->Expect(MsgAnswer::Ok);
+            Report r = Seen(f, Save(f));
+            for (const auto& box : messages->shown) r.messages.push_back(box.text);
+            return Encode(r);
+        });
+        return got ? Decode(*got) : Report{};
+    }
+
+    // Old content longer than the new, so that a write that does not empty
+    // the file first leaves a tail that shows.
+    static std::string OldContent(const std::string& next) { return std::string(next.size() + 500, '#'); }
+
+    std::vector<std::string> lockedFolders_;
+};
+
+// Each format's Save of a file that may not be replaced by rename: the file
+// itself holds the new bytes, whole and alone (no old tail), under the same
+// inode, mode, owner and every name; the folder gains nothing; the document
+// is saved.
+TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
+    enum Place { ReadOnlyFolder, SecondName };
+    for (const Place place : {ReadOnlyFolder, SecondName}) {
+        for (const Format& f : kFormats) {
+            const bool locked = place == ReadOnlyFolder;
+            SCOPED_TRACE(std::string(f.name) + (locked ? " in a read-only folder" : " with a second name"));
+            const std::string folder = Folder(std::string(locked ? "shared-" : "linked-") + f.name, 0755);
+            const std::string path = folder + "/" + f.name;
+            const std::string other = folder + "/other-name";
+            PutDocument(f, path);
+            const std::string next = Expected(f);
+            UserFile(path, OldContent(next), 0620);
+            if (locked) {
+                ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+                lockedFolders_.push_back(folder);
+            } else {
+                ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+            }
+            const struct stat before = StatOf(path);
+
+            const Report r = SaveAsUser(f);
+            EXPECT_TRUE(r.saved);
+            EXPECT_FALSE(r.modified);
+            EXPECT_EQ(r.filePath, path);
+            EXPECT_TRUE(r.messages.empty()) << (r.messages.empty() ? "" : r.messages.front());
+
+            EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
+            const struct stat after = StatOf(path);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & 07777, 0620u);
+            EXPECT_EQ(after.st_uid, ordinary_user::ChildUid());
+            EXPECT_EQ(after.st_gid, ordinary_user::ChildGid());
+            EXPECT_EQ(after.st_nlink, locked ? 1u : 2u);
+            EXPECT_EQ(StatOf(folder).st_mode & 07777, locked ? 0555u : 0755u);
+            if (locked) {
+                EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
+            } else {
+                EXPECT_TRUE(ReadBytes(other) == next) << "the second name keeps the old content";
+                EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"other-name", f.name}));
+            }
+        }
+    }
+}
+
+// Which way a save takes, by what is at the path: a new file for a single
+// name in a folder the user may write (also when reached through a symbolic
+// link, which stays a link); the file itself where the folder takes no new
+// file or no rename, or where the file has a second name. The mode is kept
+// either way.
+TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool secondName;
+        bool throughLink;
+        bool othersFile;  // owned by another user, writable by all (needs the superuser to make)
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"single name, writable folder", 0755, false, false, false, false},
+        {"through a link, writable folder", 0755, false, true, false, false},
+        {"through a link, read-only folder", 0555, false, true, false, true},
+        {"through a link, second name", 0755, true, true, false, true},
+        {"read-only folder", 0555, false, false, false, true},
+        {"read-only folder, second name", 0555, true, false, false, true},
+        {"another's file in a sticky shared folder", 01777, false, false, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersFile && !ordinary_user::TestsRunAsSuperuser()) continue;
+        const std::string folder = Folder("case" + std::to_string(++n), 0755);
+        const std::string path = folder + "/file.txt";
+        const std::string old = "old content, longer than the new one";
+        UserFile(path, old, c.othersFile ? 0666 : 0604);
+        if (c.othersFile) {
+            ASSERT_EQ(::chown(path.c_str(), ordinary_user::kUid - 1, ordinary_user::kGid - 1), 0);
+            ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+        }
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
+        }
+        const std::string link = PathOf("link" + std::to_string(n));
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        if ((c.folderMode & S_IWUSR) == 0) lockedFolders_.push_back(folder);
+        const struct stat before = StatOf(path);
+
+        const auto got = RunAsOrdinaryUser([&] {
+            SaveOutcome outcome;
+            const bool saved = SaveFileSafely(c.throughLink ? link : path,
+                                              [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+            return std::string(saved ? "saved" : "failed: " + outcome.reason) +
+                   (outcome.inPlace ? " in place" : "");
+        });
+        EXPECT_EQ(got.value_or(""), c.inPlace ? "saved in place" : "saved");
+        EXPECT_EQ(ReadBytes(path), "new");
+        const struct stat after = StatOf(path);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        if (c.secondName) {
+            EXPECT_EQ(ReadBytes(folder + "/second"), "new");
+        }
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink(link));
+            EXPECT_EQ(fs::read_symlink(link), path);
+        }
+        std::vector<std::string> entries{"file.txt"};
+        if (c.secondName) entries.push_back("second");
+        EXPECT_EQ(FolderEntries(folder), entries);
+    }
+}
+
+// An in-place write that fails part way (the file may not grow past 100
+// bytes): the message says the file may now be incomplete, never that it
+// was not changed; the file holds what was written, emptied first; the
+// document keeps its file and its changes.
+TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
+    constexpr rlim_t kLimit = 100;
+    for (const int language : {LanguageEnglish, LanguageChinese}) {
+        for (const Format& f : kFormats) {
+            SCOPED_TRACE(std::string(f.name) + " in language " + std::to_string(language));
+            LanguageIndex = language;
+            const std::string folder =
+                Folder("shared-" + std::to_string(language) + "-" + f.name, 0755);
+            const std::string path = folder + "/" + f.name;
+            PutDocument(f, path);
+            const std::string next = Expected(f);
+            ASSERT_GT(next.size(), kLimit);
+            UserFile(path, OldContent(next), 0640);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            lockedFolders_.push_back(folder);
+            const struct stat before = StatOf(path);
+
+            const Report r = SaveAsUser(f, kLimit, 1);
+            EXPECT_FALSE(r.saved);
+            EXPECT_TRUE(r.modified);
+            EXPECT_EQ(r.filePath, path);
+            const std::string expected =
+                language == LanguageEnglish
+                    ? "The file could not be saved: " + path + "\n" + std::strerror(EFBIG) +
+                          "\nThe file on disk was being rewritten in place and may now be incomplete."
+                    : "文件无法保存：" + path + "\n" + std::strerror(EFBIG) +
+                          "\n磁盘上的文件正在原处改写，现在可能不完整。";
+            EXPECT_EQ(r.messages, std::vector<std::string>{expected});
+            EXPECT_TRUE(ReadBytes(path) == next.substr(0, kLimit)) << ReadBytes(path);
+            const struct stat after = StatOf(path);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & 07777, 0640u);
+            EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
+        }
+    }
+}
+
+// A producer that fails before its first byte leaves a file written in
+// place as it was, and says nothing changed; one that fails after it, says
+// the file may be incomplete.
+TEST_F(InPlaceSave, TheFileIsEmptiedOnlyWhenTheFirstByteComes) {
+    const std::string folder = Folder("shared", 0755);
+    const std::string path = folder + "/file.txt";
+    UserFile(path, "old content", 0644);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    lockedFolders_.push_back(folder);
+    struct Case {
+        const char* what;
+        bool writeFirst;
+        const char* left;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fails at once", false, "old content",
+         "The file could not be saved: PATH\nNothing could be made\nThe file on disk was not changed."},
+        {"fails after a byte", true, "n",
+         "The file could not be saved: PATH\nInput/output error\nThe file on disk was being rewritten "
+         "in place and may now be incomplete."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool first = c.writeFirst;
+        const auto got = RunAsOrdinaryUser([&] {
+            SaveOutcome outcome;
+            const bool saved = SaveFileSafely(
+                path, [first](ByteSink& s) { return first && s.Write("n", 1) && false; }, outcome);
+            if (outcome.reason.empty()) outcome.reason = "Nothing could be made";
+            return std::string(saved ? "saved" : SaveFailedText("PATH", outcome, false));
+        });
+        EXPECT_EQ(got.value_or(""), c.message);
+        EXPECT_EQ(ReadBytes(path), c.left);
+    }
+}
+
+// The message of a save that failed while replacing by rename: the file that
+// was there is unchanged and the message says so, in either language.
+TEST_F(InPlaceSave, AFailedReplacementSaysTheFileWasNotChanged) {
+    for (const int language : {LanguageEnglish, LanguageChinese}) {
+        for (const Format& f : kFormats) {
+            SCOPED_TRACE(std::string(f.name) + " in language " + std::to_string(language));
+            LanguageIndex = language;
+            const std::string folder = Folder("own-" + std::to_string(language) + "-" + f.name, 0755);
+            const std::string path = folder + "/" + f.name;
+            PutDocument(f, path);
+            UserFile(path, "old", 0640);
+            const struct stat before = StatOf(path);
+
+            const Report r = SaveAsUser(f, 100, 1);
+            EXPECT_FALSE(r.saved);
+            EXPECT_TRUE(r.modified);
+            const std::string expected =
+                language == LanguageEnglish
+                    ? "The file could not be saved: " + path + "\n" + std::strerror(EFBIG) +
+                          "\nThe file on disk was not changed."
+                    : "文件无法保存：" + path + "\n" + std::strerror(EFBIG) + "\n磁盘上的文件未被改动。";
+            EXPECT_EQ(r.messages, std::vector<std::string>{expected});
+            EXPECT_EQ(ReadBytes(path), "old");
+            EXPECT_EQ(StatOf(path).st_ino, before.st_ino);
+            EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
+        }
+    }
+}
+
+}  // namespace
