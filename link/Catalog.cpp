@@ -216,7 +216,8 @@ void WaveCatalog::ReadInstrumentWaveState() {
         if (!IsBuiltInAnalogName(CatalogNames[static_cast<std::size_t>(i)])) user.insert(user.begin(), i);
     for (int i = D; i < U; ++i) {
         const std::size_t k = static_cast<std::size_t>(i - D);
-        SlotNames[static_cast<std::size_t>(i)] = k < user.size() ? CatalogNames[static_cast<std::size_t>(user[k])] : std::string();
+        SlotNames[static_cast<std::size_t>(i)] =
+            k < user.size() ? CatalogNames[static_cast<std::size_t>(user[k])] : std::string();
         SlotFree[static_cast<std::size_t>(i)] = 0;
     }
     for (int i : user) UserEntries[static_cast<std::size_t>(i)] = true;

@@ -116,7 +116,8 @@ void DigitCatalog::ReadDigitInstrumentState() {
         if (IsUserEntry(i)) stored.insert(stored.begin(), i);
     for (int i = a; i < u; ++i) {
         const std::size_t k = static_cast<std::size_t>(i - a);
-        SlotNames[static_cast<std::size_t>(i)] = k < stored.size() ? CatalogNames[static_cast<std::size_t>(stored[k])] : std::string();
+        SlotNames[static_cast<std::size_t>(i)] =
+            k < stored.size() ? CatalogNames[static_cast<std::size_t>(stored[k])] : std::string();
     }
     if (u < UserSlotCount && u < MaxCatalog) SlotFree[static_cast<std::size_t>(u)] = 1;
 }
