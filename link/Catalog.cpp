@@ -195,6 +195,8 @@ void WaveCatalog::ReadInstrumentWaveState() {
     ReadWaveCatalog();
     if (IOType == IoSerial) platform::Sleep(300);
     if (CommError) return;
+    // A new catalogue: no entry is the user's until the slot table says so.
+    UserEntries.fill(false);
     ReadFreeSlots();
     if (ModelFamily == 2 && !Family2OldFirmware) ReadUserWaveNames();
     if (CommError) return;
@@ -205,19 +207,29 @@ void WaveCatalog::ReadInstrumentWaveState() {
         SlotNames[static_cast<std::size_t>(i)] = StoredDigitNames[static_cast<std::size_t>(i)];
         SlotFree[static_cast<std::size_t>(i)] = 0;
     }
+    // The analog user waves are the last catalogue entries, as many as the
+    // slots the patterns leave; an entry under a built-in's name never is
+    // one, so replies whose counts disagree with the list cannot make a
+    // built-in a user wave. Slots left without a name stay used.
+    std::vector<int> user;
+    for (int i = C - 1; i >= 0 && static_cast<int>(user.size()) < U - D; --i)
+        if (!IsBuiltInAnalogName(CatalogNames[static_cast<std::size_t>(i)])) user.insert(user.begin(), i);
     for (int i = D; i < U; ++i) {
-        SlotNames[static_cast<std::size_t>(i)] = CatalogNames[static_cast<std::size_t>(C - U + i)];
+        const std::size_t k = static_cast<std::size_t>(i - D);
+        SlotNames[static_cast<std::size_t>(i)] =
+            k < user.size() ? CatalogNames[static_cast<std::size_t>(user[k])] : std::string();
         SlotFree[static_cast<std::size_t>(i)] = 0;
     }
+    for (int i : user) UserEntries[static_cast<std::size_t>(i)] = true;
     if (U < UserSlotCount && U < MaxCatalog) {
         SlotNames[static_cast<std::size_t>(U)] = "";
         SlotFree[static_cast<std::size_t>(U)] = 1;
     }
 }
 
-bool WaveCatalog::IsUserEntry(int index) const {
-    if (index < 0 || index >= CatalogCount) return false;
-    return index > CatalogCount - UsedSlotCount - StoredDigitCount - 1;
+bool IsBuiltInAnalogName(std::string_view name) {
+    return std::any_of(ReservedAnalogWaveNames.begin(), ReservedAnalogWaveNames.end(),
+                       [&](const char* n) { return name == n; });
 }
 
 int FillUserSlotList(int usedSlots, int slotCount, int remembered, std::vector<std::string>& items) {

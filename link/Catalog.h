@@ -64,6 +64,14 @@ struct StoredNameTable {
     int UsedSlotCount = 0;
     std::array<std::string, MaxCatalog> SlotNames;
     std::array<std::uint8_t, MaxCatalog> SlotFree{};
+    // Which catalogue entries are the user's own stored waves of the kind
+    // (the ones Delete and Rename act on), marked by name when the state is
+    // read: never a built-in, whatever the counts in the replies say.
+    std::array<bool, MaxCatalog> UserEntries{};
+
+    bool IsUserEntry(int index) const {
+        return index >= 0 && index < CatalogCount && index < MaxCatalog && UserEntries[static_cast<std::size_t>(index)];
+    }
 };
 
 // The catalogue and slot table of the analog send dialog, with the stored
@@ -83,11 +91,15 @@ public:
     void ReadFreeSlots();
     // "DATA:DIGIT:Catalog?" (family 2, newer firmware).
     void ReadUserWaveNames();
-    // The three reads and the slot table.
+    // The three reads and the slot table: the stored patterns first, then
+    // the analog user waves, the last catalogue names that are no built-in's
+    // (only these are user entries).
     void ReadInstrumentWaveState();
-    // Whether a catalogue entry is a user wave (Delete and Rename act on it).
-    bool IsUserEntry(int index) const;
 };
+
+// Whether a catalogue name is a built-in wave's: a name no stored analog
+// wave may take.
+bool IsBuiltInAnalogName(std::string_view name);
 
 // Fills the list of user slots a wave can be stored in: the used slots and,
 // while one is free, the next free one (then chosen). With every slot used the

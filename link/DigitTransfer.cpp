@@ -108,10 +108,16 @@ void DigitCatalog::ReadDigitInstrumentState() {
     const int a = std::clamp(StoredAnalogCount, 0, UsedSlotCount);
     const int u = UsedSlotCount;
     for (int i = 0; i < a; ++i) SlotNames[static_cast<std::size_t>(i)] = StoredAnalogNames[static_cast<std::size_t>(i)];
+    // The slots after the analog waves: the last stored patterns, as many
+    // as those slots; a count that disagrees with the list leaves a slot
+    // without a name rather than put a protocol there.
+    std::vector<int> stored;
+    for (int i = CatalogCount - 1; i >= 0 && static_cast<int>(stored.size()) < u - a; --i)
+        if (IsUserEntry(i)) stored.insert(stored.begin(), i);
     for (int i = a; i < u; ++i) {
-        const int from = CatalogCount - u + i;
+        const std::size_t k = static_cast<std::size_t>(i - a);
         SlotNames[static_cast<std::size_t>(i)] =
-            from >= 0 && from < CatalogCount ? CatalogNames[static_cast<std::size_t>(from)] : std::string();
+            k < stored.size() ? CatalogNames[static_cast<std::size_t>(stored[k])] : std::string();
     }
     if (u < UserSlotCount && u < MaxCatalog) SlotFree[static_cast<std::size_t>(u)] = 1;
 }
@@ -121,6 +127,7 @@ void DigitCatalog::ReadDigitProtocolCatalog() {
     std::string reply = CutAtNul(QueryInstrument("DIGIT:PROTOCOL?"));
     if (CommError) return;
     CatalogCount = 0;
+    UserEntries.fill(false);
     if (reply.empty()) {
         Tell(20);
     } else {
@@ -137,6 +144,11 @@ void DigitCatalog::ReadDigitProtocolCatalog() {
     }
     for (const std::string& name : SplitQuotedList(reply)) {
         if (CatalogCount >= MaxCatalog) break;
+        // The stored patterns are the names of this list that are no
+        // built-in's (the volatile pattern, a protocol).
+        const bool builtIn = std::any_of(ReservedDigitWaveNames.begin(), ReservedDigitWaveNames.end(),
+                                         [&](const char* n) { return name == n; });
+        UserEntries[static_cast<std::size_t>(CatalogCount)] = !builtIn;
         CatalogNames[static_cast<std::size_t>(CatalogCount++)] = name;
         if (name != "VOLATILE") ++StoredDigitCount;
     }
@@ -170,7 +182,11 @@ void DigitCatalog::ReadDigitUserWaveNames() {
         CommError = true;
         return;
     }
-    const std::vector<std::string> names = SplitQuotedList(reply);
+    // The analog waves: the last names of the analog list, none of them a
+    // built-in's whatever the counts say.
+    std::vector<std::string> names = SplitQuotedList(reply);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return IsBuiltInAnalogName(n); }),
+                names.end());
     StoredAnalogCount = std::min(StoredAnalogCount, static_cast<int>(names.size()));
     const std::size_t from = names.size() - static_cast<std::size_t>(StoredAnalogCount);
     for (int i = 0; i < StoredAnalogCount; ++i)
@@ -187,11 +203,7 @@ int SendDigitModel::ActiveSlot() const { return ActiveDigitSlot(); }
 
 int& SendDigitModel::StoreNonVolatile() const { return DigitStoreNonVolatile; }
 
-bool SendDigitModel::UserEntry(int index) const {
-    // The stored patterns: the entries after the protocols and the volatile
-    // pattern, whatever analog waves share the slots.
-    return index >= 0 && index < Catalog.CatalogCount && index >= Catalog.BuiltInCount();
-}
+bool SendDigitModel::UserEntry(int index) const { return Catalog.IsUserEntry(index); }
 
 bool SendDigitModel::NameAccepted(const NameCheck& c) const {
     // An empty name passes here; the Save asks for one.
@@ -254,7 +266,8 @@ void SendDigitModel::CopyVolatileDigitWave(const std::string& name) {
 void SendDigitModel::ActivateDigitWave(const std::string& name, bool fromActivateButton) {
     TransferProgress progress(TransferStep::Activating, name);
     const bool protocol = fromActivateButton && SelectedCatalogIndex >= 0 &&
-                          SelectedCatalogIndex < Catalog.BuiltInCount() && name != "VOLATILE";
+                          SelectedCatalogIndex < Catalog.CatalogCount && !Catalog.IsUserEntry(SelectedCatalogIndex) &&
+                          name != "VOLATILE";
     if (protocol) {
         SendInstrumentCommand("DIGIT:PROTOCOL " + name);
         const bool failed = CommError;

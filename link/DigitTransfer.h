@@ -48,8 +48,6 @@ public:
     void ReadDigitProtocolCatalog();
     void ReadDigitFreeSlots();
     void ReadDigitUserWaveNames();
-    // Entries 0..BuiltInCount()-1 are protocols (and the volatile pattern).
-    int BuiltInCount() const { return CatalogCount + StoredAnalogCount - UsedSlotCount; }
 };
 
 extern template class SendWaveModel<DigitCatalog>;

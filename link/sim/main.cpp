@@ -66,6 +66,11 @@ struct Faults {
     // A USB read with nothing to give gets no answer at all, as a real
     // instrument's: the editor's read waits out its own time-out.
     bool hangReads = false;
+    // The free-slot query answered with these counts in turn (the last one
+    // over and over), whatever the slots hold: replies out of step with the
+    // catalogues.
+    std::vector<int> freeCounts;
+    std::size_t freeAt = 0;
 };
 
 bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
@@ -89,6 +94,12 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "garbled-pieces") f.garbledPieces = true;
     else if (name == "refuse" && !value.empty()) f.refusePrefix = value;
     else if (name == "hang-reads") f.hangReads = true;
+    else if (name == "free-count" && !value.empty()) {
+        f.freeCounts.clear();
+        f.freeAt = 0;
+        std::stringstream ss(value);
+        for (std::string n; std::getline(ss, n, ',');) f.freeCounts.push_back(std::atoi(n.c_str()));
+    }
     else if (name == "clear") f = Faults{};
     else return false;
     return true;
@@ -304,7 +315,13 @@ private:
     std::string Query(const std::string& q) {
         if (q == "*IDN?") return Identity();
         if (q == "DATA:Catalog?" || q == "DATA:CATALOG?") return CatalogText();
-        if (q == "DATA:Nvolatile:FREE?") return std::to_string(FreeSlots());
+        if (q == "DATA:Nvolatile:FREE?") {
+            std::vector<int>& forced = faults.freeCounts;
+            if (forced.empty()) return std::to_string(FreeSlots());
+            const int n = forced[std::min(faults.freeAt, forced.size() - 1)];
+            ++faults.freeAt;
+            return std::to_string(n);
+        }
         if (q == "DIGIT:PROTOCOL?") {
             std::string s;
             for (const char* p : kProtocols) s += std::string(s.empty() ? "" : ",") + "\"" + p + "\"";
@@ -988,7 +1005,7 @@ void Usage() {
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
-                 "                   [--hang-reads]\n"
+                 "                   [--hang-reads] [--free-count=N[,N]...]\n"
                  "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"
