@@ -466,11 +466,12 @@ inline std::string_view Trim(std::string_view s) {
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A value that std::from_chars found outside the range of a double: too
-// small reads as zero, too large is no usable value.
+// small reads as a zero of the number's sign (the nearest double to it),
+// too large is no usable value.
 bool OutOfRange(const char* first, const char* last, double& out) {
     const char* e = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
     if (e + 1 < last && e[1] == '-') {
-        out = 0.0;
+        out = first < last && *first == '-' ? -0.0 : 0.0;
         return true;
     }
     return false;

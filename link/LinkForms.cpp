@@ -388,7 +388,7 @@ void CommunicateSettingFrm::Sync() {
     (model_.Rs232 ? rs232_ : usb_)->setChecked(true);
     Fill(List("ComboDevice"), model_.Devices, model_.DeviceIndex);
     Fill(List("ComboPort"), model_.PortLabels(), model_.PortIndex);
-    Fill(List("ComboSerialDevice"), model_.SerialDevices, model_.SerialDeviceIndex);
+    Fill(List("ComboSerialDevice"), model_.SerialDeviceLabels(), model_.SerialDeviceIndex);
     Fill(List("ComboBaud"), model_.Bauds, model_.BaudIndex);
     Fill(List("ComboHand"), model_.Hands, model_.HandIndex);
     Fill(List("ComboParity"), model_.Parities, model_.ParityIndex);

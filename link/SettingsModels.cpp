@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace quillon::link {
 using namespace core;
@@ -40,9 +42,7 @@ void CommSettingsModel::Load() {
     PortDevices.clear();
     for (const std::string& port : Ports) PortDevices.push_back(SerialDevicePath(port));
     loadedDevices_ = PortDevices;
-    SerialDevices = SystemSerialPorts();
-    for (const std::string& device : PortDevices)
-        if (!device.empty() && IndexOf(SerialDevices, device) < 0) SerialDevices.push_back(device);
+    systemPorts_ = SystemSerialPorts();
     ShowPortDevice();
     HandIndex = std::max(0, IndexOf(Hands, HandShake));
     if (LanguageIndex == 0)
@@ -61,9 +61,32 @@ std::vector<std::string> CommSettingsModel::PortLabels() const {
     return labels;
 }
 
+std::vector<std::string> CommSettingsModel::SerialDeviceLabels() const {
+    std::vector<std::string> labels = SerialDevices;
+    if (MissingDeviceIndex >= 0 && MissingDeviceIndex < static_cast<int>(labels.size()))
+        labels[static_cast<std::size_t>(MissingDeviceIndex)] += LanguageIndex == LanguageChinese ? "（不存在）" : " (missing)";
+    return labels;
+}
+
 void CommSettingsModel::ShowPortDevice() {
     const auto port = static_cast<std::size_t>(PortIndex);
-    SerialDeviceIndex = port < PortDevices.size() ? IndexOf(SerialDevices, PortDevices[port]) : -1;
+    const std::string own = port < PortDevices.size() ? PortDevices[port] : std::string();
+    SerialDevices = systemPorts_;
+    MissingDeviceIndex = -1;
+    bool ownMissing = false;
+    for (const std::string& device : PortDevices) {
+        if (device.empty() || IndexOf(SerialDevices, device) >= 0) continue;
+        std::error_code ec;
+        if (std::filesystem::exists(device, ec))
+            SerialDevices.push_back(device);
+        else if (device == own)
+            ownMissing = true;
+    }
+    if (ownMissing) {
+        MissingDeviceIndex = static_cast<int>(SerialDevices.size());
+        SerialDevices.push_back(own);
+    }
+    SerialDeviceIndex = own.empty() ? -1 : IndexOf(SerialDevices, own);
 }
 
 void CommSettingsModel::ComboPort_Click(int index) {
@@ -76,7 +99,7 @@ void CommSettingsModel::ComboSerialDevice_Click(int index) {
     const auto port = static_cast<std::size_t>(PortIndex);
     if (index < 0 || index >= static_cast<int>(SerialDevices.size()) || port >= PortDevices.size()) return;
     PortDevices[port] = SerialDevices[static_cast<std::size_t>(index)];
-    SerialDeviceIndex = index;
+    ShowPortDevice();
 }
 
 void CommSettingsModel::OptPort_Click(bool rs232) {

@@ -16,10 +16,13 @@ public:
     int PortIndex = 0;
     // The device file each port stands for (by Ports position), and the
     // device files offered for the chosen port: the system's serial ports,
-    // then any port's device the system does not list.
+    // then any port's device the system does not list that exists, then the
+    // chosen port's own device when it does not exist (shown marked missing,
+    // so that the port keeps it until another is chosen).
     std::vector<std::string> PortDevices;
     std::vector<std::string> SerialDevices;
     int SerialDeviceIndex = -1;  // PortDevices[PortIndex] among SerialDevices
+    int MissingDeviceIndex = -1;  // the entry of SerialDevices that does not exist
     std::vector<std::string> Bauds;
     int BaudIndex = 0;
     std::vector<std::string> Hands{"None", "DTR", "Morden", "RTS", "XON"};
@@ -33,6 +36,9 @@ public:
     void Load();
     // The port list as shown: "COM1 (/dev/ttyS0)".
     std::vector<std::string> PortLabels() const;
+    // The device list as shown: SerialDevices, the missing one marked
+    // "/dev/ttyS1 (missing)".
+    std::vector<std::string> SerialDeviceLabels() const;
     // Choosing a port shows its device; choosing a device makes it the
     // chosen port's (stored on OK in the "RS232Devices" mapping).
     void ComboPort_Click(int index);
@@ -48,6 +54,7 @@ public:
 private:
     void ShowPortDevice();
     std::vector<std::string> loadedDevices_;
+    std::vector<std::string> systemPorts_;
 };
 
 class InstrumentSelModel {

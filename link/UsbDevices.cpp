@@ -40,7 +40,7 @@ public:
             reason = "not a character device";
             return false;
         }
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0) {
             reason = std::strerror(errno);
             return false;

@@ -627,11 +627,11 @@ public:
     Simulator(fs::path dir, Instrument& inst, std::ostream& log) : dir_(std::move(dir)), inst_(inst), log_(log) {}
 
     bool Start() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return Fail("pty");
         const char* slaveName = ::ptsname(master_);
         if (!slaveName) return Fail("ptsname");
-        slave_ = ::open(slaveName, O_RDWR | O_NOCTTY);
+        slave_ = ::open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave_ < 0) return Fail("slave");
         termios t{};
         ::tcgetattr(slave_, &t);

@@ -267,6 +267,64 @@ TEST_F(OpenFiles, LongNumberTextsAreReadByTheirTrueValue) {
     EXPECT_EQ(w.Points[1].Y, -1.0);
 }
 
+// A level too small for a double reads as the zero of its sign (the nearest
+// double to it, as the number reader gives it). Saved, a zero of either sign
+// is the general text "0", with the blank of a number that is not negative,
+// or the CSV's "0.00E00"; the saved file opens as the same document.
+TEST_F(OpenFiles, LevelsBelowTheSmallestDoubleAreZerosOfTheirSign) {
+    struct Case {
+        bool csv;
+        std::string line;     // the first point's level line
+        bool negative;        // the zero read is -0.0
+        std::string written;  // that line as a save writes it
+    };
+    const Case cases[] = {
+        {false, " -1e-400 ", true, " 0 "},
+        {false, "-2e-324", true, " 0 "},
+        {false, " -0.0000001E-320 ", true, " 0 "},
+        {false, " 2e-324 ", false, " 0 "},
+        {false, " +1E-400 ", false, " 0 "},
+        {true, "1,-1e-400", true, "1,0.00E00"},
+        {true, "1,-2.00E-324", true, "1,0.00E00"},
+        {true, "1,\"-1E-400\"", true, "1,0.00E00"},
+        {true, "1,2E-324", false, "1,0.00E00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::size_t at = c.csv ? 4 : 9;
+        const std::string path = PathOf(c.csv ? "tiny.csv" : "tiny.txt");
+        WriteBytes(path, Lines(Replace(c.csv ? ValidCsvLines() : ValidTextLines(), at, c.line)));
+        const AnalogWaveRecord first = ExpectOpened(path);
+        ASSERT_EQ(first.DataDots, 3);
+        EXPECT_EQ(first.Points[0].Y, 0.0);
+        EXPECT_EQ(std::signbit(first.Points[0].Y), c.negative);
+        EXPECT_EQ(first.Points[1].Y, -1.0);
+
+        StringSink saved;
+        ASSERT_TRUE((c.csv ? WriteAnalogCsvFile : WriteAnalogTextFile)(first, saved));
+        std::vector<std::string> lines;
+        for (std::size_t b = 0, e; (e = saved.bytes.find("\r\n", b)) != std::string::npos; b = e + 2)
+            lines.push_back(saved.bytes.substr(b, e - b));
+        ASSERT_GT(lines.size(), at);
+        EXPECT_EQ(lines[at], c.written);
+
+        Forget();
+        WriteBytes(path, saved.bytes);
+        const AnalogWaveRecord again = ExpectOpened(path);
+        EXPECT_EQ(again.MaxDots, first.MaxDots);
+        EXPECT_EQ(again.DataDots, first.DataDots);
+        EXPECT_EQ(again.Vpp, first.Vpp);
+        EXPECT_EQ(again.Period, first.Period);
+        ASSERT_EQ(again.Points.size(), first.Points.size());
+        for (std::size_t i = 0; i < first.Points.size(); ++i) {
+            EXPECT_EQ(again.Points[i].X, first.Points[i].X) << i;
+            EXPECT_EQ(again.Points[i].Y, first.Points[i].Y) << i;
+        }
+        EXPECT_EQ(again.Segments, first.Segments);
+        Forget();
+    }
+}
+
 TEST_F(OpenFiles, RangeLimitsAreInclusiveAndFollowTheInstrument) {
     const std::vector<std::string> v = ValidTextLines();
     const std::vector<std::pair<size_t, std::string>> accepted = {

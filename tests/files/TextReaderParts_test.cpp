@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 using namespace quillon;
@@ -52,7 +53,7 @@ bool CopyingReference(std::string_view text, double& out) {
     if (r.ec == std::errc::result_out_of_range) {
         const char* x = std::find(c, c + n, 'e');
         if (x + 1 < c + n && x[1] == '-') {
-            out = 0.0;
+            out = c[0] == '-' ? -0.0 : 0.0;
             return true;
         }
         return false;
@@ -158,7 +159,8 @@ TEST_F(TextReaderParts, NumberTextsReadAsTheCopyingReaderReadThem) {
                                       "00000000000000000000000012.5", "1234567890123456789",
                                       "12345678901234567890", "0.0000000000000000000000001",
                                       "1e-22", "1e22", "1e23", "9007199254740992e22", "123456789e-22",
-                                      "  7.25\t", "\t-3E+02 ", "1e99999999999"};
+                                      "  7.25\t", "\t-3E+02 ", "1e99999999999", "-2e-324", "2e-324",
+                                      "-2.5e-324", "-0.00001e-320", "-1e-99999999999"};
     const char alphabet[] = "0123456789012345678.+-eE \t";
     for (int i = 0; i < 20000; ++i) {
         std::string t;
@@ -176,6 +178,39 @@ TEST_F(TextReaderParts, NumberTextsReadAsTheCopyingReaderReadThem) {
             ASSERT_TRUE(SameBits(got, expected)) << "\"" << t << "\" " << got << " " << expected;
         }
     }
+}
+
+// A number too small for a double is the zero of its sign, the nearest
+// double to it, whichever way the reader takes it: the one scan, the copy
+// for another separator, the general reader of unusually long texts.
+TEST_F(TextReaderParts, NumbersBelowTheSmallestDoubleAreZerosOfTheirSign) {
+    const std::string zeros(80, '0');
+    const struct {
+        char separator;
+        std::string text;
+        double value;
+    } cases[] = {
+        {'.', "-1e-400", -0.0},
+        {'.', "-2e-324", -0.0},
+        {'.', " -2E-324\t", -0.0},
+        {'.', "1e-400", 0.0},
+        {'.', "+2e-324", 0.0},
+        {'.', "-0." + zeros + "1e-300", -0.0},
+        {'.', "0." + zeros + "1e-300", 0.0},
+        {'.', "-2.5e-324", -std::numeric_limits<double>::denorm_min()},
+        {',', "-1e-400", -0.0},
+        {',', "-2,5e-400", -0.0},
+        {',', "2,5e-400", 0.0},
+        {',', "-2,5e-324", -std::numeric_limits<double>::denorm_min()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.separator) + " \"" + c.text + "\"");
+        DecimalSeparator = c.separator;
+        double got = 7.0;
+        ASSERT_TRUE(ReadLocaleNumber(c.text, got));
+        EXPECT_TRUE(SameBits(got, c.value)) << got;
+    }
+    DecimalSeparator = '.';
 }
 
 // Every split gives each level exactly as the file's text names it.

@@ -27,12 +27,18 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSerialPortInfo>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace quillon;
 using namespace quillon::core;
@@ -251,7 +257,7 @@ TEST_F(LinkTest, TheSettingsFormMapsAPortToADeviceOfTheSystem) {
         ~PortsSourceReset() { SetSystemSerialPortsSource({}); }
     } reset;
     SetSystemSerialPortsSource([] {
-        return std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyACM0"};
+        return std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyS2", "/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyS1"};
     });
     SetUsbSysfsRoot(TempFolder() + "/none");
     ComPort = "COM1";
@@ -271,15 +277,15 @@ TEST_F(LinkTest, TheSettingsFormMapsAPortToADeviceOfTheSystem) {
         ASSERT_NE(devices, nullptr);
         EXPECT_EQ(texts(ports), (std::vector<std::string>{"COM1 (/dev/ttyS0)", "COM2 (/dev/ttyS1)",
                                                           "COM3 (/dev/ttyS2)"}));
-        EXPECT_EQ(texts(devices), (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB0",
-                                                            "/dev/ttyS1", "/dev/ttyS2"}));
+        EXPECT_EQ(texts(devices), (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS1",
+                                                            "/dev/ttyS2", "/dev/ttyUSB0"}));
         EXPECT_EQ(devices->currentText(), "/dev/ttyS0");
         // COM2 chosen: its device is shown; /dev/ttyUSB0 chosen for it.
         ports->setCurrentIndex(1);
         emit ports->activated(1);
         EXPECT_EQ(devices->currentText(), "/dev/ttyS1");
-        devices->setCurrentIndex(2);
-        emit devices->activated(2);
+        devices->setCurrentIndex(4);
+        emit devices->activated(4);
         EXPECT_EQ(ports->itemText(1), "COM2 (/dev/ttyUSB0)");
         EXPECT_EQ(ports->currentIndex(), 1);
         std::filesystem::create_directories(platform::SettingsFolder());
@@ -310,4 +316,112 @@ TEST_F(LinkTest, TheSettingsFormMapsAPortToADeviceOfTheSystem) {
     }
     EXPECT_EQ(IniSection(ini, "RS232Devices"), (std::map<std::string, std::string>{{"COM2", "/dev/ttyUSB0"}}));
     EXPECT_EQ(SerialDevicePath("COM1"), "/dev/ttyS0");
+}
+
+// The device list offers the system's serial ports and any port's device
+// that exists (a pseudo-terminal, a file); a port's own device that does not
+// exist is offered to that port only, marked missing in either language,
+// and choosing it (or OK) keeps the port's mapping as the user stored it.
+TEST_F(LinkTest, TheSettingsFormMarksAMappedDeviceThatIsMissing) {
+    struct PortsSourceReset {
+        ~PortsSourceReset() { SetSystemSerialPortsSource({}); }
+    } reset;
+    SetSystemSerialPortsSource([] { return std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyS0"}; });
+    SetUsbSysfsRoot(TempFolder() + "/none");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    struct MasterClose {
+        int fd;
+        ~MasterClose() { ::close(fd); }
+    } closeMaster{master};
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string pty = ::ptsname(master);
+    const std::string file = TempFolder() + "/serial-file";
+    std::ofstream(file) << "";
+    const std::string gone = TempFolder() + "/unplugged/ttyUSB7";
+    const std::string gone3 = TempFolder() + "/ttyS9";
+    const std::string ini = platform::SettingsFolder() + "/NornCArb.ini";
+    auto texts = [](QComboBox* list) {
+        std::vector<std::string> items;
+        for (int i = 0; i < list->count(); ++i) items.push_back(list->itemText(i).toStdString());
+        return items;
+    };
+    auto choose = [](QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    };
+
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM1", gone);
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM2", pty);
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM3", gone3);
+    const auto stored = IniSection(ini, "RS232Devices");
+    ComPort = "COM1";
+    LanguageIndex = LanguageEnglish;
+    {
+        CommSettingsModel model;
+        CommunicateSettingFrm form(model);
+        model.Load();
+        form.Sync();
+        QComboBox* ports = form.List("ComboPort");
+        QComboBox* devices = form.List("ComboSerialDevice");
+        EXPECT_EQ(texts(ports), (std::vector<std::string>{"COM1 (" + gone + ")", "COM2 (" + pty + ")",
+                                                          "COM3 (" + gone3 + ")"}));
+        EXPECT_EQ(texts(devices),
+                  (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", pty, gone + " (missing)"}));
+        EXPECT_EQ(devices->currentIndex(), 3);
+        choose(ports, 2);
+        EXPECT_EQ(texts(devices),
+                  (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", pty, gone3 + " (missing)"}));
+        EXPECT_EQ(devices->currentIndex(), 3);
+        choose(devices, 3);
+        EXPECT_EQ(ports->itemText(2).toStdString(), "COM3 (" + gone3 + ")");
+        EXPECT_EQ(devices->currentText().toStdString(), gone3 + " (missing)");
+        choose(ports, 1);
+        EXPECT_EQ(texts(devices), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", pty}));
+        EXPECT_EQ(devices->currentIndex(), 2);
+        form.findChild<platform::AresButton*>("OkAresBtn")->click();
+        EXPECT_TRUE(form.IsFinished());
+    }
+    EXPECT_EQ(IniSection(ini, "RS232Devices"), stored);
+    EXPECT_EQ(SerialDevicePath("COM3"), gone3);
+
+    // Chinese; a file mapped is offered as it stands.
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM2", file);
+    ComPort = "COM3";
+    LanguageIndex = LanguageChinese;
+    {
+        CommSettingsModel model;
+        CommunicateSettingFrm form(model);
+        model.Load();
+        form.Sync();
+        QComboBox* devices = form.List("ComboSerialDevice");
+        EXPECT_EQ(texts(devices),
+                  (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", file, gone3 + "（不存在）"}));
+        EXPECT_EQ(devices->currentIndex(), 3);
+        // Another device chosen replaces the missing one.
+        choose(devices, 0);
+        EXPECT_EQ(texts(devices), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", file}));
+        EXPECT_EQ(form.List("ComboPort")->itemText(2).toStdString(), "COM3 (/dev/ttyS0)");
+        form.findChild<platform::AresButton*>("CancelAresBtn")->click();
+    }
+    LanguageIndex = LanguageEnglish;
+}
+
+// Without a test's source the system's ports come from QSerialPortInfo,
+// each offered as it stands.
+TEST_F(LinkTest, TheSettingsFormOffersTheSerialPortsQtFinds) {
+    SetUsbSysfsRoot(TempFolder() + "/none");
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM1", TempFolder() + "/gone");
+    ComPort = "COM1";
+    CommSettingsModel model;
+    CommunicateSettingFrm form(model);
+    model.Load();
+    form.Sync();
+    QComboBox* devices = form.List("ComboSerialDevice");
+    std::set<std::string> shown;
+    for (int i = 0; i < devices->count(); ++i) shown.insert(devices->itemText(i).toStdString());
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        EXPECT_EQ(shown.count(info.systemLocation().toStdString()), 1u) << info.systemLocation().toStdString();
+    EXPECT_EQ(devices->currentText().toStdString(), TempFolder() + "/gone (missing)");
 }
