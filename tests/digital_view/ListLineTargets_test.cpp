@@ -130,11 +130,11 @@ protected:
         Mouse(w, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
         Settle();
     }
-    // A band dragged over dots a..b on list line k (from its upper to its
-    // lower half), at zoom 1 from dot 0.
-    static void Band(DigitWaveFrm* w, int k, int a, int b) {
+    // A band dragged over dots a..b along list line k, at zoom 1 from dot 0,
+    // ending in the line's lower half or (`upper`) in its upper half.
+    static void Band(DigitWaveFrm* w, int k, int a, int b, bool upper = false) {
         const float top = 30.0f * static_cast<float>(k - 1);
-        const QPointF from(60 * a + 10, top + 8), to(60 * b + 50, top + 25);
+        const QPointF from(60 * a + 10, top + 8), to(60 * b + 50, top + (upper ? 12 : 25));
         Mouse(w->DigitWavePic, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         Mouse(w->DigitWavePic, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
         Mouse(w->DigitWavePic, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
@@ -206,9 +206,10 @@ TEST_F(ListLineTargets, EveryLinePicksItsRowOrMemberScrolledOrNot) {
             SCOPED_TRACE("window from line " + std::to_string(first) + ", list line " + std::to_string(k));
             ASSERT_FALSE(d.HasSelection);
 
-            // "1" over a band, its box drawn first.
+            // "1" over a band (on every other line one kept in the upper half
+            // of the line), its box drawn first.
             const int a = k % 4, b = a + 2;
-            Band(w, k, a, b);
+            Band(w, k, a, b, k % 2 == 0);
             const int y = 30 * (k - 1) + 5;
             EXPECT_EQ(picture.pixel(60 * a + 30, y), DigitSelectionColour) << "inside the box";
             EXPECT_EQ(picture.pixel(60 * b + 55, y), white) << "right of the box";

@@ -146,7 +146,11 @@ TEST_F(MouseTest, BandSelectsTheLinesItCovers) {
         {"line 3 up into the lower half of line 1", 70, 20, {"1"}},
         {"lines 1 and 2", 10, 50, {"0", "1"}},
         {"flat on the top of line 1", 10, 10, {"0"}},
-        {"flat on the top of line 5", 125, 125, {}},
+        {"flat on the top of line 5", 125, 125, {"4"}},
+        {"along the upper half of line 5", 122, 134, {"4"}},
+        {"line 2 up into the lower half of line 1", 40, 20, {"1"}},
+        {"line 6 up into the lower half of line 5", 160, 140, {"5"}},
+        {"line 5 down into the upper half of line 6", 130, 155, {"4"}},
     };
     for (const Case& c : cases) {
         Channels(6);
