@@ -159,7 +159,7 @@ void CutData(int slot) {
 }
 
 void DeleteSelectedData(int slot) {
-    BeginDigitEdit(slot);
+    DigitEditStep step(slot);
     UpdateWaveLength(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     if (d.WaveSelectMode) {
@@ -187,7 +187,7 @@ void DeleteSelectedData(int slot) {
 void PasteDigitData() {
     const int slot = TakeActiveDigitSlot();
     if (slot < 0 || !DataClipAvailable) return;
-    BeginDigitEdit(slot);
+    DigitEditStep step(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     const int v = ListLineFromY(slot, d.PopupY);
     if (v == 0) return;
@@ -272,7 +272,7 @@ void CutChannels(int slot) {
 void RepasteChannels() {
     const int slot = TakeActiveDigitSlot();
     if (slot < 0 || !ChannelClipAvailable) return;
-    BeginDigitEdit(slot);
+    DigitEditStep step(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     const DigitChannelClipboard& c = ChannelClipboard;
     const int clipRows = std::min<int>(c.ChannelClipRowCount,
@@ -365,7 +365,7 @@ void RepasteChannels() {
 }
 
 void DeleteSelectedChannels(int slot) {
-    BeginDigitEdit(slot);
+    DigitEditStep step(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     const int oldLines = DocumentLineCount(d);
     if (d.ListSelectMode) {

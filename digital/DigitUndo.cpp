@@ -123,6 +123,67 @@ void BeginDigitEdit(int slot) {
     SaveDigitUndo(slot);
 }
 
+bool DigitDiffersFromUndo(const DigitWaveRecord& d) {
+    if (d.RowCount != d.UndoRowCount || d.ChannelCount != d.UndoChannelCount ||
+        d.SampleLength != d.UndoSampleLength || d.ChannelMask != d.UndoChannelMask)
+        return true;
+    if (d.UndoRows.size() < static_cast<std::size_t>(std::max(d.RowCount, 0))) return true;
+    for (int i = 0; i < d.RowCount; ++i) {
+        const DigitEntryRecord& a = d.Rows[i];
+        const DigitEntryRecord& b = d.UndoRows[i];
+        if (a.Radix != b.Radix || a.IsBus != b.IsBus || a.Width != b.Width || a.Expanded != b.Expanded ||
+            a.Name != b.Name || a.StartNumber != b.StartNumber || a.FirstLine != b.FirstLine ||
+            a.Length != b.Length || a.MemberBits != b.MemberBits)
+            return true;
+    }
+    const std::size_t n = static_cast<std::size_t>(std::max(d.SampleLength, 0));
+    if (d.Samples.size() < n || d.UndoSamples.size() < n) return true;
+    return !std::equal(d.Samples.begin(), d.Samples.begin() + static_cast<std::ptrdiff_t>(n),
+                       d.UndoSamples.begin());
+}
+
+DigitEditStep::DigitEditStep(int slot) : slot_(slot) {
+    DigitWaveRecord& d = DigitWaves[slot];
+    modified_ = d.Modified;
+    canUndo_ = d.CanUndo;
+    canResume_ = d.CanResume;
+    // The previous copy is moved aside whole, not copied: the new copy
+    // takes fresh storage.
+    undoRows_.swap(d.UndoRows);
+    undoSamples_.swap(d.UndoSamples);
+    undoRowCount_ = d.UndoRowCount;
+    undoChannelCount_ = d.UndoChannelCount;
+    undoSampleLength_ = d.UndoSampleLength;
+    undoChannelMask_ = d.UndoChannelMask;
+    undoVScrollVisible_ = d.UndoVScrollVisible;
+    undoFirstVisibleLine_ = d.UndoFirstVisibleLine;
+    undoLastVisibleLine_ = d.UndoLastVisibleLine;
+    BeginDigitEdit(slot);
+}
+
+DigitEditStep::~DigitEditStep() { Finish(); }
+
+bool DigitEditStep::Finish() {
+    if (finished_) return changed_;
+    finished_ = true;
+    DigitWaveRecord& d = DigitWaves[slot_];
+    changed_ = DigitDiffersFromUndo(d);
+    if (changed_) return true;
+    d.UndoRows.swap(undoRows_);
+    d.UndoSamples.swap(undoSamples_);
+    d.UndoRowCount = undoRowCount_;
+    d.UndoChannelCount = undoChannelCount_;
+    d.UndoSampleLength = undoSampleLength_;
+    d.UndoChannelMask = undoChannelMask_;
+    d.UndoVScrollVisible = undoVScrollVisible_;
+    d.UndoFirstVisibleLine = undoFirstVisibleLine_;
+    d.UndoLastVisibleLine = undoLastVisibleLine_;
+    d.Modified = modified_;
+    SetUndoEnabled(slot_, canUndo_);
+    SetResumeEnabled(slot_, canResume_);
+    return false;
+}
+
 void UndoDigitEdit() {
     const int slot = TakeActiveDigitSlot();
     if (slot < 0 || !DigitWaves[slot].CanUndo) return;

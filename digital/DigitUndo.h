@@ -1,10 +1,17 @@
 #pragma once
 // One-level undo of a digital document. Every edit opens with
 // BeginDigitEdit: Undo on, Resume off, the undo copy taken and the document
-// marked modified, even when the edit is then refused or changes nothing.
+// marked modified. The data commands (values, Delete, Cut, Paste, Repaste)
+// open theirs through DigitEditStep instead, which withdraws the step when
+// the command leaves the document as it was.
 // Undo exchanges the document with the copy and Resume exchanges them back:
 // the rows' content fields, the sample words, the counts, the channel mask and
 // the vertical window. Selections stay with the row positions.
+#include "digital/DigitRecords.h"
+
+#include <cstdint>
+#include <vector>
+
 namespace quillon::digital {
 
 // Undo and Resume availability with the main window's buttons (faces 111
@@ -17,6 +24,41 @@ void SaveDigitUndo(int slot);
 void SwapDigitUndo(int slot);
 // The three opening steps of every edit.
 void BeginDigitEdit(int slot);
+
+// An edit that counts only when it changes the document: made, it opens the
+// edit as BeginDigitEdit does and keeps the undo step that one replaces; when
+// it ends (Finish or its end of scope) with the rows' content, the counts, the
+// channel mask and the sample words as the undo copy holds them, the step it
+// took is withdrawn: the previous undo copy, the Undo and Resume states and
+// the changed flag come back as they were.
+class DigitEditStep {
+public:
+    explicit DigitEditStep(int slot);
+    ~DigitEditStep();
+    DigitEditStep(const DigitEditStep&) = delete;
+    DigitEditStep& operator=(const DigitEditStep&) = delete;
+    // Ends the step now; true when the document changed. Later calls return
+    // the same answer and do nothing.
+    bool Finish();
+
+private:
+    int slot_;
+    bool finished_ = false;
+    bool changed_ = true;
+    // The state the step replaced.
+    bool modified_, canUndo_, canResume_;
+    std::vector<DigitEntryRecord> undoRows_;
+    std::vector<DigitSampleWord> undoSamples_;
+    int undoRowCount_, undoChannelCount_;
+    std::int32_t undoSampleLength_;
+    std::uint32_t undoChannelMask_;
+    bool undoVScrollVisible_;
+    int undoFirstVisibleLine_, undoLastVisibleLine_;
+};
+
+// The document differs from its undo copy in the rows' content, the counts,
+// the channel mask or the sample words 0 .. SampleLength - 1.
+bool DigitDiffersFromUndo(const DigitWaveRecord& doc);
 
 // The Undo and Resume commands of the active digital window. After the
 // exchange the sample length follows the rows, the values at the cursor are

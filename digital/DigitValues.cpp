@@ -44,7 +44,7 @@ void ForEachTarget(DigitWaveRecord& d, F member) {
 
 template <typename F>
 void ValueOperation(int slot, F write) {
-    BeginDigitEdit(slot);
+    DigitEditStep step(slot);
     UpdateWaveLength(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     ForEachTarget(d, [&](DigitEntryRecord& r, int j, bool wholeRow, std::int32_t first,
@@ -151,7 +151,7 @@ void SetSelectionArbitrary(int slot, std::int32_t value) {
 
 void CountSelection(int slot, std::int32_t start, std::int32_t maximum, std::int32_t increment,
                     std::int32_t firstDot, std::int32_t lastDot, std::int32_t hold) {
-    BeginDigitEdit(slot);
+    DigitEditStep step(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     const std::int32_t count = lastDot - firstDot + 1;
     std::vector<std::int32_t> bits;

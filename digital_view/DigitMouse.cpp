@@ -215,7 +215,12 @@ MouseEffect WaveRelease(int slot, WaveMouseState& s, int button, float x, float 
     const int n = d.ListLines.LineCount;
     const float top = std::min(s.bandPressY, s.bandMoveY);
     const float bottom = std::min(std::max(s.bandPressY, s.bandMoveY), static_cast<float>(n * LineHeight));
-    const int first = BandFirstLine(top, n), last = BandLastLine(bottom, n);
+    int first = BandFirstLine(top, n), last = BandLastLine(bottom, n);
+    // A band whose edges meet (dragged along the upper half of the line it
+    // was pressed in, or up to the boundary just above it) covers no line:
+    // it takes the line it was pressed in, as a flat band on the first line
+    // does.
+    if (first > last) first = last = BandFirstLine(s.bandPressY, n);
     float left = std::min(s.bandPressX, s.bandMoveX), right = std::max(s.bandPressX, s.bandMoveX);
     if (DotPosition(slot, right) > d.MaxDots) right = LastDotEdge(d);
     const double dL = DotPosition(slot, left);

@@ -3,6 +3,7 @@
 #include "digital/DigitClipboard.h"
 #include "digital/DigitRows.h"
 #include "digital/DigitSelection.h"
+#include "digital/DigitUndo.h"
 #include "tests/digital/DigitFixture.h"
 
 using namespace quillon;
@@ -88,10 +89,11 @@ TEST_F(ClipboardTest, PasteAlignsColumnsAtTheLeastSignificantMember) {
     ExpectSound(1);
 }
 
-TEST_F(ClipboardTest, PasteGrowsTheTargetRowAndBelowTheLastLineOnlyTakesUndo) {
+TEST_F(ClipboardTest, PasteGrowsTheTargetRowAndBelowTheLastLineChangesNothing) {
     BuildAB();
     CopyRange(0, 49);
     DocBuilder(1).Dots(1000).Channel("T", 3).Length(1000).Build();
+    const std::vector<DigitSampleWord> before = DigitWaves[1].Samples;
     PasteAt(1, 990, 1);
     EXPECT_EQ(DigitWaves[1].Rows[0].Length, 1040);
     EXPECT_GE(DigitWaves[1].SampleLength, 1040);
@@ -101,7 +103,11 @@ TEST_F(ClipboardTest, PasteGrowsTheTargetRowAndBelowTheLastLineOnlyTakesUndo) {
     DigitWaves[1].Modified = false;
     PasteAt(5, 0, 1);
     EXPECT_EQ(DigitWaves[1].Samples, words);
-    EXPECT_TRUE(DigitWaves[1].Modified && DigitWaves[1].CanUndo);
+    EXPECT_FALSE(DigitWaves[1].Modified);
+    // The undo step is still the first paste's.
+    UndoDigitEdit();
+    EXPECT_EQ(DigitWaves[1].Rows[0].Length, 1000);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 1000, DigitWaves[1].Samples.begin()));
 }
 
 TEST_F(ClipboardTest, CopyWithoutSelectedRowsHoldsOneDotAndNoColumns) {
@@ -244,7 +250,8 @@ TEST_F(ClipboardTest, RepasteThatWouldPassSixteenChannelsIsRefused) {
         if (used == 14) {
             EXPECT_EQ(messages->LastText(), "The channels is overflow!");
             EXPECT_EQ(DigitWaves[1].RowCount, 14);
-            EXPECT_TRUE(DigitWaves[1].CanUndo) << "the refused edit keeps its undo copy";
+            EXPECT_FALSE(DigitWaves[1].CanUndo) << "the refused edit takes no undo step";
+            EXPECT_FALSE(DigitWaves[1].Modified);
         } else {
             EXPECT_EQ(DigitWaves[1].ChannelCount, 16);
         }

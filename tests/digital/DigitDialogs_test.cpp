@@ -407,13 +407,13 @@ TEST_F(DigitDialogsTest, CountingWidthAndRangeFollowRowOrder) {
     }
 }
 
-TEST_F(DigitDialogsTest, CountingWithNothingSelectedStillTakesUndo) {
+TEST_F(DigitDialogsTest, CountingWithNothingSelectedTakesNoUndoStep) {
     DocBuilder().Channel("A", 0).Build();
     CountModel count;
     ASSERT_TRUE(count.Load());
     EXPECT_EQ(count.Ok(), DialogOutcome::Close);
-    EXPECT_TRUE(Doc().CanUndo);
-    EXPECT_TRUE(Doc().Modified);
+    EXPECT_FALSE(Doc().CanUndo);
+    EXPECT_FALSE(Doc().Modified);
 }
 
 TEST_F(DigitDialogsTest, ArbitraryValueHeldToTheWidestSelectedBus) {

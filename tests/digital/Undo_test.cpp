@@ -107,6 +107,68 @@ TEST_F(UndoTest, EveryEditUndoesAndResumesToFullSnapshots) {
     }
 }
 
+// A command that leaves the document as it was takes no undo step: the
+// step of the edit before stays (Undo still takes the document back before
+// that edit), and the changed flag and the two buttons keep their states.
+TEST_F(UndoTest, CommandsThatChangeNothingKeepThePreviousStep) {
+    struct Case {
+        const char* command;
+        std::function<void(UndoTest&)> prepare;  // the words before any edit
+        std::function<void(UndoTest&)> run;
+    };
+    auto none = [](UndoTest&) {};
+    const Case cases[] = {
+        {"set 1 with nothing selected", none, [](UndoTest& t) { t.Doc().HasSelection = true; SetSelectionHigh(0); }},
+        {"set 1 where every bit is 1",
+         [](UndoTest& t) { for (std::int32_t k = 10; k <= 20; ++k) t.Doc().Samples[k] |= 1; },
+         [](UndoTest& t) { t.SelectData(0, 10, 20); SetSelectionHigh(0); }},
+        {"set 0 where every bit of a member is 0",
+         [](UndoTest& t) { for (std::int32_t k = 0; k < 64; ++k) t.Doc().Samples[k] &= ~(1 << 2); },
+         [](UndoTest& t) { t.SelectMemberData(1, 1, 3, 9); SetSelectionLow(0); }},
+        {"arbitrary with nothing selected", none, [](UndoTest&) { SetSelectionArbitrary(0, 5); }},
+        {"count with nothing selected", none, [](UndoTest&) { CountSelection(0, 0, 7, 1, 0, 9, 1); }},
+        {"delete data with nothing selected", none,
+         [](UndoTest& t) { t.Doc().WaveSelectMode = true; DeleteDigit(); }},
+        {"cut data with nothing selected", none, [](UndoTest& t) { t.Doc().WaveSelectMode = true; CutDigit(); }},
+        {"delete channels with nothing picked", none,
+         [](UndoTest& t) { t.Doc().ListSelectMode = true; DeleteDigit(); }},
+        {"paste below the last line", none, [](UndoTest& t) {
+             DataClipAvailable = true;
+             t.Doc().PopupY = 30.0f * 8 + 5;
+             PasteDigitData();
+         }},
+        {"repaste of no channels", none, [](UndoTest&) { ChannelClipAvailable = true; RepasteChannels(); }},
+    };
+    for (const Case& c : cases) {
+        BuildDoc();
+        c.prepare(*this);
+        const Snapshot before = Take();
+        SelectData(3, 0, 9);
+        SetSelectionHigh(0);  // the edit before
+        const Snapshot edited = Take();
+        ASSERT_NE(edited, before);
+        Doc().Modified = false;  // as after a save
+        c.run(*this);
+        EXPECT_TRUE(Take() == edited) << c.command;
+        EXPECT_FALSE(Doc().Modified) << c.command;
+        EXPECT_TRUE(Doc().CanUndo && ui->IsEnabled("UndoAresBtn")) << c.command;
+        EXPECT_FALSE(Doc().CanResume || ui->IsEnabled("ResumeAresBtn", true)) << c.command;
+        UndoDigitEdit();
+        EXPECT_TRUE(Take() == before) << c.command << ": undo takes back the edit before";
+    }
+    // After an undo, a command that changes nothing leaves Resume offered.
+    BuildDoc();
+    SelectData(3, 0, 9);
+    SetSelectionHigh(0);
+    const Snapshot edited = Take();
+    UndoDigitEdit();
+    Doc().HasSelection = true;
+    SetSelectionLow(0);
+    EXPECT_TRUE(Doc().CanResume && !Doc().CanUndo);
+    ResumeDigitEdit();
+    EXPECT_TRUE(Take() == edited);
+}
+
 TEST_F(UndoTest, RepeatedUndoOrResumeDoesNothing) {
     BuildDoc();
     SelectData(0, 0, 9);

@@ -125,7 +125,7 @@ TEST_F(ValuesTest, CountingHoldsWrapsToZeroAndLengthensTheRows) {
     EXPECT_EQ(Level(4, 1), 0);
 }
 
-TEST_F(ValuesTest, MemberSelectionsOfACollapsedBusAreIgnoredAndNothingSelectedStillTakesUndo) {
+TEST_F(ValuesTest, MemberSelectionsOfACollapsedBusAreIgnoredAndTakeNoUndoStep) {
     BuildDoc();
     Doc().Rows[1].Expanded = false;
     RenumberLines(Doc());
@@ -134,8 +134,8 @@ TEST_F(ValuesTest, MemberSelectionsOfACollapsedBusAreIgnoredAndNothingSelectedSt
     Doc().Modified = false;
     SetSelectionHigh(0);
     EXPECT_EQ(Doc().Samples, words);
-    EXPECT_TRUE(Doc().Modified);
-    EXPECT_TRUE(Doc().CanUndo);
+    EXPECT_FALSE(Doc().Modified);
+    EXPECT_FALSE(Doc().CanUndo);
 }
 
 // The words past a row's Length hold set bits here: a row reads 0 from its

@@ -5,6 +5,8 @@
 #include "digital/DigitSelection.h"
 #include "tests/digital/DigitFixture.h"
 
+#include <functional>
+
 using namespace quillon;
 
 namespace {
@@ -19,10 +21,11 @@ protected:
     ListMouseState list;
     PanelMouseState panel;
 
-    void Band(float x1, float y1, float x2, float y2) {
-        WavePress(0, wave, LeftButton, x1, y1, W, H);
-        WaveMove(0, wave, LeftButton, x2, y2, W, H);
-        WaveRelease(0, wave, LeftButton, x2, y2, W, H);
+    // A band in a picture W px wide and `height` px high.
+    void Band(float x1, float y1, float x2, float y2, int height = H) {
+        WavePress(0, wave, LeftButton, x1, y1, W, height);
+        WaveMove(0, wave, LeftButton, x2, y2, W, height);
+        WaveRelease(0, wave, LeftButton, x2, y2, W, height);
     }
     // Rows and members whose data selection is set, as "row" or "row.member".
     std::vector<std::string> DataSelected() {
@@ -143,7 +146,11 @@ TEST_F(MouseTest, BandSelectsTheLinesItCovers) {
         {"line 3 up into the lower half of line 1", 70, 20, {"1"}},
         {"lines 1 and 2", 10, 50, {"0", "1"}},
         {"flat on the top of line 1", 10, 10, {"0"}},
-        {"flat on the top of line 5", 125, 125, {}},
+        {"flat on the top of line 5", 125, 125, {"4"}},
+        {"along the upper half of line 5", 122, 134, {"4"}},
+        {"line 2 up into the lower half of line 1", 40, 20, {"1"}},
+        {"line 6 up into the lower half of line 5", 160, 140, {"5"}},
+        {"line 5 down into the upper half of line 6", 130, 155, {"4"}},
     };
     for (const Case& c : cases) {
         Channels(6);
@@ -178,6 +185,73 @@ TEST_F(MouseTest, BandRangeStaysOnTheDocument) {
     WaveRelease(0, wave, LeftButton, -50, 10, W, H);
     EXPECT_LE(Doc().SelStartDot, Doc().SelEndDot);
     EXPECT_EQ(Doc().Rows[0].SelStart, 0);
+}
+
+// Lists of several lengths in windows of several heights, at every scroll
+// position: a press on each list line and a band over it pick the row or
+// member whose line it is, as the rows' line chain places them, and nothing
+// else.
+TEST_F(MouseTest, EveryLinePicksItsOwnTargetAtAnyLengthAndScroll) {
+    struct Layout {
+        const char* what;
+        std::function<void(DocBuilder&)> rows;
+    };
+    const Layout layouts[] = {
+        {"channel over a bus of 8 (10 lines)",
+         [](DocBuilder& b) { b.Channel("K", 0).Expanded("V", {1, 2, 3, 4, 5, 6, 7, 8}); }},
+        {"bus of 8 over a channel (10 lines)",
+         [](DocBuilder& b) { b.Expanded("V", {7, 6, 5, 4, 3, 2, 1, 0}).Channel("K", 8); }},
+        {"bus of 8 alone (9 lines)", [](DocBuilder& b) { b.Expanded("V", {0, 1, 2, 3, 4, 5, 6, 7}); }},
+        {"bus of 16 (17 lines)",
+         [](DocBuilder& b) { b.Expanded("W", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}); }},
+        {"mixed (16 lines)",
+         [](DocBuilder& b) {
+             b.Channel("CK", 9).Expanded("AD", {3, 12, 0}).Channel("EN", 15)
+                 .Expanded("DB", {1, 10, 4, 13, 6, 2, 11, 8}).Channel("ZQ", 5);
+         }},
+        {"eight buses of 2 (24 lines)",
+         [](DocBuilder& b) {
+             for (int i = 0; i < 8; ++i) b.Expanded("B" + std::to_string(i), {2 * i + 1, 2 * i});
+         }},
+    };
+    for (const Layout& layout : layouts) {
+        for (const int height : {150, 300, 720}) {
+            window->pictureHeight = height;
+            DocBuilder b;
+            b.Dots(50);
+            layout.rows(b);
+            DigitWaveRecord& d = b.Build();
+            // The targets of the document lines, counted from the rows.
+            std::vector<std::string> targets;
+            for (int r = 0; r < d.RowCount; ++r) {
+                targets.push_back(std::to_string(r));
+                if (d.Rows[r].IsExpandedBus())
+                    for (int j = 0; j < d.Rows[r].Width; ++j)
+                        targets.push_back(std::to_string(r) + "." + std::to_string(j));
+            }
+            const int lines = static_cast<int>(targets.size());
+            const int visible = height / 30;
+            for (int first = 0; first <= std::max(lines - visible, 0); ++first) {
+                d.FirstVisibleLine = first;
+                d.LastVisibleLine = first + visible - 1;
+                RefreshChannelList(0, RefreshWhole, 0);
+                ASSERT_EQ(d.ListLines.LineCount, std::min(visible, lines - first)) << layout.what;
+                for (int k = 1; k <= d.ListLines.LineCount; ++k) {
+                    const std::vector<std::string> want{targets[static_cast<std::size_t>(first + k - 1)]};
+                    SCOPED_TRACE(std::string(layout.what) + ", height " + std::to_string(height) + ", from line " +
+                                 std::to_string(first) + ", list line " + std::to_string(k));
+                    ClearDigitSelection(0);
+                    ListPress(0, list, LeftButton, false, 60, 30.0f * static_cast<float>(k) - 12);
+                    EXPECT_EQ(ListSelected(), want);
+                    EXPECT_EQ(DataSelected(), want);
+                    ClearDigitSelection(0);
+                    Band(10, 30.0f * static_cast<float>(k) - 25, 170, 30.0f * static_cast<float>(k) - 5, height);
+                    EXPECT_EQ(DataSelected(), want) << "band";
+                    EXPECT_TRUE(ListSelected().empty());
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MouseTest, BandWithoutMoveChangesNothing) {
