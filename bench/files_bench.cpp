@@ -1,6 +1,8 @@
 // Save and open of a 1,048,576-point analog wave in each file kind. The
 // Format benchmarks measure the writers alone (bytes made, nothing written);
-// Save goes through the whole safe save (temporary file, fsync, rename);
+// Save goes through the whole safe save (argument 0: temporary file, fsync,
+// rename; 1: the file has a second name, so it is rewritten in place and
+// synced);
 // Open reads the file back into a document (argument: the reader's threads,
 // 0 for its own choice). FromCharsLoop is the text readers' baseline: the
 // same file read whole and each line's number read by a plain std::from_chars
@@ -92,10 +94,19 @@ void Format(benchmark::State& state) {
 void Save(benchmark::State& state, const char* ext) {
     Setup& env = Env();
     const std::string path = env.Path(ext);
+    const std::string second = path + ".second";
     std::string reason;
+    std::filesystem::remove(second);
+    if (state.range(0) == 1) {
+        if (!WriteAnalogWaveFile(env.wave, path, reason)) state.SkipWithError(reason.c_str());
+        std::filesystem::create_hard_link(path, second);
+    }
     for (auto _ : state) {
         if (!WriteAnalogWaveFile(env.wave, path, reason)) state.SkipWithError(reason.c_str());
     }
+    if (state.range(0) == 1 && std::filesystem::hard_link_count(path) != 2)
+        state.SkipWithError("the file lost its second name");
+    std::filesystem::remove(second);
     state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(path)) *
                             state.iterations());
 }
@@ -209,9 +220,9 @@ void BM_NumpyLoadtxtCsv(benchmark::State& s) { NumpyLoadtxt(s, "csv", 4, 1); }
 
 BENCHMARK(BM_FormatText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveArb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCsv)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveArb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NumpyLoadtxtText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FromCharsLoopText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
