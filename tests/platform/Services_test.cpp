@@ -98,21 +98,19 @@ TEST_F(SettingsTest, UnreadableValuesFallBackToTheDefault) {
 }
 
 // A settings file that is no regular file (a pipe here, which QSettings
-// would wait on) is neither read nor replaced: the application runs on its
+// would wait on) is neither opened nor replaced: the application runs on its
 // defaults at once, the other application's file still works, and one line
 // on the standard error stream says so.
 TEST_F(SettingsTest, APipeInPlaceOfTheFileGivesTheDefaultsAtOnce) {
     SaveSetting("NornCArb", "RS232", "Port", "COM2");
     PipeReleaser pipe(folder_ + "/Quillon.ini");
     testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GetSetting("Quillon", "Quillon_Language", "Language", "English"), "English");
     EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 5);
     SaveSetting("Quillon", "Quillon_Smooth", "Width", "17");
     EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 5);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_LT(seconds, 1.0) << "the settings waited on the pipe";
+    EXPECT_EQ(pipe.ReadersMet(), 0) << "the settings opened the pipe";
     struct stat st {};
     ASSERT_EQ(::stat(pipe.Path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
