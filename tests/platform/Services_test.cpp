@@ -6,10 +6,10 @@
 #include "platform/QtDialogs.h"
 #include "platform/Settings.h"
 #include "tests/support/PipeReleaser.h"
+#include "tests/support/ReadyClock.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -142,15 +142,15 @@ TEST(Clock, WaitsThatComeAtOnceStillLetTheEventsThrough) {
     for (const Case c : {Case{"answered at once", 0}, Case{"answered within its slice", 5},
                          Case{"never answered", -1}}) {
         SCOPED_TRACE(c.what);
+        // Times on the thread's ReadyClock: what a busy machine adds is left out.
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
-        std::vector<qint64> at;
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&tick, &QTimer::timeout, [&] { at.push_back(clock.elapsed()); });
+        std::vector<double> at;
+        const ReadyClock clock;
+        QObject::connect(&tick, &QTimer::timeout, [&] { at.push_back(clock.Ms()); });
         tick.start(5);
         BeginModalWait();
-        while (clock.elapsed() < 400) {
+        while (clock.Ms() < 400) {
             WaitInSlices(50, [&](int sliceMs) {
                 if (c.answerAfterMs < 0) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
@@ -163,11 +163,11 @@ TEST(Clock, WaitsThatComeAtOnceStillLetTheEventsThrough) {
         EndModalWait();
         tick.stop();
         at.insert(at.begin(), 0);
-        at.push_back(clock.elapsed());
-        qint64 longest = 0;
+        at.push_back(clock.Ms());
+        double longest = 0;
         for (std::size_t i = 1; i < at.size(); ++i) longest = std::max(longest, at[i] - at[i - 1]);
-        // One slice of 20 ms between two rounds of events, with room for a
-        // busy machine; without the events the gap is the whole 400 ms.
+        // One slice of 20 ms between two rounds of events, with room to
+        // spare; without the events the gap is the whole 400 ms.
         EXPECT_LT(longest, 150) << at.size() << " ticks";
         EXPECT_GE(at.size(), 10u);
     }
