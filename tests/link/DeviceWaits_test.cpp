@@ -81,35 +81,43 @@ private:
 };
 
 // A timer of the program's thread, as the main window's: when it fired, on
-// the thread's ReadyClock.
+// the wall clock and on the thread's ReadyClock.
 class Ticks {
 public:
     Ticks() : start_(SteadyClock::now()) {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { at_.push_back(ready_.Ms()); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            wall_.push_back(Now());
+            ready_.push_back(ReadyNow());
+        });
         timer_.start();
     }
     // Wall-clock ms since the start: a wait lasts at least its time.
     double Now() const { return std::chrono::duration<double, std::milli>(SteadyClock::now() - start_).count(); }
     // ReadyClock ms since the start: a wait lasts not much more than its
     // time, what a busy machine adds left out.
-    double ReadyNow() const { return ready_.Ms(); }
+    double ReadyNow() const { return clock_.Ms(); }
     // The longest time without a tick, from the start until now, on the
-    // ReadyClock.
-    double LongestGap() const {
+    // ReadyClock: what the program held its events up for, at most.
+    double LongestGap() const { return Longest(ready_, ReadyNow()); }
+    // The same on the wall clock: what the program held its events up for,
+    // at least.
+    double LongestWallGap() const { return Longest(wall_, Now()); }
+
+private:
+    static double Longest(const std::vector<double>& at, double now) {
         double last = 0, gap = 0;
-        for (double t : at_) {
+        for (double t : at) {
             gap = std::max(gap, t - last);
             last = t;
         }
-        return std::max(gap, ready_.Ms() - last);
+        return std::max(gap, now - last);
     }
 
-private:
     SteadyClock::time_point start_;
-    ReadyClock ready_;
+    ReadyClock clock_;
     QTimer timer_;
-    std::vector<double> at_;
+    std::vector<double> wall_, ready_;
 };
 
 // The transfer window's modal wait, for the time of a test.
@@ -184,7 +192,7 @@ TEST_F(DeviceWaitsTest, AUsbtmcReadWaitsForALateReplyWithTheProgramGoing) {
         if (modal) {
             EXPECT_LT(ticks.LongestGap(), kLongestGapMs);
         } else {
-            EXPECT_GE(ticks.LongestGap(), 1500 - 20);
+            EXPECT_GE(ticks.LongestWallGap(), 1500 - 20);
         }
         d->Close();
     }
