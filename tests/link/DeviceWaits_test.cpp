@@ -7,6 +7,7 @@
 #include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
 #include "platform/Clock.h"
+#include "tests/link/SerialLock.h"
 #include "tests/support/ReadyClock.h"
 
 #include <QCoreApplication>
@@ -252,6 +253,7 @@ TEST_F(DeviceWaitsTest, SerialWritesAndReadsWaitWithTheProgramGoing) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<SerialDevice> d = MakeQtSerialDevice();
         std::string error;
+        ASSERT_TRUE(AwaitSerialLockFree(pty.Path()));
         ASSERT_TRUE(d->Open(pty.Path(), 9600, error)) << error;
         ModalWait wait;
         Ticks ticks;

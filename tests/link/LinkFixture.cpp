@@ -1,9 +1,9 @@
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SerialLock.h"
 
 #include "link/Connection.h"
 #include "link/TransferProgress.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <chrono>
@@ -28,44 +28,7 @@ namespace {
 // Far longer than any exchange takes on a loaded machine; reached only when
 // the simulator hangs.
 constexpr int kSimulatorBoundMs = 60000;
-
-// The lock file the serial port takes for the line at `device` (a /dev/...
-// path): "LCK.." and the name below /dev with '/' as '_', in the first of the
-// usual lock folders that can be read and that holds it or can be written.
-fs::path SerialLockFile(const std::string& device) {
-    std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
-    std::replace(name.begin(), name.end(), '/', '_');
-    name = "LCK.." + name;
-    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp",
-                               "/var/lock/lockdev", "/run/lock"}) {
-        if (::access(folder, R_OK) != 0) continue;
-        const fs::path file = fs::path(folder) / name;
-        if (fs::exists(file) || ::access(folder, W_OK) == 0) return file;
-    }
-    return {};
-}
-
 }  // namespace
-
-// The serial port closes its line before it removes its lock file. So a
-// pseudo-terminal that another test (of this run or of another one) has just
-// closed can be handed to a new simulator while that test's lock is still
-// there, and the port would refuse to open it. Waits until no process that
-// is alive holds the lock of `device` (the port takes over the lock of one
-// that has ended); false when that takes longer than any working test.
-bool AwaitSerialLockFree(const std::string& device) {
-    const fs::path lock = SerialLockFile(device);
-    if (lock.empty()) return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSimulatorBoundMs);
-    for (;;) {
-        std::ifstream in(lock);
-        long holder = 0;
-        if (!(in >> holder) || holder <= 0 || (::kill(static_cast<pid_t>(holder), 0) != 0 && errno == ESRCH))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
 
 int RuleLevelCode(double y) {
     double v = y;
@@ -117,7 +80,7 @@ bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& a
     if (pid_ < 0 || !AwaitLine("quillon-sim: ", false)) return false;
     if (!fs::exists(fs::path(dir) / "usb.id") || !fs::is_symlink(fs::path(dir) / "tty")) return false;
     std::error_code ec;
-    return AwaitSerialLockFree(fs::read_symlink(fs::path(dir) / "tty", ec).string());
+    return AwaitSerialLockFree(fs::read_symlink(fs::path(dir) / "tty", ec).string(), kSimulatorBoundMs);
 }
 
 void SimProcess::Stop() {

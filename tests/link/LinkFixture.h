@@ -21,10 +21,6 @@ using namespace quillon;
 // the even neighbour.
 int RuleLevelCode(double y);
 
-// Waits until the serial port's lock of the line at `device` is held by no
-// process that is alive; false past a bound no working test comes near.
-bool AwaitSerialLockFree(const std::string& device);
-
 class SimProcess {
 public:
     SimProcess() = default;
