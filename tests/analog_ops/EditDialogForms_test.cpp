@@ -229,7 +229,8 @@ TEST_F(DialogForms, LowPassShowsItsWaitNoteThenFiltersOnceAndCloses) {
     EXPECT_TRUE(w.UndoAvailable);
     EXPECT_TRUE(form.Timer2()->isSingleShot());
     EXPECT_EQ(form.Timer2()->interval(), 50);
-    WaitFor([&] { return form.Finished(); }, 2000);
+    // Ends once the form has finished; the bound only stops a form that never does.
+    WaitFor([&] { return form.Finished(); }, 60000);
     EXPECT_TRUE(form.Finished());
     double worst = 0;
     for (int i = 110; i < 390; ++i) worst = std::max(worst, std::abs(w.Points[i].Y - slow(i)));

@@ -1,8 +1,8 @@
 // Paths that name no regular file (a named pipe, a device): every reader
 // refuses them at once with a reason, and the Open and import commands say so
 // in the current language. A reader that opened a pipe would wait for a
-// writer; PipeReleaser sends one after three seconds, so such a reader fails
-// these tests late instead of hanging them.
+// writer; PipeReleaser's writer finds it there, lets it go and counts it, so
+// such a reader fails these tests instead of hanging them.
 #include "digital/DigitRecords.h"
 #include "files/AnalogFileCommands.h"
 #include "files/DigitalFileCommands.h"
@@ -11,7 +11,6 @@
 #include "tests/files/FileFixture.h"
 #include "tests/support/PipeReleaser.h"
 
-#include <chrono>
 #include <functional>
 
 using namespace quillon;
@@ -20,7 +19,6 @@ using namespace quillon::files;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using platform::MsgAnswer;
 
 struct Outcome {
@@ -50,9 +48,6 @@ protected:
         digital::ResetDigitDocuments();
         FileTest::TearDown();
     }
-    static double SecondsSince(Clock::time_point start) {
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
 };
 
 TEST_F(NonRegularFiles, EveryReaderRefusesAPipeAndADeviceAtOnce) {
@@ -61,12 +56,11 @@ TEST_F(NonRegularFiles, EveryReaderRefusesAPipeAndADeviceAtOnce) {
         PipeReleaser pipe(PathOf(std::string("pipe.") + reader.ending));
         for (const std::string& path : {pipe.Path(), std::string("/dev/null")}) {
             SCOPED_TRACE(path);
-            const Clock::time_point start = Clock::now();
             const Outcome r = reader.read(path);
-            EXPECT_LT(SecondsSince(start), 1.0) << "the reader waited on the path";
             EXPECT_EQ(r.status, ReadStatus::Unreadable);
             EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
         }
+        EXPECT_EQ(pipe.ReadersMet(), 0) << "the reader opened the pipe";
         struct stat st {};
         ASSERT_EQ(::stat(pipe.Path().c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
@@ -91,9 +85,8 @@ TEST_F(NonRegularFiles, CommandsSayThePathIsNoRegularFile) {
             PipeReleaser pipe(PathOf(std::string("pipe.") + ending));
             AnswerDialog(pipe.Path());
             messages->Expect(MsgAnswer::Ok);
-            const Clock::time_point start = Clock::now();
             run();
-            EXPECT_LT(SecondsSince(start), 1.0) << "the command waited on the pipe";
+            EXPECT_EQ(pipe.ReadersMet(), 0) << "the command opened the pipe";
             const std::string text = messages->LastText();
             if (language == LanguageEnglish) {
                 EXPECT_EQ(text.rfind("The file cannot be read: " + pipe.Path() + "\n", 0), 0u) << text;

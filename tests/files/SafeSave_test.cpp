@@ -34,8 +34,8 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 }
 
 // The new content: 8 MiB in 64 blocks of 128 KiB, each block its own byte.
-// After each block the producer writes one byte to a pipe, so that a test
-// can kill the saving process after any block.
+// The producer reports each block written with a byte on a pipe, so that a
+// test can hold the saving process after any block and kill it there.
 constexpr std::size_t kBlock = 128 * 1024;
 constexpr int kBlocks = 64;
 
@@ -44,6 +44,13 @@ std::string NewContent() {
     for (int i = 0; i < kBlocks; ++i) s.append(kBlock, static_cast<char>('A' + i % 26));
     return s;
 }
+
+// A save running in a child process, and the test's ends of its two pipes.
+struct SavingChild {
+    pid_t pid = -1;
+    int progress = -1;  // 'b' after each block written, 'h' once held
+    int release = -1;   // a byte written here lets a held child go on
+};
 
 class KilledSave : public FileTest {
 protected:
@@ -59,24 +66,34 @@ protected:
         ::chmod(target_.c_str(), 0640);
     }
 
-    // Saves in a child process, which runs `prepare` first, and reports each
-    // block written on the pipe `progress`; returns its pid. The write end
-    // goes to every process the save makes: once all have ended, the read
-    // end sees the pipe's end (AllEnded).
-    pid_t SaveInChild(const int* progress, const std::function<void()>& prepare = {}) {
+    // Saves in a child process, which runs `prepare` first. With `holdAfter`
+    // blocks written (0 to kBlocks) the producer says 'h' and waits, before
+    // its next block or its end, until the test releases it or kills it.
+    // The progress pipe's write end goes to every process the save makes:
+    // once all have ended, its read end sees the pipe's end (AllEnded).
+    SavingChild SaveInChild(int holdAfter = -1, const std::function<void()>& prepare = {}) {
+        int progress[2], release[2];
+        EXPECT_EQ(::pipe(progress), 0);
+        EXPECT_EQ(::pipe(release), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(progress[0]);
+            ::close(release[1]);
             if (prepare) prepare();
             const int report = progress[1];
-            auto produce = [report](ByteSink& sink) {
+            const int wait = release[0];
+            auto produce = [report, wait, holdAfter](ByteSink& sink) {
                 std::string block;
-                for (int i = 0; i < kBlocks; ++i) {
+                for (int i = 0;; ++i) {
+                    if (i == holdAfter) {
+                        char go = 0;
+                        if (::write(report, "h", 1) != 1 || ::read(wait, &go, 1) != 1) return false;
+                    }
+                    if (i == kBlocks) return true;
                     block.assign(kBlock, static_cast<char>('A' + i % 26));
                     if (!sink.Write(block.data(), block.size())) return false;
-                    if (::write(report, "p", 1) != 1) return false;
+                    if (::write(report, "b", 1) != 1) return false;
                 }
-                return true;
             };
             std::string reason;
             const bool ok = SaveFileSafely(target_, produce, reason);
@@ -84,8 +101,21 @@ protected:
         }
         EXPECT_GT(pid, 0);
         ::close(progress[1]);
-        return pid;
+        ::close(release[0]);
+        return {pid, progress[0], release[1]};
     }
+
+    // The blocks the child wrote before it held; -1 when it ended first.
+    static int BlocksBeforeHold(const SavingChild& child) {
+        int blocks = 0;
+        for (char seen = 0; ::read(child.progress, &seen, 1) == 1;) {
+            if (seen == 'h') return blocks;
+            ++blocks;
+        }
+        return -1;
+    }
+
+    static void Release(const SavingChild& child) { EXPECT_EQ(::write(child.release, "g", 1), 1); }
 
     static int WaitFor(pid_t pid) {
         int status = 0;
@@ -93,12 +123,13 @@ protected:
         return status;
     }
 
-    // Waits until every process of the save has ended, then closes the pipe.
-    static void AllEnded(int readEnd) {
+    // Waits until every process of the save has ended, then closes the pipes.
+    static void AllEnded(const SavingChild& child) {
         char buffer[256];
-        while (::read(readEnd, buffer, sizeof buffer) > 0) {
+        while (::read(child.progress, buffer, sizeof buffer) > 0) {
         }
-        ::close(readEnd);
+        ::close(child.progress);
+        ::close(child.release);
     }
 
     // The folder holds the target alone, whole: old or new, in the old mode.
@@ -117,36 +148,41 @@ protected:
     std::string folder_, target_;
 };
 
-// Killed after each fourth block, the old file is there alone; killed at
-// growing delays after the last block (while the file is put on disk, named
-// and moved), the old or the new file is there alone.
+// Held after every fourth block and killed there, the old file is there
+// alone. Let go after the last block and killed at growing delays (while the
+// file is put on disk, named and moved), the old or the new file is there
+// alone; which of the two depends on how far the save got, and either is
+// right.
 TEST_F(KilledSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
     PutOldFile();
-    int progress[2];
-    ASSERT_EQ(::pipe(progress), 0);
-    ASSERT_EQ(WaitFor(SaveInChild(progress)), 0);
-    AllEnded(progress[0]);
+    const SavingChild whole = SaveInChild();
+    ASSERT_EQ(WaitFor(whole.pid), 0);
+    AllEnded(whole);
     ExpectOldOrNewAlone("uninterrupted");
     ASSERT_TRUE(ReadBytes(target_) == newContent_) << "an uninterrupted save did not write the file";
 
     for (int blocks = 0; blocks <= kBlocks; blocks += 4) {
-        for (int late = 0; late < (blocks == kBlocks ? 16 : 1); ++late) {
-            const std::string what = std::to_string(blocks) + " blocks and " +
-                                     std::to_string(late * 250) + " us";
-            PutOldFile();
-            ASSERT_EQ(::pipe(progress), 0);
-            const pid_t pid = SaveInChild(progress);
-            char seen = 0;
-            for (int p = 0; p < blocks; ++p) ASSERT_EQ(::read(progress[0], &seen, 1), 1) << what;
-            std::this_thread::sleep_for(std::chrono::microseconds(250 * late));
-            ::kill(pid, SIGKILL);
-            WaitFor(pid);
-            AllEnded(progress[0]);
-            ExpectOldOrNewAlone("killed after " + what);
-            if (blocks < kBlocks) {
-                EXPECT_EQ(ReadBytes(target_), kOld) << what;
-            }
-        }
+        const std::string what = "killed after " + std::to_string(blocks) + " blocks";
+        PutOldFile();
+        const SavingChild child = SaveInChild(blocks);
+        ASSERT_EQ(BlocksBeforeHold(child), blocks) << what;
+        ::kill(child.pid, SIGKILL);
+        WaitFor(child.pid);
+        AllEnded(child);
+        ExpectOldOrNewAlone(what);
+        EXPECT_EQ(ReadBytes(target_), kOld) << what;
+    }
+    for (int late = 0; late < 16; ++late) {
+        const std::string what = "killed " + std::to_string(late * 250) + " us after the last block";
+        PutOldFile();
+        const SavingChild child = SaveInChild(kBlocks);
+        ASSERT_EQ(BlocksBeforeHold(child), kBlocks) << what;
+        Release(child);
+        std::this_thread::sleep_for(std::chrono::microseconds(250 * late));
+        ::kill(child.pid, SIGKILL);
+        WaitFor(child.pid);
+        AllEnded(child);
+        ExpectOldOrNewAlone(what);
     }
 }
 
@@ -168,18 +204,16 @@ TEST_F(KilledSave, AKillAtEachStepLeavesTheOldOrTheNewFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.step) + (c.namingChildKilled ? " (naming child killed)" : ""));
         PutOldFile();
-        int progress[2];
-        ASSERT_EQ(::pipe(progress), 0);
         const std::string stopAt = c.step;
         const bool own = c.namingChildKilled;
-        const pid_t pid = SaveInChild(progress, [stopAt, own] {
+        const SavingChild child = SaveInChild(-1, [stopAt, own] {
             const pid_t saver = ::getpid();
             SetSaveStepHook([stopAt, own, saver](const char* reached) {
                 if (stopAt == reached) ::kill(own ? ::getpid() : saver, SIGKILL);
             });
         });
-        const int status = WaitFor(pid);
-        AllEnded(progress[0]);
+        const int status = WaitFor(child.pid);
+        AllEnded(child);
         if (!own) {
             EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process did not reach the step";
         }

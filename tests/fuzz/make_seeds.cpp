@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
 using namespace quillon;
 using namespace quillon::core;
 using namespace quillon::files;
@@ -147,8 +149,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path corpus = argv[1];
-    const fs::path scratch = fs::temp_directory_path() / "quillon-fuzz-seeds";
-    fs::create_directories(scratch);
+    // A folder of this run's own, so that nothing left by another run (or
+    // made by one running at the same time) gets into the seeds.
+    std::string pattern = (fs::temp_directory_path() / "quillon-fuzz-seeds-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("make_fuzz_seeds: mkdtemp");
+        return 1;
+    }
+    const fs::path scratch = pattern;
     platform::SetSettingsFolder((scratch / "settings").string());
     ResetGlobals();
     InitGlobals();

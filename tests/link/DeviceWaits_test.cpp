@@ -7,6 +7,8 @@
 #include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
 #include "platform/Clock.h"
+#include "tests/link/SerialLock.h"
+#include "tests/support/ReadyClock.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -36,8 +38,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Far below the waits here (1 s and more), far above what a busy test
-// machine takes between two timer ticks.
+// Far below the waits here (1 s and more), far above what the program's
+// thread takes between two timer ticks when it lets the events through
+// (measured on its ReadyClock, so also on a busy machine).
 constexpr double kLongestGapMs = 700;
 
 // A pseudo-terminal in raw mode: the device under test opens its far end
@@ -78,29 +81,44 @@ private:
     std::string path_;
 };
 
-// A timer of the program's thread, as the main window's: when it fired.
+// A timer of the program's thread, as the main window's: when it fired, on
+// the wall clock and on the thread's ReadyClock.
 class Ticks {
 public:
     Ticks() : start_(SteadyClock::now()) {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { at_.push_back(Now()); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            wall_.push_back(Now());
+            ready_.push_back(ReadyNow());
+        });
         timer_.start();
     }
+    // Wall-clock ms since the start: a wait lasts at least its time.
     double Now() const { return std::chrono::duration<double, std::milli>(SteadyClock::now() - start_).count(); }
-    // The longest time without a tick, from the start until now.
-    double LongestGap() const {
+    // ReadyClock ms since the start: a wait lasts not much more than its
+    // time, what a busy machine adds left out.
+    double ReadyNow() const { return clock_.Ms(); }
+    // The longest time without a tick, from the start until now, on the
+    // ReadyClock: what the program held its events up for, at most.
+    double LongestGap() const { return Longest(ready_, ReadyNow()); }
+    // The same on the wall clock: what the program held its events up for,
+    // at least.
+    double LongestWallGap() const { return Longest(wall_, Now()); }
+
+private:
+    static double Longest(const std::vector<double>& at, double now) {
         double last = 0, gap = 0;
-        for (double t : at_) {
+        for (double t : at) {
             gap = std::max(gap, t - last);
             last = t;
         }
-        return std::max(gap, Now() - last);
+        return std::max(gap, now - last);
     }
 
-private:
     SteadyClock::time_point start_;
+    ReadyClock clock_;
     QTimer timer_;
-    std::vector<double> at_;
+    std::vector<double> wall_, ready_;
 };
 
 // The transfer window's modal wait, for the time of a test.
@@ -175,7 +193,7 @@ TEST_F(DeviceWaitsTest, AUsbtmcReadWaitsForALateReplyWithTheProgramGoing) {
         if (modal) {
             EXPECT_LT(ticks.LongestGap(), kLongestGapMs);
         } else {
-            EXPECT_GE(ticks.LongestGap(), 1500 - 20);
+            EXPECT_GE(ticks.LongestWallGap(), 1500 - 20);
         }
         d->Close();
     }
@@ -235,6 +253,7 @@ TEST_F(DeviceWaitsTest, SerialWritesAndReadsWaitWithTheProgramGoing) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<SerialDevice> d = MakeQtSerialDevice();
         std::string error;
+        ASSERT_TRUE(AwaitSerialLockFree(pty.Path()));
         ASSERT_TRUE(d->Open(pty.Path(), 9600, error)) << error;
         ModalWait wait;
         Ticks ticks;
@@ -251,6 +270,7 @@ TEST_F(DeviceWaitsTest, SerialWritesAndReadsWaitWithTheProgramGoing) {
             });
             const bool ok = d->Write(bytes, error);
             const double took = ticks.Now();
+            const double readyTook = ticks.ReadyNow();
             stop = true;
             far.join();
             EXPECT_EQ(ok, c.drained) << error;
@@ -261,7 +281,7 @@ TEST_F(DeviceWaitsTest, SerialWritesAndReadsWaitWithTheProgramGoing) {
                 EXPECT_FALSE(error.empty());
             }
             EXPECT_GE(took, c.leastMs);
-            EXPECT_LT(took, c.mostMs);
+            EXPECT_LT(readyTook, c.mostMs);
         } else {
             const std::string reply = "PARSE FINISHED\n";
             std::string got;
@@ -271,9 +291,10 @@ TEST_F(DeviceWaitsTest, SerialWritesAndReadsWaitWithTheProgramGoing) {
                 got = d->Read(1500);
             }
             const double took = ticks.Now();
+            const double readyTook = ticks.ReadyNow();
             EXPECT_EQ(got, c.replyAfterMs >= 0 ? reply : "");
             EXPECT_GE(took, c.leastMs);
-            EXPECT_LT(took, c.mostMs);
+            EXPECT_LT(readyTook, c.mostMs);
         }
         EXPECT_LT(ticks.LongestGap(), kLongestGapMs);
         d->Close();

@@ -1,4 +1,5 @@
 #include "tests/link/LinkFixture.h"
+#include "tests/link/SerialLock.h"
 
 #include "link/Connection.h"
 #include "link/TransferProgress.h"
@@ -77,7 +78,9 @@ bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& a
     syncs_ = 0;
     // The greeting comes once the tty is linked and the socket listens.
     if (pid_ < 0 || !AwaitLine("quillon-sim: ", false)) return false;
-    return fs::exists(fs::path(dir) / "usb.id") && fs::is_symlink(fs::path(dir) / "tty");
+    if (!fs::exists(fs::path(dir) / "usb.id") || !fs::is_symlink(fs::path(dir) / "tty")) return false;
+    std::error_code ec;
+    return AwaitSerialLockFree(fs::read_symlink(fs::path(dir) / "tty", ec).string(), kSimulatorBoundMs);
 }
 
 void SimProcess::Stop() {

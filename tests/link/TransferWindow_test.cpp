@@ -26,6 +26,7 @@
 #include "shell/ShellState.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/link/SendHelpers.h"
+#include "tests/support/ReadyClock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,9 +103,12 @@ std::string Logged(const std::string& line) {
 }
 
 // What the user sees, looked at every 20 ms by a timer of the program's
-// thread; every look asks the main window to paint again.
+// thread; every look asks the main window to paint again. The gaps between
+// looks and paints are measured on the program thread's ReadyClock, so that
+// they show what the program held up, however busy the machine.
 struct Look {
     double at = 0;       // ms since the watch began
+    double ready = 0;    // ms on the thread's ReadyClock since the watch began
     bool window = false; // the transfer window up
     bool modal = false;  // and it is the window that takes the input
     std::string step, count;
@@ -122,9 +126,10 @@ public:
 
     std::function<void(const Look&)> during;  // each look while the window is up
     std::vector<Look> looks;
-    std::vector<double> paints;  // main-window paints while the window was up
+    std::vector<double> paints;  // main-window paints while the window was up (ReadyClock ms)
 
     double Now() const { return std::chrono::duration<double, std::milli>(SteadyClock::now() - start_).count(); }
+    double ReadyNow() const { return ready_.Ms(); }
     bool WindowSeen() const {
         return std::any_of(looks.begin(), looks.end(), [](const Look& l) { return l.window; });
     }
@@ -132,7 +137,7 @@ public:
     double LongestLookGap() const {
         double gap = 0;
         for (std::size_t i = 1; i < looks.size(); ++i)
-            if (looks[i].window && looks[i - 1].window) gap = std::max(gap, looks[i].at - looks[i - 1].at);
+            if (looks[i].window && looks[i - 1].window) gap = std::max(gap, looks[i].ready - looks[i - 1].ready);
         return gap;
     }
     double LongestPaintGap() const {
@@ -152,13 +157,22 @@ public:
             if (l.window && match(l)) return l.at;
         return std::nullopt;
     }
+    // The last look before the first that matched: what matched came later.
+    // A look can come late on a busy machine; a pause from the change one
+    // look sees to the change another sees is at most the time from the
+    // look before the first to the second.
+    std::optional<double> LastUnseen(const std::function<bool(const Look&)>& match) const {
+        for (std::size_t i = 1; i < looks.size(); ++i)
+            if (looks[i].window && match(looks[i])) return looks[i - 1].at;
+        return std::nullopt;
+    }
     bool StepSeen(const std::string& step) const {
         return FirstSeen([&](const Look& l) { return l.step == step; }).has_value();
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == main_ && e->type() == QEvent::Paint && OpenTransferWindow()) paints.push_back(Now());
+        if (o == main_ && e->type() == QEvent::Paint && OpenTransferWindow()) paints.push_back(ReadyNow());
         return false;
     }
 
@@ -166,6 +180,7 @@ private:
     void Tick() {
         Look l;
         l.at = Now();
+        l.ready = ReadyNow();
         if (QWidget* w = OpenTransferWindow()) {
             l.window = w->isVisible();
             l.modal = QApplication::activeModalWidget() == w;
@@ -180,11 +195,13 @@ private:
 
     QWidget* main_;
     SteadyClock::time_point start_;
+    ReadyClock ready_;
     QTimer timer_;
 };
 
 // Far below every pause of the exchanges here (the shortest is 1.1 s), far
-// above what a busy test machine takes between two timer ticks.
+// above what the program's thread takes between two timer ticks when it lets
+// the events through (measured on its ReadyClock, so also on a busy machine).
 constexpr double kLongestGapMs = 700;
 
 class TransferWindowTest : public LinkTest {
@@ -302,12 +319,12 @@ TEST_F(TransferWindowTest, ASerialSaveKeepsTheProgramGoingBehindItsModalWindow) 
     // The pauses the instrument needs: 200 ms and 3.125 ms a character
     // (with the CR) after each line, 3 s before and 7 s after the copy.
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        const auto a = watch.FirstSeen([&](const Look& l) { return l.count == want[k - 1]; });
+        const auto a = watch.LastUnseen([&](const Look& l) { return l.count == want[k - 1]; });
         const auto b = watch.FirstSeen([&](const Look& l) { return l.count == want[k]; });
         ASSERT_TRUE(a && b);
         EXPECT_GE(*b - *a, 200 + std::nearbyint(3.125 * static_cast<double>(lines[k - 1].size() + 1)) - 40) << k;
     }
-    const auto copy = watch.FirstSeen([](const Look& l) { return l.step.rfind("Storing", 0) == 0; });
+    const auto copy = watch.LastUnseen([](const Look& l) { return l.step.rfind("Storing", 0) == 0; });
     const auto output = watch.FirstSeen([](const Look& l) { return l.step.rfind("Switching", 0) == 0; });
     ASSERT_TRUE(copy && output);
     EXPECT_GE(*output - *copy, 10000 - 40);
@@ -545,12 +562,13 @@ TEST_F(TransferWindowTest, EveryExchangeShowsItsStepsAndCountsAndEndsWithTheWind
 namespace {
 
 // The longest time the program's thread went without a look, from the
-// watch's start to `end` (ms since the start): the looks are its timer's.
+// watch's start to `end` (ms on the watch's ReadyClock): the looks are its
+// timer's.
 double LongestTimerGap(const Watch& watch, double end) {
     double last = 0, gap = 0;
     for (const Look& l : watch.looks) {
-        gap = std::max(gap, l.at - last);
-        last = l.at;
+        gap = std::max(gap, l.ready - last);
+        last = l.ready;
     }
     return std::max(gap, end - last);
 }
@@ -618,11 +636,12 @@ TEST_F(TransferWindowTest, AConnectToASilentOrAbsentInstrumentKeepsTheProgramGoi
         if (c.menu) form->MenuForm()->trigger("MnuTool_Connect");
         else UserClick(form.get(), MainButton("ConnectAresBtn"));
         const double end = watch.Now();
+        const double readyEnd = watch.ReadyNow();
 
         EXPECT_FALSE(LinkConnected);
         EXPECT_EQ(Texts(messages->shown), want);
         EXPECT_GE(end, c.leastMs);
-        EXPECT_LT(LongestTimerGap(watch, end), kLongestGapMs);
+        EXPECT_LT(LongestTimerGap(watch, readyEnd), kLongestGapMs);
         if (*c.step) {
             EXPECT_TRUE(watch.StepSeen(c.step));
             EXPECT_TRUE(clicked);
@@ -670,13 +689,14 @@ TEST_F(TransferWindowTest, AReadThatTimesOutKeepsTheProgramGoing) {
             reply = QueryInstrument("DATA:Catalog?");
         }
         const double end = watch.Now();
+        const double readyEnd = watch.ReadyNow();
         EXPECT_EQ(CutAtNul(reply), "");
         EXPECT_EQ(CommError, c.serial);
         EXPECT_EQ(Texts(messages->shown), c.messages);
         EXPECT_GE(end, c.leastMs);
-        EXPECT_LT(end, c.leastMs + 1500);
+        EXPECT_LT(readyEnd, c.leastMs + 1500);
         EXPECT_TRUE(watch.StepSeen("Reading the instrument's list of stored waves"));
-        EXPECT_LT(LongestTimerGap(watch, end), kLongestGapMs);
+        EXPECT_LT(LongestTimerGap(watch, readyEnd), kLongestGapMs);
         EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "DATA:Catalog?"}));
         sim.Stop();
         std::filesystem::remove_all(TempFolder() + "/sim");

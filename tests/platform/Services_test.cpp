@@ -6,10 +6,10 @@
 #include "platform/QtDialogs.h"
 #include "platform/Settings.h"
 #include "tests/support/PipeReleaser.h"
+#include "tests/support/ReadyClock.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -98,21 +98,19 @@ TEST_F(SettingsTest, UnreadableValuesFallBackToTheDefault) {
 }
 
 // A settings file that is no regular file (a pipe here, which QSettings
-// would wait on) is neither read nor replaced: the application runs on its
+// would wait on) is neither opened nor replaced: the application runs on its
 // defaults at once, the other application's file still works, and one line
 // on the standard error stream says so.
 TEST_F(SettingsTest, APipeInPlaceOfTheFileGivesTheDefaultsAtOnce) {
     SaveSetting("NornCArb", "RS232", "Port", "COM2");
     PipeReleaser pipe(folder_ + "/Quillon.ini");
     testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(GetSetting("Quillon", "Quillon_Language", "Language", "English"), "English");
     EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 5);
     SaveSetting("Quillon", "Quillon_Smooth", "Width", "17");
     EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 5);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_LT(seconds, 1.0) << "the settings waited on the pipe";
+    EXPECT_EQ(pipe.ReadersMet(), 0) << "the settings opened the pipe";
     struct stat st {};
     ASSERT_EQ(::stat(pipe.Path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
@@ -144,15 +142,15 @@ TEST(Clock, WaitsThatComeAtOnceStillLetTheEventsThrough) {
     for (const Case c : {Case{"answered at once", 0}, Case{"answered within its slice", 5},
                          Case{"never answered", -1}}) {
         SCOPED_TRACE(c.what);
+        // Times on the thread's ReadyClock: what a busy machine adds is left out.
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
-        std::vector<qint64> at;
-        QElapsedTimer clock;
-        clock.start();
-        QObject::connect(&tick, &QTimer::timeout, [&] { at.push_back(clock.elapsed()); });
+        std::vector<double> at;
+        const ReadyClock clock;
+        QObject::connect(&tick, &QTimer::timeout, [&] { at.push_back(clock.Ms()); });
         tick.start(5);
         BeginModalWait();
-        while (clock.elapsed() < 400) {
+        while (clock.Ms() < 400) {
             WaitInSlices(50, [&](int sliceMs) {
                 if (c.answerAfterMs < 0) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(sliceMs));
@@ -165,11 +163,11 @@ TEST(Clock, WaitsThatComeAtOnceStillLetTheEventsThrough) {
         EndModalWait();
         tick.stop();
         at.insert(at.begin(), 0);
-        at.push_back(clock.elapsed());
-        qint64 longest = 0;
+        at.push_back(clock.Ms());
+        double longest = 0;
         for (std::size_t i = 1; i < at.size(); ++i) longest = std::max(longest, at[i] - at[i - 1]);
-        // One slice of 20 ms between two rounds of events, with room for a
-        // busy machine; without the events the gap is the whole 400 ms.
+        // One slice of 20 ms between two rounds of events, with room to
+        // spare; without the events the gap is the whole 400 ms.
         EXPECT_LT(longest, 150) << at.size() << " ticks";
         EXPECT_GE(at.size(), 10u);
     }
