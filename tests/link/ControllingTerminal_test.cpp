@@ -11,6 +11,7 @@
 // the child finish.
 #include "link/SerialTransport.h"
 #include "link/UsbTransport.h"
+#include "tests/link/SerialLock.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,11 @@ Outcome OpenInNewSession(const std::function<bool(const std::string&)>& open) {
         return out;
     }
     const std::string far = ::ptsname(master);
+    // The serial port refuses a line whose last user's lock is still there.
+    if (!AwaitSerialLockFree(far)) {
+        ADD_FAILURE() << "the lock of " << far << " stayed";
+        return out;
+    }
     int line[2];  // [0] the test's end, [1] the child's
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) {
         ADD_FAILURE() << "no socket pair";
