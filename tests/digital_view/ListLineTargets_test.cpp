@@ -189,7 +189,7 @@ TEST_F(ListLineTargets, EveryLinePicksItsRowOrMemberScrolledOrNot) {
     ASSERT_GE(d.VisibleDots, 7);
     const std::vector<std::uint32_t> lineMasks = LineMasks();
     platform::MenuForm* menus = form->MenuForm();
-    auto now = [&d] {
+    auto now = [&] {
         std::vector<std::uint32_t> out;
         for (std::int32_t k = 0; k < Dots; ++k) out.push_back(static_cast<std::uint32_t>(d.Samples[k]));
         return out;
