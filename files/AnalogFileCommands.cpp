@@ -53,17 +53,29 @@ void TellUnknownKind(const std::string& path) {
                    : "“" + NameOfPath(path) + "”：文件名必须以 txt、csv 或 qwf 结尾。");
 }
 
+// The writer of the file kind `path` ends in; empty for none. When the
+// library cannot make a binary file's words it has told the user, and the
+// file on disk is left as it was.
+std::function<bool(ByteSink&)> AnalogFileWriter(const AnalogWaveRecord& wave, const std::string& path) {
+    switch (AnalogFileKindOf(path)) {
+        case AnalogFileKind::Text: return [&wave](ByteSink& s) { return WriteAnalogTextFile(wave, s); };
+        case AnalogFileKind::Csv: return [&wave](ByteSink& s) { return WriteAnalogCsvFile(wave, s); };
+        case AnalogFileKind::Arb: return [&wave](ByteSink& s) { return WriteArbWaveFile(wave, s); };
+        case AnalogFileKind::None: break;
+    }
+    return {};
+}
+
+constexpr const char* UnknownKindReason = "unknown file kind";
+
 // Writes the file; a failure is told, unless the writer already told why.
 bool WriteAndTell(const AnalogWaveRecord& w, const std::string& path) {
+    const auto writer = AnalogFileWriter(w, path);
+    if (writer) return SaveFileAndTell(path, writer, true);
     SaveOutcome outcome;
-    bool written = false;
-    try {
-        written = WriteAnalogWaveFile(w, path, outcome);
-    } catch (const std::bad_alloc&) {
-        outcome.reason = English() ? "Not enough memory." : "内存不足。";
-    }
-    if (!written && !outcome.reason.empty()) Tell(SaveFailedText(path, outcome, !English()));
-    return written;
+    outcome.reason = UnknownKindReason;
+    Tell(SaveFailedText(path, outcome, !English()));
+    return false;
 }
 
 // The file dialog of Save and Save As; nothing when cancelled.
@@ -127,23 +139,10 @@ bool LevelsAreFinite(const AnalogWaveRecord& w) {
 
 bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
                          SaveOutcome& outcome) {
-    const AnalogFileKind kind = AnalogFileKindOf(path);
-    switch (kind) {
-        case AnalogFileKind::Text:
-            return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogTextFile(wave, s); },
-                                  outcome);
-        case AnalogFileKind::Csv:
-            return SaveFileSafely(path, [&](ByteSink& s) { return WriteAnalogCsvFile(wave, s); },
-                                  outcome);
-        case AnalogFileKind::Arb:
-            // When the library cannot make the words it has told the user;
-            // the file on disk is left as it was.
-            return SaveFileSafely(path, [&](ByteSink& s) { return WriteArbWaveFile(wave, s); },
-                                  outcome);
-        case AnalogFileKind::None: break;
-    }
+    const auto writer = AnalogFileWriter(wave, path);
+    if (writer) return SaveFileSafely(path, writer, outcome);
     outcome = SaveOutcome{};
-    outcome.reason = "unknown file kind";
+    outcome.reason = UnknownKindReason;
     return false;
 }
 

@@ -81,16 +81,8 @@ bool NamesFitLines(const DigitWaveRecord& doc) {
 
 // Writes the file safely (SaveFileSafely); a failure is told.
 bool WritePattern(const DigitWaveRecord& doc, const std::string& path) {
-    SaveOutcome outcome;
-    bool written = false;
-    try {
-        written = SaveFileSafely(
-            path, [&doc](ByteSink& sink) { return WriteDigitalPatternFile(doc, sink); }, outcome);
-    } catch (const std::bad_alloc&) {
-        outcome.reason = English() ? "Not enough memory." : "内存不足。";
-    }
-    if (!written) platform::ShowMessage(SaveFailedText(path, outcome, !English()));
-    return written;
+    return SaveFileAndTell(
+        path, [&doc](ByteSink& sink) { return WriteDigitalPatternFile(doc, sink); }, false);
 }
 
 bool UsableSlot(int slot) { return slot >= 0 && slot < MaxDigitWindows && DigitSlotUsed[slot]; }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -343,6 +344,21 @@ std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, 
         text += chinese ? "\n磁盘上的文件未被改动。" : "\nThe file on disk was not changed.";
     }
     return text;
+}
+
+bool SaveFileAndTell(const std::string& path, const std::function<bool(ByteSink&)>& produce,
+                     bool producerTells) {
+    const bool chinese = LanguageIndex == LanguageChinese;
+    SaveOutcome outcome;
+    bool saved = false;
+    try {
+        saved = SaveFileSafely(path, produce, outcome);
+    } catch (const std::bad_alloc&) {
+        outcome.reason = chinese ? "内存不足。" : "Not enough memory.";
+    }
+    if (!saved && !(producerTells && outcome.reason.empty()))
+        platform::ShowMessage(SaveFailedText(path, outcome, chinese));
+    return saved;
 }
 
 bool FileExists(const std::string& path) {

@@ -50,6 +50,13 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
 // file that was there (unchanged, or perhaps incomplete).
 std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese);
 
+// Saves as SaveFileSafely does (running out of memory while the content is
+// made is a failure too) and tells a failure with SaveFailedText, in the
+// program's language. With `producerTells` a failure of `produce` that left
+// no reason is not told again: the producer told the user why.
+bool SaveFileAndTell(const std::string& path, const std::function<bool(ByteSink&)>& produce,
+                     bool producerTells);
+
 // True when something other than a folder exists at the path; false also
 // when the question cannot be answered.
 bool FileExists(const std::string& path);

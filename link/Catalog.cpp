@@ -120,9 +120,7 @@ NameCheck CheckWaveName(std::string_view boxText, std::span<const char* const> r
         r.text = name;
         if (!recheckCut) return r;
     }
-    const bool isReserved = std::any_of(reserved.begin(), reserved.end(),
-                                        [&](const char* n) { return name == n; });
-    if (isReserved) {
+    if (IsReservedName(name, reserved)) {
         r.reserved = true;
         return r;
     }
@@ -213,7 +211,7 @@ void WaveCatalog::ReadInstrumentWaveState() {
     // built-in a user wave. Slots left without a name stay used.
     std::vector<int> user;
     for (int i = C - 1; i >= 0 && static_cast<int>(user.size()) < U - D; --i)
-        if (!IsBuiltInAnalogName(CatalogNames[static_cast<std::size_t>(i)])) user.insert(user.begin(), i);
+        if (!IsReservedName(CatalogNames[static_cast<std::size_t>(i)], ReservedAnalogWaveNames)) user.insert(user.begin(), i);
     for (int i = D; i < U; ++i) {
         const std::size_t k = static_cast<std::size_t>(i - D);
         SlotNames[static_cast<std::size_t>(i)] =
@@ -227,9 +225,8 @@ void WaveCatalog::ReadInstrumentWaveState() {
     }
 }
 
-bool IsBuiltInAnalogName(std::string_view name) {
-    return std::any_of(ReservedAnalogWaveNames.begin(), ReservedAnalogWaveNames.end(),
-                       [&](const char* n) { return name == n; });
+bool IsReservedName(std::string_view name, std::span<const char* const> reserved) {
+    return std::any_of(reserved.begin(), reserved.end(), [&](const char* n) { return name == n; });
 }
 
 int FillUserSlotList(int usedSlots, int slotCount, int remembered, std::vector<std::string>& items) {

@@ -97,9 +97,9 @@ public:
     void ReadInstrumentWaveState();
 };
 
-// Whether a catalogue name is a built-in wave's: a name no stored analog
-// wave may take.
-bool IsBuiltInAnalogName(std::string_view name);
+// Whether `name` is one of the `reserved` names (a built-in wave's: a name
+// no stored wave of that kind may take).
+bool IsReservedName(std::string_view name, std::span<const char* const> reserved);
 
 // Fills the list of user slots a wave can be stored in: the used slots and,
 // while one is free, the next free one (then chosen). With every slot used the

@@ -146,9 +146,7 @@ void DigitCatalog::ReadDigitProtocolCatalog() {
         if (CatalogCount >= MaxCatalog) break;
         // The stored patterns are the names of this list that are no
         // built-in's (the volatile pattern, a protocol).
-        const bool builtIn = std::any_of(ReservedDigitWaveNames.begin(), ReservedDigitWaveNames.end(),
-                                         [&](const char* n) { return name == n; });
-        UserEntries[static_cast<std::size_t>(CatalogCount)] = !builtIn;
+        UserEntries[static_cast<std::size_t>(CatalogCount)] = !IsReservedName(name, ReservedDigitWaveNames);
         CatalogNames[static_cast<std::size_t>(CatalogCount++)] = name;
         if (name != "VOLATILE") ++StoredDigitCount;
     }
@@ -185,7 +183,7 @@ void DigitCatalog::ReadDigitUserWaveNames() {
     // The analog waves: the last names of the analog list, none of them a
     // built-in's whatever the counts say.
     std::vector<std::string> names = SplitQuotedList(reply);
-    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return IsBuiltInAnalogName(n); }),
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return IsReservedName(n, ReservedAnalogWaveNames); }),
                 names.end());
     StoredAnalogCount = std::min(StoredAnalogCount, static_cast<int>(names.size()));
     const std::size_t from = names.size() - static_cast<std::size_t>(StoredAnalogCount);
