@@ -20,12 +20,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+SaveCallHook& CallHook() {
+    static SaveCallHook hook;
+    return hook;
+}
+
+// Makes the system call `made` (a callable returning its result), through
+// the test hook when there is one.
+template <class Made>
+long Call(const char* name, Made&& made) {
+    if (!CallHook()) return static_cast<long>(made());
+    return CallHook()(name, [&made]() -> long { return static_cast<long>(made()); });
+}
+
 class DescriptorSink final : public ByteSink {
 public:
     explicit DescriptorSink(int fd) : fd_(fd) {}
     bool Write(const char* data, std::size_t size) override {
         while (size > 0 && error_ == 0) {
-            const ssize_t done = ::write(fd_, data, size);
+            const ssize_t done = Call("write", [&] { return ::write(fd_, data, size); });
             if (done < 0) {
                 if (errno == EINTR) continue;
                 error_ = errno;
@@ -94,10 +107,13 @@ struct Descriptor {
 // Gives the unnamed file `fd` the name `name` in the folder `dir`; `self` is
 // the file's path under /proc/self/fd. Allocates nothing.
 int LinkUnnamed(int fd, const std::string& self, int dir, const std::string& name) {
-    if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const char* target = name.c_str();
+    if (Call("link", [&] { return ::linkat(AT_FDCWD, self.c_str(), dir, target, AT_SYMLINK_FOLLOW); }) == 0)
+        return 0;
     const int error = errno;
     // Without /proc the descriptor itself is linked (this needs a privilege).
-    if (error == ENOENT && ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (error == ENOENT && Call("link", [&] { return ::linkat(fd, "", dir, target, AT_EMPTY_PATH); }) == 0)
+        return 0;
     return error == ENOENT ? errno : error;
 }
 
@@ -113,7 +129,7 @@ int NameAndReplace(int fd, int dir, const std::string& pending, const std::strin
         int error = LinkUnnamed(fd, self, dir, pending);
         if (error != 0) return error;
         Step("replace");
-        if (::renameat(dir, pending.c_str(), dir, name.c_str()) != 0) {
+        if (Call("rename", [&] { return ::renameat(dir, pending.c_str(), dir, name.c_str()); }) != 0) {
             error = errno;
             ::unlinkat(dir, pending.c_str(), 0);
         }
@@ -157,7 +173,7 @@ int WriteAndSync(int fd, mode_t mode, const std::function<bool(ByteSink&)>& prod
     if (!produce(sink)) return sink.Error() != 0 ? sink.Error() : -1;
     if (::fchmod(fd, mode) != 0) return errno;
     Step("sync");
-    if (::fsync(fd) != 0) return errno;
+    if (Call("sync", [fd] { return ::fsync(fd); }) != 0) return errno;
     return 0;
 }
 
@@ -166,7 +182,8 @@ int WriteAndSync(int fd, mode_t mode, const std::function<bool(ByteSink&)>& prod
 int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& name, mode_t mode,
                          const std::function<bool(ByteSink&)>& produce) {
     std::string temp = (folder / ("." + name + ".XXXXXX")).string();
-    Descriptor file{::mkostemp(temp.data(), O_CLOEXEC)};
+    Descriptor file{
+        static_cast<int>(Call("open-named", [&] { return ::mkostemp(temp.data(), O_CLOEXEC); }))};
     if (file.fd < 0) return errno;
     int error = WriteAndSync(file.fd, mode, produce);
     if (error == 0) {
@@ -176,7 +193,8 @@ int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& nam
     }
     if (error == 0) {
         Step("replace");
-        if (::renameat(AT_FDCWD, temp.c_str(), dir, name.c_str()) != 0) error = errno;
+        if (Call("rename", [&] { return ::renameat(AT_FDCWD, temp.c_str(), dir, name.c_str()); }) != 0)
+            error = errno;
     }
     if (error != 0) ::unlink(temp.c_str());
     return error;
@@ -197,7 +215,8 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
 
     // Until it is named the file vanishes with the process, whenever that
     // ends; naming it and moving it over the target cannot be parted.
-    Descriptor file{::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
+    Descriptor file{static_cast<int>(Call(
+        "open-unnamed", [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }))};
     if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     if (file.fd >= 0) {
         const int error = WriteAndSync(file.fd, mode, produce);
@@ -233,7 +252,7 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
     // Content of no bytes still replaces the old one.
     if (!sink.Begin()) return sink.Error();
     Step("sync");
-    if (::fsync(file.fd) != 0) return errno;
+    if (Call("sync", [&] { return ::fsync(file.fd); }) != 0) return errno;
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0) return errno;
@@ -243,6 +262,8 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
 }  // namespace
 
 void SetSaveStepHook(std::function<void(const char* step)> hook) { StepHook() = std::move(hook); }
+
+void SetSaveCallHook(SaveCallHook hook) { CallHook() = std::move(hook); }
 
 std::string PendingSaveName(const std::string& targetName) { return "." + targetName + ".saving"; }
 
@@ -321,7 +342,7 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
     }
     if (error != 0) return fail(error);
     // Make the new name itself durable; a failure here loses nothing.
-    if (!outcome.inPlace) ::fsync(dir.fd);
+    if (!outcome.inPlace) Call("sync-folder", [&] { return ::fsync(dir.fd); });
     outcome.reason.clear();
     return true;
 }

@@ -90,4 +90,16 @@ std::string PendingSaveName(const std::string& targetName);
 // changes) and "sync".
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
+// Test hook: the system calls of a save that put its file and its name on
+// disk are made through it, so that a test can see them in their order and
+// make one fail as a given file system does. It gets the call's name and the
+// call itself, and returns what the call is to return (a failure: -1 with
+// errno set). Names: "open-unnamed" (the unnamed file), "open-named" (the
+// named temporary file), "write", "sync" (the file's data), "link" (naming
+// the unnamed file), "rename" (over the target), "sync-folder". "link" and
+// "rename" of the unnamed file run in the child that names and moves it.
+// Without a hook every call is made as it is.
+using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
+void SetSaveCallHook(SaveCallHook hook);
+
 }  // namespace quillon::files
