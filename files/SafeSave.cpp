@@ -177,15 +177,30 @@ int WriteAndSync(int fd, mode_t mode, const std::function<bool(ByteSink&)>& prod
     return 0;
 }
 
+// Gives the new file `fd` the owner and group of the file it replaces
+// (`keep`; none for a new file) where they differ from its own, so that a
+// save takes from nobody the access the file gave. 0 or an error number:
+// EPERM when this user may not give them (another user's file).
+int KeepOwner(int fd, const struct stat* keep) {
+    if (keep == nullptr) return 0;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    if (now.st_uid == keep->st_uid && now.st_gid == keep->st_gid) return 0;
+    const uid_t uid = now.st_uid == keep->st_uid ? static_cast<uid_t>(-1) : keep->st_uid;
+    const gid_t gid = now.st_gid == keep->st_gid ? static_cast<gid_t>(-1) : keep->st_gid;
+    return ::fchown(fd, uid, gid) == 0 ? 0 : errno;
+}
+
 // The way for folders whose file system has no unnamed files: a named
 // temporary file, renamed over the target when complete.
 int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& name, mode_t mode,
-                         const std::function<bool(ByteSink&)>& produce) {
+                         const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
     std::string temp = (folder / ("." + name + ".XXXXXX")).string();
     Descriptor file{
         static_cast<int>(Call("open-named", [&] { return ::mkostemp(temp.data(), O_CLOEXEC); }))};
     if (file.fd < 0) return errno;
-    int error = WriteAndSync(file.fd, mode, produce);
+    int error = KeepOwner(file.fd, keep);
+    if (error == 0) error = WriteAndSync(file.fd, mode, produce);
     if (error == 0) {
         const int fd = file.fd;
         file.fd = -1;
@@ -201,11 +216,12 @@ int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& nam
 }
 
 // Replaces the target `name` in the folder `dir` by a complete new file of
-// `mode`: an unnamed file named and moved over it, or where the file system
-// has no unnamed files a named temporary file renamed over it. 0, an error
-// number, or -1 when the producer failed without one.
+// `mode`, with the owner and group of `keep` (the file replaced; none for a
+// new file): an unnamed file named and moved over it, or where the file
+// system has no unnamed files a named temporary file renamed over it. 0, an
+// error number, or -1 when the producer failed without one.
 int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_t mode,
-                 const std::function<bool(ByteSink&)>& produce) {
+                 const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
     const std::string pending = PendingSaveName(name);
     // A complete file left under the pending name by a save that was killed
     // between naming and moving it.
@@ -219,14 +235,15 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
         "open-unnamed", [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }))};
     if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     if (file.fd >= 0) {
-        const int error = WriteAndSync(file.fd, mode, produce);
+        int error = KeepOwner(file.fd, keep);
+        if (error == 0) error = WriteAndSync(file.fd, mode, produce);
         if (error != 0) return error;
         const int named = NameAndReplace(file.fd, dir, pending, name);
         // Without /proc and without the privilege to link a descriptor the
         // file cannot be named: it is saved the other way.
         if (named != ENOENT && named != EPERM) return named;
     }
-    return SaveThroughNamedFile(dir, folder, name, mode, produce);
+    return SaveThroughNamedFile(dir, folder, name, mode, keep, produce);
 }
 
 // Writes the file `name` in the folder `dir` through itself: it is emptied
@@ -323,10 +340,11 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         // A replacement would keep the old content under the other names.
         outcome.inPlace = true;
     } else {
-        error = SaveByRename(dir.fd, folder, name, mode, produce);
+        error = SaveByRename(dir.fd, folder, name, mode, regular ? &existing : nullptr, produce);
         // The folder takes no new file or no rename (it is not ours to
-        // write, or its sticky bit keeps the name); the file itself may be
-        // written.
+        // write, or its sticky bit keeps the name), or the new file could
+        // not have the old one's owner and group (another user's file that
+        // this user may write); the file itself may be written.
         outcome.inPlace = regular && (error == EACCES || error == EPERM);
     }
     if (outcome.inPlace) {
