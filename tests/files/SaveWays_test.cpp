@@ -233,8 +233,9 @@ TEST_F(SaveWays, TheDataIsOnDiskBeforeTheFileTakesTheName) {
 
 // On a file system without unnamed files each format's Save gives the file
 // its exact bytes through a named temporary file: an existing file keeps its
-// mode, a new file takes the mode the umask leaves of 0666, and the folder
-// holds the target alone.
+// mode (and its owner and group, which the superuser gives the new file), a
+// new file takes the mode the umask leaves of 0666, and the folder holds the
+// target alone.
 TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
     struct Case {
         const char* what;
@@ -242,6 +243,7 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
         mode_t before;  // the existing file's mode; 0: no file
         mode_t umask;
         mode_t after;
+        bool othersFile = false;  // owned by another user and group (needs the superuser)
     };
     const Case cases[] = {
         {"EOPNOTSUPP, existing file", EOPNOTSUPP, 0640, 022, 0640},
@@ -250,10 +252,13 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
         {"EOPNOTSUPP, new file, umask 022", EOPNOTSUPP, 0, 022, 0644},
         {"EISDIR, new file, umask 027", EISDIR, 0, 027, 0640},
         {"EOPNOTSUPP, new file, umask 077", EOPNOTSUPP, 0, 077, 0600},
+        {"EOPNOTSUPP, another user's file", EOPNOTSUPP, 0664, 022, 0664, true},
     };
+    const bool root = ::geteuid() == 0;
     const mode_t umask = ::umask(022);
     int n = 0;
     for (const Case& c : cases) {
+        if (c.othersFile && !root) continue;
         for (const Format& f : kFormats) {
             SCOPED_TRACE(std::string(c.what) + ", " + f.name);
             const std::string folder = Folder("case" + std::to_string(++n));
@@ -262,6 +267,9 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
             const std::string next = Expected(f);
             if (c.before != 0) {
                 WriteBytes(path, std::string(next.size() + 300, '#'));
+                if (c.othersFile) {
+                    ASSERT_EQ(::chown(path.c_str(), 65533, 65533), 0);
+                }
                 ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
             }
             failures_.clear();
@@ -275,7 +283,10 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
             const std::vector<std::string> calls = TakeCalls();
             EXPECT_NE(std::find(calls.begin(), calls.end(), "open-named"), calls.end()) << Joined(calls);
             EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
-            EXPECT_EQ(LstatOf(path).st_mode & 07777, c.after);
+            const struct stat after = LstatOf(path);
+            EXPECT_EQ(after.st_mode & 07777, c.after);
+            EXPECT_EQ(after.st_uid, c.othersFile ? 65533u : ::geteuid());
+            EXPECT_EQ(after.st_gid, c.othersFile ? 65533u : ::getegid());
             EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
         }
     }
