@@ -427,8 +427,11 @@ TEST_F(WriteProtected, GroupOrOthersWriteBitsFollowWhoRunsTheProgram) {
                     if (fd >= 0) ::close(fd);
                     r += IsWriteProtected(path) ? "p" : "-";
                     std::string reason;
-                    const bool safe = SaveFileSafely(path, [](ByteSink& s) { return s.Write("safe", 4); }, reason);
-                    r += safe ? " saved" : reason == "the file is write-protected" ? " refused" : " failed: " + reason;
+                    const bool safe =
+                        SaveFileSafely(path, [](ByteSink& s) { return s.Write("safe", 4); }, reason);
+                    r += safe                                       ? " saved"
+                         : reason == "the file is write-protected" ? " refused"
+                                                                    : " failed: " + reason;
                     if (analog) {
                         PutAnalog(path);
                     } else {
@@ -438,10 +441,10 @@ TEST_F(WriteProtected, GroupOrOthersWriteBitsFollowWhoRunsTheProgram) {
                     if (protectedFile) messages->Expect(MsgAnswer::Ok);
                     const bool saved = analog ? SaveAnalogWave(0) : SaveDigitWave(0);
                     const std::string box = messages->LastText();
-                    r += saved && box.empty() ? " saved"
-                         : !saved && box.rfind("The file is write-protected and cannot be replaced: " + path, 0) == 0
-                             ? " refused"
-                             : " failed: " + box;
+                    const std::string refusal = "The file is write-protected and cannot be replaced: " + path;
+                    r += saved && box.empty()                       ? " saved"
+                         : !saved && box.rfind(refusal, 0) == 0 ? " refused"
+                                                                  : " failed: " + box;
                     return r;
                 };
                 const std::string seen = who == Superuser ? look() : RunAsOrdinaryUser(look).value_or("");

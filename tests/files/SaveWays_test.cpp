@@ -386,7 +386,9 @@ TEST_F(SaveWays, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
                 const std::string next = Expected(f);
                 WriteBytes(target, std::string(next.size() + 300, '#'));
                 ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
-                for (const auto& [from, to] : chain) ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0) << from;
+                for (const auto& [from, to] : chain) {
+                    ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0) << from;
+                }
                 const std::vector<std::string> filesBefore = FolderEntries(files);
                 const std::vector<std::string> linksBefore = FolderEntries(links);
                 const ino_t before = LstatOf(target).st_ino;
@@ -395,7 +397,8 @@ TEST_F(SaveWays, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
                 EXPECT_TRUE(Save(f));
                 EXPECT_FALSE(DocumentModified(f));
                 EXPECT_EQ(DocumentPath(f), link);
-                EXPECT_TRUE(ReadBytes(target) == next) << ReadBytes(target).size() << " bytes, not " << next.size();
+                EXPECT_TRUE(ReadBytes(target) == next)
+                    << ReadBytes(target).size() << " bytes, not " << next.size();
                 const struct stat after = LstatOf(target);
                 EXPECT_TRUE(S_ISREG(after.st_mode));
                 EXPECT_NE(after.st_ino, before) << "the file was not replaced";
