@@ -20,12 +20,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+SaveCallHook& CallHook() {
+    static SaveCallHook hook;
+    return hook;
+}
+
+// Makes the system call `made` (a callable returning its result), through
+// the test hook when there is one.
+template <class Made>
+long Call(const char* name, Made&& made) {
+    if (!CallHook()) return static_cast<long>(made());
+    return CallHook()(name, [&made]() -> long { return static_cast<long>(made()); });
+}
+
 class DescriptorSink final : public ByteSink {
 public:
     explicit DescriptorSink(int fd) : fd_(fd) {}
     bool Write(const char* data, std::size_t size) override {
         while (size > 0 && error_ == 0) {
-            const ssize_t done = ::write(fd_, data, size);
+            const ssize_t done = Call("write", [&] { return ::write(fd_, data, size); });
             if (done < 0) {
                 if (errno == EINTR) continue;
                 error_ = errno;
@@ -94,10 +107,13 @@ struct Descriptor {
 // Gives the unnamed file `fd` the name `name` in the folder `dir`; `self` is
 // the file's path under /proc/self/fd. Allocates nothing.
 int LinkUnnamed(int fd, const std::string& self, int dir, const std::string& name) {
-    if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const char* target = name.c_str();
+    if (Call("link", [&] { return ::linkat(AT_FDCWD, self.c_str(), dir, target, AT_SYMLINK_FOLLOW); }) == 0)
+        return 0;
     const int error = errno;
     // Without /proc the descriptor itself is linked (this needs a privilege).
-    if (error == ENOENT && ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (error == ENOENT && Call("link", [&] { return ::linkat(fd, "", dir, target, AT_EMPTY_PATH); }) == 0)
+        return 0;
     return error == ENOENT ? errno : error;
 }
 
@@ -113,7 +129,7 @@ int NameAndReplace(int fd, int dir, const std::string& pending, const std::strin
         int error = LinkUnnamed(fd, self, dir, pending);
         if (error != 0) return error;
         Step("replace");
-        if (::renameat(dir, pending.c_str(), dir, name.c_str()) != 0) {
+        if (Call("rename", [&] { return ::renameat(dir, pending.c_str(), dir, name.c_str()); }) != 0) {
             error = errno;
             ::unlinkat(dir, pending.c_str(), 0);
         }
@@ -157,18 +173,34 @@ int WriteAndSync(int fd, mode_t mode, const std::function<bool(ByteSink&)>& prod
     if (!produce(sink)) return sink.Error() != 0 ? sink.Error() : -1;
     if (::fchmod(fd, mode) != 0) return errno;
     Step("sync");
-    if (::fsync(fd) != 0) return errno;
+    if (Call("sync", [fd] { return ::fsync(fd); }) != 0) return errno;
     return 0;
+}
+
+// Gives the new file `fd` the owner and group of the file it replaces
+// (`keep`; none for a new file) where they differ from its own, so that a
+// save takes from nobody the access the file gave. 0 or an error number:
+// EPERM when this user may not give them (another user's file).
+int KeepOwner(int fd, const struct stat* keep) {
+    if (keep == nullptr) return 0;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    if (now.st_uid == keep->st_uid && now.st_gid == keep->st_gid) return 0;
+    const uid_t uid = now.st_uid == keep->st_uid ? static_cast<uid_t>(-1) : keep->st_uid;
+    const gid_t gid = now.st_gid == keep->st_gid ? static_cast<gid_t>(-1) : keep->st_gid;
+    return ::fchown(fd, uid, gid) == 0 ? 0 : errno;
 }
 
 // The way for folders whose file system has no unnamed files: a named
 // temporary file, renamed over the target when complete.
 int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& name, mode_t mode,
-                         const std::function<bool(ByteSink&)>& produce) {
+                         const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
     std::string temp = (folder / ("." + name + ".XXXXXX")).string();
-    Descriptor file{::mkostemp(temp.data(), O_CLOEXEC)};
+    Descriptor file{
+        static_cast<int>(Call("open-named", [&] { return ::mkostemp(temp.data(), O_CLOEXEC); }))};
     if (file.fd < 0) return errno;
-    int error = WriteAndSync(file.fd, mode, produce);
+    int error = KeepOwner(file.fd, keep);
+    if (error == 0) error = WriteAndSync(file.fd, mode, produce);
     if (error == 0) {
         const int fd = file.fd;
         file.fd = -1;
@@ -176,18 +208,20 @@ int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& nam
     }
     if (error == 0) {
         Step("replace");
-        if (::renameat(AT_FDCWD, temp.c_str(), dir, name.c_str()) != 0) error = errno;
+        if (Call("rename", [&] { return ::renameat(AT_FDCWD, temp.c_str(), dir, name.c_str()); }) != 0)
+            error = errno;
     }
     if (error != 0) ::unlink(temp.c_str());
     return error;
 }
 
 // Replaces the target `name` in the folder `dir` by a complete new file of
-// `mode`: an unnamed file named and moved over it, or where the file system
-// has no unnamed files a named temporary file renamed over it. 0, an error
-// number, or -1 when the producer failed without one.
+// `mode`, with the owner and group of `keep` (the file replaced; none for a
+// new file): an unnamed file named and moved over it, or where the file
+// system has no unnamed files a named temporary file renamed over it. 0, an
+// error number, or -1 when the producer failed without one.
 int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_t mode,
-                 const std::function<bool(ByteSink&)>& produce) {
+                 const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
     const std::string pending = PendingSaveName(name);
     // A complete file left under the pending name by a save that was killed
     // between naming and moving it.
@@ -197,17 +231,19 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
 
     // Until it is named the file vanishes with the process, whenever that
     // ends; naming it and moving it over the target cannot be parted.
-    Descriptor file{::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)};
+    Descriptor file{static_cast<int>(Call(
+        "open-unnamed", [&] { return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); }))};
     if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     if (file.fd >= 0) {
-        const int error = WriteAndSync(file.fd, mode, produce);
+        int error = KeepOwner(file.fd, keep);
+        if (error == 0) error = WriteAndSync(file.fd, mode, produce);
         if (error != 0) return error;
         const int named = NameAndReplace(file.fd, dir, pending, name);
         // Without /proc and without the privilege to link a descriptor the
         // file cannot be named: it is saved the other way.
         if (named != ENOENT && named != EPERM) return named;
     }
-    return SaveThroughNamedFile(dir, folder, name, mode, produce);
+    return SaveThroughNamedFile(dir, folder, name, mode, keep, produce);
 }
 
 // Writes the file `name` in the folder `dir` through itself: it is emptied
@@ -233,7 +269,7 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
     // Content of no bytes still replaces the old one.
     if (!sink.Begin()) return sink.Error();
     Step("sync");
-    if (::fsync(file.fd) != 0) return errno;
+    if (Call("sync", [&] { return ::fsync(file.fd); }) != 0) return errno;
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0) return errno;
@@ -243,6 +279,8 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
 }  // namespace
 
 void SetSaveStepHook(std::function<void(const char* step)> hook) { StepHook() = std::move(hook); }
+
+void SetSaveCallHook(SaveCallHook hook) { CallHook() = std::move(hook); }
 
 std::string PendingSaveName(const std::string& targetName) { return "." + targetName + ".saving"; }
 
@@ -302,10 +340,11 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         // A replacement would keep the old content under the other names.
         outcome.inPlace = true;
     } else {
-        error = SaveByRename(dir.fd, folder, name, mode, produce);
+        error = SaveByRename(dir.fd, folder, name, mode, regular ? &existing : nullptr, produce);
         // The folder takes no new file or no rename (it is not ours to
-        // write, or its sticky bit keeps the name); the file itself may be
-        // written.
+        // write, or its sticky bit keeps the name), or the new file could
+        // not have the old one's owner and group (another user's file that
+        // this user may write); the file itself may be written.
         outcome.inPlace = regular && (error == EACCES || error == EPERM);
     }
     if (outcome.inPlace) {
@@ -321,7 +360,7 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
     }
     if (error != 0) return fail(error);
     // Make the new name itself durable; a failure here loses nothing.
-    if (!outcome.inPlace) ::fsync(dir.fd);
+    if (!outcome.inPlace) Call("sync-folder", [&] { return ::fsync(dir.fd); });
     outcome.reason.clear();
     return true;
 }

@@ -6,12 +6,15 @@
 // target, both by a child process that finishes them whatever happens to the
 // saving process.
 //
-// Two kinds of existing file are written in place instead (emptied, written
+// Three kinds of existing file are written in place instead (emptied, written
 // and put on disk through the file itself, which keeps its mode, owner and
 // every name): one whose folder takes no new file or no rename (a shared
-// folder the user may not write, where the file is the user's), and one with
+// folder the user may not write, where the file is the user's), one with
 // more than one name (hard links), which a replacement would part from its
-// other names. A failure there can leave the file incomplete.
+// other names, and one whose owner or group the user may not give a new file
+// (another user's file, writable by its group or by all), which a
+// replacement would take from them. A failure there can leave the file
+// incomplete.
 #include "files/AnalogFiles.h"
 
 #include <functional>
@@ -38,8 +41,8 @@ struct SaveOutcome {
 // false when it could not. Replaced by rename, a failure leaves nothing new
 // in the folder and the target as it was; written in place, the target is
 // unchanged as long as `outcome.changed` is false. A target that is
-// write-protected (IsWriteProtected) is refused. The new file keeps the mode
-// of the file it replaces.
+// write-protected (IsWriteProtected) is refused. The new file keeps the mode,
+// owner and group of the file it replaces.
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     SaveOutcome& outcome);
 // The same, telling only the reason of a failure.
@@ -89,5 +92,17 @@ std::string PendingSaveName(const std::string& targetName);
 // file written in place knows "write", "empty" (just before its first byte
 // changes) and "sync".
 void SetSaveStepHook(std::function<void(const char* step)> hook);
+
+// Test hook: the system calls of a save that put its file and its name on
+// disk are made through it, so that a test can see them in their order and
+// make one fail as a given file system does. It gets the call's name and the
+// call itself, and returns what the call is to return (a failure: -1 with
+// errno set). Names: "open-unnamed" (the unnamed file), "open-named" (the
+// named temporary file), "write", "sync" (the file's data), "link" (naming
+// the unnamed file), "rename" (over the target), "sync-folder". "link" and
+// "rename" of the unnamed file run in the child that names and moves it.
+// Without a hook every call is made as it is.
+using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
+void SetSaveCallHook(SaveCallHook hook);
 
 }  // namespace quillon::files

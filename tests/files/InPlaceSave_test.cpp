@@ -247,8 +247,9 @@ TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
 // Which way a save takes, by what is at the path: a new file for a single
 // name in a folder the user may write (also when reached through a symbolic
 // link, which stays a link); the file itself where the folder takes no new
-// file or no rename, or where the file has a second name. The mode is kept
-// either way.
+// file or no rename, where the file has a second name, or where it is
+// another user's (a new file could not be given its owner). The mode, owner
+// and group are kept either way.
 TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
     struct Case {
         const char* what;
@@ -266,6 +267,7 @@ TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
         {"read-only folder", 0555, false, false, false, true},
         {"read-only folder, second name", 0555, true, false, false, true},
         {"another's file in a sticky shared folder", 01777, false, false, true, true},
+        {"another's file in the user's own folder", 0755, false, false, true, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -277,7 +279,9 @@ TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
         UserFile(path, old, c.othersFile ? 0666 : 0604);
         if (c.othersFile) {
             ASSERT_EQ(::chown(path.c_str(), ordinary_user::kUid - 1, ordinary_user::kGid - 1), 0);
-            ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+            if (c.folderMode & S_ISVTX) {
+                ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+            }
         }
         if (c.secondName) {
             ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
@@ -302,6 +306,8 @@ TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
         const struct stat after = StatOf(path);
         EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
         EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
         if (c.secondName) {
             EXPECT_EQ(ReadBytes(folder + "/second"), "new");
         }

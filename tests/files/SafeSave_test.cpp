@@ -8,9 +8,12 @@
 #include "files/DigitalFiles.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
+#include "tests/support/OrdinaryUser.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -359,6 +362,109 @@ TEST_F(WriteProtected, SafeSaveRefusesByTheModeBits) {
         ::chmod(path.c_str(), 0644);
         EXPECT_EQ(ReadBytes(path), c.refused ? "old" : "new");
         EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"m.txt", "program"}));
+    }
+}
+
+// Files whose only write bit is the group's or the others' (0464, 0446), as
+// their owner, a member of their group and anybody else: the program calls a
+// file write-protected exactly when the kernel would not let that user write
+// it (the owner's bits for the owner, the group's for a member, the others'
+// for the rest), and then refuses it in SaveFileSafely and in the Save
+// commands of both kinds, leaving the file as it was; otherwise it saves, and
+// again: the file keeps its owner, group and mode, so that saving it takes
+// no access from anybody, the saving user included. The expectation comes
+// from the mode and the ids, and is checked against an actual open for
+// writing too. The superuser, whom the kernel lets write any file, is
+// refused only a file without any write bit.
+TEST_F(WriteProtected, GroupOrOthersWriteBitsFollowWhoRunsTheProgram) {
+    enum Who { Owner, GroupMember, Other, Superuser };
+    const char* const whoNames[] = {"the owner", "a member of the group", "another user", "the superuser"};
+    const uid_t uid = ordinary_user::ChildUid();
+    const gid_t gid = ordinary_user::ChildGid();
+    // The user's write bit of `mode` by the kernel's rule.
+    const auto writable = [](mode_t mode, Who who) {
+        switch (who) {
+            case Owner: return (mode & S_IWUSR) != 0;
+            case GroupMember: return (mode & S_IWGRP) != 0;
+            case Other: return (mode & S_IWOTH) != 0;
+            case Superuser: return true;
+        }
+        return false;
+    };
+    HandToOrdinaryUser(TempFolder());
+    HandToOrdinaryUser(TempFolder() + "/program");
+    const std::string folder = PathOf("modes");
+    fs::create_directories(folder);
+    HandToOrdinaryUser(folder);
+    const mode_t modes[] = {0464, 0446, 0644, 0664, 0466, 0444};
+    for (const Who who : {Owner, GroupMember, Other, Superuser}) {
+        const bool root = ordinary_user::TestsRunAsSuperuser();
+        // Only the superuser can give a file to another user, and only the
+        // superuser's own process is the superuser.
+        if (who != Owner && !root) continue;
+        for (const mode_t mode : modes) {
+            for (const bool analog : {true, false}) {
+                const std::string name = analog ? "wave.txt" : "pattern.DPAT";
+                SCOPED_TRACE(std::string(whoNames[who]) + ", mode 0" + std::to_string(mode >> 6) +
+                             std::to_string((mode >> 3) & 7) + std::to_string(mode & 7) + ", " + name);
+                const std::string path = folder + "/" + name;
+                for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
+                WriteBytes(path, "old bytes");
+                const uid_t owner = !root ? ::geteuid() : who == Owner ? uid : uid - 1;
+                const gid_t group = !root ? ::getegid() : who == Owner || who == GroupMember ? gid : gid - 1;
+                ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+                ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+                const bool allowed = writable(mode, who);
+                const bool protectedFile = (mode & 0222) == 0 || !allowed;
+
+                // What the user's process finds: "o" when it may open the file
+                // for writing, "p" when the program calls it write-protected,
+                // then what a safe save and the Save command did.
+                const auto look = [&]() -> std::string {
+                    std::string r;
+                    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                    r += fd >= 0 ? "o" : errno == EACCES ? "-" : "?";
+                    if (fd >= 0) ::close(fd);
+                    r += IsWriteProtected(path) ? "p" : "-";
+                    std::string reason;
+                    const bool safe =
+                        SaveFileSafely(path, [](ByteSink& s) { return s.Write("safe", 4); }, reason);
+                    r += safe                                       ? " saved"
+                         : reason == "the file is write-protected" ? " refused"
+                                                                    : " failed: " + reason;
+                    if (analog) {
+                        PutAnalog(path);
+                    } else {
+                        PutDigital(path);
+                    }
+                    messages->shown.clear();
+                    if (protectedFile) messages->Expect(MsgAnswer::Ok);
+                    const bool saved = analog ? SaveAnalogWave(0) : SaveDigitWave(0);
+                    const std::string box = messages->LastText();
+                    const std::string refusal = "The file is write-protected and cannot be replaced: " + path;
+                    r += saved && box.empty()                       ? " saved"
+                         : !saved && box.rfind(refusal, 0) == 0 ? " refused"
+                                                                  : " failed: " + box;
+                    return r;
+                };
+                const std::string seen = who == Superuser ? look() : RunAsOrdinaryUser(look).value_or("");
+                const std::string expected = std::string(allowed ? "o" : "-") + (protectedFile ? "p" : "-") +
+                                             (protectedFile ? " refused refused" : " saved saved");
+                EXPECT_EQ(seen, expected);
+                struct stat st {};
+                ASSERT_EQ(::stat(path.c_str(), &st), 0);
+                if (protectedFile) {
+                    EXPECT_EQ(ReadBytes(path), "old bytes");
+                } else {
+                    EXPECT_NE(ReadBytes(path), "old bytes");
+                    EXPECT_NE(ReadBytes(path), "safe") << "the Save command did not write";
+                }
+                EXPECT_EQ(st.st_mode & 07777, mode);
+                EXPECT_EQ(st.st_uid, owner);
+                EXPECT_EQ(st.st_gid, group);
+                EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{name});
+            }
+        }
     }
 }
 

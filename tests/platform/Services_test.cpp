@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
 #include "platform/Settings.h"
+#include "tests/support/IniFile.h"
 #include "tests/support/PipeReleaser.h"
 #include "tests/support/ReadyClock.h"
 
@@ -19,6 +20,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace quillon;
@@ -117,6 +119,83 @@ TEST_F(SettingsTest, APipeInPlaceOfTheFileGivesTheDefaultsAtOnce) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(pipe.Path() + " is not a regular file"), std::string::npos) << said;
     EXPECT_EQ(GetSetting("NornCArb", "RS232", "Port"), "COM2");
+}
+
+// A settings file that is a symbolic link to a file elsewhere (as dotfile
+// managers keep them): the values are read from the file it names, a change
+// (alone or in a batch) is written there with the other values kept, and
+// every link stays a link naming what it named. Neither folder keeps a file
+// of the write's own.
+TEST_F(SettingsTest, ASettingsFileThatIsALinkIsReadAndWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool relative;
+        bool throughSecondLink;
+    };
+    const Case cases[] = {{"an absolute link", false, false},
+                          {"a relative link", true, false},
+                          {"a link to a link", false, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kept = "dotfiles" + std::to_string(++n);
+        const std::string dotfiles = folder_ + "/" + kept;
+        const std::string settings = folder_ + "/config" + std::to_string(n);
+        fs::create_directories(dotfiles);
+        fs::create_directories(settings);
+        SetSettingsFolder(settings);
+        const std::string target = dotfiles + "/Quillon.ini";
+        {
+            std::ofstream out(target);
+            out << "[Quillon_Smooth]\nWidth=23\n[Quillon_Language]\nLanguage=English\n";
+        }
+        // The link in the settings folder, and what each link holds.
+        const std::string link = settings + "/Quillon.ini";
+        std::vector<std::pair<std::string, std::string>> chain;
+        if (c.throughSecondLink) {
+            chain = {{link, dotfiles + "/current.ini"}, {dotfiles + "/current.ini", "Quillon.ini"}};
+        } else {
+            chain = {{link, c.relative ? "../" + kept + "/Quillon.ini" : target}};
+        }
+        for (const auto& [from, to] : chain) ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0) << from;
+        const auto entries = [](const std::string& folder) {
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> dotfilesBefore = entries(dotfiles);
+
+        EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 23);
+        SaveSetting("Quillon", "Quillon_Smooth", "Width", "31");
+        {
+            SettingsBatch batch;
+            SaveSetting("Quillon", "Quillon_Smooth", "Height", "7");
+            SaveSetting("Quillon", "RS232", "Port", "COM4");
+        }
+
+        const auto smooth = IniSection(target, "Quillon_Smooth");
+        EXPECT_EQ(smooth.count("Width") ? smooth.at("Width") : "", "31");
+        EXPECT_EQ(smooth.count("Height") ? smooth.at("Height") : "", "7");
+        const auto port = IniSection(target, "RS232");
+        EXPECT_EQ(port.count("Port") ? port.at("Port") : "", "COM4");
+        const auto language = IniSection(target, "Quillon_Language");
+        EXPECT_EQ(language.count("Language") ? language.at("Language") : "", "English");
+        for (const auto& [from, to] : chain) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(from.c_str(), &st), 0) << from;
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << from << " is no longer a link";
+            EXPECT_EQ(fs::read_symlink(from).string(), to);
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(entries(settings), std::vector<std::string>{"Quillon.ini"});
+        EXPECT_EQ(entries(dotfiles), dotfilesBefore);
+        EXPECT_EQ(GetSettingInt("Quillon", "Quillon_Smooth", "Width", 5), 31);
+        EXPECT_EQ(GetSetting("Quillon", "RS232", "Port"), "COM4");
+    }
 }
 
 TEST(Clock, InstantSleepsAreCountedAndAdvanceTheTicks) {

@@ -1,0 +1,417 @@
+// The ways a save puts its new file in place, seen through the system calls
+// it makes (SetSaveCallHook): an unnamed file named and moved over the
+// target, or on file systems without unnamed files a named temporary file
+// renamed over it. Each way puts the data on disk before the file takes the
+// target's name, leaves nothing of its own behind, and on failure leaves the
+// old file as it was. A path that is a symbolic link saves the file the link
+// names and keeps the link.
+#include "digital/DigitRecords.h"
+#include "files/AnalogFileCommands.h"
+#include "files/DigitalFileCommands.h"
+#include "files/DigitalFiles.h"
+#include "files/SafeSave.h"
+#include "tests/files/FileFixture.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillon;
+using namespace quillon::core;
+using namespace quillon::files;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat LstatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+std::string LinkText(const std::string& link) {
+    char buffer[4096];
+    const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+    return n < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string Joined(const std::vector<std::string>& calls) {
+    std::string s;
+    for (const auto& c : calls) s += (s.empty() ? "" : " ") + c;
+    return s;
+}
+
+// Every kind of file the program saves, each by its own save command.
+struct Format {
+    const char* name;
+    bool analog;
+};
+constexpr Format kFormats[] = {
+    {"wave.txt", true}, {"wave.csv", true}, {"wave.qwf", true}, {"pattern.DPAT", false}};
+
+// The two ways of replacing a file: the file system takes unnamed files, or
+// it answers their open as the kernel does where it has none.
+enum class Way { Unnamed, NamedOnly };
+
+class SaveWays : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        digital::ResetDigitDocuments();
+        // The calls are written to a file opened for appending, so that the
+        // child process that names and moves an unnamed file adds its own.
+        logPath_ = PathOf("calls.log");
+        log_ = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        ASSERT_GE(log_, 0);
+        SetSaveCallHook([this](const char* call, const std::function<long()>& made) -> long {
+            const std::string line = std::string(call) + "\n";
+            if (::write(log_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return -1;
+            const auto failure = failures_.find(call);
+            if (failure != failures_.end()) {
+                errno = failure->second;
+                return -1;
+            }
+            return made();
+        });
+    }
+    void TearDown() override {
+        SetSaveCallHook({});
+        ::close(log_);
+        digital::ResetDigitDocuments();
+        FileTest::TearDown();
+    }
+
+    // Every call of the given name fails with `error`.
+    void Fail(const char* call, int error) { failures_[call] = error; }
+    void UseWay(Way way) {
+        failures_.clear();
+        if (way == Way::NamedOnly) Fail("open-unnamed", EOPNOTSUPP);
+    }
+
+    // The calls made since the last look, a run of writes told as one.
+    std::vector<std::string> TakeCalls() {
+        std::vector<std::string> calls;
+        std::ifstream in(logPath_);
+        for (std::string line; std::getline(in, line);) {
+            if (line == "write" && !calls.empty() && calls.back() == "write") continue;
+            calls.push_back(line);
+        }
+        EXPECT_EQ(::ftruncate(log_, 0), 0);
+        return calls;
+    }
+
+    // A folder of the test's own, with nothing in it.
+    std::string Folder(const std::string& name) {
+        const std::string folder = PathOf(name);
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    // An open, modified document of the format's kind whose own file is
+    // `path`.
+    static void PutDocument(const Format& f, const std::string& path) {
+        if (f.analog) {
+            AnalogWaves[0] = MakeWave(64, 40);
+            AnalogWaves[0].Modified = true;
+            AnalogWaves[0].WaveName = fs::path(path).filename().string();
+            AnalogWaves[0].FilePath = path;
+            AnalogSlotUsed[0] = true;
+            AnalogWindowCount = 1;
+            return;
+        }
+        digital::DigitWaveRecord& d = digital::DigitWaves[0];
+        d = digital::DigitWaveRecord{};
+        d.MaxDots = 64;
+        d.Rate = 2500;
+        d.Position = 1;
+        digital::DigitEntryRecord row;
+        row.Name = "CLK";
+        row.Width = 1;
+        row.Length = 64;
+        d.Rows = {row, digital::DigitEntryRecord{}};
+        d.RowCount = 1;
+        d.ChannelCount = 1;
+        d.ChannelMask = 1;
+        d.SampleLength = 64;
+        d.Samples.assign(65, 0);
+        for (int i = 0; i < 64; ++i) d.Samples[static_cast<std::size_t>(i)] = i % 2;
+        d.FilePath = path;
+        d.Title = fs::path(path).filename().string();
+        d.Modified = true;
+        digital::DigitSlotUsed[0] = true;
+        digital::DigitWindowCount = 1;
+    }
+
+    // The bytes the open document's file must hold, by the format's writer
+    // (whose bytes the format tests hold to the rule).
+    static std::string Expected(const Format& f) {
+        StringSink sink;
+        const AnalogWaveRecord& w = AnalogWaves[0];
+        const std::string ending = fs::path(f.name).extension().string();
+        const bool made = !f.analog        ? WriteDigitalPatternFile(digital::DigitWaves[0], sink)
+                          : ending == ".txt" ? WriteAnalogTextFile(w, sink)
+                          : ending == ".csv" ? WriteAnalogCsvFile(w, sink)
+                                             : WriteArbWaveFile(w, sink);
+        EXPECT_TRUE(made) << f.name;
+        return sink.bytes;
+    }
+
+    static bool Save(const Format& f) { return f.analog ? SaveAnalogWave(0) : SaveDigitWave(0); }
+    static std::string DocumentPath(const Format& f) {
+        return f.analog ? AnalogWaves[0].FilePath : digital::DigitWaves[0].FilePath;
+    }
+    static bool DocumentModified(const Format& f) {
+        return f.analog ? AnalogWaves[0].Modified : digital::DigitWaves[0].Modified;
+    }
+
+    std::map<std::string, int> failures_;
+    std::string logPath_;
+    int log_ = -1;
+};
+
+// A save writes the file's data and puts it on disk before the file takes
+// the target's name, and makes that name durable after it: on a file system
+// with unnamed files the unnamed file is named and moved over the target; on
+// one without (its open answers EOPNOTSUPP, or EISDIR on a kernel that
+// knows no unnamed files) a named temporary file is written, synced and
+// renamed over it; where the unnamed file cannot be named (no /proc, no
+// privilege to link a descriptor) the content is made again that other way.
+// The target ends up with the new bytes either way, and nothing else.
+TEST_F(SaveWays, TheDataIsOnDiskBeforeTheFileTakesTheName) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> failures;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"unnamed file", {}, "open-unnamed write sync link rename sync-folder"},
+        {"no unnamed files (EOPNOTSUPP)",
+         {{"open-unnamed", EOPNOTSUPP}},
+         "open-unnamed open-named write sync rename sync-folder"},
+        {"a kernel without unnamed files (EISDIR)",
+         {{"open-unnamed", EISDIR}},
+         "open-unnamed open-named write sync rename sync-folder"},
+        {"unnamed file that cannot be named (no /proc)",
+         {{"link", ENOENT}},
+         "open-unnamed write sync link link open-named write sync rename sync-folder"},
+        {"unnamed file that cannot be named (no privilege)",
+         {{"link", EPERM}},
+         "open-unnamed write sync link open-named write sync rename sync-folder"},
+    };
+    const std::string folder = Folder("saves");
+    const std::string target = folder + "/file.txt";
+    for (const bool existed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (existed ? ", over a file" : ", a new file"));
+            fs::remove(target);
+            if (existed) WriteBytes(target, "old content");
+            failures_.clear();
+            for (const auto& [call, error] : c.failures) Fail(call, error);
+            TakeCalls();
+            // Two writes: the content reaches the file in the producer's pieces.
+            std::string reason;
+            const bool saved = SaveFileSafely(
+                target, [](ByteSink& s) { return s.Write("new ", 4) && s.Write("content\n", 8); }, reason);
+            EXPECT_TRUE(saved) << reason;
+            EXPECT_EQ(Joined(TakeCalls()), c.calls);
+            EXPECT_EQ(ReadBytes(target), "new content\n");
+            EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.txt"});
+        }
+    }
+}
+
+// On a file system without unnamed files each format's Save gives the file
+// its exact bytes through a named temporary file: an existing file keeps its
+// mode (and its owner and group, which the superuser gives the new file), a
+// new file takes the mode the umask leaves of 0666, and the folder holds the
+// target alone.
+TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
+    struct Case {
+        const char* what;
+        int error;      // the unnamed file's open answers this
+        mode_t before;  // the existing file's mode; 0: no file
+        mode_t umask;
+        mode_t after;
+        bool othersFile = false;  // owned by another user and group (needs the superuser)
+    };
+    const Case cases[] = {
+        {"EOPNOTSUPP, existing file", EOPNOTSUPP, 0640, 022, 0640},
+        {"EOPNOTSUPP, existing file of mode 0604", EOPNOTSUPP, 0604, 077, 0604},
+        {"EISDIR, existing file", EISDIR, 0620, 022, 0620},
+        {"EOPNOTSUPP, new file, umask 022", EOPNOTSUPP, 0, 022, 0644},
+        {"EISDIR, new file, umask 027", EISDIR, 0, 027, 0640},
+        {"EOPNOTSUPP, new file, umask 077", EOPNOTSUPP, 0, 077, 0600},
+        {"EOPNOTSUPP, another user's file", EOPNOTSUPP, 0664, 022, 0664, true},
+    };
+    const bool root = ::geteuid() == 0;
+    const mode_t umask = ::umask(022);
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.othersFile && !root) continue;
+        for (const Format& f : kFormats) {
+            SCOPED_TRACE(std::string(c.what) + ", " + f.name);
+            const std::string folder = Folder("case" + std::to_string(++n));
+            const std::string path = folder + "/" + f.name;
+            PutDocument(f, path);
+            const std::string next = Expected(f);
+            if (c.before != 0) {
+                WriteBytes(path, std::string(next.size() + 300, '#'));
+                if (c.othersFile) {
+                    ASSERT_EQ(::chown(path.c_str(), 65533, 65533), 0);
+                }
+                ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+            }
+            failures_.clear();
+            Fail("open-unnamed", c.error);
+            ::umask(c.umask);
+            TakeCalls();
+            const bool saved = Save(f);
+            ::umask(022);
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(DocumentModified(f));
+            const std::vector<std::string> calls = TakeCalls();
+            EXPECT_NE(std::find(calls.begin(), calls.end(), "open-named"), calls.end()) << Joined(calls);
+            EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
+            const struct stat after = LstatOf(path);
+            EXPECT_EQ(after.st_mode & 07777, c.after);
+            EXPECT_EQ(after.st_uid, c.othersFile ? 65533u : ::geteuid());
+            EXPECT_EQ(after.st_gid, c.othersFile ? 65533u : ::getegid());
+            EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
+        }
+    }
+    ::umask(umask);
+}
+
+// A save that fails on its way leaves the old file as it was (same bytes,
+// same inode) and nothing of its own in the folder: the named temporary file
+// is removed, and a file named for the moment of its move is removed too.
+// The reason is the failed call's. A failure of the unnamed file's open
+// other than that of a file system without unnamed files is no cause to try
+// the other way.
+TEST_F(SaveWays, AFailedSaveRemovesItsFileAndLeavesTheOldOne) {
+    struct Case {
+        Way way;
+        const char* call;
+        int error;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {Way::NamedOnly, "open-named", ENOSPC, "open-unnamed open-named"},
+        {Way::NamedOnly, "write", ENOSPC, "open-unnamed open-named write"},
+        {Way::NamedOnly, "write", EIO, "open-unnamed open-named write"},
+        {Way::NamedOnly, "sync", EIO, "open-unnamed open-named write sync"},
+        {Way::NamedOnly, "rename", EBUSY, "open-unnamed open-named write sync rename"},
+        {Way::Unnamed, "open-unnamed", ENOSPC, "open-unnamed"},
+        {Way::Unnamed, "write", ENOSPC, "open-unnamed write"},
+        {Way::Unnamed, "sync", EIO, "open-unnamed write sync"},
+        {Way::Unnamed, "link", EIO, "open-unnamed write sync link"},
+        {Way::Unnamed, "rename", EBUSY, "open-unnamed write sync link rename"},
+    };
+    const std::string folder = Folder("saves");
+    const std::string target = folder + "/file.csv";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.way == Way::Unnamed ? "unnamed file, " : "named file, ") + c.call +
+                     " fails with " + std::strerror(c.error));
+        WriteBytes(target, "old content");
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        const ino_t before = LstatOf(target).st_ino;
+        UseWay(c.way);
+        Fail(c.call, c.error);
+        TakeCalls();
+        SaveOutcome outcome;
+        const bool saved = SaveFileSafely(
+            target, [](ByteSink& s) { return s.Write("new content, longer than the old", 32); }, outcome);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(outcome.reason, std::strerror(c.error));
+        EXPECT_TRUE(outcome.existed);
+        EXPECT_FALSE(outcome.inPlace);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(Joined(TakeCalls()), c.calls);
+        EXPECT_EQ(ReadBytes(target), "old content");
+        EXPECT_EQ(LstatOf(target).st_ino, before);
+        EXPECT_EQ(LstatOf(target).st_mode & 07777, 0640u);
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.csv"});
+    }
+}
+
+// Each format's Save of a document whose file is a symbolic link, either way:
+// the file the link names (through a relative link, a link in another
+// folder, or a link to a link) gets the new bytes and keeps its mode; every
+// link stays a link naming what it named; neither folder gains anything;
+// the document keeps the path it was saved under.
+TEST_F(SaveWays, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
+    enum Kind { Relative, OtherFolder, LinkToLink };
+    struct Case {
+        const char* what;
+        Kind kind;
+    };
+    const Case kinds[] = {{"a relative link beside the file", Relative},
+                          {"an absolute link in another folder", OtherFolder},
+                          {"a link to a link to the file", LinkToLink}};
+    int n = 0;
+    for (const Way way : {Way::Unnamed, Way::NamedOnly}) {
+        for (const Case& k : kinds) {
+            for (const Format& f : kFormats) {
+                SCOPED_TRACE(std::string(k.what) + ", " + f.name +
+                             (way == Way::Unnamed ? ", unnamed file" : ", named file"));
+                const std::string files = Folder("files" + std::to_string(++n));
+                const std::string links = Folder("links" + std::to_string(n));
+                const std::string target = files + "/" + f.name;
+                // link -> (middle ->) target; what each link holds, as written.
+                std::vector<std::pair<std::string, std::string>> chain;
+                std::string link;
+                if (k.kind == Relative) {
+                    link = files + "/current" + fs::path(f.name).extension().string();
+                    chain = {{link, f.name}};
+                } else if (k.kind == OtherFolder) {
+                    link = links + "/" + f.name;
+                    chain = {{link, target}};
+                } else {
+                    link = links + "/" + f.name;
+                    const std::string middle = files + "/middle";
+                    chain = {{link, "../files" + std::to_string(n) + "/middle"}, {middle, f.name}};
+                }
+                PutDocument(f, link);
+                const std::string next = Expected(f);
+                WriteBytes(target, std::string(next.size() + 300, '#'));
+                ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+                for (const auto& [from, to] : chain) {
+                    ASSERT_EQ(::symlink(to.c_str(), from.c_str()), 0) << from;
+                }
+                const std::vector<std::string> filesBefore = FolderEntries(files);
+                const std::vector<std::string> linksBefore = FolderEntries(links);
+                const ino_t before = LstatOf(target).st_ino;
+                UseWay(way);
+
+                EXPECT_TRUE(Save(f));
+                EXPECT_FALSE(DocumentModified(f));
+                EXPECT_EQ(DocumentPath(f), link);
+                EXPECT_TRUE(ReadBytes(target) == next)
+                    << ReadBytes(target).size() << " bytes, not " << next.size();
+                const struct stat after = LstatOf(target);
+                EXPECT_TRUE(S_ISREG(after.st_mode));
+                EXPECT_NE(after.st_ino, before) << "the file was not replaced";
+                EXPECT_EQ(after.st_mode & 07777, 0604u);
+                for (const auto& [from, to] : chain) {
+                    EXPECT_TRUE(S_ISLNK(LstatOf(from).st_mode)) << from << " is no longer a link";
+                    EXPECT_EQ(LinkText(from), to);
+                }
+                EXPECT_EQ(FolderEntries(files), filesBefore);
+                EXPECT_EQ(FolderEntries(links), linksBefore);
+            }
+        }
+    }
+}
+
+}  // namespace
