@@ -35,6 +35,10 @@ public:
     // A bus of the listed bits (member 0 first, its most significant bit).
     DocBuilder& Bus(const std::string& name, std::initializer_list<int> bits, int start = 0,
                     bool expanded = false, bool isBus = true) {
+        return Bus(name, std::vector<int>(bits), start, expanded, isBus);
+    }
+    DocBuilder& Bus(const std::string& name, const std::vector<int>& bits, int start = 0,
+                    bool expanded = false, bool isBus = true) {
         digital::DigitEntryRecord r;
         r.Name = name;
         r.IsBus = isBus;

@@ -2,8 +2,10 @@
 // edit and find.
 #include <array>
 
+#include "digital/CountDialog.h"
 #include "digital/DigitSelection.h"
 #include "digital/DigitValues.h"
+#include "digital/EvaluateDialog.h"
 #include "digital/SampleOps.h"
 #include "tests/digital/DigitFixture.h"
 
@@ -123,6 +125,164 @@ TEST_F(ValuesTest, CountingHoldsWrapsToZeroAndLengthensTheRows) {
     CountSelection(0, 0, 255, 1, 0, 7, 1);
     for (int k = 0; k < 8; ++k) EXPECT_EQ(Level(6, k), k % 2) << k;
     EXPECT_EQ(Level(4, 1), 0);
+}
+
+// The words a count leaves, dot by dot as the counter's rule reads: the
+// counter starts at `start` (at 0 when that is above `maximum`), each value
+// holds `hold` dots (for ever when 0), and then the next is the value plus
+// the increment, or 0 when that lies above the maximum. Member j (member 0
+// the most significant) shows bit Width-1-j of the value, as 32-bit two's
+// complement; every other bit of a word keeps its level. A range past the
+// words lengthens them with words of 0, and the spare word after them.
+std::vector<DigitSampleWord> ReferenceCount(std::vector<DigitSampleWord> words, const std::vector<int>& bits,
+                                            std::int32_t first, std::int32_t last, std::int64_t start,
+                                            std::int64_t maximum, std::int64_t increment, std::int64_t hold) {
+    if (words.size() < static_cast<std::size_t>(last) + 2) words.resize(static_cast<std::size_t>(last) + 2, 0);
+    const int width = static_cast<int>(bits.size());
+    std::int64_t value = start > maximum ? 0 : start;
+    std::int64_t left = hold;
+    for (std::int32_t k = first; k <= last; ++k) {
+        auto word = static_cast<std::uint32_t>(words[static_cast<std::size_t>(k)]);
+        for (int j = 0; j < width; ++j) {
+            const std::uint32_t level = (static_cast<std::uint32_t>(value) >> (width - 1 - j)) & 1u;
+            word = (word & ~(1u << bits[j])) | (level << bits[j]);
+        }
+        words[static_cast<std::size_t>(k)] = static_cast<DigitSampleWord>(word);
+        if (hold != 0 && --left == 0) {
+            value += increment;
+            if (value > maximum) value = 0;
+            left = hold;
+        }
+    }
+    return words;
+}
+
+// Counts written in blocks of 512 words: the counter's maximum, its wrap to
+// 0, the end of the range and the end of a held value on either side of
+// every block edge, with the range starting on and beside an edge; buses of
+// 9 and 10 contiguous channels from bit 0 and from bit 4, in either order
+// (and one of two runs of channels), counting up and down in steps of 1 and more, each value held 1 dot or
+// many; through Counting and through Evaluating's count, within the
+// document and past its end. Every word of the document is compared, other
+// channels included.
+TEST_F(ValuesTest, CountingMatchesAWordByWordCounterAcrossTheBlockEdges) {
+    const std::vector<int> low9 = {8, 7, 6, 5, 4, 3, 2, 1, 0};
+    const std::vector<int> high9 = {12, 11, 10, 9, 8, 7, 6, 5, 4};
+    const std::vector<int> high10 = {13, 12, 11, 10, 9, 8, 7, 6, 5, 4};
+    const std::vector<int> reversed9 = {0, 1, 2, 3, 4, 5, 6, 7, 8};  // member 0 on bit 0
+    const std::vector<int> twoRuns9 = {12, 11, 10, 9, 4, 3, 2, 1, 0};
+    const struct {
+        const char* what;
+        const std::vector<int>& bits;
+        std::int32_t start, increment, hold;
+    } counters[] = {
+        // Counting up by 1 (9 bits: maximum 511, 10 bits: 1023), the wrap
+        // `maximum - start + 1` dots after the range's first.
+        {"bits 8..0 from 0: maximum on dot 511, wrap on 512", low9, 0, 1, 1},
+        {"bits 8..0 from 1: wrap on 511", low9, 1, 1, 1},
+        {"bits 8..0 from 2: wrap on 510", low9, 2, 1, 1},
+        {"bits 8..0 from 511: wrap on 1", low9, 511, 1, 1},
+        {"bits 12..4 from 0", high9, 0, 1, 1},
+        {"bits 12..4 from 1", high9, 1, 1, 1},
+        {"bits 13..4 from 0: wrap on 1024", high10, 0, 1, 1},
+        {"bits 13..4 from 511: wrap on 513", high10, 511, 1, 1},
+        {"bits 13..4 from 512: wrap on 512", high10, 512, 1, 1},
+        {"bits 13..4 from 513: wrap on 511", high10, 513, 1, 1},
+        {"bits 0..8, member 0 lowest, from 0", reversed9, 0, 1, 1},
+        {"bits 0..8, member 0 lowest, from 1", reversed9, 1, 1, 1},
+        {"bits 12..9 and 4..0 from 0", twoRuns9, 0, 1, 1},
+        // Larger steps, and counting down (below 0 the bits are the low
+        // bits of the negative value).
+        {"bits 8..0 by 3", low9, 0, 3, 1},
+        {"bits 12..4 by 511", high9, 0, 511, 1},
+        {"bits 8..0 down from 511", low9, 511, -1, 1},
+        {"bits 12..4 down from 0", high9, 0, -1, 1},
+        {"bits 13..4 down by 3 from 1023", high10, 1023, -3, 1},
+        // Values held over several dots, the holds ending on block edges.
+        {"bits 12..4, 2 dots a value", high9, 0, 1, 2},
+        {"bits 12..4 from 5, 3 dots a value", high9, 5, 1, 3},
+        {"bits 8..0, 511 dots a value", low9, 0, 1, 511},
+        {"bits 8..0 from 510, 512 dots a value", low9, 510, 1, 512},
+        {"bits 13..4 from 1022, 513 dots a value", high10, 1022, 1, 513},
+        {"bits 0..8 from 3, 2 dots a value", reversed9, 3, 1, 2},
+        {"bits 12..4 from 7, held for ever", high9, 7, 1, 0},
+    };
+    constexpr std::int32_t dots = 1800;  // the longest ranges run past the document's end
+    const std::int32_t firsts[] = {0, 1, 511, 512, 513};
+    // Lengths, and ranges ending on the document's last dot, one past it and two.
+    const std::vector<std::int32_t> lengths = {1, 2, 511, 512, 513, 1023, 1024, 1025, 1536, 1537};
+    const std::int32_t lastDots[] = {dots - 1, dots, dots + 1};
+    // Every channel bit of every word set or not, apart from the rows' rule.
+    auto noise = [](std::int32_t k) {
+        return static_cast<DigitSampleWord>((static_cast<std::uint32_t>(k) * 2654435761u >> 9) & 0xFFFFu);
+    };
+    for (const auto& c : counters) {
+        const auto maximum = static_cast<std::int32_t>((1u << c.bits.size()) - 1);
+        for (const std::int32_t first : firsts) {
+            std::vector<std::int32_t> spans = lengths;
+            for (const std::int32_t lastDot : lastDots) spans.push_back(lastDot - first + 1);
+            for (const std::int32_t length : spans) {
+                SCOPED_TRACE(std::string(c.what) + ", dots " + std::to_string(first) + " + " +
+                             std::to_string(length));
+                const std::int32_t last = first + length - 1;
+                // Counting over the selected bus, and Evaluating's count
+                // (operation 5) on the bus.
+                for (const bool evaluating : {false, true}) {
+                    SCOPED_TRACE(evaluating ? "Evaluating" : "Counting");
+                    DocBuilder().Dots(dots).Bus("B", c.bits).Fill(noise).Build();
+                    const std::vector<DigitSampleWord> expected = ReferenceCount(
+                        Doc().Samples, c.bits, first, last, c.start, maximum, c.increment, c.hold);
+                    if (evaluating) {
+                        EvaluateRequest q;
+                        q.operation = 5;
+                        q.first = first;
+                        q.last = last;
+                        q.startValue = static_cast<std::uint32_t>(c.start);
+                        q.maximum = static_cast<std::uint32_t>(maximum);
+                        q.increment = static_cast<std::uint32_t>(c.increment);
+                        q.hold = c.hold;
+                        ASSERT_TRUE(ApplyEvaluateOperation(0, q));
+                    } else {
+                        SelectData(0, first, last);
+                        CountSelection(0, c.start, maximum, c.increment, first, last, c.hold);
+                    }
+                    ASSERT_EQ(Doc().Samples.size(), expected.size());
+                    for (std::size_t k = 0; k < expected.size(); ++k)
+                        ASSERT_EQ(Doc().Samples[k], expected[k]) << "dot " << k;
+                    EXPECT_EQ(Doc().Rows[0].Length, std::max(dots, last + 1));
+                    EXPECT_EQ(Doc().SampleLength, std::max(dots, last + 1));
+                }
+            }
+        }
+    }
+}
+
+// The Counting dialog over a 9-bit bus on bits 4..12: its maximum is 511, so
+// 1024 dots count 0..511 twice, the maximum on the last dot of each half.
+TEST_F(ValuesTest, CountingDialogCountsANineBitBusThroughItsMaximum) {
+    const std::vector<int> bits = {12, 11, 10, 9, 8, 7, 6, 5, 4};
+    DocBuilder()
+        .Dots(1100)
+        .Bus("B", {12, 11, 10, 9, 8, 7, 6, 5, 4})
+        .Fill([](std::int32_t k) { return (k * 7919) & 0xE00F; })
+        .Build();
+    const std::vector<DigitSampleWord> expected = ReferenceCount(Doc().Samples, bits, 0, 1023, 0, 511, 1, 1);
+    SelectData(0, 0, 1023);
+    CountModel count;
+    ASSERT_TRUE(count.Load());
+    count.SelectRadix(RadixDecimal);
+    for (const auto& [field, text] : {std::pair{CountStartValue, "0"}, {CountIncrement, "1"},
+                                      {CountStartPos, "0"}, {CountEndPos, "1023"}, {CountInterval, "1"}})
+        count.SetText(field, text);
+    EXPECT_EQ(count.Limits.maximum, 511u);
+    ASSERT_EQ(count.Ok(), DialogOutcome::Close);
+    ASSERT_EQ(Doc().Samples.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(Doc().Samples[k], expected[k]) << "dot " << k;
+    for (std::int32_t k : {0, 511, 512, 1023}) {
+        int value = 0;
+        for (int b : bits) value = value * 2 + Level(b, k);
+        EXPECT_EQ(value, k % 512) << k;
+    }
 }
 
 TEST_F(ValuesTest, MemberSelectionsOfACollapsedBusAreIgnoredAndTakeNoUndoStep) {

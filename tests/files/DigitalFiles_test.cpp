@@ -203,6 +203,63 @@ TEST_F(PatternFiles, ReadingGivesBackWhatWasWritten) {
     EXPECT_TRUE(r.Doc.Rows[0].Expanded);
 }
 
+// A last line ended by a carriage return alone opens through the Open command
+// as that line with its line end: the last member bit is read, not lost or
+// refused, whether the lines before end in CR LF or LF. A file of one such
+// line is refused at its missing second line, as it is with the line end.
+TEST_F(PatternFiles, LastLineEndedByACarriageReturnAloneOpensAsWithItsLineEnd) {
+    // 8 dots at 100000 dots per second, cursor at 1; channel CLK on bit 11
+    // (the mask 2^11) with the samples 2048, 0, 2048, 0.
+    const std::vector<std::string> items = {" 8 ", " 100000 ", " 1 ", " 1 ", " 1 ", " 4 ", " 2048 ",
+                                            " 2048 ", " 0 ", " 2048 ", " 0 ",
+                                            " 0 ", " 0 ", " 1 ", " 0 ", "CLK", " 0 ", " 0 ", " 4 ", " 11 "};
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* lineEnd;  // of every line but the last
+    };
+    std::vector<std::string> emptyLast = items;
+    emptyLast.push_back("");
+    const Case cases[] = {
+        {"CR LF lines", items, "\r\n"},
+        {"LF lines", items, "\n"},
+        {"an empty last line", emptyLast, "\r\n"},
+        {"one line", {items[0]}, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetDigitDocuments();
+        hookLog.clear();
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) bytes += c.lines[i] + c.lineEnd;
+        WriteBytes(PathOf("cr.DPAT"), bytes + c.lines.back() + "\r");
+        AnswerDialog(PathOf("cr.DPAT"));
+        if (c.lines.size() == 1) {
+            messages->Expect(MsgAnswer::Ok);
+            OpenDigitWave();
+            EXPECT_EQ(messages->LastText(), "The file format is invalid！\nLine 2");
+            EXPECT_FALSE(DigitSlotUsed[0]);
+            EXPECT_TRUE(hookLog.empty());
+            continue;
+        }
+        OpenDigitWave();
+        ASSERT_TRUE(DigitSlotUsed[0]);
+        EXPECT_EQ(hookLog.size(), 1u);
+        const DigitWaveRecord& d = DigitWaves[0];
+        EXPECT_EQ(d.MaxDots, 8);
+        EXPECT_EQ(d.Rate, 100000.0);
+        EXPECT_EQ(d.Position, 1);
+        EXPECT_EQ(d.ChannelMask, 1u << 11);
+        ASSERT_EQ(d.SampleLength, 4);
+        EXPECT_EQ(d.Samples, (std::vector<DigitSampleWord>{2048, 0, 2048, 0, 0}));
+        ASSERT_EQ(d.RowCount, 1);
+        EXPECT_EQ(d.Rows[0].Name, "CLK");
+        EXPECT_EQ(d.Rows[0].Width, 1);
+        EXPECT_EQ(d.Rows[0].Length, 4);
+        EXPECT_EQ(d.Rows[0].MemberBits[0], 11);
+    }
+}
+
 TEST_F(PatternFiles, LongDocumentsFromAPasteOpenAgain) {
     // Samples and row lengths beyond the length in dots, and a read-back of
     // fewer than 8 dots, are documents the program makes itself.

@@ -45,7 +45,11 @@ class OpenFiles : public FileTest {
 protected:
     void SetUp() override {
         FileTest::SetUp();
-        // Markers that must survive a refused Open.
+        MarkUntouched();
+    }
+
+    // Markers that must survive a refused Open.
+    static void MarkUntouched() {
         AnalogWindowReady = true;
         AnalogWaves[0].WaveName = "untouched";
         AnalogWaves[0].FilePath = "untouched";
@@ -527,6 +531,70 @@ TEST_F(OpenFiles, ValidSegmentTableIsKeptAndLastIndexFollowsThePoints) {
     EXPECT_EQ(w.Segments[1].Cycles, 3);
     EXPECT_EQ(w.Segments[1].Phase, 45.0f);
     EXPECT_EQ(w.Segments[1].Damp, 0.5f);
+}
+
+// A last line ended by a carriage return alone (no line feed after it) reads
+// as that line with its line end: its value is neither lost, nor misread, nor
+// refused, whether the lines before end in CR LF or LF. A file of one such
+// line is refused at its missing second line, as it is with the line end.
+TEST_F(OpenFiles, LastLineEndedByACarriageReturnAloneReadsAsWithItsLineEnd) {
+    std::vector<std::string> text = ValidTextLines();
+    std::vector<std::string> csv = ValidCsvLines();
+    text.back() = " 0.125 ";  // the segment's damping, the file's last item
+    csv.back() = "-0.375";
+    struct Case {
+        const char* what;
+        bool csv;
+        std::vector<std::string> lines;
+        const char* lineEnd;  // of every line but the last
+        bool segments;        // the table is there: kept with its last item
+        int refusedAt;        // 0: opens
+    };
+    const Case cases[] = {
+        {"text, CR LF lines", false, text, "\r\n", true, 0},
+        {"text, LF lines", false, text, "\n", true, 0},
+        {"text ending at its last level", false, Cut(text, 14), "\r\n", false, 0},
+        {"text ending in an empty line", false, [&] { auto l = text; l.push_back(""); return l; }(), "\r\n", true, 0},
+        {"text of one line", false, Cut(text, 1), "\r\n", false, 2},
+        {"CSV, CR LF lines", true, csv, "\r\n", true, 0},
+        {"CSV, LF lines", true, csv, "\n", true, 0},
+        {"CSV ending at its last point", true, Cut(csv, 7), "\r\n", false, 0},
+        {"CSV of one line", true, Cut(csv, 1), "\r\n", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forget();
+        messages->shown.clear();
+        MarkUntouched();
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) bytes += c.lines[i] + c.lineEnd;
+        bytes += c.lines.back() + "\r";
+        const std::string path = PathOf(c.csv ? "cr.csv" : "cr.txt");
+        WriteBytes(path, bytes);
+        if (c.refusedAt > 0) {
+            ExpectRefused(path, c.refusedAt, c.what);
+            continue;
+        }
+        if (!c.segments) messages->Expect(platform::MsgAnswer::Ok);  // the segment-table repair
+        const AnalogWaveRecord& w = ExpectOpened(path);
+        ASSERT_EQ(w.DataDots, 3);
+        // The levels the point lines name: a text line holds the level, a
+        // CSV line "X,volts" the volts, 2 V / Vpp of full scale (Vpp 2 V).
+        for (int i = 0; i < 3; ++i) {
+            const std::string& line = c.lines[c.csv ? 4 + i : 9 + 2 * i];
+            const double level = std::strtod(line.c_str() + (c.csv ? line.find(',') + 1 : 0), nullptr);
+            EXPECT_EQ(w.Points[i].Y, level) << i;
+        }
+        ASSERT_EQ(w.SegmentCount, 1);
+        EXPECT_EQ(w.Segments[0].Length, 3);
+        if (c.segments) {
+            EXPECT_TRUE(messages->shown.empty()) << messages->LastText();
+            EXPECT_EQ(w.Segments[0].Kind, SegmentFree);
+            EXPECT_EQ(w.Segments[0].Damp, std::strtof((c.csv ? csv : text).back().c_str(), nullptr));
+        } else {
+            EXPECT_NE(messages->LastText().find("segment"), std::string::npos);
+        }
+    }
 }
 
 std::string Words(std::initializer_list<uint16_t> words) {

@@ -288,6 +288,49 @@ TEST_F(TextReaderParts, EverySplitNamesTheFirstBadLine) {
     }
 }
 
+// A last line ended by a carriage return alone reads in every split as it
+// does with its line end: the segment table's last item, or the last level
+// when the file ends with the points (the table then is reset), with blanks
+// before it that move it across the parts' edges.
+TEST_F(TextReaderParts, LastLineEndedByACarriageReturnAloneReadsInEverySplit) {
+    const int points = 600;
+    for (const bool csv : {false, true}) {
+        std::vector<double> levels;
+        const std::vector<std::string> full = TextLines(points, csv, levels);
+        const int header = csv ? 4 : 8;
+        const std::vector<std::string> pointsOnly(full.begin(), full.begin() + header + points * (csv ? 1 : 2));
+        const std::string path = PathOf(csv ? "cr.csv" : "cr.txt");
+        for (const bool table : {true, false}) {
+            for (int blanks = 0; blanks < 8; ++blanks) {
+                SCOPED_TRACE(std::string(csv ? "csv" : "txt") + (table ? ", segment table" : ", points only") +
+                             ", " + std::to_string(blanks) + " blanks");
+                std::vector<std::string> lines = table ? full : pointsOnly;
+                const std::string lastText = table ? "0.625" : (csv ? "-0.8125" : "0.4375");
+                lines.back() = std::string(static_cast<std::size_t>(blanks), ' ') +
+                               (table || !csv ? lastText : std::to_string(points) + "," + lastText);
+                std::string bytes = Join(lines);
+                bytes.erase(bytes.find_last_not_of("\r\n") + 1);
+                WriteBytes(path, bytes + "\r");
+                for (const auto& [threads, least] : Splits) {
+                    SCOPED_TRACE(threads);
+                    const AnalogReadResult r = ReadIn(path, threads, least);
+                    ASSERT_EQ(r.Status, ReadStatus::Ok) << r.Line;
+                    ASSERT_EQ(r.Data.DataDots, points);
+                    for (int i = 0; i + 1 < points; ++i)
+                        ASSERT_TRUE(SameBits(r.Data.Points[i].Y, levels[i])) << i;
+                    // Vpp is 2 V: a CSV's volts are the level.
+                    const double last = table ? levels[points - 1] : std::strtod(lastText.c_str(), nullptr);
+                    EXPECT_EQ(r.Data.Points[points - 1].Y, last);
+                    EXPECT_EQ(r.Data.SegmentsReset, !table);
+                    ASSERT_EQ(r.Data.SegmentCount, 1);
+                    EXPECT_EQ(r.Data.Segments[0].Length, points);
+                    EXPECT_EQ(r.Data.Segments[0].Damp, table ? std::strtof(lastText.c_str(), nullptr) : 0.0f);
+                }
+            }
+        }
+    }
+}
+
 // A point line as long as the line reader's buffer is refused at that line,
 // in every split; one a byte shorter still holds a number.
 TEST_F(TextReaderParts, OverlongPointLineIsRefusedWhereItIs) {
