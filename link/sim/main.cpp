@@ -62,10 +62,21 @@ struct Faults {
     int longPieces = 0;
     bool pieceTimeout = false;
     bool garbledPieces = false;
+    // One data piece of every LOAD cut short: the piece numbered
+    // `shortPiece` (1 the first) comes `shortBy` bytes short of what it
+    // would hold (none of it comes when that is all of it); the bytes it
+    // leaves out open the next piece, so that the pieces after it still
+    // carry the whole wave, the last one that much longer.
+    int shortPiece = 0;
+    std::size_t shortBy = 0;
     std::string refusePrefix;  // commands and lines that begin so are refused
     // A USB read with nothing to give gets no answer at all, as a real
     // instrument's: the editor's read waits out its own time-out.
     bool hangReads = false;
+    // So many USB reads with nothing to give are answered by an empty piece
+    // without the end of the message (a transfer that came back empty);
+    // those after them by the time-out answer again.
+    int emptyReads = 0;
     // The free-slot query answered with these counts in turn (the last one
     // over and over), whatever the slots hold: replies out of step with the
     // catalogues.
@@ -94,6 +105,13 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "garbled-pieces") f.garbledPieces = true;
     else if (name == "refuse" && !value.empty()) f.refusePrefix = value;
     else if (name == "hang-reads") f.hangReads = true;
+    else if (name == "short-piece" && !value.empty()) {
+        // N or N,K (K bytes short, 2 when not given)
+        const auto comma = value.find(',');
+        f.shortPiece = std::max(1, std::atoi(value.c_str()));
+        f.shortBy = comma == std::string::npos ? 2 : std::strtoul(value.c_str() + comma + 1, nullptr, 10);
+    }
+    else if (name == "empty-reads") f.emptyReads = std::max(1, num(1));
     else if (name == "free-count" && !value.empty()) {
         f.freeCounts.clear();
         f.freeAt = 0;
@@ -228,7 +246,12 @@ public:
             }
             return "\"" + name + "\"," + std::to_string(codes->size());
         }
-        std::size_t piece = faults.oddChunks ? 32767 : 65536;
+        std::size_t piece = std::min<std::size_t>(faults.oddChunks ? 32767 : 65536, load_.bytes.size() - load_.sent);
+        if (++load_.pieces == faults.shortPiece) {
+            const std::size_t cut = std::min(piece, faults.shortBy);
+            Log("! data piece " + std::to_string(load_.pieces) + " cut " + std::to_string(cut) + " bytes short");
+            piece -= cut;
+        }
         std::string out = load_.bytes.substr(load_.sent, piece);
         load_.sent += out.size();
         if (load_.sent >= load_.bytes.size()) {
@@ -272,6 +295,7 @@ private:
         std::string name;
         std::string bytes;
         std::size_t sent = 0;
+        int pieces = 0;  // data pieces given
         bool done = false;
         bool digital = false;
     };
@@ -891,6 +915,14 @@ private:
                     log_ << "! read left unanswered" << std::endl;
                     return true;
                 }
+                if (inst_.faults.emptyReads > 0) {
+                    --inst_.faults.emptyReads;
+                    log_ << "! read answered by an empty piece" << std::endl;
+                    const char empty[2] = {'D', 0};
+                    ::send(fd, empty, sizeof empty, MSG_NOSIGNAL);
+                    return true;
+                }
+                log_ << "! read answered by a time-out" << std::endl;
                 const char t = 'T';
                 ::send(fd, &t, 1, MSG_NOSIGNAL);
                 return true;
@@ -1005,7 +1037,7 @@ void Usage() {
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
-                 "                   [--hang-reads] [--free-count=N[,N]...]\n"
+                 "                   [--hang-reads] [--free-count=N[,N]...] [--short-piece=N[,K]] [--empty-reads=N]\n"
                  "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"

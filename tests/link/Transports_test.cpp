@@ -227,15 +227,21 @@ TEST_F(SerialTransportTest, OpeningThePort) {
 
 namespace {
 struct ScriptedUsb {
+    // What one or more reads deliver: the bytes, and how the read that
+    // takes the last of them ends. A read that times out or fails brings
+    // no bytes, as the driver's.
     struct Piece {
         std::string bytes;
         bool eom;
+        bool timedOut = false;
+        bool failed = false;
     };
     bool refuseOpen = false;
     bool failWrite = false;
     std::vector<std::string> writes;
     std::deque<Piece> pieces;
     int opens = 0;
+    int reads = 0;
 };
 
 class FakeUsbDevice : public UsbDevice {
@@ -252,10 +258,19 @@ public:
         if (s_.failWrite) reason = "No such device";
         return !s_.failWrite;
     }
+    // Past the script every read times out; a reader that goes on reading
+    // long after that gets failures, so that a loop ends the test instead
+    // of hanging it.
     UsbPiece Read(std::uint8_t* buffer, std::size_t max) override {
+        ++s_.reads;
         UsbPiece p;
         if (s_.pieces.empty()) {
-            p.timedOut = true;
+            if (++pastScript_ > 1000) {
+                p.failed = true;
+                p.reason = "read past the script";
+            } else {
+                p.timedOut = true;
+            }
             return p;
         }
         ScriptedUsb::Piece& front = s_.pieces.front();
@@ -263,13 +278,19 @@ public:
         std::memcpy(buffer, front.bytes.data(), p.count);
         p.endOfMessage = front.eom && p.count == front.bytes.size();
         front.bytes.erase(0, p.count);
-        if (front.bytes.empty()) s_.pieces.pop_front();
+        if (front.bytes.empty()) {
+            p.timedOut = front.timedOut;
+            p.failed = front.failed;
+            if (front.failed) p.reason = "Input/output error";
+            s_.pieces.pop_front();
+        }
         return p;
     }
     void Close() override {}
 
 private:
     ScriptedUsb& s_;
+    int pastScript_ = 0;
 };
 
 // A fake sysfs tree: usbtmcN/device -> the interface of a device with ids.
@@ -332,6 +353,14 @@ TEST_F(UsbTransportTest, RepliesAreReadWholeAndEndInNul) {
     // Nothing came: a NUL alone.
     usb.pieces.clear();
     EXPECT_EQ(UsbQuery("*IDN?"), std::string(1, '\0'));
+    // A read that brings no bytes and no end is the end of the reply: the
+    // reply read no further.
+    usb.pieces.push_back({"", false});
+    usb.pieces.push_back({"LATE", true});
+    usb.reads = 0;
+    EXPECT_EQ(UsbQuery("*IDN?"), std::string(1, '\0'));
+    EXPECT_EQ(usb.reads, 1);
+    usb.pieces.clear();
     // A reply longer than the cap is cut there.
     usb.pieces.push_back({std::string(70000, 'a'), true});
     EXPECT_EQ(UsbQuery("Q?").size(), UsbReplyCap + 1);
@@ -589,4 +618,87 @@ TEST_F(UsbTransportTest, ALengthBeyondAnyCountIsRefusedNamingIt) {
         EXPECT_NE(messages->LastText().find(c.named), std::string::npos) << c.reply << ": " << messages->LastText();
     }
     EXPECT_TRUE(usb.pieces.empty());
+}
+
+// A read that brings nothing, at each step of a read-back: no bytes and no
+// end, a time-out, or a failure. Each ends the read-back with its message
+// after that one read, however much the device would give after it (the
+// rest of the exchange, scripted behind it), and the link stays up.
+TEST_F(UsbTransportTest, AReadThatBringsNothingEndsTheReadBackAfterIt) {
+    using Piece = ScriptedUsb::Piece;
+    const Piece lengthReply{"\"W\",3", true};  // 6 bytes of data due
+    const Piece firstPiece{"\x01\x02\x03\x04", true};
+    const struct Ending {
+        const char* what;
+        Piece piece;
+        bool failed;
+    } endings[] = {
+        {"no bytes and no end", {"", false}, false},
+        {"a time-out", {"", false, true}, false},
+        {"a failure", {"", false, false, true}, true},
+    };
+    const std::string failure = "a garbled piece (Input/output error)";
+    struct Step {
+        const char* what;
+        std::vector<Piece> before;  // the reads that come whole before it
+        std::vector<Piece> after;   // what the device would give after it
+        int reads;                  // device reads in all
+        int loads;                  // LOAD commands written
+        std::string timeOutMessage, failureMessage;
+    };
+    const Step steps[] = {
+        {"the length reply",
+         {},
+         {lengthReply, firstPiece, {"\x05\x06", true}},
+         1,
+         1,
+         "The instrument did not answer the load request.",
+         "The instrument did not answer the load request."},
+        {"the length reply, after some of it",
+         {{"\"W\",", false}},
+         {{"3", true}, firstPiece, {"\x05\x06", true}},
+         2,
+         1,
+         "The instrument's answer to the load request broke off through a time-out; nothing was opened.",
+         "The instrument's answer to the load request broke off through " + failure + "; nothing was opened."},
+        {"the first piece",
+         {lengthReply},
+         {firstPiece, {"\x05\x06", true}},
+         2,
+         2,
+         "The instrument sent 0 of 6 bytes of the wave; nothing was opened.",
+         "A piece of the wave broke off after 0 bytes through " + failure + "; 0 of 6 bytes had come. Nothing was opened."},
+        {"the second piece, after one byte of it",
+         {lengthReply, firstPiece, {"\x05", false}},
+         {{"\x06", true}, lengthReply},
+         4,
+         3,
+         "A piece of the wave broke off after 1 bytes through a time-out; 4 of 6 bytes had come. Nothing was opened.",
+         "A piece of the wave broke off after 1 bytes through " + failure + "; 4 of 6 bytes had come. Nothing was opened."},
+    };
+    ReadBackRequest req;
+    req.loadCommand = "DATA:LOAD W";
+    req.maxCount = 4096;
+    for (const Step& step : steps) {
+        for (const Ending& e : endings) {
+            SCOPED_TRACE(std::string(step.what) + ": " + e.what);
+            LinkConnected = true;
+            usb.pieces.assign(step.before.begin(), step.before.end());
+            usb.pieces.push_back(e.piece);
+            usb.pieces.insert(usb.pieces.end(), step.after.begin(), step.after.end());
+            usb.reads = 0;
+            usb.writes.clear();
+            messages->Expect(MsgAnswer::Ok);
+            std::vector<std::uint8_t> data;
+            std::int32_t count = 0;
+            EXPECT_FALSE(ReadBackData(req, data, count));
+            EXPECT_EQ(messages->LastText(), e.failed ? step.failureMessage : step.timeOutMessage);
+            EXPECT_EQ(usb.reads, step.reads);
+            EXPECT_EQ(usb.writes, std::vector<std::string>(static_cast<std::size_t>(step.loads), "DATA:LOAD W"));
+            EXPECT_EQ(usb.pieces.size(), step.after.size());
+            EXPECT_TRUE(LinkConnected);
+            EXPECT_FALSE(CommError);
+            messages->shown.clear();
+        }
+    }
 }
