@@ -11,7 +11,10 @@
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -48,16 +51,21 @@ public:
         }
         return true;
     }
-    std::string Read(int) override {
-        if (incoming.empty()) return {};
+    std::string Read(int ms) override {
+        ++reads;
+        if (incoming.empty()) {
+            // A port with nothing to give waits its time, as the real one.
+            if (readsWait) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return {};
+        }
         std::string s = incoming.front();
         incoming.pop_front();
         return s;
     }
     void Discard() override { ++discards; }
 
-    bool open = false, refuseOpen = false, failWrite = false;
-    int baud = 0, discards = 0;
+    bool open = false, refuseOpen = false, failWrite = false, readsWait = false;
+    int baud = 0, discards = 0, reads = 0;
     std::string openedPath;
     std::vector<std::string> written;
     std::deque<std::vector<std::string>> replies;  // chunks answering each write
@@ -152,6 +160,49 @@ TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
     Rs232Write("*IDN");  // 5 characters: 15.625, to even 16
     EXPECT_FALSE(CommError);
     EXPECT_EQ(platform::SleptMilliseconds(), 216);
+}
+
+// Each wait on the line ends after its 40 quiet ticks, never reading on:
+// with ticks of 1 ms and a port whose every read waits the 1 ms it is
+// given, at most 40 reads, however slow the machine. A port whose reads
+// come back at once (one that failed) is read until the same ticks have
+// passed. The wait for a reply and the one for the acknowledgement say
+// "Read RS232 time out"; the reply line of a query sent as a command is
+// waited for in silence.
+TEST_F(SerialTransportTest, AWaitOnASilentLineEndsAfterItsQuietTicks) {
+    SetSerialTickLength(1);
+    const struct {
+        const char* what;
+        std::function<void()> wait;
+        bool told;
+    } waits[] = {
+        {"a query's reply", [] { EXPECT_EQ(Rs232Query("*IDN?"), ""); }, true},
+        {"the acknowledgement", [] { EXPECT_FALSE(WaitParseFinished()); }, true},
+        {"the line of a query sent as a command", [] { Rs232Write("DATA:CATALOG?"); }, false},
+    };
+    for (const auto& w : waits) {
+        for (const bool readsWait : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (readsWait ? "" : ", reads back at once"));
+            serial->readsWait = readsWait;
+            serial->reads = 0;
+            ParseFinished = false;
+            messages->shown.clear();
+            if (w.told) messages->Expect(MsgAnswer::Ok);
+            w.wait();
+            EXPECT_EQ(CommError, w.told);
+            EXPECT_FALSE(AwaitingReply);
+            if (w.told) {
+                ASSERT_EQ(messages->shown.size(), 1u);
+                EXPECT_EQ(messages->LastText(), "Read RS232 time out");
+            } else {
+                EXPECT_TRUE(messages->shown.empty());
+            }
+            EXPECT_GE(serial->reads, 1);
+            if (readsWait) {
+                EXPECT_LE(serial->reads, 40);
+            }
+        }
+    }
 }
 
 TEST_F(SerialTransportTest, AQuerySentAsACommandHasItsLineDropped) {
