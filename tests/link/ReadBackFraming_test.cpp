@@ -115,6 +115,7 @@ int WrongDigitWords(const DigitWaveRecord& d, int points) {
     return wrong;
 }
 
+// How many lines of `text` are `line`, whole.
 int LinesOf(const std::string& text, const std::string& line) {
     int n = 0;
     for (std::size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1))
