@@ -169,10 +169,13 @@ public:
     Faults faults;
     int baud = 0;  // of the serial face, when known
 
-    void AddUserWave(const std::string& name, std::size_t points) {
+    // A stored wave of `points` codes: i * 37 mod 16384 at point i, or
+    // `code` at every point when given.
+    void AddUserWave(const std::string& name, std::size_t points, std::optional<std::uint16_t> code = std::nullopt) {
         StoredWave w{name, {}};
         w.codes.resize(points);
-        for (std::size_t i = 0; i < points; ++i) w.codes[i] = static_cast<std::uint16_t>((i * 37) % 16384);
+        for (std::size_t i = 0; i < points; ++i)
+            w.codes[i] = code ? *code : static_cast<std::uint16_t>((i * 37) % 16384);
         users_.push_back(w);
     }
     // A stored pattern: NAME or NAME:DOTS (a count of the dots, all 16 channels).
@@ -260,6 +263,10 @@ public:
         }
         return out;
     }
+
+    // A device clear: a read-back under way is given up, so that the next
+    // LOAD is answered by its length again.
+    void DeviceClear() { load_ = {}; }
 
     // Every wave and pattern held, as little-endian 16-bit words, one file
     // each: DIR/stored/analog/NAME and DIR/stored/digital/NAME (the volatile
@@ -907,6 +914,16 @@ private:
                 }
             }
             CountCommand();
+        } else if (packet[0] == 'C') {
+            // A device clear: the reply not yet read and the rest of a
+            // read-back dropped.
+            log_ << "! device clear" << std::endl;
+            out_.clear();
+            outAt_ = 0;
+            breakAt_ = 0;
+            inst_.DeviceClear();
+            const char done = 'K';
+            ::send(fd, &done, 1, MSG_NOSIGNAL);
         } else if (packet[0] == 'R' && packet.size() >= 5) {
             std::uint32_t max = 0;
             for (int i = 0; i < 4; ++i) max |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[1 + i])) << (8 * i);
@@ -1033,7 +1050,7 @@ std::string Unescape(const std::string& text) {
 
 void Usage() {
     std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073] [--identity TEXT]\n"
-                 "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
+                 "                   [--wave NAME[:POINTS[:CODE]]]... [--digit NAME]...\n"
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
@@ -1055,7 +1072,12 @@ int main(int argc, char** argv) {
     std::string dir, model = "N13000", firmware = "08.06.073";
     std::optional<std::string> identity;
     Faults faults;
-    std::vector<std::pair<std::string, std::size_t>> waves;
+    struct WaveArg {
+        std::string name;
+        std::size_t points = 4096;
+        std::optional<std::uint16_t> code;
+    };
+    std::vector<WaveArg> waves;
     std::vector<std::string> digits;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -1065,9 +1087,17 @@ int main(int argc, char** argv) {
         else if (a == "--firmware") firmware = value();
         else if (a == "--identity") identity = Unescape(value());
         else if (a == "--wave") {
+            // NAME[:POINTS[:CODE]]
             std::string w = value();
-            auto c = w.find(':');
-            waves.push_back({w.substr(0, c), c == std::string::npos ? 4096 : std::stoul(w.substr(c + 1))});
+            WaveArg wave;
+            const auto c = w.find(':');
+            wave.name = w.substr(0, c);
+            if (c != std::string::npos) {
+                const auto c2 = w.find(':', c + 1);
+                wave.points = std::stoul(w.substr(c + 1, c2 == std::string::npos ? std::string::npos : c2 - c - 1));
+                if (c2 != std::string::npos) wave.code = static_cast<std::uint16_t>(std::stoul(w.substr(c2 + 1)) & 0x3FFF);
+            }
+            waves.push_back(wave);
         } else if (a == "--digit") digits.push_back(value());
         else if (a == "--help" || a == "-h") {
             Usage();
@@ -1100,7 +1130,7 @@ int main(int argc, char** argv) {
     Instrument inst(model, firmware, log);
     inst.faults = faults;
     if (identity) inst.SetIdentity(*identity);
-    for (auto& [name, points] : waves) inst.AddUserWave(name, points);
+    for (const WaveArg& w : waves) inst.AddUserWave(w.name, w.points, w.code);
     for (auto& d : digits) inst.AddDigitName(d);
     Simulator sim(dir, inst, log);
     std::signal(SIGTERM, [](int) { stopRequested = 1; });

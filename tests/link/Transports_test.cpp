@@ -293,6 +293,7 @@ struct ScriptedUsb {
     std::deque<Piece> pieces;
     int opens = 0;
     int reads = 0;
+    int clears = 0;  // device clears (what they would drop is left to the script)
 };
 
 class FakeUsbDevice : public UsbDevice {
@@ -336,6 +337,10 @@ public:
             s_.pieces.pop_front();
         }
         return p;
+    }
+    bool Clear(std::string&) override {
+        ++s_.clears;
+        return true;
     }
     void Close() override {}
 
