@@ -293,7 +293,9 @@ struct ScriptedUsb {
     std::deque<Piece> pieces;
     int opens = 0;
     int reads = 0;
-    int clears = 0;  // device clears (what they would drop is left to the script)
+    // Device clears, each as the count of writes before it (what a clear
+    // would drop is left to the script).
+    std::vector<std::size_t> clearedAt;
 };
 
 class FakeUsbDevice : public UsbDevice {
@@ -339,7 +341,7 @@ public:
         return p;
     }
     bool Clear(std::string&) override {
-        ++s_.clears;
+        s_.clearedAt.push_back(s_.writes.size());
         return true;
     }
     void Close() override {}
@@ -756,5 +758,116 @@ TEST_F(UsbTransportTest, AReadThatBringsNothingEndsTheReadBackAfterIt) {
             EXPECT_FALSE(CommError);
             messages->shown.clear();
         }
+    }
+}
+
+// An exchange that ends inside its message, fails its write or gives up a
+// read-back leaves the instrument partway: the next exchange, whatever it
+// is, clears the device on its connection before anything else, once.
+// Exchanges that ended whole clear nothing.
+TEST_F(UsbTransportTest, TheExchangeAfterOneThatBrokeOffClearsTheDeviceFirst) {
+    using Piece = ScriptedUsb::Piece;
+    auto readBack = [](std::vector<Piece> pieces, ScriptedUsb& usb) {
+        usb.pieces.assign(pieces.begin(), pieces.end());
+        ReadBackRequest req;
+        req.loadCommand = "DATA:LOAD W";
+        req.maxCount = 4096;
+        std::vector<std::uint8_t> data;
+        std::int32_t count = 0;
+        return ReadBackData(req, data, count);
+    };
+    const struct Case {
+        const char* what;
+        std::function<void()> exchange;
+        bool broke;
+        bool told;  // a message box
+    } cases[] = {
+        {"a reply read whole", [&] { usb.pieces = {{"OK", true}}; UsbQuery("Q?"); }, false, false},
+        {"a reply that never came", [&] { UsbQuery("Q?"); }, true, false},
+        {"a reply cut off by a failed read", [&] { usb.pieces = {{"AB", false, false, true}}; UsbQuery("Q?"); },
+         true, false},
+        {"a reply longer than a reply is read", [&] { usb.pieces = {{std::string(UsbReplyCap + 1, 'a'), true}}; UsbQuery("Q?"); },
+         true, false},
+        {"a block read whole",
+         [&] {
+             usb.pieces = {{"xyz", true}};
+             std::vector<std::uint8_t> b;
+             UsbReadBlock(b);
+         },
+         false, false},
+        {"a block cut off by a time-out",
+         [&] {
+             usb.pieces = {{"xy", false, true}};
+             std::vector<std::uint8_t> b;
+             UsbReadBlock(b);
+         },
+         true, false},
+        {"a failed write", [&] { usb.failWrite = true; UsbWrite("X"); }, true, true},
+        {"a read-back whole",
+         [&] { EXPECT_TRUE(readBack({{"\"W\",3", true}, {"\x01\x02\x03\x04\x05\x06", true}}, usb)); }, false, false},
+        // Every message whole, the second piece too long: the instrument
+        // is still inside the read-back.
+        {"a read-back given up on a piece of the wrong length",
+         [&] {
+             EXPECT_FALSE(readBack({{"\"W\",3", true}, {"\x01\x02", true}, {"\x03\x04\x05\x06", true}}, usb));
+         },
+         true, true},
+        {"a read-back given up on its length", [&] { EXPECT_FALSE(readBack({{"\"W\",5000", true}}, usb)); }, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkConnected = true;
+        usb = ScriptedUsb{};
+        if (c.told) messages->Expect(MsgAnswer::Ok);
+        c.exchange();
+        EXPECT_EQ(messages->shown.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(UsbExchangeBroken(), c.broke);
+        usb = ScriptedUsb{};
+        UsbWrite("NEXT");
+        UsbWrite("AGAIN");
+        EXPECT_EQ(usb.writes, (std::vector<std::string>{"NEXT", "AGAIN"}));
+        EXPECT_EQ(usb.clearedAt, c.broke ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
+        EXPECT_FALSE(CommError);
+        messages->shown.clear();
+    }
+}
+
+// The driver's clear on the real device object: on character devices that
+// are no USBTMC instrument the driver call is refused, and the object says
+// so with the reason. The operations cope with that: the exchange after a
+// broken one drains the device in its place (at a bound on one that never
+// stops giving, /dev/zero) and goes on as usual, without a message.
+TEST_F(LinkTest, ARefusedDriverClearIsCopedWith) {
+    for (const char* path : {"/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<UsbDevice> d = MakeUsbtmcDevice();
+        std::string reason;
+        ASSERT_TRUE(d->Open(path, reason)) << reason;
+        EXPECT_FALSE(d->Clear(reason));
+        EXPECT_EQ(reason, std::strerror(ENOTTY));
+        d->Close();
+        reason.clear();
+        EXPECT_FALSE(d->Clear(reason));  // closed
+        EXPECT_EQ(reason, std::strerror(EBADF));
+    }
+    const fs::path sys = TempFolder() + "/sys", dev = TempFolder() + "/dev";
+    AddSysfsDevice(sys, 0, "f4ec", "1102", "SN1");
+    fs::create_directories(dev);
+    SetUsbSysfsRoot((sys / "class").string());
+    SetUsbDevRoot(dev.string());
+    UsbResources[0] = "USB0::0xF4EC::0x1102::SN1::INSTR";
+    UsbResourceIndex = 0;
+    IOType = IoUsb;
+    for (const char* path : {"/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        fs::remove(dev / "usbtmc0");
+        fs::create_symlink(path, dev / "usbtmc0");
+        MarkUsbExchangeBroken();
+        CommError = true;
+        UsbWrite("*IDN?");
+        EXPECT_FALSE(CommError);
+        EXPECT_FALSE(UsbExchangeBroken());
+        EXPECT_TRUE(messages->shown.empty());
     }
 }
