@@ -182,6 +182,7 @@ void ResetLinkState() {
     LoadedWaveIndex = 0;
     BigWaveWarned = false;
     ResetSerialState();
+    ForgetBrokenUsbExchange();
 }
 
 }  // namespace quillon::link

@@ -90,7 +90,8 @@ std::string ReportedLength(const std::optional<double>& reported, double rounded
 }
 }  // namespace
 
-bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
+namespace {
+bool ReadBackExchange(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
     const std::size_t blank = req.loadCommand.rfind(' ');
     const std::string name = blank == std::string::npos ? req.loadCommand : req.loadCommand.substr(blank + 1);
     TransferProgress progress(TransferStep::AskingLength, name);
@@ -180,6 +181,15 @@ bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, s
         platform::DoEvents();
     }
     return true;
+}
+}  // namespace
+
+bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
+    if (ReadBackExchange(req, data, count)) return true;
+    // The instrument may be anywhere in the read-back: its next piece would
+    // answer the next load request in place of the length.
+    MarkUsbExchangeBroken();
+    return false;
 }
 
 double ReadBackLevel(std::uint16_t word, double amplitude, double offset) {

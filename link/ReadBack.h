@@ -27,7 +27,8 @@ std::optional<double> LengthReplyCount(std::span<const std::uint8_t> reply);
 // times when `repeatZero`. The pieces must frame the count exactly: each as
 // long as the first, the last the rest, each ended by its message end; a
 // piece cut off, short or long ends the read. Every way it fails has shown
-// its message (the transport's, or its own); false then.
+// its message (the transport's, or its own); false then, and the link is
+// marked so that the next exchange clears the device first.
 struct ReadBackRequest {
     std::string loadCommand;
     std::int32_t maxCount = 0;

@@ -2,7 +2,9 @@
 // files, and the simulator's SEQPACKET socket, which speaks the same
 // messages in packets: 'W' and a whole message out; 'R' and a 32-bit
 // little-endian size asks for a piece, answered by 'D', a flags byte (bit 0
-// end of message) and the piece, or by 'T' when nothing came in time.
+// end of message) and the piece, or by 'T' when nothing came in time; 'C'
+// clears the device (what it holds of a reply or a read-back still to come
+// is dropped) and is answered by 'K'.
 //
 // A wait for the instrument keeps the time-out it always had; while a
 // transfer window is up (a modal wait) the program's windows go on during
@@ -87,6 +89,20 @@ public:
             else p.endOfMessage = n == 0 || static_cast<std::size_t>(n) < max;
         });
         return p;
+    }
+    // The driver's device clear: it aborts the transfers under way and has
+    // the instrument clear its input and output, waiting until it has.
+    bool Clear(std::string& reason) override {
+        int r = -1;
+        int error = EBADF;
+        if (fd_ >= 0)
+            platform::RunAside([&] {
+                r = ::ioctl(fd_, USBTMC_IOCTL_CLEAR);
+                error = errno;
+            });
+        if (r == 0) return true;
+        reason = std::strerror(error);
+        return false;
     }
     void Close() override {
         if (fd_ >= 0) ::close(fd_);
@@ -180,6 +196,30 @@ public:
         p.count = std::min(static_cast<std::size_t>(n - 2), max);
         std::memcpy(buffer, packet_.data() + 2, p.count);
         return p;
+    }
+    bool Clear(std::string& reason) override {
+        const char ask = 'C';
+        if (::send(fd_, &ask, 1, MSG_NOSIGNAL) != 1) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        pollfd pf{fd_, POLLIN, 0};
+        int r = 0;
+        platform::WaitInSlices(timeout_, [&](int ms) {
+            r = ::poll(&pf, 1, ms);
+            return r != 0;
+        });
+        if (r <= 0) {
+            reason = r == 0 ? "no answer to the clear" : std::strerror(errno);
+            return false;
+        }
+        char answer = 0;
+        const ssize_t n = ::recv(fd_, &answer, 1, 0);
+        if (n != 1 || answer != 'K') {
+            reason = n < 0 ? std::strerror(errno) : "bad answer to the clear";
+            return false;
+        }
+        return true;
     }
     void Close() override {
         if (fd_ >= 0) ::close(fd_);

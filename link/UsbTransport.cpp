@@ -19,6 +19,7 @@ namespace {
 std::string sysfsRootOverride;
 std::string devRootOverride;
 UsbDeviceFactory factory;
+bool exchangeBroken = false;
 
 std::string ReadFirstLine(const fs::path& file) {
     std::ifstream in(file);
@@ -58,8 +59,32 @@ void ShowUsbMessage(const std::string& resource, const std::string& reason) {
     platform::ShowMessage(text, "USB Send Message", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
+// Reads and drops what the device still has to give: pieces until its
+// message ends, a read finds nothing within a short wait or fails, or a
+// bound no reply comes near is passed.
+void Drain(UsbDevice& d) {
+    d.SetTimeout(UsbDrainWaitMs);
+    std::vector<std::uint8_t> sink(UsbReplyCap);
+    for (std::size_t total = 0; total <= UsbBlockCap;) {
+        const UsbPiece p = d.Read(sink.data(), sink.size());
+        if (p.failed || p.timedOut || p.endOfMessage || p.count == 0) break;
+        total += p.count;
+    }
+    d.SetTimeout(UsbTimeoutMs);
+}
+
+// Before the first exchange after one that broke off: the device cleared,
+// or drained when it cannot clear.
+void ClearBrokenExchange(UsbDevice& d) {
+    if (!exchangeBroken) return;
+    std::string reason;
+    if (!d.Clear(reason)) Drain(d);
+    exchangeBroken = false;
+}
+
 // The connection of one exchange: the resource rescanned and its device
-// opened. An open failure is reported, sets CommError and drops the link.
+// opened (and cleared when the exchange before broke off). An open failure
+// is reported, sets CommError and drops the link.
 std::unique_ptr<UsbDevice> OpenConnection(int pauseBeforeTimeout = 0) {
     const std::string name = CurrentResource();
     std::string reason;
@@ -75,6 +100,7 @@ std::unique_ptr<UsbDevice> OpenConnection(int pauseBeforeTimeout = 0) {
             if (d && d->Open(it->path, reason)) {
                 platform::Sleep(pauseBeforeTimeout);
                 d->SetTimeout(UsbTimeoutMs);
+                ClearBrokenExchange(*d);
                 return d;
             }
             if (reason.empty()) reason = "cannot be opened";
@@ -90,6 +116,7 @@ bool WriteAll(UsbDevice& d, const std::uint8_t* bytes, std::size_t count) {
     if (count == 0) return true;  // a zero-length write carries nothing
     std::string reason;
     if (d.Write(bytes, count, reason)) return true;
+    exchangeBroken = true;
     ShowUsbMessage(CurrentResource(), reason.empty() ? "write failed" : reason);
     CommError = true;
     return false;
@@ -117,10 +144,15 @@ std::size_t ReadMessage(UsbDevice& d, std::uint8_t* buffer, std::size_t cap, Usb
             break;
         }
     }
+    if (!e.complete) exchangeBroken = true;
     if (end) *end = e;
     return total;
 }
 }  // namespace
+
+void MarkUsbExchangeBroken() { exchangeBroken = true; }
+bool UsbExchangeBroken() { return exchangeBroken; }
+void ForgetBrokenUsbExchange() { exchangeBroken = false; }
 
 void SetUsbSysfsRoot(const std::string& root) { sysfsRootOverride = root; }
 void SetUsbDevRoot(const std::string& root) { devRootOverride = root; }

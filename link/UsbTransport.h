@@ -29,6 +29,10 @@ public:
     // One whole message; false with a reason.
     virtual bool Write(const std::uint8_t* bytes, std::size_t count, std::string& reason) = 0;
     virtual UsbPiece Read(std::uint8_t* buffer, std::size_t max) = 0;
+    // A device clear: the instrument drops what it holds of a message on
+    // its way in and of a reply not yet read, the rest of a read-back under
+    // way included. False with a reason when the device cannot clear.
+    virtual bool Clear(std::string& reason) = 0;
     virtual void Close() = 0;
 };
 
@@ -74,6 +78,21 @@ struct UsbBlockEnd {
 // delivered (0 when the device did not open or nothing came). `end`, when
 // given, tells how the message ended.
 std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes, UsbBlockEnd* end = nullptr);
+
+// An exchange that broke off leaves the instrument partway through it: a
+// reply, or the pieces of a read-back, still to come, which the next
+// exchange would take for its own answer. A read that ended before its
+// message's end or a write that failed marks the link so by itself; a
+// read-back that gave up marks it with MarkUsbExchangeBroken. The next
+// exchange, whatever it is, then first clears the device on its fresh
+// connection (a device that cannot clear is drained instead: read until
+// its message ends or nothing comes for UsbDrainWaitMs) and goes on as
+// usual; no message is shown for it.
+void MarkUsbExchangeBroken();
+bool UsbExchangeBroken();
+void ForgetBrokenUsbExchange();  // a fresh link (tests, reset)
+
+constexpr int UsbDrainWaitMs = 200;
 
 constexpr std::size_t UsbReplyCap = 65536;
 constexpr std::size_t UsbBlockCap = 1048576;

@@ -62,10 +62,21 @@ struct Faults {
     int longPieces = 0;
     bool pieceTimeout = false;
     bool garbledPieces = false;
+    // One data piece of every LOAD cut short: the piece numbered
+    // `shortPiece` (1 the first) comes `shortBy` bytes short of what it
+    // would hold (none of it comes when that is all of it); the bytes it
+    // leaves out open the next piece, so that the pieces after it still
+    // carry the whole wave, the last one that much longer.
+    int shortPiece = 0;
+    std::size_t shortBy = 0;
     std::string refusePrefix;  // commands and lines that begin so are refused
     // A USB read with nothing to give gets no answer at all, as a real
     // instrument's: the editor's read waits out its own time-out.
     bool hangReads = false;
+    // So many USB reads with nothing to give are answered by an empty piece
+    // without the end of the message (a transfer that came back empty);
+    // those after them by the time-out answer again.
+    int emptyReads = 0;
     // The free-slot query answered with these counts in turn (the last one
     // over and over), whatever the slots hold: replies out of step with the
     // catalogues.
@@ -94,6 +105,13 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
     else if (name == "garbled-pieces") f.garbledPieces = true;
     else if (name == "refuse" && !value.empty()) f.refusePrefix = value;
     else if (name == "hang-reads") f.hangReads = true;
+    else if (name == "short-piece" && !value.empty()) {
+        // N or N,K (K bytes short, 2 when not given)
+        const auto comma = value.find(',');
+        f.shortPiece = std::max(1, std::atoi(value.c_str()));
+        f.shortBy = comma == std::string::npos ? 2 : std::strtoul(value.c_str() + comma + 1, nullptr, 10);
+    }
+    else if (name == "empty-reads") f.emptyReads = std::max(1, num(1));
     else if (name == "free-count" && !value.empty()) {
         f.freeCounts.clear();
         f.freeAt = 0;
@@ -151,10 +169,13 @@ public:
     Faults faults;
     int baud = 0;  // of the serial face, when known
 
-    void AddUserWave(const std::string& name, std::size_t points) {
+    // A stored wave of `points` codes: i * 37 mod 16384 at point i, or
+    // `code` at every point when given.
+    void AddUserWave(const std::string& name, std::size_t points, std::optional<std::uint16_t> code = std::nullopt) {
         StoredWave w{name, {}};
         w.codes.resize(points);
-        for (std::size_t i = 0; i < points; ++i) w.codes[i] = static_cast<std::uint16_t>((i * 37) % 16384);
+        for (std::size_t i = 0; i < points; ++i)
+            w.codes[i] = code ? *code : static_cast<std::uint16_t>((i * 37) % 16384);
         users_.push_back(w);
     }
     // A stored pattern: NAME or NAME:DOTS (a count of the dots, all 16 channels).
@@ -228,7 +249,12 @@ public:
             }
             return "\"" + name + "\"," + std::to_string(codes->size());
         }
-        std::size_t piece = faults.oddChunks ? 32767 : 65536;
+        std::size_t piece = std::min<std::size_t>(faults.oddChunks ? 32767 : 65536, load_.bytes.size() - load_.sent);
+        if (++load_.pieces == faults.shortPiece) {
+            const std::size_t cut = std::min(piece, faults.shortBy);
+            Log("! data piece " + std::to_string(load_.pieces) + " cut " + std::to_string(cut) + " bytes short");
+            piece -= cut;
+        }
         std::string out = load_.bytes.substr(load_.sent, piece);
         load_.sent += out.size();
         if (load_.sent >= load_.bytes.size()) {
@@ -237,6 +263,10 @@ public:
         }
         return out;
     }
+
+    // A device clear: a read-back under way is given up, so that the next
+    // LOAD is answered by its length again.
+    void DeviceClear() { load_ = {}; }
 
     // Every wave and pattern held, as little-endian 16-bit words, one file
     // each: DIR/stored/analog/NAME and DIR/stored/digital/NAME (the volatile
@@ -272,6 +302,7 @@ private:
         std::string name;
         std::string bytes;
         std::size_t sent = 0;
+        int pieces = 0;  // data pieces given
         bool done = false;
         bool digital = false;
     };
@@ -883,6 +914,16 @@ private:
                 }
             }
             CountCommand();
+        } else if (packet[0] == 'C') {
+            // A device clear: the reply not yet read and the rest of a
+            // read-back dropped.
+            log_ << "! device clear" << std::endl;
+            out_.clear();
+            outAt_ = 0;
+            breakAt_ = 0;
+            inst_.DeviceClear();
+            const char done = 'K';
+            ::send(fd, &done, 1, MSG_NOSIGNAL);
         } else if (packet[0] == 'R' && packet.size() >= 5) {
             std::uint32_t max = 0;
             for (int i = 0; i < 4; ++i) max |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[1 + i])) << (8 * i);
@@ -891,6 +932,14 @@ private:
                     log_ << "! read left unanswered" << std::endl;
                     return true;
                 }
+                if (inst_.faults.emptyReads > 0) {
+                    --inst_.faults.emptyReads;
+                    log_ << "! read answered by an empty piece" << std::endl;
+                    const char empty[2] = {'D', 0};
+                    ::send(fd, empty, sizeof empty, MSG_NOSIGNAL);
+                    return true;
+                }
+                log_ << "! read answered by a time-out" << std::endl;
                 const char t = 'T';
                 ::send(fd, &t, 1, MSG_NOSIGNAL);
                 return true;
@@ -1001,11 +1050,11 @@ std::string Unescape(const std::string& text) {
 
 void Usage() {
     std::cerr << "usage: quillon-sim [--dir DIR] [--model N13000] [--firmware 08.06.073] [--identity TEXT]\n"
-                 "                   [--wave NAME[:POINTS]]... [--digit NAME]...\n"
+                 "                   [--wave NAME[:POINTS[:CODE]]]... [--digit NAME]...\n"
                  "                   [--slow=MS] [--chunked=N] [--short] [--garbage] [--silent] [--noise] [--garbled-rate] [--odd-names]\n"
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
-                 "                   [--hang-reads] [--free-count=N[,N]...]\n"
+                 "                   [--hang-reads] [--free-count=N[,N]...] [--short-piece=N[,K]] [--empty-reads=N]\n"
                  "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"
@@ -1023,7 +1072,12 @@ int main(int argc, char** argv) {
     std::string dir, model = "N13000", firmware = "08.06.073";
     std::optional<std::string> identity;
     Faults faults;
-    std::vector<std::pair<std::string, std::size_t>> waves;
+    struct WaveArg {
+        std::string name;
+        std::size_t points = 4096;
+        std::optional<std::uint16_t> code;
+    };
+    std::vector<WaveArg> waves;
     std::vector<std::string> digits;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -1033,9 +1087,17 @@ int main(int argc, char** argv) {
         else if (a == "--firmware") firmware = value();
         else if (a == "--identity") identity = Unescape(value());
         else if (a == "--wave") {
+            // NAME[:POINTS[:CODE]]
             std::string w = value();
-            auto c = w.find(':');
-            waves.push_back({w.substr(0, c), c == std::string::npos ? 4096 : std::stoul(w.substr(c + 1))});
+            WaveArg wave;
+            const auto c = w.find(':');
+            wave.name = w.substr(0, c);
+            if (c != std::string::npos) {
+                const auto c2 = w.find(':', c + 1);
+                wave.points = std::stoul(w.substr(c + 1, c2 == std::string::npos ? std::string::npos : c2 - c - 1));
+                if (c2 != std::string::npos) wave.code = static_cast<std::uint16_t>(std::stoul(w.substr(c2 + 1)) & 0x3FFF);
+            }
+            waves.push_back(wave);
         } else if (a == "--digit") digits.push_back(value());
         else if (a == "--help" || a == "-h") {
             Usage();
@@ -1068,7 +1130,7 @@ int main(int argc, char** argv) {
     Instrument inst(model, firmware, log);
     inst.faults = faults;
     if (identity) inst.SetIdentity(*identity);
-    for (auto& [name, points] : waves) inst.AddUserWave(name, points);
+    for (const WaveArg& w : waves) inst.AddUserWave(w.name, w.points, w.code);
     for (auto& d : digits) inst.AddDigitName(d);
     Simulator sim(dir, inst, log);
     std::signal(SIGTERM, [](int) { stopRequested = 1; });

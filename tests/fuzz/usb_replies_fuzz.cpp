@@ -50,6 +50,7 @@ public:
         p.endOfMessage = kind_ == 0 && pending_.empty();
         return p;
     }
+    bool Clear(std::string&) override { return true; }
     void Close() override { pending_.clear(); }
 
 private:

@@ -184,6 +184,7 @@ public:
         return inner_->Write(bytes, count, reason);
     }
     link::UsbPiece Read(std::uint8_t* buffer, std::size_t max) override { return inner_->Read(buffer, max); }
+    bool Clear(std::string& reason) override { return inner_->Clear(reason); }
     void Close() override { inner_->Close(); }
 
 private:

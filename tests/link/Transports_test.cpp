@@ -11,7 +11,10 @@
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -48,16 +51,21 @@ public:
         }
         return true;
     }
-    std::string Read(int) override {
-        if (incoming.empty()) return {};
+    std::string Read(int ms) override {
+        ++reads;
+        if (incoming.empty()) {
+            // A port with nothing to give waits its time, as the real one.
+            if (readsWait) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return {};
+        }
         std::string s = incoming.front();
         incoming.pop_front();
         return s;
     }
     void Discard() override { ++discards; }
 
-    bool open = false, refuseOpen = false, failWrite = false;
-    int baud = 0, discards = 0;
+    bool open = false, refuseOpen = false, failWrite = false, readsWait = false;
+    int baud = 0, discards = 0, reads = 0;
     std::string openedPath;
     std::vector<std::string> written;
     std::deque<std::vector<std::string>> replies;  // chunks answering each write
@@ -154,6 +162,49 @@ TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
     EXPECT_EQ(platform::SleptMilliseconds(), 216);
 }
 
+// Each wait on the line ends after its 40 quiet ticks, never reading on:
+// with ticks of 1 ms and a port whose every read waits the 1 ms it is
+// given, at most 40 reads, however slow the machine. A port whose reads
+// come back at once (one that failed) is read until the same ticks have
+// passed. The wait for a reply and the one for the acknowledgement say
+// "Read RS232 time out"; the reply line of a query sent as a command is
+// waited for in silence.
+TEST_F(SerialTransportTest, AWaitOnASilentLineEndsAfterItsQuietTicks) {
+    SetSerialTickLength(1);
+    const struct {
+        const char* what;
+        std::function<void()> wait;
+        bool told;
+    } waits[] = {
+        {"a query's reply", [] { EXPECT_EQ(Rs232Query("*IDN?"), ""); }, true},
+        {"the acknowledgement", [] { EXPECT_FALSE(WaitParseFinished()); }, true},
+        {"the line of a query sent as a command", [] { Rs232Write("DATA:CATALOG?"); }, false},
+    };
+    for (const auto& w : waits) {
+        for (const bool readsWait : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (readsWait ? "" : ", reads back at once"));
+            serial->readsWait = readsWait;
+            serial->reads = 0;
+            ParseFinished = false;
+            messages->shown.clear();
+            if (w.told) messages->Expect(MsgAnswer::Ok);
+            w.wait();
+            EXPECT_EQ(CommError, w.told);
+            EXPECT_FALSE(AwaitingReply);
+            if (w.told) {
+                ASSERT_EQ(messages->shown.size(), 1u);
+                EXPECT_EQ(messages->LastText(), "Read RS232 time out");
+            } else {
+                EXPECT_TRUE(messages->shown.empty());
+            }
+            EXPECT_GE(serial->reads, 1);
+            if (readsWait) {
+                EXPECT_LE(serial->reads, 40);
+            }
+        }
+    }
+}
+
 TEST_F(SerialTransportTest, AQuerySentAsACommandHasItsLineDropped) {
     serial->replies.push_back({"\"STALE\"\n"});
     serial->replies.push_back({"\"FRESH\"\n"});
@@ -227,15 +278,24 @@ TEST_F(SerialTransportTest, OpeningThePort) {
 
 namespace {
 struct ScriptedUsb {
+    // What one or more reads deliver: the bytes, and how the read that
+    // takes the last of them ends. A read that times out or fails brings
+    // no bytes, as the driver's.
     struct Piece {
         std::string bytes;
         bool eom;
+        bool timedOut = false;
+        bool failed = false;
     };
     bool refuseOpen = false;
     bool failWrite = false;
     std::vector<std::string> writes;
     std::deque<Piece> pieces;
     int opens = 0;
+    int reads = 0;
+    // Device clears, each as the count of writes before it (what a clear
+    // would drop is left to the script).
+    std::vector<std::size_t> clearedAt;
 };
 
 class FakeUsbDevice : public UsbDevice {
@@ -252,10 +312,19 @@ public:
         if (s_.failWrite) reason = "No such device";
         return !s_.failWrite;
     }
+    // Past the script every read times out; a reader that goes on reading
+    // long after that gets failures, so that a loop ends the test instead
+    // of hanging it.
     UsbPiece Read(std::uint8_t* buffer, std::size_t max) override {
+        ++s_.reads;
         UsbPiece p;
         if (s_.pieces.empty()) {
-            p.timedOut = true;
+            if (++pastScript_ > 1000) {
+                p.failed = true;
+                p.reason = "read past the script";
+            } else {
+                p.timedOut = true;
+            }
             return p;
         }
         ScriptedUsb::Piece& front = s_.pieces.front();
@@ -263,13 +332,23 @@ public:
         std::memcpy(buffer, front.bytes.data(), p.count);
         p.endOfMessage = front.eom && p.count == front.bytes.size();
         front.bytes.erase(0, p.count);
-        if (front.bytes.empty()) s_.pieces.pop_front();
+        if (front.bytes.empty()) {
+            p.timedOut = front.timedOut;
+            p.failed = front.failed;
+            if (front.failed) p.reason = "Input/output error";
+            s_.pieces.pop_front();
+        }
         return p;
+    }
+    bool Clear(std::string&) override {
+        s_.clearedAt.push_back(s_.writes.size());
+        return true;
     }
     void Close() override {}
 
 private:
     ScriptedUsb& s_;
+    int pastScript_ = 0;
 };
 
 // A fake sysfs tree: usbtmcN/device -> the interface of a device with ids.
@@ -332,6 +411,14 @@ TEST_F(UsbTransportTest, RepliesAreReadWholeAndEndInNul) {
     // Nothing came: a NUL alone.
     usb.pieces.clear();
     EXPECT_EQ(UsbQuery("*IDN?"), std::string(1, '\0'));
+    // A read that brings no bytes and no end is the end of the reply: the
+    // reply read no further.
+    usb.pieces.push_back({"", false});
+    usb.pieces.push_back({"LATE", true});
+    usb.reads = 0;
+    EXPECT_EQ(UsbQuery("*IDN?"), std::string(1, '\0'));
+    EXPECT_EQ(usb.reads, 1);
+    usb.pieces.clear();
     // A reply longer than the cap is cut there.
     usb.pieces.push_back({std::string(70000, 'a'), true});
     EXPECT_EQ(UsbQuery("Q?").size(), UsbReplyCap + 1);
@@ -589,4 +676,198 @@ TEST_F(UsbTransportTest, ALengthBeyondAnyCountIsRefusedNamingIt) {
         EXPECT_NE(messages->LastText().find(c.named), std::string::npos) << c.reply << ": " << messages->LastText();
     }
     EXPECT_TRUE(usb.pieces.empty());
+}
+
+// A read that brings nothing, at each step of a read-back: no bytes and no
+// end, a time-out, or a failure. Each ends the read-back with its message
+// after that one read, however much the device would give after it (the
+// rest of the exchange, scripted behind it), and the link stays up.
+TEST_F(UsbTransportTest, AReadThatBringsNothingEndsTheReadBackAfterIt) {
+    using Piece = ScriptedUsb::Piece;
+    const Piece lengthReply{"\"W\",3", true};  // 6 bytes of data due
+    const Piece firstPiece{"\x01\x02\x03\x04", true};
+    const struct Ending {
+        const char* what;
+        Piece piece;
+        bool failed;
+    } endings[] = {
+        {"no bytes and no end", {"", false}, false},
+        {"a time-out", {"", false, true}, false},
+        {"a failure", {"", false, false, true}, true},
+    };
+    const std::string failure = "a garbled piece (Input/output error)";
+    struct Step {
+        const char* what;
+        std::vector<Piece> before;  // the reads that come whole before it
+        std::vector<Piece> after;   // what the device would give after it
+        int reads;                  // device reads in all
+        int loads;                  // LOAD commands written
+        std::string timeOutMessage, failureMessage;
+    };
+    const Step steps[] = {
+        {"the length reply",
+         {},
+         {lengthReply, firstPiece, {"\x05\x06", true}},
+         1,
+         1,
+         "The instrument did not answer the load request.",
+         "The instrument did not answer the load request."},
+        {"the length reply, after some of it",
+         {{"\"W\",", false}},
+         {{"3", true}, firstPiece, {"\x05\x06", true}},
+         2,
+         1,
+         "The instrument's answer to the load request broke off through a time-out; nothing was opened.",
+         "The instrument's answer to the load request broke off through " + failure + "; nothing was opened."},
+        {"the first piece",
+         {lengthReply},
+         {firstPiece, {"\x05\x06", true}},
+         2,
+         2,
+         "The instrument sent 0 of 6 bytes of the wave; nothing was opened.",
+         "A piece of the wave broke off after 0 bytes through " + failure + "; 0 of 6 bytes had come. Nothing was opened."},
+        {"the second piece, after one byte of it",
+         {lengthReply, firstPiece, {"\x05", false}},
+         {{"\x06", true}, lengthReply},
+         4,
+         3,
+         "A piece of the wave broke off after 1 bytes through a time-out; 4 of 6 bytes had come. Nothing was opened.",
+         "A piece of the wave broke off after 1 bytes through " + failure + "; 4 of 6 bytes had come. Nothing was opened."},
+    };
+    ReadBackRequest req;
+    req.loadCommand = "DATA:LOAD W";
+    req.maxCount = 4096;
+    for (const Step& step : steps) {
+        for (const Ending& e : endings) {
+            SCOPED_TRACE(std::string(step.what) + ": " + e.what);
+            LinkConnected = true;
+            usb.pieces.assign(step.before.begin(), step.before.end());
+            usb.pieces.push_back(e.piece);
+            usb.pieces.insert(usb.pieces.end(), step.after.begin(), step.after.end());
+            usb.reads = 0;
+            usb.writes.clear();
+            messages->Expect(MsgAnswer::Ok);
+            std::vector<std::uint8_t> data;
+            std::int32_t count = 0;
+            EXPECT_FALSE(ReadBackData(req, data, count));
+            EXPECT_EQ(messages->LastText(), e.failed ? step.failureMessage : step.timeOutMessage);
+            EXPECT_EQ(usb.reads, step.reads);
+            EXPECT_EQ(usb.writes, std::vector<std::string>(static_cast<std::size_t>(step.loads), "DATA:LOAD W"));
+            EXPECT_EQ(usb.pieces.size(), step.after.size());
+            EXPECT_TRUE(LinkConnected);
+            EXPECT_FALSE(CommError);
+            messages->shown.clear();
+        }
+    }
+}
+
+// An exchange that ends inside its message, fails its write or gives up a
+// read-back leaves the instrument partway: the next exchange, whatever it
+// is, clears the device on its connection before anything else, once.
+// Exchanges that ended whole clear nothing.
+TEST_F(UsbTransportTest, TheExchangeAfterOneThatBrokeOffClearsTheDeviceFirst) {
+    using Piece = ScriptedUsb::Piece;
+    auto readBack = [](std::vector<Piece> pieces, ScriptedUsb& usb) {
+        usb.pieces.assign(pieces.begin(), pieces.end());
+        ReadBackRequest req;
+        req.loadCommand = "DATA:LOAD W";
+        req.maxCount = 4096;
+        std::vector<std::uint8_t> data;
+        std::int32_t count = 0;
+        return ReadBackData(req, data, count);
+    };
+    const struct Case {
+        const char* what;
+        std::function<void()> exchange;
+        bool broke;
+        bool told;  // a message box
+    } cases[] = {
+        {"a reply read whole", [&] { usb.pieces = {{"OK", true}}; UsbQuery("Q?"); }, false, false},
+        {"a reply that never came", [&] { UsbQuery("Q?"); }, true, false},
+        {"a reply cut off by a failed read", [&] { usb.pieces = {{"AB", false, false, true}}; UsbQuery("Q?"); },
+         true, false},
+        {"a reply longer than a reply is read", [&] { usb.pieces = {{std::string(UsbReplyCap + 1, 'a'), true}}; UsbQuery("Q?"); },
+         true, false},
+        {"a block read whole",
+         [&] {
+             usb.pieces = {{"xyz", true}};
+             std::vector<std::uint8_t> b;
+             UsbReadBlock(b);
+         },
+         false, false},
+        {"a block cut off by a time-out",
+         [&] {
+             usb.pieces = {{"xy", false, true}};
+             std::vector<std::uint8_t> b;
+             UsbReadBlock(b);
+         },
+         true, false},
+        {"a failed write", [&] { usb.failWrite = true; UsbWrite("X"); }, true, true},
+        {"a read-back whole",
+         [&] { EXPECT_TRUE(readBack({{"\"W\",3", true}, {"\x01\x02\x03\x04\x05\x06", true}}, usb)); }, false, false},
+        // Every message whole, the second piece too long: the instrument
+        // is still inside the read-back.
+        {"a read-back given up on a piece of the wrong length",
+         [&] {
+             EXPECT_FALSE(readBack({{"\"W\",3", true}, {"\x01\x02", true}, {"\x03\x04\x05\x06", true}}, usb));
+         },
+         true, true},
+        {"a read-back given up on its length", [&] { EXPECT_FALSE(readBack({{"\"W\",5000", true}}, usb)); }, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkConnected = true;
+        usb = ScriptedUsb{};
+        if (c.told) messages->Expect(MsgAnswer::Ok);
+        c.exchange();
+        EXPECT_EQ(messages->shown.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(UsbExchangeBroken(), c.broke);
+        usb = ScriptedUsb{};
+        UsbWrite("NEXT");
+        UsbWrite("AGAIN");
+        EXPECT_EQ(usb.writes, (std::vector<std::string>{"NEXT", "AGAIN"}));
+        EXPECT_EQ(usb.clearedAt, c.broke ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
+        EXPECT_FALSE(CommError);
+        messages->shown.clear();
+    }
+}
+
+// The driver's clear on the real device object: on character devices that
+// are no USBTMC instrument the driver call is refused, and the object says
+// so with the reason. The operations cope with that: the exchange after a
+// broken one drains the device in its place (at a bound on one that never
+// stops giving, /dev/zero) and goes on as usual, without a message.
+TEST_F(LinkTest, ARefusedDriverClearIsCopedWith) {
+    for (const char* path : {"/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<UsbDevice> d = MakeUsbtmcDevice();
+        std::string reason;
+        ASSERT_TRUE(d->Open(path, reason)) << reason;
+        EXPECT_FALSE(d->Clear(reason));
+        EXPECT_EQ(reason, std::strerror(ENOTTY));
+        d->Close();
+        reason.clear();
+        EXPECT_FALSE(d->Clear(reason));  // closed
+        EXPECT_EQ(reason, std::strerror(EBADF));
+    }
+    const fs::path sys = TempFolder() + "/sys", dev = TempFolder() + "/dev";
+    AddSysfsDevice(sys, 0, "f4ec", "1102", "SN1");
+    fs::create_directories(dev);
+    SetUsbSysfsRoot((sys / "class").string());
+    SetUsbDevRoot(dev.string());
+    UsbResources[0] = "USB0::0xF4EC::0x1102::SN1::INSTR";
+    UsbResourceIndex = 0;
+    IOType = IoUsb;
+    for (const char* path : {"/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        fs::remove(dev / "usbtmc0");
+        fs::create_symlink(path, dev / "usbtmc0");
+        MarkUsbExchangeBroken();
+        CommError = true;
+        UsbWrite("*IDN?");
+        EXPECT_FALSE(CommError);
+        EXPECT_FALSE(UsbExchangeBroken());
+        EXPECT_TRUE(messages->shown.empty());
+    }
 }
