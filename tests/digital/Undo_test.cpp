@@ -139,22 +139,50 @@ TEST_F(UndoTest, CommandsThatChangeNothingKeepThePreviousStep) {
          }},
         {"repaste of no channels", none, [](UndoTest&) { ChannelClipAvailable = true; RepasteChannels(); }},
     };
-    for (const Case& c : cases) {
-        BuildDoc();
-        c.prepare(*this);
-        const Snapshot before = Take();
-        SelectData(3, 0, 9);
-        SetSelectionHigh(0);  // the edit before
-        const Snapshot edited = Take();
-        ASSERT_NE(edited, before);
-        Doc().Modified = false;  // as after a save
-        c.run(*this);
-        EXPECT_TRUE(Take() == edited) << c.command;
-        EXPECT_FALSE(Doc().Modified) << c.command;
-        EXPECT_TRUE(Doc().CanUndo && ui->IsEnabled("UndoAresBtn")) << c.command;
-        EXPECT_FALSE(Doc().CanResume || ui->IsEnabled("ResumeAresBtn", true)) << c.command;
-        UndoDigitEdit();
-        EXPECT_TRUE(Take() == before) << c.command << ": undo takes back the edit before";
+    // The edits before change each part of the document the undo copy
+    // holds: the words, the rows and channels with their mask and the
+    // scroll bar and its lines (lines deleted), and the length (a count
+    // past the last dot).
+    struct Before {
+        const char* edit;
+        std::function<void(UndoTest&)> run;
+        bool scrolled = false;  // the list shows lines 2..6 before the edit
+    };
+    const Before befores[] = {
+        {"set 1 on line 3", [](UndoTest& t) { t.SelectData(3, 0, 9); SetSelectionHigh(0); }},
+        {"delete channels", [](UndoTest& t) { t.SelectList(1); t.SelectList(3); DeleteSelectedChannels(0); }},
+        {"delete data", [](UndoTest& t) { t.SelectData(0, 10, 50); DeleteSelectedData(0); }},
+        {"delete channels scrolled down",
+         [](UndoTest& t) { t.SelectList(1); t.SelectList(2); DeleteSelectedChannels(0); }, true},
+        {"count past the end", [](UndoTest& t) { t.SelectData(2, 0, 5); CountSelection(0, 0, 15, 1, 10, 80, 1); }},
+    };
+    for (const Before& b : befores) {
+        for (const Case& c : cases) {
+            // The commands that set levels on chosen lines need the lines as built.
+            const bool needsLines = std::string(c.command).find(" where ") != std::string::npos;
+            if (needsLines && std::string(b.edit) != "set 1 on line 3") continue;
+            BuildDoc();
+            c.prepare(*this);
+            if (b.scrolled) {
+                Doc().FirstVisibleLine = 2;
+                Doc().LastVisibleLine = 6;
+            }
+            const Snapshot before = Take();
+            b.run(*this);
+            const Snapshot edited = Take();
+            ASSERT_NE(edited, before) << b.edit;
+            Doc().Modified = false;  // as after a save
+            if (Doc().HasSelection) ClearDigitSelection(0);
+            c.run(*this);
+            EXPECT_TRUE(Take() == edited) << c.command << " after " << b.edit;
+            EXPECT_FALSE(Doc().Modified) << c.command << " after " << b.edit;
+            EXPECT_TRUE(Doc().CanUndo && ui->IsEnabled("UndoAresBtn")) << c.command << " after " << b.edit;
+            EXPECT_FALSE(Doc().CanResume || ui->IsEnabled("ResumeAresBtn", true)) << c.command;
+            UndoDigitEdit();
+            EXPECT_TRUE(Take() == before) << c.command << ": undo takes back " << b.edit;
+            ResumeDigitEdit();
+            EXPECT_TRUE(Take() == edited) << c.command << ": resume brings back " << b.edit;
+        }
     }
     // After an undo, a command that changes nothing leaves Resume offered.
     BuildDoc();
