@@ -2,13 +2,11 @@
 
 #include "core/NumberText.h"
 #include "tests/analog_view/ViewFixture.h"
+#include "tests/support/AxisLabelRule.h"
 
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 
 #include <cmath>
 #include <string>
@@ -245,72 +243,6 @@ TEST_F(ViewTest, AViewWithoutSpanGetsBackgroundsOnly) {
 
 namespace {
 
-// A label as the rule places it: its box along the axis (from .. to, the
-// end excluded), its top-left corner and its text.
-struct RuleLabel {
-    int from = 0, to = 0;
-    int x = 0, y = 0;
-    std::string text;
-};
-
-int HalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-// Labels 0 .. last along an axis, thinned by the rule: the labels at every
-// stride-th place (stride 1, 2, 4, ...: the smallest for which each stands
-// at least `gap` pixels after the one before), then the last label, the
-// kept labels before it that would come closer than `gap` to it left out,
-// the first kept in any case; when even the first and the last come that
-// close, the first alone.
-std::vector<RuleLabel> Thinned(const std::vector<RuleLabel>& all, int gap) {
-    const std::size_t last = all.size() - 1;
-    auto apart = [&](std::size_t a, std::size_t b) { return all[b].from - all[a].to >= gap; };
-    std::vector<std::size_t> kept;
-    for (std::size_t stride = 1;; stride *= 2) {
-        kept.clear();
-        for (std::size_t i = 0; i < last; i += stride) kept.push_back(i);
-        bool fits = true;
-        for (std::size_t i = 1; i < kept.size(); ++i) fits = fits && apart(kept[i - 1], kept[i]);
-        if (fits || stride >= all.size()) break;
-    }
-    while (kept.size() > 1 && !apart(kept.back(), last)) kept.pop_back();
-    if (apart(kept.back(), last)) kept.push_back(last);
-    std::vector<RuleLabel> out;
-    for (std::size_t i : kept) out.push_back(all[i]);
-    return out;
-}
-
-// The index labels of a view of S..E (at least 1000 points: ten even
-// divisions of nearest(n / 10) points) across a plot W wide at (left, top),
-// H high: centred on their lines at 6 pixels a character, the end label
-// centred on the right edge; a character's width kept free between two.
-std::vector<RuleLabel> IndexLabelsByRule(int W, int H, int left, int top, std::int64_t S, std::int64_t E) {
-    const std::int64_t n = E - S;
-    const std::int64_t step = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(n) / 10.0));
-    std::vector<RuleLabel> all;
-    auto add = [&](double column, std::string text) {
-        const double len = static_cast<double>(text.size());
-        const int x = HalfEven(column + left - 3.0 * len);
-        all.push_back({x, x + 6 * static_cast<int>(text.size()), x, top + H + 5, std::move(text)});
-    };
-    for (int k = 0; k < 10; ++k) add(static_cast<double>(W) / 10.0 * k, std::to_string(S + k * step));
-    add(W, std::to_string(E));
-    return Thinned(all, 6);
-}
-
-// The nine level labels of a plot H high at (left, top): the top one hangs
-// from the top edge, the bottom one sits on the bottom edge, the others are
-// centred on their line, 9 pixels high; a pixel row kept free between two.
-std::vector<RuleLabel> LevelLabelsByRule(int W, int H, int left, int top) {
-    std::vector<RuleLabel> all;
-    for (int k = 0; k <= 8; ++k) {
-        const int row = HalfEven(k * (H - 1) / 8.0);
-        const double shift = k == 0 ? 0.0 : k == 8 ? 9.0 : 4.5;
-        const int y = HalfEven(top - 2.0 + row - shift);
-        all.push_back({y, y + 9, left + W + 5, y, FormatVoltage(1.0 - 0.25 * k)});
-    }
-    return Thinned(all, 1);
-}
-
 // Runs of inked columns (or rows) of a region; blank stretches narrower
 // than `mergeBelow` lie inside one run.
 std::vector<std::pair<int, int>> InkRuns(const platform::Surface& s, int x0, int y0, int x1, int y1, bool rows,
@@ -354,10 +286,7 @@ TEST_F(ViewTest, DrawnLabelsKeepTheirGapOnNarrowAndLowPlots) {
         for (int W = 200; W <= 420; ++W) cases.push_back({W, 200, E});
         for (int H = 41; H <= 180; ++H) cases.push_back({E == 4095 ? 240 : 360, H, E});
     }
-    QFont font(QString::fromLatin1(LabelFontFamily));
-    font.setPixelSize(LabelFontPixels);
-    font.setStyleStrategy(QFont::NoAntialias);
-    const int ascent = QFontMetrics(font).ascent();
+    using namespace quillon::test;
     const platform::Rgb ink = platform::MakeRgb(128, 128, 255);
     int thinnedIndex = 0, thinnedLevel = 0;
     for (const Case& c : cases) {
@@ -395,16 +324,7 @@ TEST_F(ViewTest, DrawnLabelsKeepTheirGapOnNarrowAndLowPlots) {
         platform::Surface plot(c.W, c.H, platform::MakeRgb(9, 9, 9));
         platform::Surface frame(left + c.W + 80, top + c.H + 30, platform::MakeRgb(9, 9, 9));
         PaintGrid(l, r, plot, &frame);
-        QImage want(frame.width(), frame.height(), QImage::Format_RGB32);
-        want.fill(QColor::fromRgb(0, 0, 0));
-        {
-            QPainter p(&want);
-            p.setFont(font);
-            p.setPen(QColor::fromRgb(ink));
-            for (const std::vector<RuleLabel>* axis : {&index, &level})
-                for (const RuleLabel& label : *axis)
-                    p.drawText(label.x, label.y + ascent, QString::fromStdString(label.text));
-        }
+        const QImage want = DrawnByRule(frame.width(), frame.height(), {&index, &level}, ink);
         int differing = 0;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
