@@ -12,7 +12,11 @@
 #include "link/LinkState.h"
 #include "link/SendAnalogModel.h"
 #include "link/TransferProgress.h"
+#include "link/TransferWindow.h"
 #include "tests/link/LinkFixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
 
 #include <algorithm>
 #include <cmath>
@@ -245,14 +249,17 @@ TEST_F(Wire, AnalogBlocksAtTheirSizeEachEndWithOneEndBlockAndLoseNoCode) {
 // ---- The block count shown while an analog wave goes out over USB ----
 
 namespace {
-// The window side of the transfer window, kept as a list: every status
-// shown, with the number of data blocks written to the instrument by then.
+// The program's transfer window, watched: every status it is given, with
+// the number of data blocks written to the instrument by then and what its
+// count line and bar then show.
 class CountingWindow : public TransferWindow {
 public:
     explicit CountingWindow(const std::vector<std::string>& written) : written_(written) {}
     struct Seen {
         TransferStatus status;
         std::size_t blocksWritten = 0;
+        std::string countLine;
+        int barValue = -1, barMaximum = -1;
     };
     std::vector<Seen> seen;
     std::size_t BlocksWritten() const {
@@ -260,9 +267,20 @@ public:
             return m.rfind("DATA:DAC16", 0) == 0;
         }));
     }
-    void Open() override {}
-    void Show(const TransferStatus& status) override { seen.push_back({status, BlocksWritten()}); }
-    void Close() override {}
+    void Open() override { QtTransferWindow().Open(); }
+    void Show(const TransferStatus& status) override {
+        QtTransferWindow().Show(status);
+        Seen s{status, BlocksWritten(), {}, -1, -1};
+        if (QWidget* w = OpenTransferWindow()) {
+            if (auto* count = w->findChild<QLabel*>("lblTransferCount")) s.countLine = count->text().toStdString();
+            if (auto* bar = w->findChild<QProgressBar*>("TransferBar")) {
+                s.barValue = bar->value();
+                s.barMaximum = bar->maximum();
+            }
+        }
+        seen.push_back(s);
+    }
+    void Close() override { QtTransferWindow().Close(); }
 
 private:
     const std::vector<std::string>& written_;
@@ -276,13 +294,14 @@ long HalfToEven(double x) {
 }
 }  // namespace
 
-// Waves of k full blocks and one point either side: the window counts
-// "Block i of B" for every block, B being the blocks the wave takes (32747
-// codes each, the rest in the last); block i shows while i - 1 blocks have
-// gone out and reaches B exactly with the block tagged "END"; as many blocks
-// reach the instrument as the window counted; the dialog's progress after
-// block i is 90 i-th parts of the points sent, at most 90 (halves to even),
-// and 100 once the save has ended.
+// Waves of k full blocks and one point either side, sent to volatile memory
+// over USB with the program's transfer window up: B being the blocks the
+// wave takes (32747 codes each, the rest in the last), the window shows
+// "Block i of B" and its bar at i of B while i - 1 blocks have gone out, so
+// that count and bar reach their end exactly with the block tagged "END";
+// as many blocks reach the instrument as the window counted, every code
+// stored; the dialog's progress after each block is 90 times the share of
+// the points sent, at most 90 (halves to even), and 100 once the save ended.
 TEST_F(Wire, TheBlockTotalShownIsTheBlocksSentAndEndsWithTheLastBlock) {
     const std::size_t full = 32747;
     UsbTap tap;
@@ -330,8 +349,10 @@ TEST_F(Wire, TheBlockTotalShownIsTheBlocksSentAndEndsWithTheLastBlock) {
                 EXPECT_EQ(counts[i].status.done, static_cast<int>(i + 1));
                 EXPECT_EQ(counts[i].status.total, static_cast<int>(B)) << "block " << i + 1;
                 EXPECT_EQ(counts[i].blocksWritten, i) << "block " << i + 1 << " shown after " << counts[i].blocksWritten;
-                EXPECT_EQ(TransferCountText(counts[i].status, LanguageEnglish),
-                          "Block " + std::to_string(i + 1) + " of " + std::to_string(B));
+                // The window's count line and bar: full only on the last block.
+                EXPECT_EQ(counts[i].countLine, "Block " + std::to_string(i + 1) + " of " + std::to_string(B));
+                EXPECT_EQ(counts[i].barMaximum, static_cast<int>(B)) << "block " << i + 1;
+                EXPECT_EQ(counts[i].barValue, static_cast<int>(i + 1)) << "block " << i + 1;
             }
             // What went on the wire: the same number of blocks, the last one
             // (and only it) tagged "END", every code stored.
