@@ -73,9 +73,11 @@ inline std::vector<RuleLabel> IndexLabelsByRule(int W, int H, int left, int top,
     return Thinned(all, 6);
 }
 
-// The nine level labels of a plot H high at (left, top): the top one hangs
-// from the top edge, the bottom one sits on the bottom edge, the others are
-// centred on their line, 9 pixels high; a pixel row kept free between two.
+// The nine level labels of a plot H high at (left, top) showing the levels
+// +1 to -1 of a 2 V wave (so +1 V down to -1 V in steps of 250 mV): the top
+// one hangs from the top edge, the bottom one sits on the bottom edge, the
+// others are centred on their line, 9 pixels high; a pixel row kept free
+// between two.
 inline std::vector<RuleLabel> LevelLabelsByRule(int W, int H, int left, int top) {
     std::vector<RuleLabel> all;
     for (int k = 0; k <= 8; ++k) {
