@@ -6,8 +6,10 @@
 #include "core/Undo.h"
 #include "platform/Settings.h"
 #include "tests/analog_ops/EditFixture.h"
+#include "tests/support/ReferenceFir.h"
 
 #include <cmath>
+#include <random>
 
 using namespace quillon;
 using namespace quillon::core;
@@ -272,6 +274,100 @@ TEST(LowPassPlan, LengthTapsAndCutOff) {
     }
     const std::pair<int, int> multiples[] = {{1, 2}, {3, 2}, {5, 4}, {7, 4}, {9, 6}, {4096, 2048}, {4097, 2050}, {4099, 2050}};
     for (auto [n, max] : multiples) EXPECT_EQ(MaxCutMultiple(n), max) << n;
+}
+
+namespace {
+// The plan by the rule: L the least power of two of at least 3 n; taps
+// 9.9 L / m to the nearest whole number (halves to even), then n - 1 when
+// that is n or more; the cut-off 2 m / L.
+struct RulePlan {
+    std::int64_t l = 1;
+    double raw = 0;
+    std::int32_t taps = 0;
+    double cutoff = 0;
+};
+RulePlan PlanByRule(std::int32_t n, std::int32_t m) {
+    RulePlan p;
+    while (p.l < 3 * std::int64_t{n}) p.l *= 2;
+    const double x = 9.9 * static_cast<double>(p.l) / m;
+    p.raw = std::floor(x);
+    if (x - p.raw > 0.5 || (x - p.raw == 0.5 && std::fmod(p.raw, 2.0) != 0)) p.raw += 1;
+    p.taps = p.raw >= n ? n - 1 : static_cast<std::int32_t>(p.raw);
+    p.cutoff = static_cast<double>(m) / static_cast<double>(p.l) * 2;
+    return p;
+}
+}  // namespace
+
+// Every wave of 1 to 2100 points with every multiple the field accepts:
+// taps asked of n - 1, n, n + 1 (and far more, at the smallest cut-off)
+// come down to n - 1 and no lower.
+TEST(LowPassPlan, TapsAroundThePointCountComeDownToOneLess) {
+    int atCount = 0, aboveCount = 0, justBelow = 0;
+    for (std::int32_t n = 1; n <= 2100; ++n) {
+        for (std::int32_t m = 1; m <= MaxCutMultiple(n); ++m) {
+            const RulePlan r = PlanByRule(n, m);
+            const LowPassPlan p = PlanLowPass(n, m);
+            ASSERT_EQ(p.taps, r.taps) << n << " points, multiple " << m << ", asked " << r.raw;
+            ASSERT_EQ(p.fftLength, r.l) << n;
+            ASSERT_EQ(p.cutoff, r.cutoff) << n << " " << m;
+            atCount += r.raw == n;
+            aboveCount += r.raw == n + 1;
+            justBelow += r.raw == n - 1;
+        }
+    }
+    // The sweep met each case many times.
+    EXPECT_GT(atCount, 20);
+    EXPECT_GT(aboveCount, 20);
+    EXPECT_GT(justBelow, 20);
+}
+
+// OK and the deferred run through the numeric library on waves where the
+// filter's count + taps - 1 lies within 2 of a power of two (1025 points at
+// the smallest cut-off: 1024 taps, 2049 values), at the smallest cut-off and
+// at every multiple that asks n - 1, n or n + 1 taps: every level against
+// the term-by-term filter of the taps and cut-off the rule gives; X and the
+// points past the wave untouched.
+TEST_F(LowPassTest, FiltersWithTapsCappedBelowThePointCountAsTheRuleSays) {
+    int runs = 0, askedCount = 0, askedMore = 0;
+    for (std::int32_t n = 3; n <= 2100; ++n) {
+        bool near = false;
+        for (std::int64_t p = 4; p <= 8192; p *= 2)
+            near = near || std::llabs(2 * std::int64_t{n} - 2 - p) <= 2;
+        if (!near) continue;
+        std::vector<std::int32_t> multiples = {1};
+        for (std::int32_t m = 2; m <= MaxCutMultiple(n); ++m) {
+            const double raw = PlanByRule(n, m).raw;
+            if (raw >= n - 1 && raw <= n + 1) multiples.push_back(m);
+        }
+        for (const std::int32_t m : multiples) {
+            const RulePlan r = PlanByRule(n, m);
+            SCOPED_TRACE(std::to_string(n) + " points, multiple " + std::to_string(m) + ", taps " + std::to_string(r.taps));
+            std::mt19937 gen(static_cast<unsigned>(n * 31 + m));
+            std::uniform_real_distribution<double> dist(-1, 1);
+            std::vector<double> levels(static_cast<std::size_t>(n));
+            for (double& v : levels) v = dist(gen);
+            AnalogWaveRecord& w = Open(0, levels, n + 50);
+            for (int i = n; i < n + 50; ++i) w.Points[static_cast<std::size_t>(i)].Y = 0.25;
+            ASSERT_TRUE(model.Load());
+            model.SetText(LowPassModel::CutOffTxt, std::to_string(m));
+            model.Ok();
+            EXPECT_EQ(model.Plan.taps, r.taps);
+            EXPECT_EQ(model.Plan.fftLength, r.l);
+            model.RunFilter();
+            const std::vector<double> want = quillon::test::ReferenceFirOutputs(levels, r.taps, r.cutoff);
+            for (int t = 0; t < n; ++t) {
+                ASSERT_NEAR(w.Points[static_cast<std::size_t>(t)].Y, want[static_cast<std::size_t>(t)], 1e-12) << "point " << t;
+                ASSERT_EQ(w.Points[static_cast<std::size_t>(t)].X, t);
+            }
+            for (int i = n; i < n + 50; ++i) ASSERT_EQ(w.Points[static_cast<std::size_t>(i)].Y, 0.25) << i;
+            ++runs;
+            askedCount += r.raw == n;
+            askedMore += r.raw == n + 1;
+        }
+    }
+    EXPECT_GT(runs, 30);
+    EXPECT_GT(askedCount, 0);
+    EXPECT_GT(askedMore, 0);
 }
 
 TEST_F(LowPassTest, FieldAndSpinStayWithinOneToTheLargestMultiple) {

@@ -2,9 +2,13 @@
 
 #include "core/NumberText.h"
 #include "tests/analog_view/ViewFixture.h"
+#include "tests/support/AxisLabelRule.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -233,4 +237,107 @@ TEST_F(ViewTest, AViewWithoutSpanGetsBackgroundsOnly) {
     PaintGrid(l, r, plot, &frame);
     EXPECT_EQ(CountColour(plot, 0), 600 * 400);
     EXPECT_EQ(CountColour(frame, 0), 710 * 492);
+}
+
+// ---- Labels that would come closer than the gap the layout keeps ----
+
+namespace {
+
+// Runs of inked columns (or rows) of a region; blank stretches narrower
+// than `mergeBelow` lie inside one run.
+std::vector<std::pair<int, int>> InkRuns(const platform::Surface& s, int x0, int y0, int x1, int y1, bool rows,
+                                         int mergeBelow) {
+    std::vector<std::pair<int, int>> runs;
+    int blank = mergeBelow;
+    for (int a = rows ? y0 : x0; a <= (rows ? y1 : x1); ++a) {
+        bool ink = false;
+        for (int b = rows ? x0 : y0; b <= (rows ? x1 : y1) && !ink; ++b)
+            ink = (rows ? s.pixel(b, a) : s.pixel(a, b)) != 0u;
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (!runs.empty() && blank < mergeBelow)
+            runs.back().second = a;
+        else
+            runs.push_back({a, a});
+        blank = 0;
+    }
+    return runs;
+}
+
+}  // namespace
+
+// A 240-pixel plot of 4096 points and a 360-pixel plot of 524288 points,
+// and the widths and heights around them: the labels chosen are those the
+// rule gives, no two drawn labels come closer than the gap (a character's
+// width across, a pixel row down), the first and, where it stands apart
+// from the first, the last always there. The frame picture holds exactly
+// those labels, drawn at their places in the label font, and nothing else;
+// its inked columns under the plot and rows right of it fall into one run a
+// label, each run at least the gap from the next.
+TEST_F(ViewTest, DrawnLabelsKeepTheirGapOnNarrowAndLowPlots) {
+    struct Case {
+        int W, H;
+        std::int32_t E;
+    };
+    std::vector<Case> cases;
+    for (std::int32_t E : {4095, 524287}) {
+        for (int W = 200; W <= 420; ++W) cases.push_back({W, 200, E});
+        for (int H = 41; H <= 180; ++H) cases.push_back({E == 4095 ? 240 : 360, H, E});
+    }
+    using namespace quillon::test;
+    const platform::Rgb ink = platform::MakeRgb(128, 128, 255);
+    int thinnedIndex = 0, thinnedLevel = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + " x " + std::to_string(c.H) + " pixels, " + std::to_string(c.E + 1) +
+                     " points");
+        const int left = 36, top = 32;
+        GridRequest r = Request(c.W, c.H, 0, c.E);
+        r.maxDots = c.E + 1;
+        const GridLayout l = ComputeGridLayout(r);
+        const std::vector<RuleLabel> index = IndexLabelsByRule(c.W, c.H, left, top, 0, c.E);
+        const std::vector<RuleLabel> level = LevelLabelsByRule(c.W, c.H, left, top);
+        thinnedIndex += index.size() < 11;
+        thinnedLevel += level.size() < 9;
+        ASSERT_EQ(l.labels.size(), index.size() + level.size());
+        for (std::size_t i = 0; i < l.labels.size(); ++i) {
+            const RuleLabel& want = i < index.size() ? index[i] : level[i - index.size()];
+            EXPECT_EQ(l.labels[i].text, want.text) << "label " << i;
+            EXPECT_EQ(l.labels[i].x, want.x) << want.text;
+            EXPECT_EQ(l.labels[i].y, want.y) << want.text;
+        }
+        for (std::size_t i = 1; i < index.size(); ++i) ASSERT_GE(index[i].from - index[i - 1].to, 6);
+        for (std::size_t i = 1; i < level.size(); ++i) ASSERT_GE(level[i].from - level[i - 1].to, 1);
+        ASSERT_EQ(index.front().text, "0");
+        ASSERT_EQ(level.front().text, FormatVoltage(1.0));
+        // The two plots themselves, worked out by hand: every second label.
+        if (c.W == 240 && c.E == 4095 && c.H == 200) {
+            EXPECT_EQ(Texts(l, 0, 6), (std::vector<std::string>{"0", "820", "1640", "2460", "3280", "4095"}));
+        }
+        if (c.W == 360 && c.E == 524287 && c.H == 200) {
+            EXPECT_EQ(Texts(l, 0, 6),
+                      (std::vector<std::string>{"0", "104858", "209716", "314574", "419432", "524287"}));
+        }
+
+        // The drawing.
+        platform::Surface plot(c.W, c.H, platform::MakeRgb(9, 9, 9));
+        platform::Surface frame(left + c.W + 80, top + c.H + 30, platform::MakeRgb(9, 9, 9));
+        PaintGrid(l, r, plot, &frame);
+        const QImage want = DrawnByRule(frame.width(), frame.height(), {&index, &level}, ink);
+        int differing = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                differing += frame.pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(differing, 0) << "pixels of the frame unlike the labels of the rule";
+        const std::vector<std::pair<int, int>> columns =
+            InkRuns(frame, 0, top + c.H + 1, frame.width() - 1, frame.height() - 1, false, 6);
+        EXPECT_EQ(columns.size(), index.size());
+        const std::vector<std::pair<int, int>> rows =
+            InkRuns(frame, left + c.W + 1, 0, frame.width() - 1, top + c.H + 4, true, 1);
+        EXPECT_EQ(rows.size(), level.size());
+    }
+    // The table meets both axes thinned.
+    EXPECT_GT(thinnedIndex, 50);
+    EXPECT_GT(thinnedLevel, 20);
 }

@@ -12,6 +12,7 @@
 #include "platform/DrawnMenu.h"
 #include "platform/Surface.h"
 #include "tests/app/WiredProgram.h"
+#include "tests/support/AxisLabelRule.h"
 
 #include <gtest/gtest.h>
 
@@ -93,13 +94,12 @@ protected:
         WiredProgramTest::TearDown();
     }
 
-    // A new window with a wave of 4096 points of 2 V.
-    int Open() {
+    // A new window with a wave of `n` points of 2 V.
+    int Open(int n = 4096) {
         NewAnalogWave();
         Settle();
         const int slot = CurrentAnalogWave;
         AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
-        const int n = 4096;
         w.MaxDots = w.DataDots = n;
         w.LastIndex = n - 1;
         w.Points.assign(n + 1, WavePoint{});
@@ -192,6 +192,87 @@ TEST_F(TiledAxisLabelsTest, AWindowWithRoomShowsEveryLabel) {
     ExpectApart(l, "one window");
     EXPECT_EQ(l.level.size(), 9u);
     EXPECT_EQ(l.index.size(), 11u);  // 0, 410, ..., 3690 and 4095
+}
+
+// A window made as narrow as a plot of 240 pixels for 4096 points, or of 360
+// pixels for 524288, and a pixel either way, and as low as 81 pixels (level
+// lines 10 pixels apart) and a pixel either way, and the sizes below: its
+// full redraw puts into
+// the frame picture, around the plot, exactly the labels the rule keeps
+// (worked out here, drawn in the label font), no two closer than its gap.
+TEST_F(TiledAxisLabelsTest, ANarrowLowWindowDrawsTheLabelsTheRuleKeeps) {
+    form->resize(1280, 960);
+    Settle();
+    struct Case {
+        int points, width, height;
+    };
+    // With them sizes where a gap one pixel wider or narrower would keep
+    // other labels: 299 and 300 pixels across 4096 points, 208 across
+    // 524288; 109 and 57 pixels down (a row fewer or more between levels).
+    const Case cases[] = {{4096, 240, 200},   {4096, 239, 200},   {4096, 241, 200},   {4096, 240, 81},
+                          {4096, 240, 80},    {4096, 240, 82},    {4096, 299, 110},   {4096, 300, 109},
+                          {524288, 360, 200}, {524288, 359, 200}, {524288, 361, 200}, {524288, 360, 81},
+                          {524288, 208, 57}};
+    int slot = -1, points = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, plot " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        if (c.points != points) {
+            slot = Open(c.points);
+            points = c.points;
+        }
+        analog_view::AnalogViewTarget* t = analog_view::AnalogViewTargetOf(slot);
+        mdi::ChildWindow* window = mdi::ActiveChildWindow();
+        ASSERT_TRUE(t && window);
+        // The window's size changed until its plot has the size asked.
+        for (int tries = 0; tries < 6; ++tries) {
+            const platform::Surface* plot = t->PlotPicture();
+            ASSERT_NE(plot, nullptr);
+            if (plot->width() == c.width && plot->height() == c.height) break;
+            QRect g = window->geometry();
+            g.setSize(g.size() + QSize(c.width - plot->width(), c.height - plot->height()));
+            window->setGeometry(g);
+            Settle();
+        }
+        hooks::RedrawAnalogWave(slot, true);
+        Settle();
+        const platform::Surface* plot = t->PlotPicture();
+        const platform::Surface* frame = t->FramePicture();
+        ASSERT_TRUE(plot && frame);
+        ASSERT_EQ(plot->width(), c.width);
+        ASSERT_EQ(plot->height(), c.height);
+
+        const int left = PlotMarginLeft, top = PlotMarginTop;
+        const std::vector<test::RuleLabel> index = test::IndexLabelsByRule(c.width, c.height, left, top, 0, c.points - 1);
+        const std::vector<test::RuleLabel> level = test::LevelLabelsByRule(c.width, c.height, left, top);
+        for (std::size_t i = 1; i < index.size(); ++i) ASSERT_GE(index[i].from - index[i - 1].to, 6);
+        for (std::size_t i = 1; i < level.size(); ++i) ASSERT_GE(level[i].from - level[i - 1].to, 1);
+        const QImage want = test::DrawnByRule(frame->width(), frame->height(), {&index, &level}, 0xFFFFFF);
+        // Every pixel of the frame outside the plot: ink exactly where the
+        // labels of the rule have it.
+        const platform::Rgb back = frame->pixel(1, 1);
+        int differing = 0, inked = 0;
+        for (int y = 0; y < frame->height(); ++y) {
+            for (int x = 0; x < frame->width(); ++x) {
+                if (x >= left && x < left + c.width && y >= top && y < top + c.height) continue;
+                const bool drawn = frame->pixel(x, y) != back;
+                const bool ruled = (want.pixel(x, y) & 0xFFFFFFu) != 0;
+                differing += drawn != ruled;
+                inked += drawn;
+            }
+        }
+        EXPECT_GT(inked, 100);
+        EXPECT_EQ(differing, 0) << "frame pixels unlike the labels of the rule (" << index.size() << " index, "
+                                << level.size() << " level labels)";
+        if (c.width == 240 && c.height == 200) {
+            std::vector<std::string> texts;
+            for (const test::RuleLabel& l : index) texts.push_back(l.text);
+            EXPECT_EQ(texts, (std::vector<std::string>{"0", "820", "1640", "2460", "3280", "4095"}));
+        }
+        if (c.height == 81) {
+            EXPECT_LT(level.size(), 9u);
+        }
+    }
 }
 
 }  // namespace

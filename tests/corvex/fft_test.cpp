@@ -1,4 +1,5 @@
 #include "corvex/Numeric.h"
+#include "tests/support/ReferenceFir.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +282,63 @@ TEST(CorvexFir, InvalidArgumentsLeaveThePointsUnchanged) {
         for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i].Y, y[i]);
     }
     EXPECT_FALSE(corvex::FirLowPass(nullptr, 100, 11, 0.2, 256));
+}
+
+// The dialog's smallest cut-off on every wave of 1 to 2100 points: the FFT
+// size the least power of two of at least three times the points, the
+// cut-off 2 / that size, and taps of n - 1 (what the dialog hands over at
+// that cut-off), n and n + 1, so that count + taps - 1 passes every power of
+// two at one less, equal and one more (1025 points and 1024 taps: 2049
+// values to transform). Every output of the cheaper method and of the
+// transforms against the term-by-term filter; where count + taps - 1 lies
+// within 2 of a power of two also the term-by-term method and the narrow
+// kernels.
+TEST(CorvexFir, EveryCountUpTo2100WithTapsAroundTheCount) {
+    int nearPowers = 0;
+    for (int n = 1; n <= 2100; ++n) {
+        int l = 1;
+        while (l < 3 * n) l *= 2;
+        const double fc = 2.0 / l;
+        const std::vector<double> y = RandomLevels(n, static_cast<unsigned>(n));
+        std::vector<double> ref;
+        int refLength = 0;
+        for (int taps = n - 1; taps <= n + 1; ++taps) {
+            if (taps < 2) continue;
+            const int values = n + (taps | 1) - 1;  // count + L - 1, L the odd length
+            bool near = false;
+            for (int p = 1; p <= 2 * 8192; p *= 2)
+                if (std::abs(n + taps - 1 - p) <= 2 || std::abs(values - p) <= 2) near = true;
+            nearPowers += near;
+            if ((taps | 1) != refLength) {  // n and n + 1 taps may make the same odd length
+                ref = test::ReferenceFirOutputs(y, taps, fc);
+                refLength = taps | 1;
+            }
+            struct Run {
+                corvex::FirMethod method;
+                bool wide;
+            };
+            std::vector<Run> runs = {{corvex::FirMethod::Cheaper, true}, {corvex::FirMethod::Transform, true}};
+            if (near) {
+                runs.push_back({corvex::FirMethod::Direct, true});
+                runs.push_back({corvex::FirMethod::Transform, false});
+                runs.push_back({corvex::FirMethod::Direct, false});
+            }
+            for (const Run& r : runs) {
+                std::vector<Point> p = Wave(y);
+                const corvex::FirMethod methodBefore = corvex::UseFirMethod(r.method);
+                const bool wideBefore = corvex::UseWideKernels(r.wide);
+                const bool ran = corvex::FirLowPass(p.data(), n, taps, fc, l);
+                corvex::UseWideKernels(wideBefore);
+                corvex::UseFirMethod(methodBefore);
+                ASSERT_TRUE(ran) << "n=" << n << " taps=" << taps;
+                for (int t = 0; t < n; ++t) {
+                    ASSERT_NEAR(p[t].Y, ref[t], 1e-12) << "n=" << n << " taps=" << taps << " method="
+                                                       << static_cast<int>(r.method) << " wide=" << r.wide
+                                                       << " t=" << t;
+                    ASSERT_EQ(p[t].X, t);
+                }
+            }
+        }
+    }
+    EXPECT_GT(nearPowers, 60);
 }

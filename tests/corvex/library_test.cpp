@@ -1,10 +1,13 @@
 // The built shared library: its export table and the exported functions.
 #include "corvex/Corvex.h"
+#include "tests/support/ReferenceFir.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -90,4 +93,41 @@ TEST(CorvexLibrary, ExportedFunctionsWorkThroughTheFlatInterface) {
     EXPECT_EQ(count, 0);
     smoothcode(p.data(), 0, 8, 3, nullptr);
     clipboardet(nullptr, nullptr, 3, 1);
+}
+
+// The exported filter entry, looked up in the built library as the editor
+// binds it, on the waves where count + taps - 1 lies within 2 of a power of
+// two: the dialog's smallest cut-off and FFT size, taps n - 1, n and n + 1;
+// every output against the term-by-term filter, every X kept.
+TEST(CorvexLibrary, TheFilterEntryAtCountsNearPowersOfTwo) {
+    void* lib = dlopen(CORVEX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    using Fir = void (*)(CorvexWavePoint*, int32_t, int32_t, double, int32_t);
+    auto fir = reinterpret_cast<Fir>(dlsym(lib, "Fir_Calculate"));
+    ASSERT_NE(fir, nullptr);
+    int runs = 0;
+    for (int p = 4; p <= 4096; p *= 2) {
+        for (int n = 1; n <= 2100; ++n) {
+            int l = 1;
+            while (l < 3 * n) l *= 2;
+            for (int taps = n - 1; taps <= n + 1; ++taps) {
+                if (taps < 2 || std::abs(n + taps - 1 - p) > 2) continue;
+                std::mt19937 gen(static_cast<unsigned>(n * 3 + taps));
+                std::uniform_real_distribution<double> dist(-1, 1);
+                std::vector<double> y(static_cast<std::size_t>(n));
+                std::vector<CorvexWavePoint> points(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) points[static_cast<std::size_t>(i)] = {double(i), y[static_cast<std::size_t>(i)] = dist(gen)};
+                fir(points.data(), n, taps, 2.0 / l, l);
+                const std::vector<double> ref = quillon::test::ReferenceFirOutputs(y, taps, 2.0 / l);
+                for (int t = 0; t < n; ++t) {
+                    ASSERT_NEAR(points[static_cast<std::size_t>(t)].Y, ref[static_cast<std::size_t>(t)], 1e-12)
+                        << "n=" << n << " taps=" << taps << " t=" << t;
+                    ASSERT_EQ(points[static_cast<std::size_t>(t)].X, t);
+                }
+                ++runs;
+            }
+        }
+    }
+    EXPECT_GT(runs, 40);
+    dlclose(lib);
 }

@@ -11,12 +11,18 @@
 #include "link/DigitTransfer.h"
 #include "link/LinkState.h"
 #include "link/SendAnalogModel.h"
+#include "link/TransferProgress.h"
+#include "link/TransferWindow.h"
 #include "tests/link/LinkFixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 using namespace quillon;
@@ -237,6 +243,149 @@ TEST_F(Wire, AnalogBlocksAtTheirSizeEachEndWithOneEndBlockAndLoseNoCode) {
         }
         EXPECT_EQ(sim.Stored("VOLATILE"), want);
     }
+    EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
+}
+
+// ---- The block count shown while an analog wave goes out over USB ----
+
+namespace {
+// The program's transfer window, watched: every status it is given, with
+// the number of data blocks written to the instrument by then and what its
+// count line and bar then show.
+class CountingWindow : public TransferWindow {
+public:
+    explicit CountingWindow(const std::vector<std::string>& written) : written_(written) {}
+    struct Seen {
+        TransferStatus status;
+        std::size_t blocksWritten = 0;
+        std::string countLine;
+        int barValue = -1, barMaximum = -1;
+    };
+    std::vector<Seen> seen;
+    std::size_t BlocksWritten() const {
+        return static_cast<std::size_t>(std::count_if(written_.begin(), written_.end(), [](const std::string& m) {
+            return m.rfind("DATA:DAC16", 0) == 0;
+        }));
+    }
+    void Open() override { QtTransferWindow().Open(); }
+    void Show(const TransferStatus& status) override {
+        QtTransferWindow().Show(status);
+        Seen s{status, BlocksWritten(), {}, -1, -1};
+        if (QWidget* w = OpenTransferWindow()) {
+            if (auto* count = w->findChild<QLabel*>("lblTransferCount")) s.countLine = count->text().toStdString();
+            if (auto* bar = w->findChild<QProgressBar*>("TransferBar")) {
+                s.barValue = bar->value();
+                s.barMaximum = bar->maximum();
+            }
+        }
+        seen.push_back(s);
+    }
+    void Close() override { QtTransferWindow().Close(); }
+
+private:
+    const std::vector<std::string>& written_;
+};
+
+// Round to the nearest integer, an exact half to the even neighbour.
+long HalfToEven(double x) {
+    const double f = std::floor(x);
+    if (x - f > 0.5 || (x - f == 0.5 && std::fmod(f, 2.0) != 0.0)) return static_cast<long>(f) + 1;
+    return static_cast<long>(f);
+}
+}  // namespace
+
+// Waves of k full blocks and one point either side, sent to volatile memory
+// over USB with the program's transfer window up: B being the blocks the
+// wave takes (32747 codes each, the rest in the last), the window shows
+// "Block i of B" and its bar at i of B while i - 1 blocks have gone out, so
+// that count and bar reach their end exactly with the block tagged "END";
+// as many blocks reach the instrument as the window counted, every code
+// stored; the dialog's progress after each block is 90 times the share of
+// the points sent, at most 90 (halves to even), and 100 once the save ended.
+TEST_F(Wire, TheBlockTotalShownIsTheBlocksSentAndEndsWithTheLastBlock) {
+    const std::size_t full = 32747;
+    UsbTap tap;
+    StartSim(false);
+    tap.Install();
+    ConnectOk();
+    CountingWindow window(tap.written);
+    SetTransferWindow(&window);
+    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{32}}) {
+        for (const long d : {-1L, 0L, 1L}) {
+            const std::size_t n = static_cast<std::size_t>(static_cast<long>(k * full) + d);
+            SCOPED_TRACE(std::to_string(n) + " points");
+            ASSERT_LE(n, 1048576u);
+            // The blocks by the rule: full blocks while points remain, the rest in one more.
+            std::vector<std::size_t> sizes;
+            for (std::size_t left = n; left > 0; left -= std::min(left, full)) sizes.push_back(std::min(left, full));
+            const std::size_t B = sizes.size();
+            ASSERT_EQ(B, d > 0 ? k + 1 : k);
+
+            AnalogWaveRecord& w = AnalogWindow(static_cast<int>(n));
+            std::vector<std::uint16_t> want(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                w.Points[i].Y = -1.0 + 2.0 * static_cast<double>((i * 7919 + 13) % 16384) / 16383.0;
+                want[i] = static_cast<std::uint16_t>(RuleLevelCode(w.Points[i].Y));
+            }
+            window.seen.clear();
+            tap.written.clear();
+            const std::size_t before = sim.Transcript().size();
+            std::vector<std::pair<std::size_t, int>> progress;  // (blocks written, progress) at each change
+            ui->activeTag = 0;
+            SendAnalogModel dialog;
+            ASSERT_TRUE(dialog.Load());
+            dialog.OptionSave_Click(false);
+            dialog.Changed = [&] { progress.emplace_back(window.BlocksWritten(), dialog.SaveProgress); };
+            dialog.Save();
+            ASSERT_FALSE(CommError) << (messages->shown.empty() ? "" : messages->shown.back().text);
+
+            // What the window counted.
+            std::vector<CountingWindow::Seen> counts;
+            for (const CountingWindow::Seen& s : window.seen)
+                if (s.status.unit == TransferUnit::Blocks) counts.push_back(s);
+            ASSERT_EQ(counts.size(), B);
+            for (std::size_t i = 0; i < B; ++i) {
+                EXPECT_EQ(counts[i].status.step, TransferStep::SendingWave) << "block " << i + 1;
+                EXPECT_EQ(counts[i].status.done, static_cast<int>(i + 1));
+                EXPECT_EQ(counts[i].status.total, static_cast<int>(B)) << "block " << i + 1;
+                EXPECT_EQ(counts[i].blocksWritten, i) << "block " << i + 1 << " shown after " << counts[i].blocksWritten;
+                // The window's count line and bar: full only on the last block.
+                EXPECT_EQ(counts[i].countLine, "Block " + std::to_string(i + 1) + " of " + std::to_string(B));
+                EXPECT_EQ(counts[i].barMaximum, static_cast<int>(B)) << "block " << i + 1;
+                EXPECT_EQ(counts[i].barValue, static_cast<int>(i + 1)) << "block " << i + 1;
+            }
+            // What went on the wire: the same number of blocks, the last one
+            // (and only it) tagged "END", every code stored.
+            const std::vector<BlockSeen> blocks = AnalogBlocks(sim.Transcript().substr(before));
+            ASSERT_EQ(blocks.size(), B);
+            for (std::size_t b = 0; b < B; ++b) {
+                EXPECT_EQ(blocks[b].tag, b + 1 == B ? "END" : "CON") << "block " << b + 1;
+                EXPECT_EQ(blocks[b].count, sizes[b]) << "block " << b + 1;
+            }
+            EXPECT_EQ(window.BlocksWritten(), B);
+            EXPECT_EQ(sim.Stored("VOLATILE"), want);
+
+            // The dialog's progress: after block i, its rule; 100 at the end.
+            ASSERT_FALSE(progress.empty());
+            EXPECT_EQ(progress.back().second, 100);
+            std::size_t sent = 0;
+            for (std::size_t i = 1; i <= B; ++i) {
+                sent += sizes[i - 1];
+                const long rule = std::min(90L, HalfToEven(90.0 * static_cast<double>(sent) / static_cast<double>(n)));
+                std::optional<int> last;  // the last value shown while i blocks were out, before the end
+                for (const auto& [written, value] : progress)
+                    if (written == i && value != 100) last = value;
+                ASSERT_TRUE(last.has_value()) << "no progress after block " << i;
+                EXPECT_EQ(*last, rule) << "after block " << i;
+            }
+            for (const auto& [written, value] : progress) {
+                if (written < B) {
+                    EXPECT_LT(value, 100) << "100 shown after " << written << " blocks";
+                }
+            }
+        }
+    }
+    SetTransferWindow(nullptr);
     EXPECT_TRUE(sim.Refusals().empty()) << sim.Refusals().front();
 }
 
