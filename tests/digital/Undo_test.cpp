@@ -171,11 +171,13 @@ TEST_F(UndoTest, CommandsThatChangeNothingKeepThePreviousStep) {
             b.run(*this);
             const Snapshot edited = Take();
             ASSERT_NE(edited, before) << b.edit;
-            Doc().Modified = false;  // as after a save
+            // Every other command follows a save: the changed flag stays as it was either way.
+            const bool saved = (&c - cases) % 2 == 0;
+            if (saved) Doc().Modified = false;
             if (Doc().HasSelection) ClearDigitSelection(0);
             c.run(*this);
             EXPECT_TRUE(Take() == edited) << c.command << " after " << b.edit;
-            EXPECT_FALSE(Doc().Modified) << c.command << " after " << b.edit;
+            EXPECT_EQ(Doc().Modified, !saved) << c.command << " after " << b.edit;
             EXPECT_TRUE(Doc().CanUndo && ui->IsEnabled("UndoAresBtn")) << c.command << " after " << b.edit;
             EXPECT_FALSE(Doc().CanResume || ui->IsEnabled("ResumeAresBtn", true)) << c.command;
             UndoDigitEdit();
