@@ -290,22 +290,26 @@ TEST_F(StoredEntries, RepliesOutOfStepMakeNoBuiltInAUserEntry) {
         std::vector<std::string> args;
         bool digital;
         std::vector<std::string> manageable;
+        // The used slots' names: the stored patterns first, then the last
+        // user waves (or patterns) of the list, as many as the slots left;
+        // a slot the list cannot name stays empty.
+        std::vector<std::string> used;
     };
     const Case cases[] = {
         // Every slot said used; two patterns, no analog wave.
-        {"N13000", {"--digit", "P1", "--digit", "P2", "--free-count=0"}, false, {}},
+        {"N13000", {"--digit", "P1", "--digit", "P2", "--free-count=0"}, false, {}, {"P1", "P2", "", ""}},
         // Every slot said used; one analog wave.
-        {"N11000", {"--wave", "A1:16", "--free-count=0"}, false, {"A1"}},
+        {"N11000", {"--wave", "A1:16", "--free-count=0"}, false, {"A1"}, {"A1", "", "", ""}},
         // One slot said used, two patterns besides an analog wave.
-        {"N13000", {"--wave", "A1:16", "--digit", "P1", "--digit", "P2", "--free-count=3"}, false, {}},
+        {"N13000", {"--wave", "A1:16", "--digit", "P1", "--digit", "P2", "--free-count=3"}, false, {}, {"P1"}},
         // More slotNames said free than the list leaves.
-        {"N12000", {"--wave", "A1:16", "--free-count=4"}, false, {}},
+        {"N12000", {"--wave", "A1:16", "--free-count=4"}, false, {}, {}},
         // The two free-slot replies of the digital dialog disagree.
-        {"N13000", {"--digit", "P1", "--free-count=0,4"}, true, {"P1"}},
+        {"N13000", {"--digit", "P1", "--free-count=0,4"}, true, {"P1"}, {"P1", "", "", ""}},
         // One slot said used, three patterns.
-        {"N13000", {"--digit", "P1", "--digit", "P2", "--digit", "P3", "--free-count=3"}, true, {"P1", "P2", "P3"}},
+        {"N13000", {"--digit", "P1", "--digit", "P2", "--digit", "P3", "--free-count=3"}, true, {"P1", "P2", "P3"}, {"P3"}},
         // Every slot said used, no pattern, no analog wave.
-        {"N13000", {"--free-count=0"}, true, {}},
+        {"N13000", {"--free-count=0"}, true, {}, {"", "", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(Model{c.model, "08.06.073"}, false, c.args) + (c.digital ? " digital" : " analog"));
@@ -339,6 +343,7 @@ TEST_F(StoredEntries, RepliesOutOfStepMakeNoBuiltInAUserEntry) {
             TryEveryOtherEntry(d, c.manageable);
             slotNames.assign(d.Catalog.SlotNames.begin(), d.Catalog.SlotNames.begin() + d.Catalog.UsedSlotCount);
         }
+        EXPECT_EQ(slotNames, c.used);
         EXPECT_EQ(CatalogCommands(false), std::vector<std::string>{});
         for (const std::string& slot : slotNames) {
             EXPECT_EQ(IndexOf(kBuiltInWaves, slot), -1) << slot;
