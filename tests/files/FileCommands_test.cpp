@@ -1,6 +1,7 @@
 // The Save, Save As and Open commands: dialogs, questions, slots, the order in
 // which an opened window is built, and failed saves.
 #include "core/Undo.h"
+#include "corvex/CorvexBinding.h"
 #include "files/AnalogFileCommands.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
@@ -301,6 +302,25 @@ TEST_F(FailedSave, DiskFullDuringTheWrite) {
     ExpectOldFileKept(w, PathOf("w.csv"), "old contents");
     EXPECT_EQ(w.FilePath, PathOf("w.csv"));
     EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"program", "w.csv"}));
+}
+
+// A binary wave file needs the numeric library for its words: without it
+// the library's own box says why, once, and no second box follows; the old
+// file and the changed mark stay.
+TEST_F(FailedSave, BinaryWaveWithoutTheNumericLibraryIsToldOnce) {
+    WriteBytes(PathOf("w.qwf"), "old contents");
+    AnalogWaveRecord& w = PutWave(0, 60);
+    w.FilePath = PathOf("w.qwf");
+    corvex::SetCorvexLibraryPath("/nonexistent/folder/libcorvex.so");
+    messages->Expect(MsgAnswer::Ok);
+    const bool saved = SaveAnalogWave(0);
+    corvex::SetCorvexLibraryPath("");
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages->shown.size(), 1u) << messages->LastText();
+    EXPECT_NE(messages->LastText().find("/nonexistent/folder/libcorvex.so"), std::string::npos);
+    EXPECT_EQ(ReadBytes(PathOf("w.qwf")), "old contents");
+    EXPECT_TRUE(w.Modified);
+    EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"program", "w.qwf"}));
 }
 
 TEST_F(FailedSave, FirstSaveIntoMissingFolderLeavesTheDocumentWithoutAFile) {
