@@ -243,7 +243,10 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
         mode_t before;  // the existing file's mode; 0: no file
         mode_t umask;
         mode_t after;
-        bool othersFile = false;  // owned by another user and group (needs the superuser)
+        // Who owns the existing file (others need the superuser): the
+        // saver, another user and group, another user in the saver's
+        // group, or the saver in another group.
+        enum Owner { Own, Other, OtherUser, OtherGroup } owner = Own;
     };
     const Case cases[] = {
         {"EOPNOTSUPP, existing file", EOPNOTSUPP, 0640, 022, 0640},
@@ -252,13 +255,17 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
         {"EOPNOTSUPP, new file, umask 022", EOPNOTSUPP, 0, 022, 0644},
         {"EISDIR, new file, umask 027", EISDIR, 0, 027, 0640},
         {"EOPNOTSUPP, new file, umask 077", EOPNOTSUPP, 0, 077, 0600},
-        {"EOPNOTSUPP, another user's file", EOPNOTSUPP, 0664, 022, 0664, true},
+        {"EOPNOTSUPP, another user's file", EOPNOTSUPP, 0664, 022, 0664, Case::Other},
+        {"EOPNOTSUPP, another user's file in the saver's group", EOPNOTSUPP, 0664, 022, 0664, Case::OtherUser},
+        {"EOPNOTSUPP, the saver's file in another group", EOPNOTSUPP, 0664, 022, 0664, Case::OtherGroup},
     };
     const bool root = ::geteuid() == 0;
     const mode_t umask = ::umask(022);
     int n = 0;
     for (const Case& c : cases) {
-        if (c.othersFile && !root) continue;
+        if (c.owner != Case::Own && !root) continue;
+        const uid_t uid = c.owner == Case::Other || c.owner == Case::OtherUser ? 65533 : ::geteuid();
+        const gid_t gid = c.owner == Case::Other || c.owner == Case::OtherGroup ? 65533 : ::getegid();
         for (const Format& f : kFormats) {
             SCOPED_TRACE(std::string(c.what) + ", " + f.name);
             const std::string folder = Folder("case" + std::to_string(++n));
@@ -267,9 +274,7 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
             const std::string next = Expected(f);
             if (c.before != 0) {
                 WriteBytes(path, std::string(next.size() + 300, '#'));
-                if (c.othersFile) {
-                    ASSERT_EQ(::chown(path.c_str(), 65533, 65533), 0);
-                }
+                ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
                 ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
             }
             failures_.clear();
@@ -285,8 +290,8 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
             EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
             const struct stat after = LstatOf(path);
             EXPECT_EQ(after.st_mode & 07777, c.after);
-            EXPECT_EQ(after.st_uid, c.othersFile ? 65533u : ::geteuid());
-            EXPECT_EQ(after.st_gid, c.othersFile ? 65533u : ::getegid());
+            EXPECT_EQ(after.st_uid, uid);
+            EXPECT_EQ(after.st_gid, gid);
             EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
         }
     }
