@@ -406,6 +406,22 @@ TEST_F(LinkTest, TheSettingsFormMarksAMappedDeviceThatIsMissing) {
         form.findChild<platform::AresButton*>("CancelAresBtn")->click();
     }
     LanguageIndex = LanguageEnglish;
+
+    // A machine without serial ports: the missing device is the list's first
+    // entry, marked all the same.
+    SetSystemSerialPortsSource([] { return std::vector<std::string>{}; });
+    platform::SaveSetting("NornCArb", "RS232Devices", "COM2", gone);
+    ComPort = "COM1";
+    {
+        CommSettingsModel model;
+        CommunicateSettingFrm form(model);
+        model.Load();
+        form.Sync();
+        QComboBox* devices = form.List("ComboSerialDevice");
+        EXPECT_EQ(texts(devices), (std::vector<std::string>{gone + " (missing)"}));
+        EXPECT_EQ(devices->currentIndex(), 0);
+        form.findChild<platform::AresButton*>("CancelAresBtn")->click();
+    }
 }
 
 // Without a test's source the system's ports come from QSerialPortInfo,
