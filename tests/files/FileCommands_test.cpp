@@ -323,6 +323,28 @@ TEST_F(FailedSave, BinaryWaveWithoutTheNumericLibraryIsToldOnce) {
     EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"program", "w.qwf"}));
 }
 
+// Memory running out while the content is made ends the save as a failure
+// told in the program's language; the old file stays whole and nothing is
+// left beside it.
+TEST_F(FailedSave, RunningOutOfMemoryIsToldAndKeepsTheOldFile) {
+    const std::string path = PathOf("w.txt");
+    for (const int language : {LanguageEnglish, LanguageChinese}) {
+        LanguageIndex = language;
+        WriteBytes(path, "old contents");
+        messages->Expect(MsgAnswer::Ok);
+        const bool saved = SaveFileAndTell(
+            path, [](ByteSink& s) -> bool { s.Write("new", 3); throw std::bad_alloc(); }, false);
+        EXPECT_FALSE(saved);
+        const std::string head = language == LanguageEnglish
+                                     ? "The file could not be saved: " + path + "\nNot enough memory."
+                                     : "文件无法保存：" + path + "\n内存不足。";
+        EXPECT_EQ(messages->LastText().rfind(head, 0), 0u) << messages->LastText();
+        EXPECT_EQ(ReadBytes(path), "old contents");
+        EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"program", "w.txt"}));
+    }
+    LanguageIndex = LanguageEnglish;
+}
+
 TEST_F(FailedSave, FirstSaveIntoMissingFolderLeavesTheDocumentWithoutAFile) {
     AnalogWaveRecord& w = PutWave(0);
     AnswerDialog(PathOf("gone/w.txt"));
