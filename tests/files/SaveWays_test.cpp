@@ -287,6 +287,8 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
             EXPECT_FALSE(DocumentModified(f));
             const std::vector<std::string> calls = TakeCalls();
             EXPECT_NE(std::find(calls.begin(), calls.end(), "open-named"), calls.end()) << Joined(calls);
+            // Replaced by its new file, never rewritten in place: the superuser gives the owner.
+            EXPECT_NE(std::find(calls.begin(), calls.end(), "rename"), calls.end()) << Joined(calls);
             EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
             const struct stat after = LstatOf(path);
             EXPECT_EQ(after.st_mode & 07777, c.after);
