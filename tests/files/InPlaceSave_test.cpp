@@ -10,6 +10,7 @@
 #include "files/DigitalFiles.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
+#include "tests/files/SaveFormats.h"
 #include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
@@ -26,15 +27,8 @@ using namespace quillon::files;
 namespace {
 
 namespace fs = std::filesystem;
+using namespace quillon::files::test;
 using platform::MsgAnswer;
-
-// Every kind of file the program saves, each by its own save command.
-struct Format {
-    const char* name;
-    bool analog;
-};
-constexpr Format kFormats[] = {
-    {"wave.txt", true}, {"wave.csv", true}, {"wave.qwf", true}, {"pattern.DPAT", false}};
 
 // What the ordinary user's save did, seen from inside its process.
 struct Report {
@@ -64,19 +58,6 @@ Report Decode(const std::string& s) {
         r.messages.assign(parts.begin() + 1, parts.end());
     }
     return r;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct stat StatOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
 }
 
 class InPlaceSave : public FileTest {
@@ -110,56 +91,6 @@ protected:
         HandToOrdinaryUser(path);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     }
-
-    // An open, modified document of the format's kind whose own file is
-    // `path` (none when empty).
-    static void PutDocument(const Format& f, const std::string& path) {
-        if (f.analog) {
-            AnalogWaves[0] = MakeWave(64, 40);
-            AnalogWaves[0].Modified = true;
-            AnalogWaves[0].WaveName = path.empty() ? "Untitled" : fs::path(path).filename().string();
-            AnalogWaves[0].FilePath = path;
-            AnalogSlotUsed[0] = true;
-            AnalogWindowCount = 1;
-            return;
-        }
-        digital::DigitWaveRecord& d = digital::DigitWaves[0];
-        d = digital::DigitWaveRecord{};
-        d.MaxDots = 256;
-        d.Rate = 2500;
-        d.Position = 1;
-        digital::DigitEntryRecord row;
-        row.Name = "CLK";
-        row.Width = 1;
-        row.Length = 256;
-        d.Rows = {row, digital::DigitEntryRecord{}};
-        d.RowCount = 1;
-        d.ChannelCount = 1;
-        d.ChannelMask = 1;
-        d.SampleLength = 256;
-        d.Samples.assign(257, 0);
-        for (int i = 0; i < 256; ++i) d.Samples[static_cast<std::size_t>(i)] = i % 2;
-        d.FilePath = path;
-        d.Title = path.empty() ? "Digital Waveform 0" : fs::path(path).filename().string();
-        d.Modified = true;
-        digital::DigitSlotUsed[0] = true;
-        digital::DigitWindowCount = 1;
-    }
-
-    // The bytes the open document's file must hold.
-    static std::string Expected(const Format& f) {
-        StringSink sink;
-        const AnalogWaveRecord& w = AnalogWaves[0];
-        const std::string ending = fs::path(f.name).extension().string();
-        const bool made = !f.analog        ? WriteDigitalPatternFile(digital::DigitWaves[0], sink)
-                          : ending == ".txt" ? WriteAnalogTextFile(w, sink)
-                          : ending == ".csv" ? WriteAnalogCsvFile(w, sink)
-                                             : WriteArbWaveFile(w, sink);
-        EXPECT_TRUE(made) << f.name;
-        return sink.bytes;
-    }
-
-    static bool Save(const Format& f) { return f.analog ? SaveAnalogWave(0) : SaveDigitWave(0); }
 
     static Report Seen(const Format& f, bool saved) {
         Report r;
@@ -209,7 +140,7 @@ TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
             const std::string folder = Folder(std::string(locked ? "shared-" : "linked-") + f.name, 0755);
             const std::string path = folder + "/" + f.name;
             const std::string other = folder + "/other-name";
-            PutDocument(f, path);
+            PutDocument(f, path, MakeWave(64, 40), 256);
             const std::string next = Expected(f);
             UserFile(path, OldContent(next), 0620);
             if (locked) {
@@ -218,7 +149,7 @@ TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
             } else {
                 ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
             }
-            const struct stat before = StatOf(path);
+            const struct stat before = LstatOf(path);
 
             const Report r = SaveAsUser(f);
             EXPECT_TRUE(r.saved);
@@ -227,13 +158,13 @@ TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
             EXPECT_TRUE(r.messages.empty()) << (r.messages.empty() ? "" : r.messages.front());
 
             EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
-            const struct stat after = StatOf(path);
+            const struct stat after = LstatOf(path);
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode & 07777, 0620u);
             EXPECT_EQ(after.st_uid, ordinary_user::ChildUid());
             EXPECT_EQ(after.st_gid, ordinary_user::ChildGid());
             EXPECT_EQ(after.st_nlink, locked ? 1u : 2u);
-            EXPECT_EQ(StatOf(folder).st_mode & 07777, locked ? 0555u : 0755u);
+            EXPECT_EQ(LstatOf(folder).st_mode & 07777, locked ? 0555u : 0755u);
             if (locked) {
                 EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
             } else {
@@ -292,7 +223,7 @@ TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
         }
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         if ((c.folderMode & S_IWUSR) == 0) lockedFolders_.push_back(folder);
-        const struct stat before = StatOf(path);
+        const struct stat before = LstatOf(path);
 
         const auto got = RunAsOrdinaryUser([&] {
             SaveOutcome outcome;
@@ -303,7 +234,7 @@ TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
         });
         EXPECT_EQ(got.value_or(""), c.inPlace ? "saved in place" : "saved");
         EXPECT_EQ(ReadBytes(path), "new");
-        const struct stat after = StatOf(path);
+        const struct stat after = LstatOf(path);
         EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
         EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
         EXPECT_EQ(after.st_uid, before.st_uid);
@@ -334,13 +265,13 @@ TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
             const std::string folder =
                 Folder("shared-" + std::to_string(language) + "-" + f.name, 0755);
             const std::string path = folder + "/" + f.name;
-            PutDocument(f, path);
+            PutDocument(f, path, MakeWave(64, 40), 256);
             const std::string next = Expected(f);
             ASSERT_GT(next.size(), kLimit);
             UserFile(path, OldContent(next), 0640);
             ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
             lockedFolders_.push_back(folder);
-            const struct stat before = StatOf(path);
+            const struct stat before = LstatOf(path);
 
             const Report r = SaveAsUser(f, kLimit, 1);
             EXPECT_FALSE(r.saved);
@@ -354,7 +285,7 @@ TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
                           "\n磁盘上的文件正在原处改写，现在可能不完整。";
             EXPECT_EQ(r.messages, std::vector<std::string>{expected});
             EXPECT_TRUE(ReadBytes(path) == next.substr(0, kLimit)) << ReadBytes(path);
-            const struct stat after = StatOf(path);
+            const struct stat after = LstatOf(path);
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode & 07777, 0640u);
             EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
@@ -408,9 +339,9 @@ TEST_F(InPlaceSave, AFailedReplacementSaysTheFileWasNotChanged) {
             LanguageIndex = language;
             const std::string folder = Folder("own-" + std::to_string(language) + "-" + f.name, 0755);
             const std::string path = folder + "/" + f.name;
-            PutDocument(f, path);
+            PutDocument(f, path, MakeWave(64, 40), 256);
             UserFile(path, "old", 0640);
-            const struct stat before = StatOf(path);
+            const struct stat before = LstatOf(path);
 
             const Report r = SaveAsUser(f, 100, 1);
             EXPECT_FALSE(r.saved);
@@ -422,7 +353,7 @@ TEST_F(InPlaceSave, AFailedReplacementSaysTheFileWasNotChanged) {
                     : "文件无法保存：" + path + "\n" + std::strerror(EFBIG) + "\n磁盘上的文件未被改动。";
             EXPECT_EQ(r.messages, std::vector<std::string>{expected});
             EXPECT_EQ(ReadBytes(path), "old");
-            EXPECT_EQ(StatOf(path).st_ino, before.st_ino);
+            EXPECT_EQ(LstatOf(path).st_ino, before.st_ino);
             EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{f.name});
         }
     }

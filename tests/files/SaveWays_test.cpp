@@ -11,6 +11,7 @@
 #include "files/DigitalFiles.h"
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
+#include "tests/files/SaveFormats.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,19 +27,7 @@ using namespace quillon::files;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct stat LstatOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
-}
+using namespace quillon::files::test;
 
 std::string LinkText(const std::string& link) {
     char buffer[4096];
@@ -51,14 +40,6 @@ std::string Joined(const std::vector<std::string>& calls) {
     for (const auto& c : calls) s += (s.empty() ? "" : " ") + c;
     return s;
 }
-
-// Every kind of file the program saves, each by its own save command.
-struct Format {
-    const char* name;
-    bool analog;
-};
-constexpr Format kFormats[] = {
-    {"wave.txt", true}, {"wave.csv", true}, {"wave.qwf", true}, {"pattern.DPAT", false}};
 
 // The two ways of replacing a file: the file system takes unnamed files, or
 // it answers their open as the kernel does where it has none.
@@ -118,56 +99,6 @@ protected:
         return folder;
     }
 
-    // An open, modified document of the format's kind whose own file is
-    // `path`.
-    static void PutDocument(const Format& f, const std::string& path) {
-        if (f.analog) {
-            AnalogWaves[0] = MakeWave(64, 40);
-            AnalogWaves[0].Modified = true;
-            AnalogWaves[0].WaveName = fs::path(path).filename().string();
-            AnalogWaves[0].FilePath = path;
-            AnalogSlotUsed[0] = true;
-            AnalogWindowCount = 1;
-            return;
-        }
-        digital::DigitWaveRecord& d = digital::DigitWaves[0];
-        d = digital::DigitWaveRecord{};
-        d.MaxDots = 64;
-        d.Rate = 2500;
-        d.Position = 1;
-        digital::DigitEntryRecord row;
-        row.Name = "CLK";
-        row.Width = 1;
-        row.Length = 64;
-        d.Rows = {row, digital::DigitEntryRecord{}};
-        d.RowCount = 1;
-        d.ChannelCount = 1;
-        d.ChannelMask = 1;
-        d.SampleLength = 64;
-        d.Samples.assign(65, 0);
-        for (int i = 0; i < 64; ++i) d.Samples[static_cast<std::size_t>(i)] = i % 2;
-        d.FilePath = path;
-        d.Title = fs::path(path).filename().string();
-        d.Modified = true;
-        digital::DigitSlotUsed[0] = true;
-        digital::DigitWindowCount = 1;
-    }
-
-    // The bytes the open document's file must hold, by the format's writer
-    // (whose bytes the format tests hold to the rule).
-    static std::string Expected(const Format& f) {
-        StringSink sink;
-        const AnalogWaveRecord& w = AnalogWaves[0];
-        const std::string ending = fs::path(f.name).extension().string();
-        const bool made = !f.analog        ? WriteDigitalPatternFile(digital::DigitWaves[0], sink)
-                          : ending == ".txt" ? WriteAnalogTextFile(w, sink)
-                          : ending == ".csv" ? WriteAnalogCsvFile(w, sink)
-                                             : WriteArbWaveFile(w, sink);
-        EXPECT_TRUE(made) << f.name;
-        return sink.bytes;
-    }
-
-    static bool Save(const Format& f) { return f.analog ? SaveAnalogWave(0) : SaveDigitWave(0); }
     static std::string DocumentPath(const Format& f) {
         return f.analog ? AnalogWaves[0].FilePath : digital::DigitWaves[0].FilePath;
     }
@@ -270,7 +201,7 @@ TEST_F(SaveWays, WithoutUnnamedFilesEveryFormatIsSavedWholeWithItsMode) {
             SCOPED_TRACE(std::string(c.what) + ", " + f.name);
             const std::string folder = Folder("case" + std::to_string(++n));
             const std::string path = folder + "/" + f.name;
-            PutDocument(f, path);
+            PutDocument(f, path, MakeWave(64, 40), 64);
             const std::string next = Expected(f);
             if (c.before != 0) {
                 WriteBytes(path, std::string(next.size() + 300, '#'));
@@ -389,7 +320,7 @@ TEST_F(SaveWays, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
                     const std::string middle = files + "/middle";
                     chain = {{link, "../files" + std::to_string(n) + "/middle"}, {middle, f.name}};
                 }
-                PutDocument(f, link);
+                PutDocument(f, link, MakeWave(64, 40), 64);
                 const std::string next = Expected(f);
                 WriteBytes(target, std::string(next.size() + 300, '#'));
                 ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
