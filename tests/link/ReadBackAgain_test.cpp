@@ -13,6 +13,7 @@
 #include "link/ReadBack.h"
 #include "platform/MessageBox.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/ReadBackFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,37 +80,11 @@ std::vector<std::string> CleanRead(const std::string& loadCommand, std::size_t b
 
 }  // namespace
 
-class ReadBackAgain : public LinkTest {
+class ReadBackAgain : public ReadBackFixture {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        ResetDigitDocuments();
-        InstrumentType = InstrumentNornC;
-        ApplyInstrumentLimits();
+        ReadBackFixture::SetUp();
         ASSERT_GE(MaxPoints, 100000);
-    }
-    void TearDown() override {
-        if (collecting_) platform::SetMessageResponder(previous_);
-        ResetDigitDocuments();
-        LinkTest::TearDown();
-    }
-
-    // The simulator restarted with `args` and connected over USB; message
-    // boxes collected from here on.
-    void Restart(const std::vector<std::string>& args) {
-        sim.Stop();
-        std::filesystem::remove_all(TempFolder() + "/sim");
-        ResetLinkState();
-        StartSim(false, args);
-        ConnectOk();
-        if (!collecting_) {
-            collecting_ = true;
-            previous_ = platform::SetMessageResponder([this](const platform::MessageRequest& r) {
-                boxes.push_back(r.text);
-                return MsgAnswer::Ok;
-            });
-        }
-        boxes.clear();
     }
 
     // `name` read through `dialog`, which fails; the faults cleared and the
@@ -135,12 +110,6 @@ protected:
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         EXPECT_EQ(WireLines(sim.Transcript().substr(before.size())), expected);
     }
-
-    std::vector<std::string> boxes;
-
-private:
-    platform::MessageResponder previous_;
-    bool collecting_ = false;
 };
 
 TEST_F(ReadBackAgain, TheSameAnalogWaveReadAgainAtOnceOpensWhole) {

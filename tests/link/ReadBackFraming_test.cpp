@@ -14,6 +14,7 @@
 #include "link/ReadBack.h"
 #include "platform/MessageBox.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/link/ReadBackFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,39 +126,12 @@ int LinesOf(const std::string& text, const std::string& line) {
 
 }  // namespace
 
-class ReadBackPieces : public LinkTest {
+class ReadBackPieces : public ReadBackFixture {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        ResetDigitDocuments();
-        InstrumentType = InstrumentNornC;
-        ApplyInstrumentLimits();
+        ReadBackFixture::SetUp();
         ASSERT_GE(MaxPoints, kPoints);
     }
-    void TearDown() override {
-        if (collecting_) platform::SetMessageResponder(previous_);
-        ResetDigitDocuments();
-        LinkTest::TearDown();
-    }
-
-    // The simulator restarted with `args` and connected over USB; the
-    // message boxes from here on are collected.
-    void Restart(const std::vector<std::string>& args) {
-        sim.Stop();
-        std::filesystem::remove_all(TempFolder() + "/sim");
-        ResetLinkState();
-        StartSim(false, args);
-        ConnectOk();
-        boxes.clear();
-        if (collecting_) return;
-        collecting_ = true;
-        previous_ = platform::SetMessageResponder([this](const platform::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return MsgAnswer::Ok;
-        });
-    }
-
-    std::vector<std::string> boxes;
 
     // One case read through `dialog`, the simulator started with the case's
     // faults: `name` chosen and loaded; when that fails as it must, the
@@ -218,10 +192,6 @@ protected:
         EXPECT_EQ(LoadedWaveIndex, slot);
         EXPECT_EQ(wrong(kAfterPoints), 0);
     }
-
-private:
-    platform::MessageResponder previous_;
-    bool collecting_ = false;
 };
 
 // After a failed read the link is as good as before: with the faults
