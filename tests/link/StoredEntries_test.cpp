@@ -308,6 +308,10 @@ TEST_F(StoredEntries, RepliesOutOfStepMakeNoBuiltInAUserEntry) {
         {"N13000", {"--digit", "P1", "--free-count=0,4"}, true, {"P1"}, {"P1", "", "", ""}},
         // One slot said used, three patterns.
         {"N13000", {"--digit", "P1", "--digit", "P2", "--digit", "P3", "--free-count=3"}, true, {"P1", "P2", "P3"}, {"P3"}},
+        // Two slots said used, then every slot (one analog wave's worth
+        // beside the three patterns): the analog wave, then the last pattern.
+        {"N13000", {"--wave", "A1:16", "--digit", "P1", "--digit", "P2", "--digit", "P3", "--free-count=2,0"}, true,
+         {"P1", "P2", "P3"}, {"A1", "P3"}},
         // Every slot said used, no pattern, no analog wave.
         {"N13000", {"--free-count=0"}, true, {}, {"", "", "", ""}},
     };
