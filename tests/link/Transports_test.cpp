@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <deque>
 #include <filesystem>
@@ -870,4 +872,54 @@ TEST_F(LinkTest, ARefusedDriverClearIsCopedWith) {
         EXPECT_FALSE(UsbExchangeBroken());
         EXPECT_TRUE(messages->shown.empty());
     }
+}
+
+// The simulator's socket device asks for a clear with the one-byte packet
+// "C" and takes only the answer "K": another answer, none within its time,
+// or a peer gone is a clear refused, each with its reason.
+TEST_F(LinkTest, TheSocketDeviceClearTakesOnlyItsOwnAnswer) {
+    const std::string path = TempFolder() + "/usb.sock";
+    const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    struct Case {
+        const char* what;
+        const char* answer;  // queued before the clear; none when null
+        bool peerGone;
+        bool cleared;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"answered", "K", false, true, ""},
+        {"answered otherwise", "X", false, false, "bad answer to the clear"},
+        {"no answer", nullptr, false, false, "no answer to the clear"},
+        {"peer gone", nullptr, true, false, std::strerror(EPIPE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<UsbDevice> d = MakeSocketUsbDevice();
+        std::string reason;
+        ASSERT_TRUE(d->Open(path, reason)) << reason;
+        d->SetTimeout(50);
+        const int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(peer, 0);
+        if (c.answer != nullptr) {
+            ASSERT_EQ(::send(peer, c.answer, std::strlen(c.answer), 0), static_cast<ssize_t>(std::strlen(c.answer)));
+        }
+        if (c.peerGone) ::close(peer);
+        EXPECT_EQ(d->Clear(reason), c.cleared);
+        EXPECT_EQ(reason, c.reason);
+        if (!c.peerGone) {
+            char asked[8] = {};
+            EXPECT_EQ(::recv(peer, asked, sizeof asked, MSG_DONTWAIT), 1);
+            EXPECT_EQ(asked[0], 'C');
+            ::close(peer);
+        }
+        d->Close();
+    }
+    ::close(listener);
 }
