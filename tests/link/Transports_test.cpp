@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -291,6 +292,8 @@ struct ScriptedUsb {
     };
     bool refuseOpen = false;
     bool failWrite = false;
+    bool refuseClear = false;
+    std::vector<int> timeouts;  // each wait set, in order
     std::vector<std::string> writes;
     std::deque<Piece> pieces;
     int opens = 0;
@@ -308,7 +311,7 @@ public:
         if (s_.refuseOpen) reason = "Permission denied";
         return !s_.refuseOpen;
     }
-    void SetTimeout(int) override {}
+    void SetTimeout(int ms) override { s_.timeouts.push_back(ms); }
     bool Write(const std::uint8_t* b, std::size_t n, std::string& reason) override {
         s_.writes.emplace_back(reinterpret_cast<const char*>(b), n);
         if (s_.failWrite) reason = "No such device";
@@ -342,7 +345,11 @@ public:
         }
         return p;
     }
-    bool Clear(std::string&) override {
+    bool Clear(std::string& reason) override {
+        if (s_.refuseClear) {
+            reason = "Inappropriate ioctl for device";
+            return false;
+        }
         s_.clearedAt.push_back(s_.writes.size());
         return true;
     }
@@ -832,6 +839,48 @@ TEST_F(UsbTransportTest, TheExchangeAfterOneThatBrokeOffClearsTheDeviceFirst) {
         EXPECT_EQ(usb.clearedAt, c.broke ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
         EXPECT_FALSE(CommError);
         messages->shown.clear();
+    }
+}
+
+// A device that refuses the clear is drained in its place: the rest of the
+// broken message is read and dropped up to its end, a read that finds
+// nothing, or a bound past any reply; each drain read waits only the short
+// drain wait, and the exchange after it has the usual wait and its own reply.
+TEST_F(UsbTransportTest, ADeviceThatRefusesTheClearIsDrainedToTheEndOfTheBrokenMessage) {
+    const std::string piece(UsbReplyCap, 'z');
+    const std::size_t capPieces = UsbBlockCap / UsbReplyCap + 1;  // the read that passes the bound
+    const struct Case {
+        const char* what;
+        std::deque<ScriptedUsb::Piece> leftover;
+        std::size_t drainReads;
+    } cases[] = {
+        {"the rest of a reply, to its end", {{"left", false}, {"over", true}}, 2},
+        {"a rest that stops coming", {{"left", false}, {"", false, true}}, 2},
+        {"a rest whose read fails", {{"left", false}, {"", false, false, true}}, 2},
+        {"a rest whose read brings no bytes and no end", {{"left", false}, {"", false}}, 2},
+        {"nothing left", {{"", false, true}}, 1},
+        {"a rest without end", std::deque<ScriptedUsb::Piece>(capPieces, {piece, false}), capPieces},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkConnected = true;
+        usb = ScriptedUsb{};
+        usb.refuseClear = true;
+        usb.pieces = c.leftover;
+        usb.pieces.push_back({"REPLY", true});
+        MarkUsbExchangeBroken();
+        EXPECT_EQ(UsbQuery("Q?"), std::string("REPLY") + '\0');
+        EXPECT_EQ(usb.reads, static_cast<int>(c.drainReads) + 1);
+        EXPECT_EQ(usb.writes, std::vector<std::string>{"Q?"});
+        // The short wait is set once, for the drain, and the usual one after it.
+        const auto drainWait = std::find(usb.timeouts.begin(), usb.timeouts.end(), UsbDrainWaitMs);
+        ASSERT_NE(drainWait, usb.timeouts.end());
+        EXPECT_EQ(std::count(usb.timeouts.begin(), usb.timeouts.end(), UsbDrainWaitMs), 1);
+        ASSERT_NE(drainWait + 1, usb.timeouts.end());
+        EXPECT_EQ(drainWait[1], UsbTimeoutMs);
+        EXPECT_FALSE(UsbExchangeBroken());
+        EXPECT_FALSE(CommError);
+        EXPECT_TRUE(messages->shown.empty());
     }
 }
 
