@@ -283,6 +283,35 @@ TEST_F(SaveWays, AFailedSaveRemovesItsFileAndLeavesTheOldOne) {
     }
 }
 
+// A file written through itself (it has a second name) whose write or sync
+// fails: the save fails with the call's reason, says the file was being
+// rewritten, and keeps its names.
+TEST_F(SaveWays, AFailedWriteOrSyncInPlaceIsAFailedSave) {
+    const std::string folder = Folder("linked");
+    const std::string target = folder + "/file.csv", second = folder + "/second.csv";
+    for (const char* call : {"write", "sync"}) {
+        SCOPED_TRACE(call);
+        fs::remove(second);
+        WriteBytes(target, "old content");
+        ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+        const ino_t before = LstatOf(target).st_ino;
+        failures_.clear();
+        Fail(call, EIO);
+        TakeCalls();
+        SaveOutcome outcome;
+        const bool saved = SaveFileSafely(
+            target, [](ByteSink& s) { return s.Write("new content, longer than the old", 32); }, outcome);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(outcome.reason, std::strerror(EIO));
+        EXPECT_TRUE(outcome.inPlace);
+        EXPECT_TRUE(outcome.changed);  // emptied at the first byte
+        EXPECT_EQ(Joined(TakeCalls()), std::string(call) == "write" ? "write" : "write sync");
+        EXPECT_EQ(LstatOf(target).st_ino, before);
+        EXPECT_EQ(LstatOf(target).st_nlink, 2u);
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"file.csv", "second.csv"}));
+    }
+}
+
 // Each format's Save of a document whose file is a symbolic link, either way:
 // the file the link names (through a relative link, a link in another
 // folder, or a link to a link) gets the new bytes and keeps its mode; every
