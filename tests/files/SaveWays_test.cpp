@@ -12,6 +12,7 @@
 #include "files/SafeSave.h"
 #include "tests/files/FileFixture.h"
 #include "tests/files/SaveFormats.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quillon::files::test;
+using namespace ordinary_user;
 
 std::string LinkText(const std::string& link) {
     char buffer[4096];
@@ -310,6 +312,39 @@ TEST_F(SaveWays, AFailedWriteOrSyncInPlaceIsAFailedSave) {
         EXPECT_EQ(LstatOf(target).st_nlink, 2u);
         EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"file.csv", "second.csv"}));
     }
+}
+
+// Another user's file that the user may write, on a file system without
+// unnamed files: the named temporary file cannot be given the file's owner,
+// so it is dropped and the file is written through itself (same inode,
+// owner and mode), nothing left beside it. Needs the superuser to set up.
+TEST_F(SaveWays, AnotherUsersFileWithoutUnnamedFilesIsWrittenInPlace) {
+    if (!TestsRunAsSuperuser()) GTEST_SKIP() << "needs the superuser to give the file another owner";
+    HandToOrdinaryUser(TempFolder());
+    const std::string folder = Folder("shared");
+    HandToOrdinaryUser(folder);
+    const std::string target = folder + "/file.csv";
+    WriteBytes(target, "old content");
+    ASSERT_EQ(::chown(target.c_str(), 65533, 65533), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    const ino_t before = LstatOf(target).st_ino;
+    UseWay(Way::NamedOnly);
+    TakeCalls();
+    const auto got = RunAsOrdinaryUser([&] {
+        SaveOutcome outcome;
+        const bool saved = SaveFileSafely(
+            target, [](ByteSink& s) { return s.Write("new content", 11); }, outcome);
+        return std::string(saved ? "saved" : "failed: " + outcome.reason) + (outcome.inPlace ? " in place" : "");
+    });
+    EXPECT_EQ(got.value_or(""), "saved in place");
+    EXPECT_EQ(Joined(TakeCalls()), "open-unnamed open-named write sync");
+    EXPECT_EQ(ReadBytes(target), "new content");
+    const struct stat after = LstatOf(target);
+    EXPECT_EQ(after.st_ino, before);
+    EXPECT_EQ(after.st_uid, 65533u);
+    EXPECT_EQ(after.st_gid, 65533u);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.csv"});
 }
 
 // Each format's Save of a document whose file is a symbolic link, either way:
