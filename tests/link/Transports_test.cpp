@@ -882,6 +882,14 @@ TEST_F(UsbTransportTest, ADeviceThatRefusesTheClearIsDrainedToTheEndOfTheBrokenM
         EXPECT_FALSE(CommError);
         EXPECT_TRUE(messages->shown.empty());
     }
+    // A read that is the first exchange after the broken one drains on its
+    // own connection and then reads with the usual wait.
+    usb = ScriptedUsb{};
+    usb.refuseClear = true;
+    usb.pieces = {{"left", true}, {"REPLY", true}};
+    MarkUsbExchangeBroken();
+    EXPECT_EQ(UsbReadReply(), std::string("REPLY") + '\0');
+    EXPECT_EQ(usb.timeouts, (std::vector<int>{UsbTimeoutMs, UsbDrainWaitMs, UsbTimeoutMs}));
 }
 
 // The driver's clear on the real device object: on character devices that
