@@ -241,33 +241,6 @@ TEST_F(ViewTest, AViewWithoutSpanGetsBackgroundsOnly) {
 
 // ---- Labels that would come closer than the gap the layout keeps ----
 
-namespace {
-
-// Runs of inked columns (or rows) of a region; blank stretches narrower
-// than `mergeBelow` lie inside one run.
-std::vector<std::pair<int, int>> InkRuns(const platform::Surface& s, int x0, int y0, int x1, int y1, bool rows,
-                                         int mergeBelow) {
-    std::vector<std::pair<int, int>> runs;
-    int blank = mergeBelow;
-    for (int a = rows ? y0 : x0; a <= (rows ? y1 : x1); ++a) {
-        bool ink = false;
-        for (int b = rows ? x0 : y0; b <= (rows ? x1 : y1) && !ink; ++b)
-            ink = (rows ? s.pixel(b, a) : s.pixel(a, b)) != 0u;
-        if (!ink) {
-            ++blank;
-            continue;
-        }
-        if (!runs.empty() && blank < mergeBelow)
-            runs.back().second = a;
-        else
-            runs.push_back({a, a});
-        blank = 0;
-    }
-    return runs;
-}
-
-}  // namespace
-
 // A 240-pixel plot of 4096 points and a 360-pixel plot of 524288 points,
 // and the widths and heights around them: the labels chosen are those the
 // rule gives, no two drawn labels come closer than the gap (a character's
@@ -330,11 +303,11 @@ TEST_F(ViewTest, DrawnLabelsKeepTheirGapOnNarrowAndLowPlots) {
             for (int x = 0; x < frame.width(); ++x)
                 differing += frame.pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu);
         EXPECT_EQ(differing, 0) << "pixels of the frame unlike the labels of the rule";
-        const std::vector<std::pair<int, int>> columns =
-            InkRuns(frame, 0, top + c.H + 1, frame.width() - 1, frame.height() - 1, false, 6);
+        const std::vector<InkRun> columns =
+            InkRuns(frame, 0u, QRect(QPoint(0, top + c.H + 1), QPoint(frame.width() - 1, frame.height() - 1)), false, 6);
         EXPECT_EQ(columns.size(), index.size());
-        const std::vector<std::pair<int, int>> rows =
-            InkRuns(frame, left + c.W + 1, 0, frame.width() - 1, top + c.H + 4, true, 1);
+        const std::vector<InkRun> rows =
+            InkRuns(frame, 0u, QRect(QPoint(left + c.W + 1, 0), QPoint(frame.width() - 1, top + c.H + 4)), true, 1);
         EXPECT_EQ(rows.size(), level.size());
     }
     // The table meets both axes thinned.

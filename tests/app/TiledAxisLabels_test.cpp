@@ -26,39 +26,10 @@
 
 using namespace quillon;
 using namespace quillon::core;
+using quillon::test::InkRun;
+using quillon::test::InkRuns;
 
 namespace {
-
-struct InkRun {
-    int from = 0, to = 0;  // first and last inked row or column
-};
-
-// Runs of inked lines along one axis of a region of the frame; blank gaps
-// narrower than `mergeBelow` lie inside one label.
-std::vector<InkRun> InkRuns(const platform::Surface& frame, platform::Rgb back, QRect region, bool rows,
-                         int mergeBelow) {
-    std::vector<InkRun> runs;
-    const int first = rows ? region.top() : region.left();
-    const int last = rows ? region.bottom() : region.right();
-    int blank = 0;
-    for (int a = first; a <= last; ++a) {
-        bool ink = false;
-        const int b0 = rows ? region.left() : region.top();
-        const int b1 = rows ? region.right() : region.bottom();
-        for (int b = b0; b <= b1 && !ink; ++b)
-            ink = (rows ? frame.pixel(b, a) : frame.pixel(a, b)) != back;
-        if (!ink) {
-            ++blank;
-            continue;
-        }
-        if (!runs.empty() && blank < mergeBelow)
-            runs.back().to = a;
-        else
-            runs.push_back({a, a});
-        blank = 0;
-    }
-    return runs;
-}
 
 // The inked extent of a text drawn alone in the label font.
 QRect InkOf(const std::string& text) {

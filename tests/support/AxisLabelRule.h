@@ -5,12 +5,14 @@
 // rule keeps, and a picture of them drawn in the label font.
 #include "analog_view/GridLayout.h"
 #include "core/NumberText.h"
+#include "platform/Surface.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QString>
 
 #include <cmath>
@@ -104,6 +106,37 @@ inline QImage DrawnByRule(int width, int height, std::initializer_list<const std
     for (const std::vector<RuleLabel>* axis : axes)
         for (const RuleLabel& label : *axis) p.drawText(label.x, label.y + ascent, QString::fromStdString(label.text));
     return image;
+}
+
+struct InkRun {
+    int from = 0, to = 0;  // first and last inked row or column
+};
+
+// Runs of inked lines along one axis of a region of the frame; blank gaps
+// narrower than `mergeBelow` lie inside one label.
+inline std::vector<InkRun> InkRuns(const quillon::platform::Surface& frame, quillon::platform::Rgb back, QRect region,
+                                    bool rows, int mergeBelow) {
+    std::vector<InkRun> runs;
+    const int first = rows ? region.top() : region.left();
+    const int last = rows ? region.bottom() : region.right();
+    int blank = 0;
+    for (int a = first; a <= last; ++a) {
+        bool ink = false;
+        const int b0 = rows ? region.left() : region.top();
+        const int b1 = rows ? region.right() : region.bottom();
+        for (int b = b0; b <= b1 && !ink; ++b)
+            ink = (rows ? frame.pixel(b, a) : frame.pixel(a, b)) != back;
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (!runs.empty() && blank < mergeBelow)
+            runs.back().to = a;
+        else
+            runs.push_back({a, a});
+        blank = 0;
+    }
+    return runs;
 }
 
 }  // namespace quillon::test
