@@ -120,7 +120,6 @@ void EditDialogFrame::FieldEdited(int field, const std::string& text) {
 void EditDialogFrame::FieldEnter(int field) {
     if (Finished() || !model_) return;
     model_->EnterRule(field);
-    Sync();
     RunOk();
 }
 
