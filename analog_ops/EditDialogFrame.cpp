@@ -115,12 +115,12 @@ void EditDialogFrame::FieldEdited(int field, const std::string& text) {
     Sync();
 }
 
+// Enter in a field applies the field's rule and then runs OK as the form
+// runs it (a dialog may defer its work past OK).
 void EditDialogFrame::FieldEnter(int field) {
     if (Finished() || !model_) return;
-    if (model_->EnterInField(field))
-        Finish(true);
-    else
-        Sync();
+    model_->EnterRule(field);
+    RunOk();
 }
 
 void EditDialogFrame::FieldLeft(int field) {

@@ -27,11 +27,9 @@ public:
     virtual bool KeyAllowed(int field, int keyAscii) const;
     // Leaving a field: its full limits.
     virtual void Leave(int field) { (void)field; }
-    // Enter in a field: its leave rule, then OK. True when the dialog closes.
-    virtual bool EnterInField(int field) {
-        Leave(field);
-        return Ok();
-    }
+    // What Enter in a field applies before the form runs OK: its leave rule,
+    // unless the dialog says otherwise.
+    virtual void EnterRule(int field) { Leave(field); }
     // A press on a spin button (button 1 is the left one), a tick of the
     // auto-repeat, the release of any button over a spin button.
     virtual void SpinPress(int target, int button) {

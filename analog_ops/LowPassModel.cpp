@@ -48,7 +48,7 @@ void LowPassModel::FieldChanged(int) {
         WriteField(CutOffTxt, "1");
 }
 
-bool LowPassModel::EnterInField(int) { return Ok(); }
+void LowPassModel::EnterRule(int field) { FieldChanged(field); }
 
 void LowPassModel::SpinPress(int target, int button) {
     if (button != 1 || (target != UpAresBtn && target != DnAresBtn)) return;

@@ -24,7 +24,8 @@ public:
     // True between OK and the filter's run: the wait note shows.
     bool Waiting() const { return waiting_; }
 
-    bool EnterInField(int field) override;
+    // Enter in the field applies its change rule again.
+    void EnterRule(int field) override;
     void SpinPress(int target, int button) override;
     void TimerTick() override;
     // Undo copy, plan and stored multiple; returns false: the dialog stays

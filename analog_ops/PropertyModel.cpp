@@ -5,6 +5,7 @@
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Ports.h"
 #include "platform/MessageBox.h"
@@ -287,6 +288,9 @@ bool PropertyModel::Leave(PropertyField field) {
     if (field == PropertyField::Frequency) return FrequencyLeave();
     if (field == PropertyField::Period) return PeriodLeave();
 
+    // An emptied points field stays empty: OK refuses it rather than take
+    // the least length, which could cut the wave.
+    if (field == PropertyField::Points && Text(field).empty()) return true;
     bool readable = true;
     const std::optional<double> v = ReadOrRestore(field, readable);
     if (!v) return false;
@@ -533,7 +537,10 @@ void PropertyModel::ScrollPeriodUnit() {
 // ---- OK ----
 
 bool PropertyModel::Ok() {
-    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
+    if (Text(PropertyField::Points).empty()) {
+        platform::ShowMessage(EmptyValueText(), "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::None);
+        return false;
+    }
     const std::optional<double> points = TextToNumber(Text(PropertyField::Points));
     const std::optional<double> quant = TextToNumber(Text(PropertyField::Quantization));
     const std::optional<double> ampl = TextToNumber(Text(PropertyField::Amplitude));
@@ -552,13 +559,24 @@ bool PropertyModel::Ok() {
     p.Quantization = static_cast<std::int16_t>(ClampWhole(WholeNumber(*quant), MinQuantBits, MaxQuantBits));
     p.Vpp = ClampReal(PropVpp, MinVpp, MaxVpp);
     p.Period = ClampReal(PropPeriod, MinPeriod, MaxPeriod);
+
+    // Defined points that the new length cuts are lost for good (a change of
+    // properties keeps no undo copy): the user says so first, or goes back
+    // to the dialog with nothing changed.
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot_)];
+    if (PropertyModifyMode && w.DataDots > p.MaxDots &&
+        platform::ShowMessage(CutPointsQuestion(static_cast<long long>(w.DataDots) - p.MaxDots), "Quillon",
+                              platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::MsgAnswer::Yes)
+        return false;
+
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     PropMaxDots = p.MaxDots;
     PropQuant = p.Quantization;
     PropVpp = p.Vpp;
     PropPeriod = p.Period;
 
     CurrentAnalogWave = slot_;
-    ApplyWaveProperties(AnalogWaves[static_cast<std::size_t>(slot_)], p, PropertyModifyMode);
+    ApplyWaveProperties(w, p, PropertyModifyMode);
     if (PropertyModifyMode) {
         ResetAnalogEditState(slot_);
         analog_view::RedrawAnalogView(slot_, true);

@@ -76,7 +76,8 @@ public:
     void SetText(PropertyField field, const std::string& text);
     // Leaving a field: every bound applied and the text rewritten in its
     // pattern. A text that does not read as a number is reported, the field
-    // shows the value held again, and false is returned.
+    // shows the value held again, and false is returned. An empty points
+    // field stays empty (OK refuses it).
     bool Leave(PropertyField field);
     // The key filter: true when the typed character passes.
     bool KeyAllowed(PropertyField field, int keyAscii) const;
@@ -115,7 +116,9 @@ public:
     // OK: applies the values to the slot's record (Modify: in place, then
     // the edit state reset and a full redraw; New: the empty wave and
     // PropertyDialogOk) and stores them as the defaults. False, with a
-    // message and nothing changed, when a field does not read as a number.
+    // message and nothing changed, when the points field is empty or a field
+    // does not read as a number, and when the user, asked before a shorter
+    // length cuts defined points, answers No.
     bool Ok();
 
 private:

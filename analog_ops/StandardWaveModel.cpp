@@ -489,11 +489,10 @@ void StandardWaveModel::Leave(int field) {
     });
 }
 
-bool StandardWaveModel::EnterInField(int field) {
+void StandardWaveModel::EnterRule(int field) {
     // The phase and the pulse edge keep their typed text; the other fields
     // are left first.
     if (field != PhaseTxt && field != Para2Txt) Leave(field);
-    return Ok();
 }
 
 bool StandardWaveModel::KeyAllowed(int field, int keyAscii) const {

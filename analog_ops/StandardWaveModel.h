@@ -60,7 +60,7 @@ public:
     // The key filter with the caret's place (the start of the selection).
     bool KeyAllowedAt(int field, int keyAscii, int caret) const;
     void Leave(int field) override;
-    bool EnterInField(int field) override;
+    void EnterRule(int field) override;
     void SpinPress(int target, int button) override;
     void TimerTick() override;
     void UnitVClick();    // amplitude in volts

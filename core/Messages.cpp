@@ -4,6 +4,7 @@
 #include "core/Ports.h"
 
 #include <map>
+#include <string>
 
 namespace quillon::core {
 
@@ -65,6 +66,19 @@ std::string MessageText(int n) { return StringTableText(MessageResId(n)); }
 
 std::string NoWaveDataText() {
     return LanguageIndex == LanguageChinese ? "没有可用的波形数据" : "No usable waveform data";
+}
+
+std::string EmptyValueText() {
+    return LanguageIndex == LanguageChinese ? "  输入为空，请重新输入!"
+                                            : "You have input the empty value , Please input again!";
+}
+
+std::string CutPointsQuestion(long long count) {
+    const std::string n = std::to_string(count);
+    if (LanguageIndex == LanguageChinese)
+        return "缩短波形将删除最后 " + n + " 个已定义的点，且不能撤销。是否继续？";
+    if (count == 1) return "Shortening the wave cuts its last defined point, which cannot be undone. Continue?";
+    return "Shortening the wave cuts its last " + n + " defined points, which cannot be undone. Continue?";
 }
 
 std::string AnalogStatusLabelFor(int n) {

@@ -20,6 +20,13 @@ void ShowDigitalStatusMessage(int n);
 // "No usable waveform data" in the current language: the import's refusal.
 std::string NoWaveDataText();
 
+// The refusal of an empty entry field by a dialog, in the current language.
+std::string EmptyValueText();
+
+// The question before new properties shorten a wave below its defined
+// points: the `count` last of them would be lost, without undo.
+std::string CutPointsQuestion(long long count);
+
 // The labels the two routines write for n ("" when none).
 std::string AnalogStatusLabelFor(int n);
 std::string DigitalStatusLabelFor(int n);

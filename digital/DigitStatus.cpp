@@ -138,6 +138,7 @@ void UpdateDigitToolbar() {
         "ZoomOutAresBtn", "ZoomNotAresBtn", "ExpandsuitAresBtn", "ZoomUndoAresBtn"};
     if (DigitWindowCount < 1) {
         Enable(documentButtons, false);
+        Ui().SetFace("EditPointAresBtn", PointEditOffFace);
         return;
     }
     const int slot = TakeActiveDigitSlot();
@@ -154,9 +155,11 @@ void UpdateDigitToolbar() {
     Ui().SetEnabled("ZoomNotAresBtn", true);
     Ui().SetEnabled("ZoomUndoAresBtn", false);
     UpdateDigitDocButtons(slot);
+    // The point-edit face is the active document's mode, with rows or
+    // without (a new window after one in point edit).
+    Ui().SetFace("EditPointAresBtn", d.PointEditMode ? PointEditOnFace : PointEditOffFace);
     if (rows) {
         Enable({"CutAresBtn", "CopyAresBtn", "DeletAresBtn"}, d.HasSelection);
-        Ui().SetFace("EditPointAresBtn", d.PointEditMode ? PointEditOnFace : PointEditOffFace);
         Ui().SetFace("FindAresBtn", d.FindMode ? FindOnFace : FindOffFace);
         Ui().SetEnabled("BranchToBusAresBtn", d.BranchToBusEnabled);
         Ui().SetEnabled("BusToBranchAresBtn", d.BusToBranchEnabled);

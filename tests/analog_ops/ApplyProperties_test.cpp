@@ -302,6 +302,135 @@ TEST_F(PropertyOk, EnterInThePointsFieldRaisesTheMinimumBeforeOk) {
     EXPECT_EQ(AnalogWaves[0].MaxDots, 8);
 }
 
+// A length below the defined points cuts them for good: OK asks first, in
+// the language in force, naming how many go. Yes applies; No leaves the
+// wave and the stored defaults as they were, and the dialog open for another
+// OK. A length that cuts nothing, and New, ask
+// nothing (the scripted boxes fail on any box not expected).
+TEST_F(PropertyOk, ShorterLengthAsksBeforeCuttingDefinedPoints) {
+    struct Case {
+        int language;
+        int dataDots;      // of a 64-point wave
+        const char* typed;  // the new length
+        platform::MsgAnswer answer;
+        const char* question;  // "" when none is asked
+    } cases[] = {
+        {LanguageEnglish, 64, "8", platform::MsgAnswer::Yes,
+         "Shortening the wave cuts its last 56 defined points, which cannot be undone. Continue?"},
+        {LanguageEnglish, 64, "8", platform::MsgAnswer::No,
+         "Shortening the wave cuts its last 56 defined points, which cannot be undone. Continue?"},
+        {LanguageChinese, 64, "8", platform::MsgAnswer::Yes, "缩短波形将删除最后 56 个已定义的点，且不能撤销。是否继续？"},
+        {LanguageChinese, 64, "8", platform::MsgAnswer::No, "缩短波形将删除最后 56 个已定义的点，且不能撤销。是否继续？"},
+        {LanguageEnglish, 40, "39", platform::MsgAnswer::Yes,
+         "Shortening the wave cuts its last defined point, which cannot be undone. Continue?"},
+        {LanguageEnglish, 40, "39", platform::MsgAnswer::No,
+         "Shortening the wave cuts its last defined point, which cannot be undone. Continue?"},
+        {LanguageEnglish, 40, "40", platform::MsgAnswer::Yes, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + c.typed + " of " + std::to_string(c.dataDots) +
+                     (c.answer == platform::MsgAnswer::Yes ? " yes" : " no"));
+        LanguageIndex = c.language;
+        Store("MaxDots", "100");
+        const AnalogWaveRecord before = Wave(64, c.dataDots, 4.0, 0.25);
+        AnalogWaves[3] = AnalogWaveRecord{};
+        AnalogSlotUsed[3] = false;
+        AnalogWindowCount = 0;
+        redraws.clear();
+        ASSERT_TRUE(OpenModify(3, before));
+        AnalogWaves[3].UndoAvailable = true;
+        model.SetText(PropertyField::Points, c.typed);
+        model.Leave(PropertyField::Points);
+        const bool asked = *c.question != 0;
+        if (asked) messages->Expect(c.answer);
+        const std::size_t boxes = messages->shown.size();
+        const bool applied = !asked || c.answer == platform::MsgAnswer::Yes;
+        EXPECT_EQ(model.Ok(), applied);
+        ASSERT_EQ(messages->shown.size(), boxes + (asked ? 1 : 0));
+        if (asked) {
+            EXPECT_EQ(messages->shown.back().text, c.question);
+            EXPECT_EQ(messages->shown.back().buttons, platform::MsgButtons::YesNo);
+        }
+        const AnalogWaveRecord& w = AnalogWaves[3];
+        const int length = std::stoi(c.typed);
+        if (applied) {
+            EXPECT_EQ(w.MaxDots, length);
+            EXPECT_EQ(w.DataDots, std::min(c.dataDots, length));
+            EXPECT_FALSE(w.UndoAvailable);
+            EXPECT_EQ(Stored("MaxDots"), c.typed);
+            EXPECT_EQ(redraws, std::vector<int>{3});
+            continue;
+        }
+        EXPECT_FALSE(model.Applied());
+        EXPECT_EQ(w.MaxDots, 64);
+        EXPECT_EQ(w.DataDots, c.dataDots);
+        EXPECT_EQ(w.Points.size(), 64u);
+        EXPECT_EQ(w.Segments[0].EndIndex, c.dataDots - 1);
+        EXPECT_TRUE(w.UndoAvailable);
+        EXPECT_EQ(Stored("MaxDots"), "100");
+        EXPECT_TRUE(redraws.empty());
+        // The dialog is still open: a length that keeps the points applies.
+        model.SetText(PropertyField::Points, "64");
+        EXPECT_TRUE(model.Ok());
+        EXPECT_EQ(w.DataDots, c.dataDots);
+        EXPECT_EQ(Stored("MaxDots"), "64");
+    }
+    // New describes a wave that has no points yet, whatever its slot held
+    // before: nothing to ask.
+    ASSERT_TRUE(OpenNew());
+    AnalogWaves[model.Slot()] = Wave(64, 64, 4.0, 0.25);
+    model.SetText(PropertyField::Points, "8");
+    EXPECT_TRUE(model.Ok());
+    EXPECT_EQ(AnalogWaves[model.Slot()].MaxDots, 8);
+}
+
+// An emptied points field is not the least length: leaving it keeps it
+// empty and OK, clicked or by Enter in the field, says the value is empty in
+// the language in force and changes nothing; the dialog stays open.
+TEST_F(PropertyOk, EmptyPointsFieldIsRefusedAndTheDialogStays) {
+    struct Case {
+        int language;
+        bool enter;
+        const char* message;
+    } cases[] = {
+        {LanguageEnglish, false, "You have input the empty value , Please input again!"},
+        {LanguageChinese, true, "  输入为空，请重新输入!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageIndex = c.language;
+        AnalogWaves[2] = AnalogWaveRecord{};
+        AnalogSlotUsed[2] = false;
+        AnalogWindowCount = 0;
+        redraws.clear();
+        ASSERT_TRUE(OpenModify(2, Wave(64, 64, 4.0, 0.25)));
+        const std::string stored = Stored("MaxDots");
+        model.SetText(PropertyField::Points, "");
+        messages->Expect(platform::MsgAnswer::Ok);
+        const std::size_t boxes = messages->shown.size();
+        if (c.enter) {
+            EXPECT_FALSE(model.EnterInField(PropertyField::Points));
+        } else {
+            model.Leave(PropertyField::Points);
+            EXPECT_FALSE(model.Ok());
+        }
+        ASSERT_EQ(messages->shown.size(), boxes + 1);
+        EXPECT_EQ(messages->shown.back().text, c.message);
+        EXPECT_EQ(messages->shown.back().buttons, platform::MsgButtons::Ok);
+        EXPECT_EQ(T(PropertyField::Points), "");
+        EXPECT_FALSE(model.Applied());
+        EXPECT_EQ(AnalogWaves[2].MaxDots, 64);
+        EXPECT_EQ(AnalogWaves[2].DataDots, 64);
+        EXPECT_TRUE(redraws.empty());
+        EXPECT_EQ(Stored("MaxDots"), stored);
+        // Typed again, the length applies.
+        model.SetText(PropertyField::Points, "128");
+        EXPECT_TRUE(model.Ok());
+        EXPECT_EQ(AnalogWaves[2].MaxDots, 128);
+        EXPECT_EQ(AnalogWaves[2].DataDots, 64);
+    }
+}
+
 using PropertyDialogEntry = PropertyTest;
 
 TEST_F(PropertyDialogEntry, NewReportsOkOnlyWhenConfirmed) {
@@ -336,6 +465,7 @@ TEST_F(PropertyDialogEntry, ModifyActsOnTheActiveWaveAndEndsOutOfModifyMode) {
         m.SetText(PropertyField::Points, "50");
         m.Ok();
     });
+    messages->Expect(platform::MsgAnswer::Yes);  // 50 of the 100 points are cut
     EXPECT_TRUE(RunPropertyDialog(true));
     EXPECT_TRUE(modeWhileOpen);
     EXPECT_FALSE(PropertyModifyMode);

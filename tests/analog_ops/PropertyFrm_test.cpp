@@ -7,6 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
+#include "tests/support/DialogDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,6 +260,50 @@ TEST_F(PropertyForm, EntryShowsADialogOfTheMainWindowTitledByItsCaption) {
     }
     installParent(nullptr);
     main = nullptr;
+}
+
+// Rework > Property... on a 64-point wave with the real message boxes, keys
+// typed into the form: an emptied points field is refused and 8 points,
+// answered No, go back to the dialog with the wave whole; OK answered Yes
+// cuts the wave to 8 points.
+TEST_F(PropertyForm, EmptyLengthIsRefusedAndACutIsAskedInRealMessageBoxes) {
+    auto messagesBefore = platform::SetMessageResponder(nullptr);
+    auto filesBefore = platform::SetFileDialogResponder(nullptr);
+    platform::InstallQtDialogs(nullptr);
+    LanguageIndex = LanguageEnglish;
+    ASSERT_TRUE(OpenModify(0, Wave(64, 64, 4.0, 0.25)));
+    {
+        PropertyFrm form(model);
+        form.show();
+        DialogDriver driver;
+        driver.PressMessageButton(QMessageBox::Ok);
+        driver.PressMessageButton(QMessageBox::No);
+        driver.PressMessageButton(QMessageBox::Yes);
+        driver.Start();
+        Retype(form.DotnumTxt(), "");
+        Enter(form.DotnumTxt());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.DotnumTxt()->text(), "");
+        Retype(form.DotnumTxt(), "8");
+        Enter(form.DotnumTxt());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(AnalogWaves[0].MaxDots, 64);
+        EXPECT_EQ(AnalogWaves[0].DataDots, 64);
+        EXPECT_TRUE(redraws.empty());
+        form.OkAresBtn()->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(AnalogWaves[0].MaxDots, 8);
+        EXPECT_EQ(AnalogWaves[0].DataDots, 8);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(driver.Unexpected(), 0u);
+        const std::string cut = "Shortening the wave cuts its last 56 defined points, which cannot be undone. Continue?";
+        EXPECT_EQ(driver.seenTexts,
+                  (std::vector<std::string>{"You have input the empty value , Please input again!", cut, cut}));
+        ASSERT_EQ(driver.seenButtons.size(), 3u);
+        EXPECT_EQ(driver.seenButtons[1], QMessageBox::Yes | QMessageBox::No);
+    }
+    platform::SetMessageResponder(messagesBefore);
+    platform::SetFileDialogResponder(filesBefore);
 }
 
 TEST_F(PropertyForm, EntryShowsTheFormModally) {

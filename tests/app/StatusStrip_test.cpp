@@ -8,10 +8,12 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "digital/DigitRecords.h"
+#include "digital/DigitValues.h"
 #include "digital_view/DigitWaveFrm.h"
 #include "mdi/ChildWindowProc.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "platform/Resources.h"
 #include "tests/app/WiredProgram.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +266,46 @@ TEST_F(StatusStripTest, AnalogAndDigitalWindowsSwitchTheStripBothWays) {
     ASSERT_EQ(form->MdiArea()->currentSubWindow(), nullptr);
     ExpectOnlyPanel("picDigitDispTimeBar", "no window, digital tool set");
     EXPECT_EQ(Text("lblDigitIdleMessage"), "Create a new file");
+}
+
+// The point-edit button shows the mode of the active window: pressed in a
+// window in point edit, released in any other, a new digital window (which
+// has no rows yet) among them, whichever tool set showed it before.
+TEST_F(StatusStripTest, ThePointEditFaceFollowsTheActiveWindow) {
+    const QImage on = platform::LoadBitmapResource(125), off = platform::LoadBitmapResource(124);
+    ASSERT_NE(on, off);
+    auto face = [this] { return form->Button("EditPointAresBtn")->pictureNormal(); };
+    mdi::ChildWindow* analog = OpenAnalog();
+    Click("EditPointAresBtn");
+    EXPECT_EQ(face(), on) << "analog point edit";
+
+    mdi::ChildWindow* digital = OpenDigital();
+    ASSERT_EQ(EditorMode, 1);
+    EXPECT_EQ(face(), off) << "a new digital window after the analog one in point edit";
+    // The digital Draw menu's Point Edit, run in this window.
+    digital::ToggleDigitPointEditMode();
+    EXPECT_EQ(face(), on) << "digital point edit";
+
+    mdi::ChildWindow* digital2 = OpenDigital();
+    EXPECT_EQ(face(), off) << "a new digital window after one in point edit";
+    Activate(digital);
+    EXPECT_EQ(face(), on) << "back to the digital window in point edit";
+    Activate(analog);
+    EXPECT_EQ(face(), on) << "the analog window in point edit";
+    Activate(digital2);
+    EXPECT_EQ(face(), off) << "from the analog window to the digital one without point edit";
+
+    // The last digital window closed: no window to show a mode.
+    Activate(digital);
+    analog->close();
+    digital2->close();
+    Settle();
+    Activate(digital);
+    EXPECT_EQ(face(), on);
+    digital->close();
+    Settle();
+    ASSERT_EQ(form->MdiArea()->currentSubWindow(), nullptr);
+    EXPECT_EQ(face(), off) << "no window";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "digital_view/EvaluateFrm.h"
 #include "digital_view/InsertNodeFrm.h"
 #include "platform/AresButton.h"
+#include "platform/Settings.h"
 #include "tests/digital/DigitFixture.h"
 
 #include <QApplication>
@@ -24,7 +25,11 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace quillon;
@@ -246,6 +251,121 @@ TEST_F(DigitDialogFormsTest, CountingAndEvaluatingFormsCheckTheirFieldsAndEnterI
         for (int bit = 0; bit < 5; ++bit) levels.push_back(Level(bit, 0));
         EXPECT_EQ(levels, c.levels);
         EXPECT_EQ(Level(4, 1), 0) << "dot 1 is outside the range";
+    }
+}
+
+// Enter typed in every entry field of the digital dialogs, on the real forms:
+// the field's own check runs, then OK, and the dialog closes with the value
+// applied. The counting fields are in binary, the default radix; the
+// document is 100 dots long.
+TEST_F(DigitDialogFormsTest, EnterInEveryFieldRunsItsCheckThenOk) {
+    enum class Dialog { InsertNode, ArbitraryValue, Count, Evaluate, Property };
+    struct Case {
+        Dialog dialog;
+        // Typed in order (an empty text empties the field); Enter goes to
+        // the last field.
+        std::vector<std::pair<const char*, const char*>> typed;
+        std::function<void()> check;
+    };
+    auto counting = [](const char* key) {
+        return platform::GetSetting("Quillon", "Quillon_CountingValue", key, "<none>");
+    };
+    auto evaluating = [](const char* key) {
+        return platform::GetSetting("Quillon", "Quillon_EvaluateValue", key, "<none>");
+    };
+    auto inserted = [this] {
+        EXPECT_EQ(Doc().RowCount, 3);
+        return Doc().RowCount == 3 ? Doc().Rows[2] : DigitEntryRecord{};
+    };
+    const Case cases[] = {
+        {Dialog::InsertNode, {{"DigitNameTxt", "N"}}, [&] { EXPECT_EQ(inserted().Name, "N"); }},
+        // An emptied width is 1 once checked.
+        {Dialog::InsertNode, {{"DigitNameTxt", "N"}, {"DigitBusTXt", ""}}, [&] { EXPECT_EQ(inserted().Width, 1); }},
+        {Dialog::InsertNode, {{"DigitNameTxt", "N"}, {"DigitStartTxt", "7"}},
+         [&] { EXPECT_EQ(inserted().StartNumber, 7); }},
+        // 101 on the bus's bits, member 0 the highest.
+        {Dialog::ArbitraryValue, {{"NumTxt", "101"}}, [&] {
+             EXPECT_EQ(Level(2, 3), 1);
+             EXPECT_EQ(Level(3, 3), 0);
+             EXPECT_EQ(Level(4, 3), 1);
+         }},
+        {Dialog::Count, {{"CountStartValuetxt", "11"}}, [&] { EXPECT_EQ(counting("StartValue"), "3"); }},
+        {Dialog::Count, {{"CountIncValueTxt", "10"}}, [&] { EXPECT_EQ(counting("IncrementValue"), "2"); }},
+        {Dialog::Count, {{"TimeEndTxt", "9"}, {"CountInteTxt", "4"}}, [&] { EXPECT_EQ(counting("CountPos"), "4"); }},
+        {Dialog::Count, {{"TimeEndTxt", "9"}, {"TimeStartTxt", "3"}}, [&] { EXPECT_EQ(counting("StartPos"), "3"); }},
+        // An emptied end reads 0 once checked.
+        {Dialog::Count, {{"TimeEndTxt", ""}}, [&] { EXPECT_EQ(counting("EndPos"), "0"); }},
+        {Dialog::Evaluate, {{"CountStartValuetxt", "11"}}, [&] { EXPECT_EQ(evaluating("StartValue"), "3"); }},
+        {Dialog::Evaluate, {{"CountIncValueTxt", "10"}}, [&] { EXPECT_EQ(evaluating("IncrementValue"), "2"); }},
+        {Dialog::Evaluate, {{"CountInteTxt", "4"}}, [&] { EXPECT_EQ(evaluating("CountPos"), "4"); }},
+        {Dialog::Evaluate, {{"TimeStartTxt", "3"}}, [&] { EXPECT_EQ(evaluating("StartPos"), "3"); }},
+        // The end takes the start's number once checked.
+        {Dialog::Evaluate, {{"TimeStartTxt", "30"}, {"TimeEndTxt", ""}}, [&] { EXPECT_EQ(evaluating("EndPos"), "30"); }},
+        // New: slot 1. Too few dots become 8 once checked.
+        {Dialog::Property, {{"DotnumTxt", "5"}}, [&] { EXPECT_EQ(DigitWaves[1].MaxDots, 8); }},
+        // The stored position 5 emptied reads 0 once checked.
+        {Dialog::Property, {{"PositionTxt", ""}}, [&] { EXPECT_EQ(DigitWaves[1].Position, 0); }},
+        // An emptied rate is the least (1 bps) once checked.
+        {Dialog::Property, {{"Freqtxt", ""}}, [&] { EXPECT_DOUBLE_EQ(DigitWaves[1].Rate, 1.0); }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const char* field = c.typed.back().first;
+        SCOPED_TRACE(std::string(field) + " \"" + c.typed.back().second + "\"");
+        const std::string folder = TempFolder() + "/case" + std::to_string(index++);
+        std::filesystem::create_directories(folder);
+        platform::SetSettingsFolder(folder);
+        platform::SaveSetting("Quillon", "Quillon_DigitProperty", "Position", "5");
+        ResetDigitDocuments();
+        InitDigitDefaults();
+        DocBuilder().Bus("D", {0, 1, 2, 3, 4}).Channel("C", 5).Build();
+        Doc().Rows[0].DataSelected = true;
+        Doc().Rows[0].SelEnd = 9;
+        InsertNodeModel node;
+        ArbitraryValueModel arbitrary;
+        CountModel count;
+        EvaluateModel evaluate;
+        DigitPropertyModel property;
+        std::unique_ptr<platform::DialogFrame> form;
+        switch (c.dialog) {
+            case Dialog::InsertNode:
+                ASSERT_TRUE(node.Load());
+                form = std::make_unique<InsertNodeFrm>(node);
+                break;
+            case Dialog::ArbitraryValue:
+                ASSERT_TRUE(arbitrary.Load());
+                form = std::make_unique<ArbitraryValueFrm>(arbitrary);
+                break;
+            case Dialog::Count:
+                ASSERT_TRUE(count.Load());
+                form = std::make_unique<CountFrm>(count);
+                break;
+            case Dialog::Evaluate:
+                EvaluateOperation = 5;  // counting: every field in use
+                ASSERT_TRUE(evaluate.Load());
+                form = std::make_unique<EvaluateFrm>(evaluate);
+                break;
+            case Dialog::Property:
+                ASSERT_TRUE(property.Load(false));
+                ASSERT_EQ(property.Slot(), 1);
+                form = std::make_unique<DigitPropertyFrm>(property);
+                break;
+        }
+        form->show();
+        for (const auto& [name, keys] : c.typed) {
+            auto* edit = form->findChild<QLineEdit*>(name);
+            ASSERT_NE(edit, nullptr) << name;
+            ASSERT_TRUE(edit->isEnabled()) << name;
+            edit->selectAll();
+            Key(edit, Qt::Key_Backspace);
+            Type(edit, keys);
+            ASSERT_EQ(edit->text().toStdString(), keys) << name;
+        }
+        Key(form->findChild<QLineEdit*>(field), Qt::Key_Return);
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_FALSE(form->isVisible());
+        c.check();
+        node.Unload();
     }
 }
 
