@@ -25,6 +25,7 @@ enum class TransferStep {
     ReadingWave,     // the data pieces of a read-back
     ReadingSettings, // what the read-back asks after its data
     Connecting,      // the identity query of a connect
+    Disconnecting,   // what a disconnect sends (the instrument back to local control)
 };
 
 enum class TransferUnit { None, Lines, Blocks };

@@ -83,10 +83,22 @@ bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& a
     return AwaitSerialLockFree(fs::read_symlink(fs::path(dir) / "tty", ec).string(), kSimulatorBoundMs);
 }
 
+bool SimProcess::Hold() {
+    int status = 0;
+    return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+}
+
+bool SimProcess::Resume() {
+    int status = 0;
+    return pid_ > 0 && ::kill(pid_, SIGCONT) == 0 && ::waitpid(pid_, &status, WCONTINUED) == pid_ &&
+           WIFCONTINUED(status);
+}
+
 void SimProcess::Stop() {
     if (stdin_ >= 0) ::close(stdin_);
     stdin_ = -1;
     if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);  // a held simulator ends too
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);

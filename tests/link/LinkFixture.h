@@ -32,6 +32,11 @@ public:
     // has said that its tty and socket are there.
     bool Start(const std::string& dir, const std::vector<std::string>& args = {});
     void Stop();
+    // The simulator stopped where it stands (SIGSTOP), as an instrument that
+    // has hung: connections are still taken by the system and what is
+    // written to it waits, but nothing is answered until Resume.
+    [[nodiscard]] bool Hold();
+    [[nodiscard]] bool Resume();
     // A fault switched on (or "clear") through the simulator's standard
     // input; true once the simulator has said that it holds.
     [[nodiscard]] bool Send(const std::string& line);
