@@ -517,6 +517,48 @@ TEST_F(UsbTransportTest, ConnectAndTheIndicator) {
     EXPECT_FALSE(indicator.statusVisible);
 }
 
+// A connection starts clean: an instrument may still hold what an earlier
+// session left it partway through (that program ended or was killed before
+// it could clear it). The connect's first exchange clears the device before
+// it writes the identity query, or drains the leftover message when the
+// device refuses the clear; either way the identity is read from its own
+// reply. The exchanges after it clear nothing more.
+TEST_F(UsbTransportTest, AConnectClearsTheDeviceBeforeItsFirstExchange) {
+    const std::string identity = std::string(MakerIdentity) + ",N12000,SN,03.14.071\n";
+    const struct Case {
+        const char* what;
+        bool refuseClear;
+        std::deque<ScriptedUsb::Piece> leftover;  // what the device holds before the connect
+        std::vector<std::size_t> clearedAt;
+        int reads;  // drain reads and the identity's
+    } cases[] = {
+        {"cleared", false, {}, {0}, 1},
+        {"refuses the clear, holds nothing", true, {{"", false, true}}, {}, 2},
+        {"refuses the clear, holds the rest of a reply", true, {{"\"W1\",5000", true}}, {}, 2},
+        {"refuses the clear, holds a data piece in two reads", true, {{"\x01\x02", false}, {"\x03\x04", true}}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLinkState();  // a new session: nothing known of the last one
+        UsbResources[0] = "USB0::0xF4EC::0x1102::SN1::INSTR";
+        IOType = IoUsb;
+        usb = ScriptedUsb{};
+        usb.refuseClear = c.refuseClear;
+        usb.pieces = c.leftover;
+        usb.pieces.push_back({identity, true});
+        ConnectInstrument();
+        EXPECT_TRUE(LinkConnected);
+        EXPECT_EQ(ModelFamily, 1);
+        EXPECT_EQ(usb.clearedAt, c.clearedAt);
+        EXPECT_EQ(usb.reads, c.reads);
+        EXPECT_EQ(usb.writes, std::vector<std::string>{"*IDN?"});
+        EXPECT_TRUE(messages->shown.empty());
+        usb.pieces = {{"OK", true}};
+        EXPECT_EQ(UsbQuery("Q?"), std::string("OK") + '\0');
+        EXPECT_EQ(usb.clearedAt, c.clearedAt);
+    }
+}
+
 TEST_F(LinkTest, GpibSendsNothingAndCannotConnect) {
     IOType = IoGpib;
     SendInstrumentCommand("X");
