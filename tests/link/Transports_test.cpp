@@ -776,14 +776,14 @@ TEST_F(UsbTransportTest, AReadThatBringsNothingEndsTheReadBackAfterIt) {
          2,
          2,
          "The instrument sent 0 of 6 bytes of the wave; nothing was opened.",
-         "A piece of the wave broke off after 0 bytes through " + failure + "; 0 of 6 bytes had come. Nothing was opened."},
+         "Piece 1 of the wave broke off after 0 bytes through " + failure + "; 0 of 6 bytes had come. Nothing was opened."},
         {"the second piece, after one byte of it",
          {lengthReply, firstPiece, {"\x05", false}},
          {{"\x06", true}, lengthReply},
          4,
          3,
-         "A piece of the wave broke off after 1 bytes through a time-out; 4 of 6 bytes had come. Nothing was opened.",
-         "A piece of the wave broke off after 1 bytes through " + failure + "; 4 of 6 bytes had come. Nothing was opened."},
+         "Piece 2 of the wave broke off after 1 bytes through a time-out; 4 of 6 bytes had come. Nothing was opened.",
+         "Piece 2 of the wave broke off after 1 bytes through " + failure + "; 4 of 6 bytes had come. Nothing was opened."},
     };
     ReadBackRequest req;
     req.loadCommand = "DATA:LOAD W";
