@@ -91,5 +91,6 @@ void TransferProgress::Count(TransferUnit unit, int done, int total) {
 }
 
 bool TransferRunning() { return depth > 0; }
+TransferStatus CurrentTransferStatus() { return current; }
 
 }  // namespace quillon::link

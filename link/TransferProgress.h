@@ -69,7 +69,8 @@ public:
     void Count(TransferUnit unit, int done, int total);
 };
 
-// Whether an exchange is under way (its window up).
+// Whether an exchange is under way (its window up), and what it shows.
 bool TransferRunning();
+TransferStatus CurrentTransferStatus();
 
 }  // namespace quillon::link

@@ -148,21 +148,30 @@ TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
     messages->Expect(MsgAnswer::Ok);
     EXPECT_EQ(Rs232Query("Q?"), "");
     EXPECT_TRUE(CommError);
-    // A write the port refuses: its description, CommError, no pause per character.
-    serial->failWrite = true;
-    platform::ResetSleptMilliseconds();
-    messages->Expect(MsgAnswer::Ok);
-    Rs232Write("SYSTEM:LOCAL");
-    EXPECT_TRUE(CommError);
-    EXPECT_EQ(messages->shown.back().text, "Input/output error");
-    EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
-    EXPECT_EQ(platform::SleptMilliseconds(), 200);
-    serial->failWrite = false;
     // A good write pauses 200 ms and 3.125 ms a character (CR included).
     platform::ResetSleptMilliseconds();
     Rs232Write("*IDN");  // 5 characters: 15.625, to even 16
     EXPECT_FALSE(CommError);
     EXPECT_EQ(platform::SleptMilliseconds(), 216);
+    // A write the port refuses: what was sent and the port's description,
+    // CommError, no pause per character.
+    serial->failWrite = true;
+    platform::ResetSleptMilliseconds();
+    messages->Expect(MsgAnswer::Ok);
+    Rs232Write("SYSTEM:LOCAL");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(messages->shown.back().text, "Could not send SYSTEM:LOCAL to the instrument:\nInput/output error");
+    EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
+    EXPECT_EQ(platform::SleptMilliseconds(), 200);
+    // Until the port is opened again nothing more is written or told.
+    const std::size_t written = serial->written.size(), shown = messages->shown.size();
+    serial->failWrite = false;
+    Rs232Write("*IDN");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(Rs232Query("*IDN?"), "");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(serial->written.size(), written);
+    EXPECT_EQ(messages->shown.size(), shown);
 }
 
 // Each wait on the line ends after its 40 quiet ticks, never reading on:
