@@ -712,19 +712,28 @@ TEST_F(TransferWindowTest, AReadThatTimesOutKeepsTheProgramGoing) {
 // the clear's time-out and the short drain after it. Whichever way the
 // program comes to talk to the instrument outside the transfer dialogs
 // (Tool > Disconnect, the Connect button while connected, OK in Tool >
-// Communication), that wait runs behind the transfer window with the main
-// window's timer going on all the time, and the link ends as a disconnect
-// does, without a message. Start-up and Exit do not reach the instrument at
-// all: they end at once and put nothing on the wire.
+// Communication, Tool > Connect), that wait runs behind the transfer window
+// with the main window's timer going on all the time, and the link ends as
+// a disconnect (or a failed connect) does. Start-up and Exit do not reach
+// the instrument at all: they end at once and put nothing on the wire.
 TEST_F(TransferWindowTest, EveryWayToTheInstrumentAfterABrokenExchangeKeepsTheProgramGoing) {
     struct Case {
         const char* what;
         std::function<void()> act;
-        bool sends;  // SYSTEM:LOCAL, after the clear and the drain
+        const char* sends;  // after the clear and the drain ("" for nothing)
+        const char* step = "Disconnecting from the instrument";
+        bool connected = true;  // when the action starts
+        std::vector<std::string> messages = {};
+        int leastMs = UsbTimeoutMs + UsbDrainWaitMs;  // the clear's time-out and the drain
     };
     const Case cases[] = {
-        {"Tool > Disconnect", [&] { form->MenuForm()->trigger("MnuTool_Disconnect"); }, true},
-        {"the Connect button while connected", [&] { UserClick(form.get(), MainButton("ConnectAresBtn")); }, true},
+        {"Tool > Disconnect", [&] { form->MenuForm()->trigger("MnuTool_Disconnect"); }, "SYSTEM:LOCAL"},
+        {"the Connect button while connected", [&] { UserClick(form.get(), MainButton("ConnectAresBtn")); },
+         "SYSTEM:LOCAL"},
+        // The link dropped meanwhile: the connect clears first, then its
+        // identity read waits out its own time-out too.
+        {"Tool > Connect", [&] { form->MenuForm()->trigger("MnuTool_Connect"); }, "*IDN?",
+         "Connecting to the instrument", false, {"Device not found"}, 2 * UsbTimeoutMs + UsbDrainWaitMs},
         {"OK in Tool > Communication",
          [&] {
              SetFormDriver([](LinkFrame& frame) {
@@ -735,10 +744,10 @@ TEST_F(TransferWindowTest, EveryWayToTheInstrumentAfterABrokenExchangeKeepsThePr
              form->MenuForm()->trigger("MnuTool_Com");
              SetFormDriver({});
          },
-         true},
-        {"start-up", [&] { form->MDIForm_Load(); }, false},
+         "SYSTEM:LOCAL"},
+        {"start-up", [&] { form->MDIForm_Load(); }, ""},
         // Last: the main window is gone after it.
-        {"File > Exit", [&] { form->MenuForm()->trigger("MnuFile_Exit"); }, false},
+        {"File > Exit", [&] { form->MenuForm()->trigger("MnuFile_Exit"); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -757,35 +766,38 @@ TEST_F(TransferWindowTest, EveryWayToTheInstrumentAfterABrokenExchangeKeepsThePr
         ASSERT_EQ(messages->shown.size(), 1u);
         messages->shown.clear();
         ASSERT_TRUE(sim.Send("clear"));
+        if (!c.connected) DropInstrumentLink();
         const std::vector<std::string> before = sim.Commands();
         const std::size_t logged = sim.Transcript().size();
         ASSERT_TRUE(sim.Hold());
 
         platform::SetInstantSleep(false);
+        for (std::size_t i = 0; i < c.messages.size(); ++i) messages->Expect(platform::MsgAnswer::Ok);
         Watch watch(form.get());
         c.act();
         const double end = watch.Now();
         const double readyEnd = watch.ReadyNow();
         EXPECT_LT(LongestTimerGap(watch, readyEnd), kLongestGapMs);
-        EXPECT_TRUE(messages->shown.empty()) << messages->shown.front().text;
+        EXPECT_EQ(Texts(messages->shown), c.messages);
         EXPECT_EQ(OpenTransferWindow(), nullptr);
         EXPECT_FALSE(platform::ModalWaitRunning());
         std::vector<std::string> want = before;
-        if (c.sends) {
+        if (*c.sends) {
             // The clear's time-out was waited out: the instrument did hang.
-            EXPECT_GE(end, UsbTimeoutMs + UsbDrainWaitMs);
-            EXPECT_TRUE(watch.StepSeen("Disconnecting from the instrument"));
+            EXPECT_GE(end, c.leastMs);
+            EXPECT_TRUE(watch.StepSeen(c.step));
             EXPECT_EQ(std::count_if(watch.looks.begin(), watch.looks.end(), [](const Look& l) { return !l.window || !l.modal; }),
                       0);
             EXPECT_FALSE(LinkConnected);
             EXPECT_EQ(form->Button("ConnectAresBtn")->pictureNormal(), platform::LoadBitmapResource(142));
-            want.push_back("SYSTEM:LOCAL");
+            want.push_back(c.sends);
         } else {
             EXPECT_FALSE(watch.WindowSeen());
         }
         ASSERT_TRUE(sim.Resume());
-        EXPECT_EQ(sim.Transcript().find("! device clear", logged) != std::string::npos, c.sends);
+        EXPECT_EQ(sim.Transcript().find("! device clear", logged) != std::string::npos, *c.sends != 0);
         EXPECT_EQ(sim.Commands(), want);
         EndSimCase();
+        messages->shown.clear();
     }
 }
