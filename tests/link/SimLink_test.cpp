@@ -607,3 +607,25 @@ TEST_F(LinkTest, AFailedSerialSendIsToldOnceNamingItsStep) {
         messages->shown.clear();
     }
 }
+
+// An instrument keeps a reply that was not read on its way out until it is
+// read or the device is cleared. A session that asked and ended before it
+// read the answer (the program killed) leaves that reply to the next one,
+// which knows nothing of it: its connect clears the device first, so that
+// the identity comes from the identity reply and the next query gets its
+// own answer.
+TEST_F(LinkTest, AConnectIsAnsweredByItsOwnReplyWhateverAnEarlierSessionLeftUnread) {
+    StartSim(false, {"--keep-replies", "--wave", "W1:100"});
+    UsbWrite("DATA:Catalog?");
+    ASSERT_FALSE(CommError);
+    // The next session: the program started again, the simulator as it was.
+    ResetLinkState();
+    SetSimulatorFolder(sim.Dir());
+    SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
+    UsbResources[0] = ScanUsbResources().at(0).name;
+    ConnectOk();
+    EXPECT_EQ(ModelFamily, 2);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_NE(CutAtNul(QueryInstrument("DATA:Catalog?")).find("\"W1\""), std::string::npos);
+    EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"DATA:Catalog?", "*IDN?", "DATA:Catalog?"}));
+}
