@@ -75,9 +75,10 @@ bool OpenAndIdentify() {
     TenSlotModel = false;
     // A USB instrument may still hold what an earlier session left it
     // partway through (a reply not read, the rest of a read-back), since a
-    // program that ended or was killed could not clear it: the first
-    // exchange of a connection clears the device (or drains it) first.
-    if (IOType != IoSerial && IOType != IoGpib) MarkUsbExchangeBroken();
+    // program that ended or was killed could not clear it: the first USB
+    // exchange of a connection (this one's query over USB, or the first
+    // after a change to USB) clears the device (or drains it) first.
+    MarkUsbExchangeBroken();
     std::string reply = QueryInstrument("*IDN?");
     if (CommError) return false;
     reply = IOType == IoSerial ? RealignSerialReply(reply) : CutAtNul(reply);

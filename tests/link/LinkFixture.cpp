@@ -246,6 +246,16 @@ void LinkTest::StartSim(bool serial, const std::vector<std::string>& args) {
     }
 }
 
+void LinkTest::NewUsbSession() {
+    link::ResetLinkState();
+    link::SetSimulatorFolder(sim.Dir());
+    link::SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
+    IOType = link::IoUsb;
+    const std::vector<link::UsbResource> found = link::ScanUsbResources();
+    ASSERT_EQ(found.size(), 1u);
+    link::UsbResources[0] = found[0].name;
+}
+
 void LinkTest::EndSimCase() {
     sim.Stop();
     std::filesystem::remove_all(TempFolder() + "/sim");

@@ -86,6 +86,10 @@ protected:
     // The simulator started and the link pointed at it: serial (COM1 on its
     // pty at 115200 baud) or USB (its resource chosen).
     void StartSim(bool serial, const std::vector<std::string>& args = {});
+    // The program started again over USB with the simulator running on as
+    // it was: the link state afresh (nothing known of the session before)
+    // and pointed at the simulator's resource.
+    void NewUsbSession();
     // Connects and expects success.
     void ConnectOk();
     // The simulator stopped and its folder gone, the link reset and the

@@ -203,10 +203,7 @@ TEST_F(ReadBackAgain, ANewSessionAfterOneThatLeftAReadBackBrokenGetsItsOwnAnswer
     ASSERT_TRUE(sim.Send("clear"));
 
     // The next session: the program started again, the simulator as it was.
-    ResetLinkState();
-    SetSimulatorFolder(sim.Dir());
-    SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
-    UsbResources[0] = ScanUsbResources().at(0).name;
+    NewUsbSession();
     const std::string before = sim.Transcript();
     boxes.clear();
     ConnectOk();

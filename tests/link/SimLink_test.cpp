@@ -619,10 +619,7 @@ TEST_F(LinkTest, AConnectIsAnsweredByItsOwnReplyWhateverAnEarlierSessionLeftUnre
     UsbWrite("DATA:Catalog?");
     ASSERT_FALSE(CommError);
     // The next session: the program started again, the simulator as it was.
-    ResetLinkState();
-    SetSimulatorFolder(sim.Dir());
-    SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
-    UsbResources[0] = ScanUsbResources().at(0).name;
+    NewUsbSession();
     ConnectOk();
     EXPECT_EQ(ModelFamily, 2);
     EXPECT_TRUE(messages->shown.empty());
