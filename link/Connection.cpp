@@ -5,6 +5,7 @@
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
 #include "link/TransferProgress.h"
+#include "link/UsbTransport.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "link/LinkCommands.h"
@@ -72,6 +73,12 @@ bool OpenAndIdentify() {
     if (!LinkPortOk) return false;
     Family0OldFirmware = Family1OldFirmware = Family2OldFirmware = false;
     TenSlotModel = false;
+    // A USB instrument may still hold what an earlier session left it
+    // partway through (a reply not read, the rest of a read-back), since a
+    // program that ended or was killed could not clear it: the first USB
+    // exchange of a connection (this one's query over USB, or the first
+    // after a change to USB) clears the device (or drains it) first.
+    MarkUsbExchangeBroken();
     std::string reply = QueryInstrument("*IDN?");
     if (CommError) return false;
     reply = IOType == IoSerial ? RealignSerialReply(reply) : CutAtNul(reply);

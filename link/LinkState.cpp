@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Ports.h"
 #include "link/SerialTransport.h"
+#include "link/TransferProgress.h"
 #include "link/UsbTransport.h"
 #include "platform/Settings.h"
 
@@ -150,7 +151,13 @@ std::string QueryInstrument(const std::string& text) {
 }
 
 void DisconnectInstrument() {
-    if (LinkConnected) SendInstrumentCommand("SYSTEM:LOCAL");
+    if (LinkConnected) {
+        // Behind the transfer window like every other exchange: the send
+        // may first have to clear a device left partway, and an instrument
+        // that does not answer keeps it waiting for its time-out.
+        TransferProgress progress(TransferStep::Disconnecting);
+        SendInstrumentCommand("SYSTEM:LOCAL");
+    }
     LinkConnected = false;
     SetConnectToolTip();
 }

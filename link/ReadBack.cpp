@@ -72,12 +72,12 @@ std::string BreakReason(const UsbBlockEnd& end, bool english) {
     return english ? "more bytes than one read takes" : "超出单次读取的字节数";
 }
 
-void PieceBrokeOff(const UsbBlockEnd& end, std::size_t pieceBytes, std::size_t received, std::size_t want) {
-    ReadBackMessage("A piece of the wave broke off after " + std::to_string(pieceBytes) + " bytes through " +
-                        BreakReason(end, true) + "; " + std::to_string(received) + " of " + std::to_string(want) +
-                        " bytes had come. Nothing was opened.",
-                    "波形数据块在 " + std::to_string(pieceBytes) + " 字节后中断（" + BreakReason(end, false) +
-                        "），未打开波形。");
+void PieceBrokeOff(int piece, const UsbBlockEnd& end, std::size_t pieceBytes, std::size_t received, std::size_t want) {
+    ReadBackMessage("Piece " + std::to_string(piece) + " of the wave broke off after " + std::to_string(pieceBytes) +
+                        " bytes through " + BreakReason(end, true) + "; " + std::to_string(received) + " of " +
+                        std::to_string(want) + " bytes had come. Nothing was opened.",
+                    "第 " + std::to_string(piece) + " 个波形数据块在 " + std::to_string(pieceBytes) + " 字节后中断（" +
+                        BreakReason(end, false) + "），未打开波形。");
 }
 // The length a reply reported, for the message that refuses it: whole, or
 // in exponent form when no whole number type holds it.
@@ -159,17 +159,22 @@ bool ReadBackExchange(const ReadBackRequest& req, std::vector<std::uint8_t>& dat
         }
         const std::size_t got = static_cast<std::size_t>(std::max<std::int32_t>(n, 0));
         if (!end.complete) {
-            PieceBrokeOff(end, got, received, want);
+            PieceBrokeOff(piece, end, got, received, want);
             return false;
         }
-        const std::size_t due = pieceSize == 0 ? want - received : std::min(pieceSize, want - received);
-        if (got == 0 || (pieceSize == 0 ? got > due : got != due)) {
-            ReadBackMessage("A piece of the wave held " + std::to_string(got) + " bytes where " +
-                                std::to_string(due) + " were due (" +
+        // The first piece sets the size of the others: it may be shorter
+        // than the instrument's largest piece, never longer, nor longer than
+        // the wave.
+        const bool first = pieceSize == 0;
+        const std::size_t due = std::min(first ? ReadBackPieceCap : pieceSize, want - received);
+        if (got == 0 || (first ? got > due : got != due)) {
+            const std::string k = std::to_string(piece);
+            ReadBackMessage("Piece " + k + " of the wave held " + std::to_string(got) + " bytes where " +
+                                (first ? "at most " : "") + std::to_string(due) + " were due (" +
                                 std::to_string(received) + " of " + std::to_string(want) +
                                 " bytes had come). Nothing was opened.",
-                            "波形数据块的字节数（" + std::to_string(got) + "）与应有的字节数（" + std::to_string(due) +
-                                "）不符，未打开波形。");
+                            "第 " + k + " 个波形数据块的字节数（" + std::to_string(got) + "）与应有的字节数（" +
+                                (first ? "至多 " : "") + std::to_string(due) + "）不符，未打开波形。");
             return false;
         }
         if (pieceSize == 0) pieceSize = got;

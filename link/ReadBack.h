@@ -13,6 +13,10 @@
 
 namespace quillon::link {
 
+// The most a data piece of a read-back holds: the instrument sends a wave
+// in pieces of 64 KiB (the last the rest), or of less.
+constexpr std::size_t ReadBackPieceCap = 65536;
+
 // The upload dialogs' catalogue split of a NUL-ended reply; names that are
 // no wave names are left out; at most `max` names. Nothing when the reply
 // has no NUL after its last name.
@@ -25,10 +29,11 @@ std::optional<double> LengthReplyCount(std::span<const std::uint8_t> reply);
 // read, then the command repeated for every piece until count x
 // `bytesPerItem` bytes have come. A count of 0 is asked again up to three
 // times when `repeatZero`. The pieces must frame the count exactly: each as
-// long as the first, the last the rest, each ended by its message end; a
-// piece cut off, short or long ends the read. Every way it fails has shown
-// its message (the transport's, or its own); false then, and the link is
-// marked so that the next exchange clears the device first.
+// long as the first (which holds at most ReadBackPieceCap bytes), the last
+// the rest, each ended by its message end; a piece cut off, short or long
+// ends the read at that piece, and its message names it. Every way it fails
+// has shown its message (the transport's, or its own); false then, and the
+// link is marked so that the next exchange clears the device first.
 struct ReadBackRequest {
     std::string loadCommand;
     std::int32_t maxCount = 0;

@@ -3,11 +3,13 @@
 #include "core/Globals.h"
 #include "core/Rounding.h"
 #include "link/LinkState.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -27,6 +29,10 @@ std::unique_ptr<SerialDevice> device;
 std::string simulatorFolder;
 int tickLength = 100;
 bool skipAcknowledgements = false;
+// A write the port refused has been reported: the writes after it send
+// nothing and say nothing more (each sets CommError) until the port is
+// opened again, so that one failure gives one message.
+bool portFailed = false;
 constexpr std::size_t kLineCap = 65536;
 constexpr int kWaitCapMs = 30000;
 
@@ -71,6 +77,23 @@ bool WaitLine(bool quiet) {
     return false;
 }
 
+// The message of a refused write: what was being sent (the command's head
+// and, during an exchange, its step and count) and the port's reason.
+std::string RefusedWriteText(const std::string& text, const std::string& error) {
+    std::string what = "Could not send " + text.substr(0, text.find_first_of(" ,")) + " to the instrument";
+    if (TransferRunning()) {
+        const TransferStatus status = CurrentTransferStatus();
+        std::string step = TransferStepText(status, LanguageEnglish);
+        std::string count = TransferCountText(status, LanguageEnglish);
+        if (!count.empty()) {
+            count[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(count[0])));
+            step += ", " + count;
+        }
+        what += " (" + step + ")";
+    }
+    return what + ":\n" + (error.empty() ? "Write error" : error);
+}
+
 }  // namespace
 
 void SetSerialDevice(std::unique_ptr<SerialDevice> d) { device = std::move(d); }
@@ -93,6 +116,7 @@ std::string SerialDevicePath(const std::string& comPort) {
 }
 
 void Rs232OpenPort() {
+    portFailed = false;
     if (!device) device = MakeQtSerialDevice();
     if (device->IsOpen()) device->Close();
     bool ok = false;
@@ -120,6 +144,10 @@ void Rs232WriteLine(const std::string& text) {
     CommError = false;
     RxBuffer.clear();
     AwaitingReply = false;
+    if (portFailed) {
+        CommError = true;
+        return;
+    }
     std::string error;
     bool ok = false;
     if (device && device->IsOpen()) {
@@ -130,8 +158,9 @@ void Rs232WriteLine(const std::string& text) {
     }
     platform::Sleep(200);
     if (!ok) {
-        platform::ShowMessage(error.empty() ? "Write error" : error, "RS232 Send Message",
-                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        portFailed = true;
+        platform::ShowMessage(RefusedWriteText(text, error), "RS232 Send Message", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
         CommError = true;
         return;
     }
@@ -153,6 +182,8 @@ void Rs232Write(const std::string& text) {
 
 std::string Rs232Query(const std::string& text) {
     Rs232WriteLine(text);
+    // A query that did not go out gets no reply: its failure has been told.
+    if (CommError) return {};
     AwaitingReply = true;
     skipAcknowledgements = true;
     std::string reply = Rs232WaitReply();
@@ -216,6 +247,7 @@ void PumpSerial(int ms) {
 }
 
 void ResetSerialState() {
+    portFailed = false;
     RxBuffer.clear();
     AwaitingReply = false;
     Rs232TickCount = 0;

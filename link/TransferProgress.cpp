@@ -20,6 +20,7 @@ std::string TransferStepText(const TransferStatus& s, int language) {
     const std::string& n = s.name;
     switch (s.step) {
         case TransferStep::Connecting: return en ? "Connecting to the instrument" : "正在连接仪器";
+        case TransferStep::Disconnecting: return en ? "Disconnecting from the instrument" : "正在断开与仪器的连接";
         case TransferStep::ReadingList:
             return en ? "Reading the instrument's list of stored waves" : "正在读取仪器中存储的波形列表";
         case TransferStep::SendingWave: return en ? "Sending the wave to the instrument" : "正在向仪器发送波形";
@@ -90,5 +91,6 @@ void TransferProgress::Count(TransferUnit unit, int done, int total) {
 }
 
 bool TransferRunning() { return depth > 0; }
+TransferStatus CurrentTransferStatus() { return current; }
 
 }  // namespace quillon::link

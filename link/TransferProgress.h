@@ -25,6 +25,7 @@ enum class TransferStep {
     ReadingWave,     // the data pieces of a read-back
     ReadingSettings, // what the read-back asks after its data
     Connecting,      // the identity query of a connect
+    Disconnecting,   // what a disconnect sends (the instrument back to local control)
 };
 
 enum class TransferUnit { None, Lines, Blocks };
@@ -68,7 +69,8 @@ public:
     void Count(TransferUnit unit, int done, int total);
 };
 
-// Whether an exchange is under way (its window up).
+// Whether an exchange is under way (its window up), and what it shows.
 bool TransferRunning();
+TransferStatus CurrentTransferStatus();
 
 }  // namespace quillon::link

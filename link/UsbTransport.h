@@ -83,7 +83,9 @@ std::int32_t UsbReadBlock(std::vector<std::uint8_t>& bytes, UsbBlockEnd* end = n
 // reply, or the pieces of a read-back, still to come, which the next
 // exchange would take for its own answer. A read that ended before its
 // message's end or a write that failed marks the link so by itself; a
-// read-back that gave up marks it with MarkUsbExchangeBroken. The next
+// read-back that gave up marks it with MarkUsbExchangeBroken, and so does
+// every connect (the instrument may hold what an earlier session, ended or
+// killed without clearing it, left partway). The next
 // exchange, whatever it is, then first clears the device on its fresh
 // connection (a device that cannot clear is drained instead: read until
 // its message ends or nothing comes for UsbDrainWaitMs) and goes on as

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -82,6 +83,11 @@ struct Faults {
     // catalogues.
     std::vector<int> freeCounts;
     std::size_t freeAt = 0;
+    // A USB reply not read is kept when the next message comes, as what an
+    // instrument has put on its way out stays there until it is read or the
+    // device is cleared: it answers the next read, and the new message's
+    // reply comes after it.
+    bool keepReplies = false;
 };
 
 bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
@@ -112,6 +118,7 @@ bool ApplyFault(Faults& f, const std::string& name, const std::string& value) {
         f.shortBy = comma == std::string::npos ? 2 : std::strtoul(value.c_str() + comma + 1, nullptr, 10);
     }
     else if (name == "empty-reads") f.emptyReads = std::max(1, num(1));
+    else if (name == "keep-replies") f.keepReplies = true;
     else if (name == "free-count" && !value.empty()) {
         f.freeCounts.clear();
         f.freeAt = 0;
@@ -885,7 +892,7 @@ private:
         packet.resize(static_cast<std::size_t>(n));
         if (packet[0] == 'W') {
             std::string msg = packet.substr(1);
-            if (!inst_.faults.stale) {
+            if (!inst_.faults.stale && !inst_.faults.keepReplies) {
                 out_.clear();
                 outAt_ = 0;
                 breakAt_ = 0;
@@ -919,6 +926,7 @@ private:
             // read-back dropped.
             log_ << "! device clear" << std::endl;
             out_.clear();
+            later_.clear();
             outAt_ = 0;
             breakAt_ = 0;
             inst_.DeviceClear();
@@ -927,6 +935,11 @@ private:
         } else if (packet[0] == 'R' && packet.size() >= 5) {
             std::uint32_t max = 0;
             for (int i = 0; i < 4; ++i) max |= static_cast<std::uint32_t>(static_cast<unsigned char>(packet[1 + i])) << (8 * i);
+            if (outAt_ >= out_.size() && !later_.empty()) {
+                out_ = later_.front();
+                later_.pop_front();
+                outAt_ = 0;
+            }
             if (outAt_ >= out_.size()) {
                 if (inst_.faults.hangReads) {
                     log_ << "! read left unanswered" << std::endl;
@@ -975,6 +988,10 @@ private:
 
     void Queue(const std::string& r) {
         log_ << "< " << Printable(r) << std::endl;
+        if (inst_.faults.keepReplies && outAt_ < out_.size()) {
+            later_.push_back(r);  // after the reply still unread
+            return;
+        }
         out_ = r;
         outAt_ = 0;
         breakAt_ = 0;
@@ -1020,6 +1037,7 @@ private:
     std::string serialIn_, stdin_;
     std::string out_;
     std::size_t outAt_ = 0;
+    std::deque<std::string> later_;  // replies queued behind an unread one (keep-replies)
     std::size_t breakAt_ = 0;  // where the queued piece breaks off (0 never)
     bool breakGarbled_ = false;
     std::string lastReply_;
@@ -1055,6 +1073,7 @@ void Usage() {
                  "                   [--stale] [--drop-after=N] [--count-zero=N] [--odd-chunks] [--extra-bytes=N]\n"
                  "                   [--short-pieces] [--long-pieces=N] [--piece-timeout] [--garbled-pieces] [--refuse=PREFIX]\n"
                  "                   [--hang-reads] [--free-count=N[,N]...] [--short-piece=N[,K]] [--empty-reads=N]\n"
+                 "                   [--keep-replies]\n"
                  "--identity answers *IDN? with TEXT as given (escapes \\n \\r \\t \\0 \\\\ \\xHH).\n"
                  "Faults can also be switched on standard input, one a line (\"slow 500\", \"clear\", \"quit\");\n"
                  "each is answered on standard output (\"fault slow 500\"). \"sync N\" answers \"sync N\"\n"

@@ -429,7 +429,7 @@ TEST_F(DigitLoad, CountsAboveTheLimitSurplusBytesAndAShortList) {
     // length reported, and nothing is made of them.
     messages->Expect(MsgAnswer::Ok);
     EXPECT_FALSE(LoadPattern(m, "P1"));
-    EXPECT_NE(messages->LastText().find("held 203 bytes where 200 were due"), std::string::npos)
+    EXPECT_NE(messages->LastText().find("Piece 1 of the wave held 203 bytes where at most 200 were due"), std::string::npos)
         << messages->LastText();
     EXPECT_TRUE(LoadCancelled);
     for (int s = 0; s < MaxDigitWindows; ++s) EXPECT_EQ(DigitWaves[s].MaxDots, 0);

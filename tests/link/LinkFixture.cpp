@@ -83,10 +83,22 @@ bool SimProcess::Start(const std::string& dir, const std::vector<std::string>& a
     return AwaitSerialLockFree(fs::read_symlink(fs::path(dir) / "tty", ec).string(), kSimulatorBoundMs);
 }
 
+bool SimProcess::Hold() {
+    int status = 0;
+    return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+}
+
+bool SimProcess::Resume() {
+    int status = 0;
+    return pid_ > 0 && ::kill(pid_, SIGCONT) == 0 && ::waitpid(pid_, &status, WCONTINUED) == pid_ &&
+           WIFCONTINUED(status);
+}
+
 void SimProcess::Stop() {
     if (stdin_ >= 0) ::close(stdin_);
     stdin_ = -1;
     if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);  // a held simulator ends too
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -232,6 +244,16 @@ void LinkTest::StartSim(bool serial, const std::vector<std::string>& args) {
         link::UsbResources[0] = found[0].name;
         link::UsbResourceIndex = 0;
     }
+}
+
+void LinkTest::NewUsbSession() {
+    link::ResetLinkState();
+    link::SetSimulatorFolder(sim.Dir());
+    link::SetUsbSysfsRoot(TempFolder() + "/no-sysfs");
+    IOType = link::IoUsb;
+    const std::vector<link::UsbResource> found = link::ScanUsbResources();
+    ASSERT_EQ(found.size(), 1u);
+    link::UsbResources[0] = found[0].name;
 }
 
 void LinkTest::EndSimCase() {

@@ -32,6 +32,11 @@ public:
     // has said that its tty and socket are there.
     bool Start(const std::string& dir, const std::vector<std::string>& args = {});
     void Stop();
+    // The simulator stopped where it stands (SIGSTOP), as an instrument that
+    // has hung: connections are still taken by the system and what is
+    // written to it waits, but nothing is answered until Resume.
+    [[nodiscard]] bool Hold();
+    [[nodiscard]] bool Resume();
     // A fault switched on (or "clear") through the simulator's standard
     // input; true once the simulator has said that it holds.
     [[nodiscard]] bool Send(const std::string& line);
@@ -81,6 +86,10 @@ protected:
     // The simulator started and the link pointed at it: serial (COM1 on its
     // pty at 115200 baud) or USB (its resource chosen).
     void StartSim(bool serial, const std::vector<std::string>& args = {});
+    // The program started again over USB with the simulator running on as
+    // it was: the link state afresh (nothing known of the session before)
+    // and pointed at the simulator's resource.
+    void NewUsbSession();
     // Connects and expects success.
     void ConnectOk();
     // The simulator stopped and its folder gone, the link reset and the

@@ -181,3 +181,50 @@ TEST_F(ReadBackAgain, ALeftoverThatPassesForALengthOpensNoGarbage) {
         if (std::abs(w.Points[static_cast<std::size_t>(i)].Y - SimLevel(kCode)) > 1e-12) ++wrong;
     EXPECT_EQ(wrong, 0);
 }
+
+// A read-back broken off halfway, and then the program ends (or is killed)
+// without a word to the instrument, which is left inside that read-back.
+// The next session knows nothing of it: its link state starts afresh. Its
+// connect clears the device first, so that the same wave asked for again
+// is answered by its length and opens whole; the wire carries the clear,
+// the identity query and exactly the requests of one clean read.
+TEST_F(ReadBackAgain, ANewSessionAfterOneThatLeftAReadBackBrokenGetsItsOwnAnswers) {
+    constexpr int kPoints = 100000;  // four pieces
+    Restart({"--wave", "W:" + std::to_string(kPoints), "--piece-timeout"});
+    AnalogWindowCount = 0;
+    {
+        UploadAnalogModel dialog;
+        dialog.Load();
+        dialog.cmbAllWave_Click(static_cast<int>(std::find(dialog.Items.begin(), dialog.Items.end(), "W") - dialog.Items.begin()));
+        dialog.LoadWave();
+        ASSERT_FALSE(dialog.Done);
+        ASSERT_EQ(boxes.size(), 1u);
+    }
+    ASSERT_TRUE(sim.Send("clear"));
+
+    // The next session: the program started again, the simulator as it was.
+    NewUsbSession();
+    const std::string before = sim.Transcript();
+    boxes.clear();
+    ConnectOk();
+    UploadAnalogModel dialog;
+    dialog.Load();
+    const std::string listed = sim.Transcript();
+    dialog.cmbAllWave_Click(static_cast<int>(std::find(dialog.Items.begin(), dialog.Items.end(), "W") - dialog.Items.begin()));
+    dialog.LoadWave();
+    ASSERT_TRUE(dialog.Done) << (boxes.empty() ? "" : boxes.front());
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<std::string> connect = WireLines(listed.substr(before.size()));
+    ASSERT_FALSE(connect.empty());
+    EXPECT_EQ(std::vector<std::string>(connect.begin(), connect.begin() + std::min<std::size_t>(2, connect.size())),
+              (std::vector<std::string>{"! device clear", "> *IDN?"}));
+    std::vector<std::string> read = CleanRead("DATA:LOAD W", 2 * kPoints, {"FREQuency?", "VOLTage:OFFSet?", "VOLTage?"});
+    read.erase(read.begin());  // nothing broke off in this session: no clear before the read
+    EXPECT_EQ(WireLines(sim.Transcript().substr(listed.size())), read);
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(LoadedWaveIndex)];
+    ASSERT_EQ(w.DataDots, kPoints);
+    int wrong = 0;
+    for (int i = 0; i < kPoints; ++i)
+        if (std::abs(w.Points[static_cast<std::size_t>(i)].Y - SimLevel((i * 37) % 16384)) > 1e-12) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}

@@ -42,11 +42,13 @@ constexpr std::size_t kPiece = 65536;
 // What is read after a failed read, the faults cleared: one piece.
 constexpr int kAfterPoints = 300;
 
-// The messages of a read that ends inside the wave, from the byte counts.
-std::string HeldMessage(std::size_t got, std::size_t due, std::size_t received, std::size_t want) {
-    return "A piece of the wave held " + std::to_string(got) + " bytes where " + std::to_string(due) +
-           " were due (" + std::to_string(received) + " of " + std::to_string(want) +
-           " bytes had come). Nothing was opened.";
+// The messages of a read that ends inside the wave, from the piece and the
+// byte counts. The first piece may be shorter than what is due, up to the
+// most a piece holds: "at most".
+std::string HeldMessage(int piece, std::size_t got, std::size_t due, std::size_t received, std::size_t want) {
+    return "Piece " + std::to_string(piece) + " of the wave held " + std::to_string(got) + " bytes where " +
+           (piece == 1 ? "at most " : "") + std::to_string(due) + " were due (" + std::to_string(received) + " of " +
+           std::to_string(want) + " bytes had come). Nothing was opened.";
 }
 std::string SentMessage(std::size_t received, std::size_t want) {
     return "The instrument sent " + std::to_string(received) + " of " + std::to_string(want) +
@@ -71,21 +73,28 @@ struct PieceCase {
 const std::vector<PieceCase>& Cases() {
     static const std::vector<PieceCase> cases = {
         {"every piece half its length", kPoints, {"--short-pieces"}, false, 0, "", ""},
-        {"every piece two bytes too long", kPoints, {"--long-pieces=2"}, false, 0, "", ""},
-        {"the last piece three bytes too long", kPoints, {"--extra-bytes=3"}, false, 0, "", ""},
+        // Every piece too long: the first already holds more than a piece
+        // can, and the read ends there, not pieces later.
+        {"every piece two bytes too long", kPoints, {"--long-pieces=2"}, false, 1,
+         HeldMessage(1, kPiece + 2, kPiece, 0, 2 * kPoints), ""},
+        {"the only piece one byte too long", kAfterPoints, {"--long-pieces=1"}, false, 1,
+         HeldMessage(1, 2 * kAfterPoints + 1, 2 * kAfterPoints, 0, 2 * kAfterPoints), ""},
+        // 400000 bytes: six pieces of 65536 and one of 6784.
+        {"the last piece three bytes too long", kPoints, {"--extra-bytes=3"}, false, 7,
+         HeldMessage(7, 2 * kPoints - 6 * kPiece + 3, 2 * kPoints - 6 * kPiece, 6 * kPiece, 2 * kPoints), ""},
         {"every piece stops halfway: time-out", kPoints, {"--piece-timeout"}, false, 0, "", ""},
         {"every piece stops halfway: a garbled frame", kPoints, {"--garbled-pieces"}, false, 0, "", ""},
         {"whole pieces, each in many reads", kPoints, {"--chunked=5000"}, true, 0, "", ""},
         {"pieces of an odd length: words split across them", kPoints, {"--odd-chunks"}, true, 0, "", ""},
         {"three odd pieces", kThreePieces, {"--odd-chunks"}, true, 0, "", ""},
         {"the second of three pieces two bytes short", kThreePieces, {"--odd-chunks", "--short-piece=2,2"}, false, 2,
-         HeldMessage(kOddPiece - 2, kOddPiece, kOddPiece, 2 * kThreePieces), ""},
+         HeldMessage(2, kOddPiece - 2, kOddPiece, kOddPiece, 2 * kThreePieces), ""},
         {"the second of three pieces one byte short", kThreePieces, {"--odd-chunks", "--short-piece=2,1"}, false, 2,
-         HeldMessage(kOddPiece - 1, kOddPiece, kOddPiece, 2 * kThreePieces), ""},
+         HeldMessage(2, kOddPiece - 1, kOddPiece, kOddPiece, 2 * kThreePieces), ""},
         {"the second of four pieces two bytes short", kFourPieces, {"--short-piece=2,2"}, false, 2,
-         HeldMessage(kPiece - 2, kPiece, kPiece, 2 * kFourPieces), ""},
+         HeldMessage(2, kPiece - 2, kPiece, kPiece, 2 * kFourPieces), ""},
         {"the third of four pieces six bytes short", kFourPieces, {"--short-piece=3,6"}, false, 3,
-         HeldMessage(kPiece - 6, kPiece, 2 * kPiece, 2 * kFourPieces), ""},
+         HeldMessage(3, kPiece - 6, kPiece, 2 * kPiece, 2 * kFourPieces), ""},
         {"the second piece never comes: its read times out", kThreePieces,
          {"--odd-chunks", "--short-piece=2,32767"}, false, 2, SentMessage(kOddPiece, 2 * kThreePieces),
          "! read answered by a time-out"},

@@ -4,6 +4,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/Version.h"
+#include "link/AnalogTransfer.h"
 #include "link/Connection.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <cmath>
 #include <sstream>
 
@@ -545,4 +547,82 @@ TEST_F(LinkTest, ARefusedLineOrCopyEndsTheSerialSaveWithTheTimeOut) {
         ResetLinkState();
         messages->shown.clear();
     }
+}
+
+// The serial port failing under a send (the instrument's end of the line
+// gone: every write the port takes after that fails with the system's
+// "Input/output error"). The first write that fails is told once, naming the
+// command and, during an exchange, its step and count; the writes after it
+// in the same action and the Disconnect that follows send nothing and say
+// nothing more, and a query whose write failed waits for no reply. The next
+// connect opens the port again, and what is sent then goes out.
+TEST_F(LinkTest, AFailedSerialSendIsToldOnceNamingItsStep) {
+    const std::string error = ":\nInput/output error";
+    struct Case {
+        const char* what;
+        std::function<void(SendAnalogModel&)> act;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the output switched to a stored wave (two commands)",
+         [](SendAnalogModel&) { ActivateUserWave(AnalogWaves[0], "SINE"); },
+         "Could not send FUNction:USER to the instrument (Switching the output to SINE)" + error},
+        {"a wave sent to volatile memory",
+         [](SendAnalogModel& dialog) {
+             dialog.OptionSave_Click(false);
+             dialog.Save();
+         },
+         "Could not send DATA:DAC to the instrument (Sending the wave to the instrument, line 1 of 1)" + error},
+        {"a query outside an exchange", [](SendAnalogModel&) { EXPECT_EQ(QueryInstrument("DATA:Catalog?"), ""); },
+         "Could not send DATA:Catalog? to the instrument" + error},
+        {"the disconnect itself", [](SendAnalogModel&) {},
+         "Could not send SYSTEM:LOCAL to the instrument (Disconnecting from the instrument)" + error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSim(true);
+        ConnectOk();
+        AnalogWindowCount = 0;
+        AnalogWaveRecord& w = OpenWindow(0, 100, 100);
+        FillSine(w, 100);
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        sim.Stop();
+        messages->Expect(MsgAnswer::Ok);
+        c.act(dialog);
+        DisconnectInstrument();
+        ASSERT_EQ(messages->shown.size(), 1u) << messages->shown.back().text;
+        EXPECT_EQ(messages->shown[0].text, c.message);
+        EXPECT_EQ(messages->shown[0].title, "RS232 Send Message");
+        EXPECT_TRUE(CommError);
+        EXPECT_FALSE(LinkConnected);
+
+        std::filesystem::remove_all(TempFolder() + "/sim");
+        StartSim(true);
+        ConnectOk();
+        SendInstrumentCommand("SYSTEM:LOCAL");
+        EXPECT_FALSE(CommError);
+        EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "SYSTEM:LOCAL"}));
+        EndSimCase();
+        messages->shown.clear();
+    }
+}
+
+// An instrument keeps a reply that was not read on its way out until it is
+// read or the device is cleared. A session that asked and ended before it
+// read the answer (the program killed) leaves that reply to the next one,
+// which knows nothing of it: its connect clears the device first, so that
+// the identity comes from the identity reply and the next query gets its
+// own answer.
+TEST_F(LinkTest, AConnectIsAnsweredByItsOwnReplyWhateverAnEarlierSessionLeftUnread) {
+    StartSim(false, {"--keep-replies", "--wave", "W1:100"});
+    UsbWrite("DATA:Catalog?");
+    ASSERT_FALSE(CommError);
+    // The next session: the program started again, the simulator as it was.
+    NewUsbSession();
+    ConnectOk();
+    EXPECT_EQ(ModelFamily, 2);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_NE(CutAtNul(QueryInstrument("DATA:Catalog?")).find("\"W1\""), std::string::npos);
+    EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"DATA:Catalog?", "*IDN?", "DATA:Catalog?"}));
 }

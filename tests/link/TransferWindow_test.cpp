@@ -21,6 +21,7 @@
 #include "link/TransferWindow.h"
 #include "platform/AresButton.h"
 #include "platform/Clock.h"
+#include "platform/Resources.h"
 #include "resources/Artwork.h"
 #include "shell/MainForm.h"
 #include "shell/ShellState.h"
@@ -701,6 +702,102 @@ TEST_F(TransferWindowTest, AReadThatTimesOutKeepsTheProgramGoing) {
         sim.Stop();
         std::filesystem::remove_all(TempFolder() + "/sim");
         ResetLinkState();
+        messages->shown.clear();
+    }
+}
+
+// A read-back broken off halfway leaves the link to clear the device before
+// its next exchange; an instrument that has then hung (the simulator
+// stopped) takes the clear and never answers it, so that exchange waits out
+// the clear's time-out and the short drain after it. Whichever way the
+// program comes to talk to the instrument outside the transfer dialogs
+// (Tool > Disconnect, the Connect button while connected, OK in Tool >
+// Communication, Tool > Connect), that wait runs behind the transfer window
+// with the main window's timer going on all the time, and the link ends as
+// a disconnect (or a failed connect) does. Start-up and Exit do not reach
+// the instrument at all: they end at once and put nothing on the wire.
+TEST_F(TransferWindowTest, EveryWayToTheInstrumentAfterABrokenExchangeKeepsTheProgramGoing) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* sends;  // after the clear and the drain ("" for nothing)
+        const char* step = "Disconnecting from the instrument";
+        bool connected = true;  // when the action starts
+        std::vector<std::string> messages = {};
+        int leastMs = UsbTimeoutMs + UsbDrainWaitMs;  // the clear's time-out and the drain
+    };
+    const Case cases[] = {
+        {"Tool > Disconnect", [&] { form->MenuForm()->trigger("MnuTool_Disconnect"); }, "SYSTEM:LOCAL"},
+        {"the Connect button while connected", [&] { UserClick(form.get(), MainButton("ConnectAresBtn")); },
+         "SYSTEM:LOCAL"},
+        // The link dropped meanwhile: the connect clears first, then its
+        // identity read waits out its own time-out too.
+        {"Tool > Connect", [&] { form->MenuForm()->trigger("MnuTool_Connect"); }, "*IDN?",
+         "Connecting to the instrument", false, {"Device not found"}, 2 * UsbTimeoutMs + UsbDrainWaitMs},
+        {"OK in Tool > Communication",
+         [&] {
+             SetFormDriver([](LinkFrame& frame) {
+                 platform::AresButton* ok = frame.findChild<platform::AresButton*>("OkAresBtn");
+                 ASSERT_NE(ok, nullptr);
+                 ok->click();
+             });
+             form->MenuForm()->trigger("MnuTool_Com");
+             SetFormDriver({});
+         },
+         "SYSTEM:LOCAL"},
+        {"start-up", [&] { form->MDIForm_Load(); }, ""},
+        // Last: the main window is gone after it.
+        {"File > Exit", [&] { form->MenuForm()->trigger("MnuFile_Exit"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SetInstantSleep(true);
+        StartSim(false, {"--wave", "W1:5000"});
+        ConnectOk();
+        ShowConnectedLook();
+        ASSERT_TRUE(sim.Send("piece-timeout"));
+        messages->Expect(platform::MsgAnswer::Ok);
+        ReadBackRequest req;
+        req.loadCommand = "DATA:LOAD W1";
+        req.maxCount = MaxPoints;
+        std::vector<std::uint8_t> data;
+        std::int32_t count = 0;
+        ASSERT_FALSE(ReadBackData(req, data, count));
+        ASSERT_EQ(messages->shown.size(), 1u);
+        messages->shown.clear();
+        ASSERT_TRUE(sim.Send("clear"));
+        if (!c.connected) DropInstrumentLink();
+        const std::vector<std::string> before = sim.Commands();
+        const std::size_t logged = sim.Transcript().size();
+        ASSERT_TRUE(sim.Hold());
+
+        platform::SetInstantSleep(false);
+        for (std::size_t i = 0; i < c.messages.size(); ++i) messages->Expect(platform::MsgAnswer::Ok);
+        Watch watch(form.get());
+        c.act();
+        const double end = watch.Now();
+        const double readyEnd = watch.ReadyNow();
+        EXPECT_LT(LongestTimerGap(watch, readyEnd), kLongestGapMs);
+        EXPECT_EQ(Texts(messages->shown), c.messages);
+        EXPECT_EQ(OpenTransferWindow(), nullptr);
+        EXPECT_FALSE(platform::ModalWaitRunning());
+        std::vector<std::string> want = before;
+        if (*c.sends) {
+            // The clear's time-out was waited out: the instrument did hang.
+            EXPECT_GE(end, c.leastMs);
+            EXPECT_TRUE(watch.StepSeen(c.step));
+            EXPECT_EQ(std::count_if(watch.looks.begin(), watch.looks.end(), [](const Look& l) { return !l.window || !l.modal; }),
+                      0);
+            EXPECT_FALSE(LinkConnected);
+            EXPECT_EQ(form->Button("ConnectAresBtn")->pictureNormal(), platform::LoadBitmapResource(142));
+            want.push_back(c.sends);
+        } else {
+            EXPECT_FALSE(watch.WindowSeen());
+        }
+        ASSERT_TRUE(sim.Resume());
+        EXPECT_EQ(sim.Transcript().find("! device clear", logged) != std::string::npos, *c.sends != 0);
+        EXPECT_EQ(sim.Commands(), want);
+        EndSimCase();
         messages->shown.clear();
     }
 }

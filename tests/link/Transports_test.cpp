@@ -148,21 +148,30 @@ TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
     messages->Expect(MsgAnswer::Ok);
     EXPECT_EQ(Rs232Query("Q?"), "");
     EXPECT_TRUE(CommError);
-    // A write the port refuses: its description, CommError, no pause per character.
-    serial->failWrite = true;
-    platform::ResetSleptMilliseconds();
-    messages->Expect(MsgAnswer::Ok);
-    Rs232Write("SYSTEM:LOCAL");
-    EXPECT_TRUE(CommError);
-    EXPECT_EQ(messages->shown.back().text, "Input/output error");
-    EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
-    EXPECT_EQ(platform::SleptMilliseconds(), 200);
-    serial->failWrite = false;
     // A good write pauses 200 ms and 3.125 ms a character (CR included).
     platform::ResetSleptMilliseconds();
     Rs232Write("*IDN");  // 5 characters: 15.625, to even 16
     EXPECT_FALSE(CommError);
     EXPECT_EQ(platform::SleptMilliseconds(), 216);
+    // A write the port refuses: what was sent and the port's description,
+    // CommError, no pause per character.
+    serial->failWrite = true;
+    platform::ResetSleptMilliseconds();
+    messages->Expect(MsgAnswer::Ok);
+    Rs232Write("SYSTEM:LOCAL");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(messages->shown.back().text, "Could not send SYSTEM:LOCAL to the instrument:\nInput/output error");
+    EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
+    EXPECT_EQ(platform::SleptMilliseconds(), 200);
+    // Until the port is opened again nothing more is written or told.
+    const std::size_t written = serial->written.size(), shown = messages->shown.size();
+    serial->failWrite = false;
+    Rs232Write("*IDN");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(Rs232Query("*IDN?"), "");
+    EXPECT_TRUE(CommError);
+    EXPECT_EQ(serial->written.size(), written);
+    EXPECT_EQ(messages->shown.size(), shown);
 }
 
 // Each wait on the line ends after its 40 quiet ticks, never reading on:
@@ -517,6 +526,48 @@ TEST_F(UsbTransportTest, ConnectAndTheIndicator) {
     EXPECT_FALSE(indicator.statusVisible);
 }
 
+// A connection starts clean: an instrument may still hold what an earlier
+// session left it partway through (that program ended or was killed before
+// it could clear it). The connect's first exchange clears the device before
+// it writes the identity query, or drains the leftover message when the
+// device refuses the clear; either way the identity is read from its own
+// reply. The exchanges after it clear nothing more.
+TEST_F(UsbTransportTest, AConnectClearsTheDeviceBeforeItsFirstExchange) {
+    const std::string identity = std::string(MakerIdentity) + ",N12000,SN,03.14.071\n";
+    const struct Case {
+        const char* what;
+        bool refuseClear;
+        std::deque<ScriptedUsb::Piece> leftover;  // what the device holds before the connect
+        std::vector<std::size_t> clearedAt;
+        int reads;  // drain reads and the identity's
+    } cases[] = {
+        {"cleared", false, {}, {0}, 1},
+        {"refuses the clear, holds nothing", true, {{"", false, true}}, {}, 2},
+        {"refuses the clear, holds the rest of a reply", true, {{"\"W1\",5000", true}}, {}, 2},
+        {"refuses the clear, holds a data piece in two reads", true, {{"\x01\x02", false}, {"\x03\x04", true}}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLinkState();  // a new session: nothing known of the last one
+        UsbResources[0] = "USB0::0xF4EC::0x1102::SN1::INSTR";
+        IOType = IoUsb;
+        usb = ScriptedUsb{};
+        usb.refuseClear = c.refuseClear;
+        usb.pieces = c.leftover;
+        usb.pieces.push_back({identity, true});
+        ConnectInstrument();
+        EXPECT_TRUE(LinkConnected);
+        EXPECT_EQ(ModelFamily, 1);
+        EXPECT_EQ(usb.clearedAt, c.clearedAt);
+        EXPECT_EQ(usb.reads, c.reads);
+        EXPECT_EQ(usb.writes, std::vector<std::string>{"*IDN?"});
+        EXPECT_TRUE(messages->shown.empty());
+        usb.pieces = {{"OK", true}};
+        EXPECT_EQ(UsbQuery("Q?"), std::string("OK") + '\0');
+        EXPECT_EQ(usb.clearedAt, c.clearedAt);
+    }
+}
+
 TEST_F(LinkTest, GpibSendsNothingAndCannotConnect) {
     IOType = IoGpib;
     SendInstrumentCommand("X");
@@ -734,14 +785,14 @@ TEST_F(UsbTransportTest, AReadThatBringsNothingEndsTheReadBackAfterIt) {
          2,
          2,
          "The instrument sent 0 of 6 bytes of the wave; nothing was opened.",
-         "A piece of the wave broke off after 0 bytes through " + failure + "; 0 of 6 bytes had come. Nothing was opened."},
+         "Piece 1 of the wave broke off after 0 bytes through " + failure + "; 0 of 6 bytes had come. Nothing was opened."},
         {"the second piece, after one byte of it",
          {lengthReply, firstPiece, {"\x05", false}},
          {{"\x06", true}, lengthReply},
          4,
          3,
-         "A piece of the wave broke off after 1 bytes through a time-out; 4 of 6 bytes had come. Nothing was opened.",
-         "A piece of the wave broke off after 1 bytes through " + failure + "; 4 of 6 bytes had come. Nothing was opened."},
+         "Piece 2 of the wave broke off after 1 bytes through a time-out; 4 of 6 bytes had come. Nothing was opened.",
+         "Piece 2 of the wave broke off after 1 bytes through " + failure + "; 4 of 6 bytes had come. Nothing was opened."},
     };
     ReadBackRequest req;
     req.loadCommand = "DATA:LOAD W";
