@@ -152,7 +152,8 @@ struct ChildWord {
 };
 
 // Runs `steps` in a child process of its own, so that should this process
-// die meanwhile (killed, crashed) the child still ends them; in this process
+// die meanwhile (killed, crashed, its process group signalled) the child
+// still ends them; in this process
 // when no child can be made. `steps` gets the descriptor on which it may tell
 // a word to `told` (-1 when it runs here) and returns 0 or an error number,
 // which is returned; EIO when the child ended without telling it.
@@ -168,8 +169,13 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
         return steps(-1);
     }
     if (child == 0) {
-        // Only system calls here: the parent may have other threads.
+        // Only system calls here: the parent may have other threads. The
+        // child tells on even after the parent died (no SIGPIPE), and a
+        // signal to the parent's process group (an interrupt or hang-up
+        // from its terminal) does not reach it.
         ::close(report[0]);
+        ::signal(SIGPIPE, SIG_IGN);
+        ::setpgid(0, 0);
         const ChildWord result{'r', steps(report[1])};
         const ssize_t sent = ::write(report[1], &result, sizeof result);
         ::_exit(sent == sizeof result ? 0 : 1);

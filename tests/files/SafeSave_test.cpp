@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -236,6 +237,22 @@ TEST_F(KilledSave, AKillAtEachStepLeavesTheOldOrTheNewFile) {
     }
 }
 
+// Waits until the process `pid` (not yet reaped) has ended: its open files
+// are closed then.
+void WaitUntilEnded(pid_t pid) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (;;) {
+        std::ifstream in(stat);
+        std::string line;
+        if (!std::getline(in, line)) return;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' ||
+            line[close + 2] == 'X')
+            return;
+        std::this_thread::yield();
+    }
+}
+
 // A step at which a save in a child process (SaveInChild's `prepare`) is
 // held, in whichever of its processes reaches it, until the test lets it go.
 struct StepHold {
@@ -270,37 +287,45 @@ struct StepHold {
 
 // A file with a second name is written through itself. Its saving process
 // killed while the content is made leaves the file untouched; killed from
-// the first byte on, the child that writes the file ends its work, and the
+// the first byte on (alone, or with its whole process group, as a terminal's
+// interrupt does), the child that writes the file ends its work, and the
 // file holds the new content whole under both names. Only the writing child
 // itself killed at its first step leaves the old file (and the saving
 // process, which outlives it, reports a failure).
 TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
+    enum Killed { Saver, SaversGroup, Writer };
     struct Case {
         const char* step;
-        bool writerKilled;
+        Killed killed;
         bool leftNew;
     };
-    const Case cases[] = {{"write", false, false}, {"empty", false, true}, {"sync", false, true},
-                          {"empty", true, false}};
+    const Case cases[] = {{"write", Saver, false}, {"empty", Saver, true},       {"sync", Saver, true},
+                          {"empty", SaversGroup, true}, {"sync", SaversGroup, true}, {"empty", Writer, false}};
+    const char* const killedNames[] = {"", " (its process group killed)", " (writing child killed)"};
     const std::string second = folder_ + "/second.txt";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.step) + (c.writerKilled ? " (writing child killed)" : ""));
+        SCOPED_TRACE(std::string(c.step) + killedNames[c.killed]);
         fs::remove(second);
         PutOldFile();
         ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
         struct stat before {};
         ASSERT_EQ(::stat(target_.c_str(), &before), 0);
         const std::string stopAt = c.step;
-        const bool own = c.writerKilled;
-        const SavingChild child = SaveInChild(-1, [stopAt, own] {
+        const Killed killed = c.killed;
+        const SavingChild child = SaveInChild(-1, [stopAt, killed] {
+            // A process group of the saver's own, so that killing it spares the test.
+            ::setpgid(0, 0);
             const pid_t saver = ::getpid();
-            SetSaveStepHook([stopAt, own, saver](const char* reached) {
-                if (stopAt == reached) ::kill(own ? ::getpid() : saver, SIGKILL);
+            SetSaveStepHook([stopAt, killed, saver](const char* reached) {
+                if (stopAt != reached) return;
+                ::kill(killed == Writer ? ::getpid() : killed == SaversGroup ? -saver : saver, SIGKILL);
+                // The writing child goes on only once the saver has ended.
+                if (::getpid() != saver) WaitUntilEnded(saver);
             });
         });
         const int status = WaitFor(child.pid);
         AllEnded(child);
-        if (own) {
+        if (killed == Writer) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the save did not fail";
         } else {
             EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process did not reach the step";
