@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <new>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,30 +80,49 @@ void Step(const char* name) {
 }
 
 // The whole content of a save written in place, made in memory before the
-// file is touched, in blocks so that it grows without copying.
+// file is touched, in blocks so that it grows without copying. The blocks'
+// pages are made when a block is taken, at once, not one by one as they are
+// first written (which costs more than the copy itself).
 class MemorySink final : public ByteSink {
 public:
+    struct Block {
+        char* data;
+        std::size_t size;
+    };
+    MemorySink() = default;
+    MemorySink(const MemorySink&) = delete;
+    MemorySink& operator=(const MemorySink&) = delete;
+    ~MemorySink() {
+        for (const Block& b : blocks_) ::munmap(b.data, kBlock);
+    }
+    // Throws std::bad_alloc when no block can be had.
     bool Write(const char* data, std::size_t size) override {
         while (size > 0) {
-            if (blocks_.empty() || blocks_.back().size() == kBlock) {
-                blocks_.emplace_back();
-                blocks_.back().reserve(kBlock);
+            if (blocks_.empty() || blocks_.back().size == kBlock) {
+                blocks_.reserve(blocks_.size() + 1);
+                void* made = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (made == MAP_FAILED) throw std::bad_alloc();
+                // Large pages where the system gives them; the pages made at once.
+                ::madvise(made, kBlock, MADV_HUGEPAGE);
+                ::madvise(made, kBlock, MADV_POPULATE_WRITE);
+                blocks_.push_back({static_cast<char*>(made), 0});
             }
-            std::string& block = blocks_.back();
-            const std::size_t n = std::min(size, kBlock - block.size());
-            block.append(data, n);
+            Block& block = blocks_.back();
+            const std::size_t n = std::min(size, kBlock - block.size);
+            std::memcpy(block.data + block.size, data, n);
+            block.size += n;
             data += n;
             size -= n;
             size_ += n;
         }
         return true;
     }
-    const std::vector<std::string>& Blocks() const { return blocks_; }
+    const std::vector<Block>& Blocks() const { return blocks_; }
     std::size_t Size() const { return size_; }
 
 private:
-    static constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::vector<std::string> blocks_;
+    static constexpr std::size_t kBlock = std::size_t{4} << 20;
+    std::vector<Block> blocks_;
     std::size_t size_ = 0;
 };
 
@@ -398,9 +418,9 @@ int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::functio
     Step("empty");
     begun();
     off_t at = 0;
-    for (const std::string& block : content.Blocks()) {
-        const char* data = block.data();
-        std::size_t left = block.size();
+    for (const MemorySink::Block& block : content.Blocks()) {
+        const char* data = block.data;
+        std::size_t left = block.size;
         while (left > 0) {
             const ssize_t done = Call("write", [&] { return ::pwrite(fd, data, left, at); });
             if (done < 0) {
