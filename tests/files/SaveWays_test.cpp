@@ -466,6 +466,32 @@ TEST_F(SaveWays, InPlaceTheSpaceIsReservedBeforeTheFileChanges) {
     }
 }
 
+// A content larger than the pieces the in-place way keeps it in, given in
+// pieces of odd sizes that cross their bounds, is written byte for byte, and
+// the file is cut to it.
+TEST_F(SaveWays, InPlaceALargeContentIsWrittenWhole) {
+    const std::string folder = Folder("large");
+    const std::string target = folder + "/file.txt", second = folder + "/second.txt";
+    WriteBytes(target, std::string(12 << 20, '#'));
+    ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+    std::string content;
+    for (std::size_t i = 0; content.size() < (9u << 20) + 12345; ++i) content += std::to_string(i * 7919) + ",";
+    SaveOutcome outcome;
+    const bool saved = SaveFileSafely(
+        target,
+        [&content](ByteSink& s) {
+            for (std::size_t at = 0, piece = 1; at < content.size(); at += piece, piece = piece * 3 + 17) {
+                piece = std::min(piece % 1000003 + 1, content.size() - at);
+                if (!s.Write(content.data() + at, piece)) return false;
+            }
+            return true;
+        },
+        outcome);
+    EXPECT_TRUE(saved) << outcome.reason;
+    EXPECT_TRUE(outcome.inPlace);
+    EXPECT_TRUE(ReadBytes(second) == content) << ReadBytes(second).size() << " bytes, not " << content.size();
+}
+
 // A producer that runs out of memory part way, on each way of saving: the
 // save is a failure told as "Not enough memory." that leaves the old file
 // as it was and nothing of its own in the folder.
@@ -521,6 +547,11 @@ TEST_F(SaveWays, NamesOfAnyLengthCanBeSaved) {
             WriteBytes(target, "old");
             const std::string pending = PendingSaveName(name);
             EXPECT_LE(pending.size(), 255u);
+            // A name cut short is cut between characters.
+            const std::size_t cut = pending.find('~');
+            if (name == wide + ".txt" && cut != std::string::npos) {
+                EXPECT_EQ((cut - 1) % 3, 0u) << pending;
+            }
             WriteBytes(folder + "/" + pending, "left by a killed save");
             UseWay(way);
             for (const char* content : {"first", "second"}) {
