@@ -3,6 +3,13 @@
 #include "app/Wiring.h"
 #include "shell/MainModule.h"
 
+#include <csignal>
+
 using namespace quillon;
 
-int main(int argc, char** argv) { return shell::Main(argc, argv, app::Wire); }
+int main(int argc, char** argv) {
+    // A write past the file-size limit fails (EFBIG) and is told, instead of
+    // ending the program with its unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return shell::Main(argc, argv, app::Wire);
+}

@@ -3,15 +3,23 @@
 #include "core/Globals.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quillon::files {
 using namespace core;
@@ -71,30 +79,51 @@ void Step(const char* name) {
     if (StepHook()) StepHook()(name);
 }
 
-// Writes through an existing file, emptied just before its first byte, so
-// that a producer that fails before it has written anything leaves the
-// file as it was.
-class InPlaceSink final : public ByteSink {
+// The whole content of a save written in place, made in memory before the
+// file is touched, in blocks so that it grows without copying. The blocks'
+// pages are made when a block is taken, at once, not one by one as they are
+// first written (which costs more than the copy itself).
+class MemorySink final : public ByteSink {
 public:
-    InPlaceSink(int fd, bool& changed) : out_(fd), fd_(fd), changed_(changed) {}
-    bool Write(const char* data, std::size_t size) override { return Begin() && out_.Write(data, size); }
-    // Empties the file once; false when that failed.
-    bool Begin() {
-        if (begun_) return error_ == 0;
-        begun_ = true;
-        Step("empty");
-        changed_ = true;
-        if (::ftruncate(fd_, 0) != 0) error_ = errno;
-        return error_ == 0;
+    struct Block {
+        char* data;
+        std::size_t size;
+    };
+    MemorySink() = default;
+    MemorySink(const MemorySink&) = delete;
+    MemorySink& operator=(const MemorySink&) = delete;
+    ~MemorySink() {
+        for (const Block& b : blocks_) ::munmap(b.data, kBlock);
     }
-    int Error() const { return error_ != 0 ? error_ : out_.Error(); }
+    // Throws std::bad_alloc when no block can be had.
+    bool Write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            if (blocks_.empty() || blocks_.back().size == kBlock) {
+                blocks_.reserve(blocks_.size() + 1);
+                void* made = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (made == MAP_FAILED) throw std::bad_alloc();
+                // Large pages where the system gives them; the pages made at once.
+                ::madvise(made, kBlock, MADV_HUGEPAGE);
+                ::madvise(made, kBlock, MADV_POPULATE_WRITE);
+                blocks_.push_back({static_cast<char*>(made), 0});
+            }
+            Block& block = blocks_.back();
+            const std::size_t n = std::min(size, kBlock - block.size);
+            std::memcpy(block.data + block.size, data, n);
+            block.size += n;
+            data += n;
+            size -= n;
+            size_ += n;
+        }
+        return true;
+    }
+    const std::vector<Block>& Blocks() const { return blocks_; }
+    std::size_t Size() const { return size_; }
 
 private:
-    DescriptorSink out_;
-    int fd_;
-    bool& changed_;
-    bool begun_ = false;
-    int error_ = 0;
+    static constexpr std::size_t kBlock = std::size_t{4} << 20;
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
 };
 
 struct Descriptor {
@@ -117,52 +146,97 @@ int LinkUnnamed(int fd, const std::string& self, int dir, const std::string& nam
     return error == ENOENT ? errno : error;
 }
 
-// Names the complete unnamed file `fd` `pending` and moves that name over the
-// target `name`, in a child process of its own: should this process die
-// meanwhile (killed, crashed), the child still ends the two steps, so no
-// named file is left behind. Done here when no child can be made. 0 or an
-// error number.
-int NameAndReplace(int fd, int dir, const std::string& pending, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    auto steps = [&]() {
-        Step("name");
-        int error = LinkUnnamed(fd, self, dir, pending);
-        if (error != 0) return error;
-        Step("replace");
-        if (Call("rename", [&] { return ::renameat(dir, pending.c_str(), dir, name.c_str()); }) != 0) {
-            error = errno;
-            ::unlinkat(dir, pending.c_str(), 0);
-        }
-        return error;
-    };
-    // The child tells its result through a pipe (a wait status would be lost
-    // where children are reaped by others).
+// Refusals of the in-place way that have no error number of their own.
+constexpr int kSavedByOther = -2;
+constexpr int kNameTaken = -3;
+
+std::string ReasonOf(int error) {
+    switch (error) {
+        case kSavedByOther: return "Another program is saving the file at this moment.";
+        case kNameTaken: return "Another file took its name while it was being saved.";
+        default: return std::strerror(error > 0 ? error : EIO);
+    }
+}
+
+// True when `name` (relative to the folder `dir`) still names the open file `fd`.
+bool StillNamed(int dir, const char* name, int fd) {
+    struct stat named {}, open {};
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// What the child of RunInChild tells: a tag and a number.
+struct ChildWord {
+    char tag;
+    int value;
+};
+
+// Runs `steps` in a child process of its own, so that should this process
+// die meanwhile (killed, crashed, its process group signalled) the child
+// still ends them; in this process
+// when no child can be made. `steps` gets the descriptor on which it may tell
+// a word to `told` (-1 when it runs here) and returns 0 or an error number,
+// which is returned; EIO when the child ended without telling it.
+int RunInChild(const std::function<int(int tell)>& steps, const std::function<void(char)>& told) {
+    // The child tells through a pipe (a wait status would be lost where
+    // children are reaped by others).
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return steps();
+    if (::pipe2(report, O_CLOEXEC) != 0) return steps(-1);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(report[0]);
         ::close(report[1]);
-        return steps();
+        return steps(-1);
     }
     if (child == 0) {
-        // Only system calls here: the parent may have other threads.
+        // Only system calls here: the parent may have other threads. The
+        // child tells on even after the parent died (no SIGPIPE), and a
+        // signal to the parent's process group (an interrupt or hang-up
+        // from its terminal) does not reach it.
         ::close(report[0]);
-        const int error = steps();
-        const ssize_t told = ::write(report[1], &error, sizeof error);
-        ::_exit(told == sizeof error ? 0 : 1);
+        ::signal(SIGPIPE, SIG_IGN);
+        ::setpgid(0, 0);
+        const ChildWord result{'r', steps(report[1])};
+        const ssize_t sent = ::write(report[1], &result, sizeof result);
+        ::_exit(sent == sizeof result ? 0 : 1);
     }
     ::close(report[1]);
     int error = EIO;
-    ssize_t got;
-    do {
-        got = ::read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    if (got != sizeof error) error = EIO;
+    for (;;) {
+        ChildWord word{};
+        const ssize_t got = ::read(report[0], &word, sizeof word);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != sizeof word) break;
+        if (word.tag == 'r') {
+            error = word.value;
+            break;
+        }
+        told(word.tag);
+    }
     ::close(report[0]);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     return error;
+}
+
+// Names the complete unnamed file `fd` `pending` and moves that name over the
+// target `name`, in a child process that ends the two steps whatever happens
+// to this one, so no named file is left behind. 0 or an error number.
+int NameAndReplace(int fd, int dir, const std::string& pending, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return RunInChild(
+        [&](int) {
+            Step("name");
+            int error = LinkUnnamed(fd, self, dir, pending);
+            if (error != 0) return error;
+            Step("replace");
+            if (Call("rename", [&] { return ::renameat(dir, pending.c_str(), dir, name.c_str()); }) != 0) {
+                error = errno;
+                ::unlinkat(dir, pending.c_str(), 0);
+            }
+            return error;
+        },
+        [](char) {});
 }
 
 // Writes the content through `fd`, gives it `mode` and puts it on disk;
@@ -191,14 +265,100 @@ int KeepOwner(int fd, const struct stat* keep) {
     return ::fchown(fd, uid, gid) == 0 ? 0 : errno;
 }
 
+// What a save adds to the start of its own names (SaveStem) for its named
+// temporary files, the longest ending it adds: "XXXXXX" becomes six letters
+// or digits of its own.
+constexpr const char* kTemporaryEnd = ".saving.XXXXXX";
+constexpr std::size_t kTemporaryEndSize = 14;
+
+// A fingerprint of a name, the same in every run (64-bit FNV-1a), as 16
+// hexadecimal digits.
+std::string Fingerprint(const std::string& name) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = kDigits[hash & 15];
+    return text;
+}
+
+// The start of every name a save of the file `name` gives its own files in
+// a folder whose names may be `nameMax` bytes long: "." + the name, or where
+// that would make a name too long, "." + as much of the name's start as fits
+// (whole characters) + "~" + a fingerprint of the whole name.
+std::string SaveStem(const std::string& name, long nameMax) {
+    const std::size_t limit = nameMax > 0 ? static_cast<std::size_t>(nameMax) : 255;
+    if (1 + name.size() + kTemporaryEndSize <= limit) return "." + name;
+    constexpr std::size_t kAdded = 1 + 1 + 16 + kTemporaryEndSize;
+    std::size_t keep = limit > kAdded ? std::min(limit - kAdded, name.size()) : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + "~" + Fingerprint(name);
+}
+
+// Removes the files in the folder `dir` whose names begin with `prefix`
+// followed by six characters: named temporary files of earlier saves of the
+// same target that were killed. A save that still runs holds a lock on its
+// own, which is left alone; so is a file this user may not open.
+void RemoveLeftovers(int dir, const std::string& prefix) {
+    const int scan = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (scan < 0) return;
+    DIR* entries = ::fdopendir(scan);
+    if (entries == nullptr) {
+        ::close(scan);
+        return;
+    }
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(entries)) {
+        const std::string entry = e->d_name;
+        if (entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(entry);
+    }
+    ::closedir(entries);
+    for (const std::string& entry : found) {
+        Descriptor file{::openat(dir, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        struct stat st {};
+        if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) continue;
+        if (StillNamed(dir, entry.c_str(), file.fd)) ::unlinkat(dir, entry.c_str(), 0);
+    }
+}
+
+// Removes a file when it goes out of scope, unless kept: whatever ends a save
+// (a failure, an exception) takes its temporary file with it.
+struct RemovedUnlessKept {
+    std::string path;
+    bool kept = false;
+    ~RemovedUnlessKept() {
+        if (!kept && !path.empty()) ::unlink(path.c_str());
+    }
+};
+
 // The way for folders whose file system has no unnamed files: a named
-// temporary file, renamed over the target when complete.
-int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& name, mode_t mode,
-                         const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
-    std::string temp = (folder / ("." + name + ".XXXXXX")).string();
-    Descriptor file{
-        static_cast<int>(Call("open-named", [&] { return ::mkostemp(temp.data(), O_CLOEXEC); }))};
-    if (file.fd < 0) return errno;
+// temporary file, locked while it is written (a later save takes an unlocked
+// one for a leftover of a killed save, and removes it), renamed over the
+// target when complete.
+int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& name, const std::string& stem,
+                         mode_t mode, const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
+    const std::string pattern = stem + kTemporaryEnd;
+    RemoveLeftovers(dir, pattern.substr(0, pattern.size() - 6));
+    Descriptor file;
+    RemovedUnlessKept temp;
+    // Another save may take the file for a leftover in the moment before it
+    // is locked: then it is made again.
+    for (int tries = 0; file.fd < 0 && tries < 3; ++tries) {
+        std::string path = (folder / pattern).string();
+        file.fd = static_cast<int>(Call("open-named", [&] { return ::mkostemp(path.data(), O_CLOEXEC); }));
+        if (file.fd < 0) return errno;
+        temp.path = path;
+        ::flock(file.fd, LOCK_EX | LOCK_NB);
+        if (StillNamed(AT_FDCWD, path.c_str(), file.fd)) break;
+        ::close(file.fd);
+        file.fd = -1;
+    }
+    if (file.fd < 0) return EEXIST;
     int error = KeepOwner(file.fd, keep);
     if (error == 0) error = WriteAndSync(file.fd, mode, produce);
     if (error == 0) {
@@ -208,10 +368,11 @@ int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& nam
     }
     if (error == 0) {
         Step("replace");
-        if (Call("rename", [&] { return ::renameat(AT_FDCWD, temp.c_str(), dir, name.c_str()); }) != 0)
+        if (Call("rename", [&] { return ::renameat(AT_FDCWD, temp.path.c_str(), dir, name.c_str()); }) != 0)
             error = errno;
+        else
+            temp.kept = true;
     }
-    if (error != 0) ::unlink(temp.c_str());
     return error;
 }
 
@@ -222,7 +383,9 @@ int SaveThroughNamedFile(int dir, const fs::path& folder, const std::string& nam
 // error number, or -1 when the producer failed without one.
 int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_t mode,
                  const struct stat* keep, const std::function<bool(ByteSink&)>& produce) {
-    const std::string pending = PendingSaveName(name);
+    const long nameMax = ::fpathconf(dir, _PC_NAME_MAX);
+    const std::string stem = SaveStem(name, nameMax);
+    const std::string pending = PendingSaveName(name, nameMax);
     // A complete file left under the pending name by a save that was killed
     // between naming and moving it.
     struct stat stale {};
@@ -243,34 +406,100 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
         // file cannot be named: it is saved the other way.
         if (named != ENOENT && named != EPERM) return named;
     }
-    return SaveThroughNamedFile(dir, folder, name, mode, keep, produce);
+    return SaveThroughNamedFile(dir, folder, name, stem, mode, keep, produce);
 }
 
-// Writes the file `name` in the folder `dir` through itself: it is emptied
-// just before the first byte is written (`changed` is then set), written and
-// put on disk. `before` is what the file was when the save began; should
-// another file have taken its name since, that one is left alone (a try
-// later may succeed). 0, an error number, or -1 when the producer failed
-// without one.
+// Writes the whole `content` over the open file `fd` from its start, cuts the
+// file to the content's length, gives it back the mode bits `mode` (a write
+// takes the set-user-ID and set-group-ID bits away unless the superuser
+// makes it; where this user may not give them back, they stay away) and puts
+// it on disk. `begun` is called just before the first byte changes.
+int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::function<void()>& begun) {
+    Step("empty");
+    begun();
+    off_t at = 0;
+    for (const MemorySink::Block& block : content.Blocks()) {
+        const char* data = block.data;
+        std::size_t left = block.size;
+        while (left > 0) {
+            const ssize_t done = Call("write", [&] { return ::pwrite(fd, data, left, at); });
+            if (done < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            data += done;
+            left -= static_cast<std::size_t>(done);
+            at += done;
+        }
+    }
+    if (Call("truncate", [&] { return ::ftruncate(fd, at); }) != 0) return errno;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode) ::fchmod(fd, mode);
+    Step("sync");
+    if (Call("sync", [fd] { return ::fsync(fd); }) != 0) return errno;
+    return 0;
+}
+
+// Writes the file `name` in the folder `dir` through itself. The whole
+// content is made first; then the file is opened and locked against another
+// program's save of it (through any of its names), and its space is reserved
+// (where the file system cannot reserve, the write goes on without): until
+// then nothing has changed it, and a content that cannot have its space, or
+// exceeds the size this process may write, leaves it as it was. The write
+// itself, from the first byte to the file on disk, runs in a child process
+// that ends it whatever happens to this one; `changed` is set when it began.
+// `before` is what the file was when the save began; should another file have
+// taken its name since, that one is left alone. 0, an error number, or -1
+// when the producer failed without one.
 int WriteInPlace(int dir, const std::string& name, const struct stat& before,
                  const std::function<bool(ByteSink&)>& produce, bool& changed) {
+    Step("write");
+    MemorySink content;
+    if (!produce(content)) return -1;
+
     // Not blocking: should a pipe have taken the name, its open must not wait.
     Descriptor file{
         ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return errno;
+    if (file.fd < 0) return errno == ENXIO ? kNameTaken : errno;
+    // A file system without locks is written without.
+    if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return kSavedByOther;
     struct stat now {};
     if (::fstat(file.fd, &now) != 0) return errno;
-    if (!S_ISREG(now.st_mode) || now.st_dev != before.st_dev || now.st_ino != before.st_ino)
-        return EAGAIN;
+    if (!S_ISREG(now.st_mode) || now.st_dev != before.st_dev || now.st_ino != before.st_ino ||
+        !StillNamed(dir, name.c_str(), file.fd))
+        return kNameTaken;
 
-    Step("write");
-    InPlaceSink sink(file.fd, changed);
-    if (!produce(sink)) return sink.Error() != 0 ? sink.Error() : -1;
-    // Content of no bytes still replaces the old one.
-    if (!sink.Begin()) return sink.Error();
-    Step("sync");
-    if (Call("sync", [&] { return ::fsync(file.fd); }) != 0) return errno;
+    const auto length = static_cast<off_t>(content.Size());
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(length) > limit.rlim_cur)
+        return EFBIG;
+    if (length > 0) {
+        long reserved;
+        do {
+            reserved = Call("reserve", [&] { return ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, length); });
+        } while (reserved != 0 && errno == EINTR);
+        if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    }
+
+    const mode_t mode = before.st_mode & 07777;
     const int fd = file.fd;
+    int error = RunInChild(
+        [&](int tell) {
+            return WriteOver(fd, content, mode, [tell, &changed] {
+                changed = true;
+                const ChildWord begun{'c', 0};
+                if (tell >= 0 && ::write(tell, &begun, sizeof begun) != sizeof begun) {
+                }
+            });
+        },
+        [&changed](char tag) { changed = changed || tag == 'c'; });
+    // A child that ended without telling may have begun.
+    if (error == EIO) changed = true;
+    if (error != 0) return error;
+    // The file was written; should its name have been taken by another file
+    // meanwhile, the save did not save the file under the name.
+    if (!StillNamed(dir, name.c_str(), fd)) return kNameTaken;
     file.fd = -1;
     if (::close(fd) != 0) return errno;
     return 0;
@@ -282,7 +511,9 @@ void SetSaveStepHook(std::function<void(const char* step)> hook) { StepHook() = 
 
 void SetSaveCallHook(SaveCallHook hook) { CallHook() = std::move(hook); }
 
-std::string PendingSaveName(const std::string& targetName) { return "." + targetName + ".saving"; }
+std::string PendingSaveName(const std::string& targetName, long nameMax) {
+    return SaveStem(targetName, nameMax) + ".saving";
+}
 
 bool IsWriteProtected(const std::string& path) {
     struct stat st {};
@@ -308,10 +539,13 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
                     SaveOutcome& outcome) {
     outcome = SaveOutcome{};
     auto fail = [&outcome](int error) {
-        outcome.reason = std::strerror(error ? error : EIO);
+        outcome.reason = ReasonOf(error);
         return false;
     };
     if (path.empty()) return fail(ENOENT);
+    // A write past the size this process may write fails (EFBIG) instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // A link is followed, so that the file it names is replaced, not the link.
     fs::path target(path);

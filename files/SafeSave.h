@@ -6,15 +6,24 @@
 // target, both by a child process that finishes them whatever happens to the
 // saving process.
 //
-// Three kinds of existing file are written in place instead (emptied, written
-// and put on disk through the file itself, which keeps its mode, owner and
-// every name): one whose folder takes no new file or no rename (a shared
-// folder the user may not write, where the file is the user's), one with
-// more than one name (hard links), which a replacement would part from its
-// other names, and one whose owner or group the user may not give a new file
-// (another user's file, writable by its group or by all), which a
-// replacement would take from them. A failure there can leave the file
-// incomplete.
+// Three kinds of existing file are written in place instead (through the
+// file itself, which keeps its mode, owner and every name): one whose folder
+// takes no new file or no rename (a shared folder the user may not write,
+// where the file is the user's), one with more than one name (hard links),
+// which a replacement would part from its other names, and one whose owner
+// or group the user may not give a new file (another user's file, writable
+// by its group or by all), which a replacement would take from them. There
+// the whole content is made in memory first; the file is locked against
+// another program's save of it and its space reserved before its first byte
+// changes, so that a content that cannot have its space (a full disk, the
+// size this process may write) leaves it as it was. The write itself runs in
+// a child process that ends it whatever happens to the saving process. Only
+// a failure during that write (an I/O error; a full disk where the file
+// system cannot reserve space, or needs new space to overwrite, as
+// copy-on-write file systems do) can leave the file incomplete.
+//
+// A save ignores SIGXFSZ from then on, so that a file-size limit is a
+// failed write (EFBIG), never the end of the program.
 #include "files/AnalogFiles.h"
 
 #include <functional>
@@ -29,8 +38,7 @@ struct SaveOutcome {
     // The file is written in place (see above).
     bool inPlace = false;
     // An in-place write has begun to change the file: after a failure it
-    // may be incomplete. Set before the file is touched, so it holds also
-    // when `produce` throws.
+    // may be incomplete. Set before the file is touched.
     bool changed = false;
     // Why the save failed; empty after a success, and after a failure of
     // `produce` that changed nothing (the producer tells the user why).
@@ -40,7 +48,8 @@ struct SaveOutcome {
 // `produce` writes the whole content into the sink it is given and returns
 // false when it could not. Replaced by rename, a failure leaves nothing new
 // in the folder and the target as it was; written in place, the target is
-// unchanged as long as `outcome.changed` is false. A target that is
+// unchanged as long as `outcome.changed` is false, which it stays when
+// `produce` fails or throws. A target that is
 // write-protected (IsWriteProtected) is refused. The new file keeps the mode,
 // owner and group of the file it replaces.
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
@@ -78,19 +87,26 @@ std::string WriteProtectedText(const std::string& path, bool chinese);
 bool RefuseWriteProtected(const std::string& path);
 
 // The name a save gives its complete new file for the moment between naming
-// it and moving it over the target: "." + the target's name + ".saving". Both
-// steps run in a child process that outlives the saving process, so the name
-// is left only when that child itself is killed between them; the next save
-// of the target then removes it.
-std::string PendingSaveName(const std::string& targetName);
+// it and moving it over the target: "." + the target's name + ".saving", in
+// a folder whose names may be `nameMax` bytes long. Where that would be too
+// long, the target's name is cut and a fingerprint of the whole name added
+// ("." + its start + "~" + 16 hexadecimal digits + ".saving"). Both steps run
+// in a child process that outlives the saving process, so the name is left
+// only when that child itself is killed between them; the next save of the
+// target then removes it. Where the file system has no unnamed files, the
+// named temporary file is called the same way with ".saving." and six
+// characters of its own at the end; the save holds a lock on it while it
+// runs, and a later save of the target removes such files that nobody holds.
+std::string PendingSaveName(const std::string& targetName, long nameMax = 255);
 
 // Test hook: called with each step of a save as it is reached, so that a
 // test can stop a process there. Steps: "write" and "sync" in the saving
 // process, "name" and "replace" in the child that names and moves the file
 // (in the saving process when no child can be made, and on file systems
 // without unnamed files, which know "write", "sync" and "replace" only). A
-// file written in place knows "write", "empty" (just before its first byte
-// changes) and "sync".
+// file written in place knows "write" (the content is being made, before the
+// file is opened) in the saving process, and "empty" (just before its first
+// byte changes) and "sync" in the child that writes it.
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
 // Test hook: the system calls of a save that put its file and its name on
@@ -99,8 +115,11 @@ void SetSaveStepHook(std::function<void(const char* step)> hook);
 // call itself, and returns what the call is to return (a failure: -1 with
 // errno set). Names: "open-unnamed" (the unnamed file), "open-named" (the
 // named temporary file), "write", "sync" (the file's data), "link" (naming
-// the unnamed file), "rename" (over the target), "sync-folder". "link" and
-// "rename" of the unnamed file run in the child that names and moves it.
+// the unnamed file), "rename" (over the target), "sync-folder"; written in
+// place also "reserve" (the space of the new content, before the file
+// changes) and "truncate" (cutting it to the content's length). "link" and
+// "rename" of the unnamed file run in the child that names and moves it, the
+// in-place "write", "truncate" and "sync" in the child that writes it.
 // Without a hook every call is made as it is.
 using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
 void SetSaveCallHook(SaveCallHook hook);

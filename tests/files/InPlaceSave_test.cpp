@@ -1,9 +1,10 @@
 // Saving a file that may not be replaced by rename, run as an ordinary user
 // on real files: a file of the user's own in a folder the user may not write,
 // and a file with more than one name, are written through themselves (same
-// inode, mode, owner and names); a failure part way says the file may be
-// incomplete and keeps the document changed. Everywhere else a save still
-// replaces the file by a new one.
+// inode, mode, owner and names); a save that cannot have the space or the
+// size it needs leaves the file as it was and says so, and keeps the
+// document changed. Everywhere else a save still replaces the file by a new
+// one.
 #include "digital/DigitRecords.h"
 #include "files/AnalogFileCommands.h"
 #include "files/DigitalFileCommands.h"
@@ -14,10 +15,11 @@
 #include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace quillon;
@@ -71,6 +73,7 @@ protected:
     }
     void TearDown() override {
         for (const auto& folder : lockedFolders_) ::chmod(folder.c_str(), 0755);
+        for (const auto& mount : mounts_) ::umount2(mount.c_str(), MNT_DETACH);
         digital::ResetDigitDocuments();
         FileTest::TearDown();
     }
@@ -102,11 +105,11 @@ protected:
 
     // The format's Save run by the ordinary user, whose files may grow to
     // `sizeLimit` bytes (none when 0); `boxes` message boxes are answered Ok.
+    // SIGXFSZ keeps what it does by default: the save itself must keep a
+    // write past the limit from ending the process.
     Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0) {
         const auto got = RunAsOrdinaryUser([&] {
             if (sizeLimit > 0) {
-                // A write past the limit fails with EFBIG, as on a full disk.
-                std::signal(SIGXFSZ, SIG_IGN);
                 struct rlimit limit {};
                 ::getrlimit(RLIMIT_FSIZE, &limit);
                 limit.rlim_cur = sizeLimit;
@@ -124,7 +127,32 @@ protected:
     // the file first leaves a tail that shows.
     static std::string OldContent(const std::string& next) { return std::string(next.size() + 500, '#'); }
 
+    // A small file system of its own (tmpfs of `bytes`), the ordinary
+    // user's; empty when it cannot be made.
+    std::string SmallFileSystem(const std::string& name, std::size_t bytes) {
+        const std::string folder = PathOf(name);
+        fs::create_directories(folder);
+        const std::string size = "size=" + std::to_string(bytes);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) return {};
+        mounts_.push_back(folder);
+        HandToOrdinaryUser(folder);
+        return folder;
+    }
+
+    // Fills the file system of `folder` with a file `filler` until
+    // `leave` bytes or fewer are free.
+    static void FillUpTo(const std::string& folder, const std::string& filler, std::size_t leave) {
+        struct statvfs st {};
+        ASSERT_EQ(::statvfs(folder.c_str(), &st), 0);
+        const std::size_t free = static_cast<std::size_t>(st.f_bavail) * st.f_frsize;
+        ASSERT_GT(free, leave);
+        WriteBytes(filler, std::string(free - leave, 'f'));
+        ASSERT_EQ(::statvfs(folder.c_str(), &st), 0);
+        ASSERT_LE(static_cast<std::size_t>(st.f_bavail) * st.f_frsize, leave);
+    }
+
     std::vector<std::string> lockedFolders_;
+    std::vector<std::string> mounts_;
 };
 
 // Each format's Save of a file that may not be replaced by rename: the file
@@ -252,11 +280,11 @@ TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
     }
 }
 
-// An in-place write that fails part way (the file may not grow past 100
-// bytes): the message says the file may now be incomplete, never that it
-// was not changed; the file holds what was written, emptied first; the
-// document keeps its file and its changes.
-TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
+// An in-place save whose content exceeds the size the process may write
+// (100 bytes): the file is left as it was (never emptied, never partly
+// written) and the message says so with the reason; the document keeps its
+// file and its changes.
+TEST_F(InPlaceSave, AnInPlaceSavePastTheSizeLimitLeavesTheFileAsItWas) {
     constexpr rlim_t kLimit = 100;
     for (const int language : {LanguageEnglish, LanguageChinese}) {
         for (const Format& f : kFormats) {
@@ -268,7 +296,8 @@ TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
             PutDocument(f, path, MakeWave(64, 40), 256);
             const std::string next = Expected(f);
             ASSERT_GT(next.size(), kLimit);
-            UserFile(path, OldContent(next), 0640);
+            const std::string old(kLimit - 10, '#');
+            UserFile(path, old, 0640);
             ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
             lockedFolders_.push_back(folder);
             const struct stat before = LstatOf(path);
@@ -280,11 +309,10 @@ TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
             const std::string expected =
                 language == LanguageEnglish
                     ? "The file could not be saved: " + path + "\n" + std::strerror(EFBIG) +
-                          "\nThe file on disk was being rewritten in place and may now be incomplete."
-                    : "文件无法保存：" + path + "\n" + std::strerror(EFBIG) +
-                          "\n磁盘上的文件正在原处改写，现在可能不完整。";
+                          "\nThe file on disk was not changed."
+                    : "文件无法保存：" + path + "\n" + std::strerror(EFBIG) + "\n磁盘上的文件未被改动。";
             EXPECT_EQ(r.messages, std::vector<std::string>{expected});
-            EXPECT_TRUE(ReadBytes(path) == next.substr(0, kLimit)) << ReadBytes(path);
+            EXPECT_EQ(ReadBytes(path), old);
             const struct stat after = LstatOf(path);
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_mode & 07777, 0640u);
@@ -293,40 +321,89 @@ TEST_F(InPlaceSave, AFailedInPlaceWriteSaysTheFileMayBeIncomplete) {
     }
 }
 
-// A producer that fails before its first byte leaves a file written in
-// place as it was, and says nothing changed; one that fails after it, says
-// the file may be incomplete.
-TEST_F(InPlaceSave, TheFileIsEmptiedOnlyWhenTheFirstByteComes) {
+// Each way of writing in place (a read-only folder, a second name, another
+// user's file) on a real, nearly full file system: a save that would need
+// more space than is free fails, says the file was not changed, leaves its
+// bytes as they were and the document changed; once space is freed the
+// same save succeeds through the file itself, keeping its inode, owner and
+// names.
+TEST_F(InPlaceSave, OnAFullDiskTheFileIsLeftWhole) {
+    if (!ordinary_user::TestsRunAsSuperuser()) GTEST_SKIP() << "mounting a small file system needs the superuser";
+    enum Place { ReadOnlyFolder, SecondName, OthersFile };
+    const char* const names[] = {"read-only folder", "second name", "another user's file"};
+    const Format& f = kFormats[0];
+    for (const Place place : {ReadOnlyFolder, SecondName, OthersFile}) {
+        SCOPED_TRACE(names[place]);
+        const std::string disk = SmallFileSystem("disk" + std::to_string(place), 256 * 1024);
+        if (disk.empty()) GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
+        const std::string folder = disk + "/waves";
+        fs::create_directories(folder);
+        HandToOrdinaryUser(folder);
+        const std::string path = folder + "/" + f.name;
+        PutDocument(f, path, MakeWave(3000, 3000), 0);
+        const std::string next = Expected(f);
+        ASSERT_GT(next.size(), 20000u);
+        const std::string old(4096, '#');
+        UserFile(path, old, place == OthersFile ? 0666 : 0640);
+        if (place == OthersFile) {
+            ASSERT_EQ(::chown(path.c_str(), ordinary_user::kUid - 1, ordinary_user::kGid - 1), 0);
+        }
+        if (place == SecondName) {
+            ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
+        }
+        FillUpTo(folder, disk + "/filler", 8192);
+        if (place == ReadOnlyFolder) {
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            lockedFolders_.push_back(folder);
+        }
+        const struct stat before = LstatOf(path);
+
+        const Report full = SaveAsUser(f, 0, 1);
+        EXPECT_FALSE(full.saved);
+        EXPECT_TRUE(full.modified);
+        EXPECT_EQ(full.messages, std::vector<std::string>{"The file could not be saved: " + path + "\n" +
+                                                          std::strerror(ENOSPC) +
+                                                          "\nThe file on disk was not changed."});
+        EXPECT_TRUE(ReadBytes(path) == old) << ReadBytes(path).size() << " bytes";
+
+        fs::remove(disk + "/filler");
+        const Report fits = SaveAsUser(f);
+        EXPECT_TRUE(fits.saved);
+        EXPECT_FALSE(fits.modified);
+        EXPECT_TRUE(fits.messages.empty()) << (fits.messages.empty() ? "" : fits.messages.front());
+        EXPECT_TRUE(ReadBytes(path) == next) << ReadBytes(path).size() << " bytes, not " << next.size();
+        const struct stat after = LstatOf(path);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(FolderEntries(folder), place == SecondName ? (std::vector<std::string>{"second", f.name})
+                                                             : std::vector<std::string>{f.name});
+    }
+}
+
+// A producer that fails, before its first byte or after some, leaves a file
+// written in place as it was (its whole content is made before the file is
+// touched), and the message says nothing changed.
+TEST_F(InPlaceSave, AProducerThatFailsLeavesTheFileAsItWas) {
     const std::string folder = Folder("shared", 0755);
     const std::string path = folder + "/file.txt";
     UserFile(path, "old content", 0644);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     lockedFolders_.push_back(folder);
-    struct Case {
-        const char* what;
-        bool writeFirst;
-        const char* left;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"fails at once", false, "old content",
-         "The file could not be saved: PATH\nNothing could be made\nThe file on disk was not changed."},
-        {"fails after a byte", true, "n",
-         "The file could not be saved: PATH\nInput/output error\nThe file on disk was being rewritten "
-         "in place and may now be incomplete."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const bool first = c.writeFirst;
+    for (const bool writeFirst : {false, true}) {
+        SCOPED_TRACE(writeFirst ? "fails after a byte" : "fails at once");
         const auto got = RunAsOrdinaryUser([&] {
             SaveOutcome outcome;
             const bool saved = SaveFileSafely(
-                path, [first](ByteSink& s) { return first && s.Write("n", 1) && false; }, outcome);
+                path, [writeFirst](ByteSink& s) { return writeFirst && s.Write("n", 1) && false; }, outcome);
             if (outcome.reason.empty()) outcome.reason = "Nothing could be made";
             return std::string(saved ? "saved" : SaveFailedText("PATH", outcome, false));
         });
-        EXPECT_EQ(got.value_or(""), c.message);
-        EXPECT_EQ(ReadBytes(path), c.left);
+        EXPECT_EQ(got.value_or(""),
+                  "The file could not be saved: PATH\nNothing could be made\nThe file on disk was not changed.");
+        EXPECT_EQ(ReadBytes(path), "old content");
     }
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -234,6 +235,237 @@ TEST_F(KilledSave, AKillAtEachStepLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"wave.txt"});
         EXPECT_EQ(ReadBytes(target_), "next");
     }
+}
+
+// Waits until the process `pid` (not yet reaped) has ended: its open files
+// are closed then.
+void WaitUntilEnded(pid_t pid) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (;;) {
+        std::ifstream in(stat);
+        std::string line;
+        if (!std::getline(in, line)) return;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' ||
+            line[close + 2] == 'X')
+            return;
+        std::this_thread::yield();
+    }
+}
+
+// A step at which a save in a child process (SaveInChild's `prepare`) is
+// held, in whichever of its processes reaches it, until the test lets it go.
+struct StepHold {
+    int reached[2] = {-1, -1};  // 'h' once held
+    int release[2] = {-1, -1};
+
+    StepHold() {
+        EXPECT_EQ(::pipe(reached), 0);
+        EXPECT_EQ(::pipe(release), 0);
+    }
+    ~StepHold() {
+        for (const int fd : {reached[0], reached[1], release[0], release[1]}) ::close(fd);
+    }
+    // Installs the hook (in the saving child).
+    void HoldAt(const std::string& step) const {
+        const int tell = reached[1], wait = release[0];
+        SetSaveStepHook([step, tell, wait](const char* now) {
+            char go = 0;
+            if (step == now && ::write(tell, "h", 1) == 1) {
+                while (::read(wait, &go, 1) < 0 && errno == EINTR) {
+                }
+            }
+        });
+    }
+    // True once the save is held there.
+    bool Held() const {
+        char seen = 0;
+        return ::read(reached[0], &seen, 1) == 1 && seen == 'h';
+    }
+    void Release() const { EXPECT_EQ(::write(release[1], "g", 1), 1); }
+};
+
+// A file with a second name is written through itself. Its saving process
+// killed while the content is made leaves the file untouched; killed from
+// the first byte on (alone, or with its whole process group, as a terminal's
+// interrupt does), the child that writes the file ends its work, and the
+// file holds the new content whole under both names. Only the writing child
+// itself killed at its first step leaves the old file (and the saving
+// process, which outlives it, reports a failure).
+TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
+    enum Killed { Saver, SaversGroup, Writer };
+    struct Case {
+        const char* step;
+        Killed killed;
+        bool leftNew;
+    };
+    const Case cases[] = {{"write", Saver, false}, {"empty", Saver, true},       {"sync", Saver, true},
+                          {"empty", SaversGroup, true}, {"sync", SaversGroup, true}, {"empty", Writer, false}};
+    const char* const killedNames[] = {"", " (its process group killed)", " (writing child killed)"};
+    const std::string second = folder_ + "/second.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + killedNames[c.killed]);
+        fs::remove(second);
+        PutOldFile();
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(target_.c_str(), &before), 0);
+        const std::string stopAt = c.step;
+        const Killed killed = c.killed;
+        const SavingChild child = SaveInChild(-1, [stopAt, killed] {
+            // A process group of the saver's own, so that killing it spares the test.
+            ::setpgid(0, 0);
+            const pid_t saver = ::getpid();
+            SetSaveStepHook([stopAt, killed, saver](const char* reached) {
+                if (stopAt != reached) return;
+                ::kill(killed == Writer ? ::getpid() : killed == SaversGroup ? -saver : saver, SIGKILL);
+                // The writing child goes on only once the saver has ended.
+                if (::getpid() != saver) WaitUntilEnded(saver);
+            });
+        });
+        const int status = WaitFor(child.pid);
+        AllEnded(child);
+        if (killed == Writer) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the save did not fail";
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process did not reach the step";
+        }
+        EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
+        const std::string& expected = c.leftNew ? newContent_ : kOld;
+        EXPECT_TRUE(ReadBytes(target_) == expected) << "a file of " << ReadBytes(target_).size() << " bytes";
+        EXPECT_TRUE(ReadBytes(second) == expected) << "the second name holds another file";
+        struct stat after {};
+        ASSERT_EQ(::stat(target_.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 2u);
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
+    }
+}
+
+// Two saves of one file with two names, both written in place, one through
+// each name: while the first is held just before its first byte changes,
+// the second fails, saying another program is saving the file, and leaves
+// it alone; let go, the first writes its whole content. A shorter content
+// saved after it holds exactly its own bytes, with nothing of the longer
+// one after them.
+TEST_F(KilledSave, TwoInPlaceSavesOfOneFileAtOnceNeverMix) {
+    const std::string second = folder_ + "/second.txt";
+    PutOldFile();
+    ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+    const StepHold hold;
+    const SavingChild first = SaveInChild(-1, [&hold] { hold.HoldAt("empty"); });
+    ASSERT_TRUE(hold.Held());
+
+    const std::string shorter = "the second save, shorter\r\n";
+    const auto saveShorter = [&](SaveOutcome& outcome) {
+        return SaveFileSafely(
+            second, [&shorter](ByteSink& s) { return s.Write(shorter.data(), shorter.size()); }, outcome);
+    };
+    SaveOutcome outcome;
+    EXPECT_FALSE(saveShorter(outcome));
+    EXPECT_EQ(outcome.reason, "Another program is saving the file at this moment.");
+    EXPECT_TRUE(outcome.inPlace);
+    EXPECT_FALSE(outcome.changed);
+    EXPECT_EQ(SaveFailedText("P", outcome, false),
+              "The file could not be saved: P\nAnother program is saving the file at this moment.\n"
+              "The file on disk was not changed.");
+    EXPECT_EQ(ReadBytes(target_), kOld);
+
+    hold.Release();
+    EXPECT_EQ(WaitFor(first.pid), 0);
+    AllEnded(first);
+    EXPECT_TRUE(ReadBytes(target_) == newContent_) << "a file of " << ReadBytes(target_).size() << " bytes";
+
+    EXPECT_TRUE(saveShorter(outcome)) << outcome.reason;
+    EXPECT_EQ(ReadBytes(target_), shorter);
+    EXPECT_EQ(ReadBytes(second), shorter);
+    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
+}
+
+// A file with a second name, written in place: another file that takes the
+// target's name after the save began (while the content is made, when the
+// file is about to change, before it is put on disk) is neither written nor
+// reported saved; the old file under its second name is never left partly
+// written.
+TEST_F(KilledSave, AnotherFileTakingTheNameDuringAnInPlaceSaveIsLeftAlone) {
+    const std::string second = folder_ + "/second.txt";
+    const std::string other = folder_ + "/other.txt";
+    const std::string othersBytes = "another file's bytes";
+    for (const char* step : {"write", "empty", "sync"}) {
+        SCOPED_TRACE(step);
+        fs::remove(second);
+        PutOldFile();
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        WriteBytes(other, othersBytes);
+        const std::string at = step;
+        const std::string target = target_;
+        const SavingChild child = SaveInChild(-1, [at, other, target] {
+            SetSaveStepHook([at, other, target](const char* reached) {
+                if (at == reached) ::rename(other.c_str(), target.c_str());
+            });
+        });
+        const int status = WaitFor(child.pid);
+        AllEnded(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the save was reported done";
+        EXPECT_EQ(ReadBytes(target_), othersBytes);
+        const std::string left = ReadBytes(second);
+        EXPECT_TRUE(left == kOld || left == newContent_) << "a file of " << left.size() << " bytes";
+        EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
+    }
+}
+
+// Where the file system has no unnamed files: a save killed while it writes
+// its named temporary file leaves it; the next save of the same target
+// removes such files, but not the file of a save of it that still runs (which
+// then ends with its own content), nor a hidden file that is not a save's
+// of this target.
+TEST_F(KilledSave, LeftoversOfKilledSavesAreRemovedByTheNextSave) {
+    const auto namedOnly = [] {
+        SetSaveCallHook([](const char* call, const std::function<long()>& made) -> long {
+            if (std::string(call) != "open-unnamed") return made();
+            errno = EOPNOTSUPP;
+            return -1;
+        });
+    };
+    PutOldFile();
+    const std::vector<std::string> others{".other.txt.saving.ABCDEF", ".wave.txt.backup", ".wave.txt.saving.AB",
+                                          ".wave.txt.saving.ABCDEFG", "wave.txt.saving.ABCDEF"};
+    for (const auto& name : others) WriteBytes(folder_ + "/" + name, "not a save's");
+    for (int kill = 0; kill < 2; ++kill) {
+        const SavingChild child = SaveInChild(8, namedOnly);
+        ASSERT_EQ(BlocksBeforeHold(child), 8);
+        ::kill(child.pid, SIGKILL);
+        WaitFor(child.pid);
+        AllEnded(child);
+    }
+    // Each killed save removed the file of the one before; its own is left.
+    const std::vector<std::string> left = FolderEntries(folder_);
+    ASSERT_EQ(left.size(), others.size() + 2) << "the killed saves left no file, or more than one";
+
+    const SavingChild running = SaveInChild(4, namedOnly);
+    ASSERT_EQ(BlocksBeforeHold(running), 4);
+    namedOnly();
+    std::string reason;
+    const bool saved = SaveFileSafely(target_, [](ByteSink& s) { return s.Write("next", 4); }, reason);
+    SetSaveCallHook({});
+    EXPECT_TRUE(saved) << reason;
+    EXPECT_EQ(ReadBytes(target_), "next");
+    std::vector<std::string> expected = others;
+    expected.push_back("wave.txt");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> extra;
+    for (const auto& name : FolderEntries(folder_)) {
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) extra.push_back(name);
+    }
+    ASSERT_EQ(extra.size(), 1u) << "the running save's file is gone, or leftovers stay";
+    EXPECT_EQ(extra[0].size(), std::string(".wave.txt.saving.ABCDEF").size());
+    EXPECT_EQ(extra[0].rfind(".wave.txt.saving.", 0), 0u) << extra[0];
+
+    Release(running);
+    EXPECT_EQ(WaitFor(running.pid), 0);
+    AllEnded(running);
+    EXPECT_TRUE(ReadBytes(target_) == newContent_) << "the running save did not end";
+    EXPECT_EQ(FolderEntries(folder_), expected);
 }
 
 // ---- Write-protected files ----

@@ -15,9 +15,12 @@
 #include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,7 +310,7 @@ TEST_F(SaveWays, AFailedWriteOrSyncInPlaceIsAFailedSave) {
         EXPECT_EQ(outcome.reason, std::strerror(EIO));
         EXPECT_TRUE(outcome.inPlace);
         EXPECT_TRUE(outcome.changed);  // emptied at the first byte
-        EXPECT_EQ(Joined(TakeCalls()), std::string(call) == "write" ? "write" : "write sync");
+        EXPECT_EQ(Joined(TakeCalls()), std::string(call) == "write" ? "reserve write" : "reserve write truncate sync");
         EXPECT_EQ(LstatOf(target).st_ino, before);
         EXPECT_EQ(LstatOf(target).st_nlink, 2u);
         EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"file.csv", "second.csv"}));
@@ -337,7 +340,7 @@ TEST_F(SaveWays, AnotherUsersFileWithoutUnnamedFilesIsWrittenInPlace) {
         return std::string(saved ? "saved" : "failed: " + outcome.reason) + (outcome.inPlace ? " in place" : "");
     });
     EXPECT_EQ(got.value_or(""), "saved in place");
-    EXPECT_EQ(Joined(TakeCalls()), "open-unnamed open-named write sync");
+    EXPECT_EQ(Joined(TakeCalls()), "open-unnamed open-named reserve write truncate sync");
     EXPECT_EQ(ReadBytes(target), "new content");
     const struct stat after = LstatOf(target);
     EXPECT_EQ(after.st_ino, before);
@@ -412,6 +415,250 @@ TEST_F(SaveWays, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
                 EXPECT_EQ(FolderEntries(files), filesBefore);
                 EXPECT_EQ(FolderEntries(links), linksBefore);
             }
+        }
+    }
+}
+
+// A file written through itself (it has a second name): its new content's
+// space is reserved before the first byte changes. A file system that
+// refuses the space (full, or over a quota) fails the save with the file as
+// it was; one that cannot reserve space is written without; the content
+// written, the file is cut to its length.
+TEST_F(SaveWays, InPlaceTheSpaceIsReservedBeforeTheFileChanges) {
+    struct Case {
+        const char* call;
+        int error;
+        bool saved;
+        bool changed;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"reserve", ENOSPC, false, false, "reserve"},
+        {"reserve", EDQUOT, false, false, "reserve"},
+        {"reserve", EOPNOTSUPP, true, true, "reserve write truncate sync"},
+        {"truncate", EIO, false, true, "reserve write truncate"},
+    };
+    const std::string folder = Folder("linked");
+    const std::string target = folder + "/file.csv", second = folder + "/second.csv";
+    const std::string old = "old content, longer than the new one";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " fails with " + std::strerror(c.error));
+        fs::remove(second);
+        WriteBytes(target, old);
+        ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+        failures_.clear();
+        Fail(c.call, c.error);
+        TakeCalls();
+        SaveOutcome outcome;
+        const bool saved =
+            SaveFileSafely(target, [](ByteSink& s) { return s.Write("new", 1) && s.Write("ew", 2); }, outcome);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(outcome.reason, c.saved ? "" : std::strerror(c.error));
+        EXPECT_TRUE(outcome.inPlace);
+        EXPECT_EQ(outcome.changed, c.changed);
+        EXPECT_EQ(Joined(TakeCalls()), c.calls);
+        if (std::string(c.call) == "reserve") {
+            EXPECT_EQ(ReadBytes(second), c.saved ? "new" : old);
+        } else {
+            EXPECT_EQ(ReadBytes(second).substr(0, 3), "new");
+        }
+        EXPECT_EQ(LstatOf(target).st_nlink, 2u);
+    }
+}
+
+// A content larger than the pieces the in-place way keeps it in, given in
+// pieces of odd sizes that cross their bounds, is written byte for byte, and
+// the file is cut to it.
+TEST_F(SaveWays, InPlaceALargeContentIsWrittenWhole) {
+    const std::string folder = Folder("large");
+    const std::string target = folder + "/file.txt", second = folder + "/second.txt";
+    WriteBytes(target, std::string(12 << 20, '#'));
+    ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+    std::string content;
+    for (std::size_t i = 0; content.size() < (9u << 20) + 12345; ++i) content += std::to_string(i * 7919) + ",";
+    SaveOutcome outcome;
+    const bool saved = SaveFileSafely(
+        target,
+        [&content](ByteSink& s) {
+            for (std::size_t at = 0, piece = 1; at < content.size(); at += piece, piece = piece * 3 + 17) {
+                piece = std::min(piece % 1000003 + 1, content.size() - at);
+                if (!s.Write(content.data() + at, piece)) return false;
+            }
+            return true;
+        },
+        outcome);
+    EXPECT_TRUE(saved) << outcome.reason;
+    EXPECT_TRUE(outcome.inPlace);
+    EXPECT_TRUE(ReadBytes(second) == content) << ReadBytes(second).size() << " bytes, not " << content.size();
+}
+
+// A producer that runs out of memory part way, on each way of saving: the
+// save is a failure told as "Not enough memory." that leaves the old file
+// as it was and nothing of its own in the folder.
+TEST_F(SaveWays, ASaveCutShortByAnExceptionLeavesNothing) {
+    enum Kind { Unnamed, NamedOnly, InPlace };
+    const char* const names[] = {"unnamed file", "named file", "in place"};
+    for (const Kind kind : {Unnamed, NamedOnly, InPlace}) {
+        SCOPED_TRACE(names[kind]);
+        const std::string folder = Folder(std::string("throw") + std::to_string(kind));
+        const std::string target = folder + "/file.txt";
+        WriteBytes(target, "old content");
+        if (kind == InPlace) {
+            ASSERT_EQ(::link(target.c_str(), (folder + "/second").c_str()), 0);
+        }
+        UseWay(kind == NamedOnly ? Way::NamedOnly : Way::Unnamed);
+        messages->shown.clear();
+        messages->Expect(platform::MsgAnswer::Ok);
+        const bool saved = SaveFileAndTell(
+            target,
+            [](ByteSink& s) {
+                if (!s.Write("new", 3)) return false;
+                throw std::bad_alloc();
+            },
+            true);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(messages->LastText(),
+                  "The file could not be saved: " + target + "\nNot enough memory.\nThe file on disk was not changed.");
+        EXPECT_EQ(ReadBytes(target), "old content");
+        EXPECT_EQ(FolderEntries(folder), kind == InPlace ? (std::vector<std::string>{"file.txt", "second"})
+                                                         : std::vector<std::string>{"file.txt"});
+    }
+}
+
+// Target names up to the longest a folder takes (255 bytes here, with
+// names of one- and three-byte characters), saved and saved again on each
+// way of replacing: every save succeeds and leaves the target alone in its
+// folder, also after a complete file of a killed save was left under its
+// pending name.
+TEST_F(SaveWays, NamesOfAnyLengthCanBeSaved) {
+    const std::string folder = Folder("long");
+    ASSERT_EQ(::pathconf(folder.c_str(), _PC_NAME_MAX), 255) << "the test's folder takes other lengths";
+    std::vector<std::string> names;
+    for (const std::size_t length : {200u, 240u, 241u, 247u, 248u, 250u, 255u})
+        names.push_back(std::string(length - 4, 'w') + ".txt");
+    std::string wide;  // 83 three-byte characters and ".txt": 253 bytes
+    for (int i = 0; i < 83; ++i) wide += "\xe6\xb3\xa2";
+    names.push_back(wide + ".txt");
+    for (const Way way : {Way::Unnamed, Way::NamedOnly}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(name.size()) + " bytes" + (way == Way::Unnamed ? ", unnamed" : ", named"));
+            for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
+            const std::string target = folder + "/" + name;
+            WriteBytes(target, "old");
+            const std::string pending = PendingSaveName(name);
+            EXPECT_LE(pending.size(), 255u);
+            // A name cut short is cut between characters.
+            const std::size_t cut = pending.find('~');
+            if (name == wide + ".txt" && cut != std::string::npos) {
+                EXPECT_EQ((cut - 1) % 3, 0u) << pending;
+            }
+            WriteBytes(folder + "/" + pending, "left by a killed save");
+            UseWay(way);
+            for (const char* content : {"first", "second"}) {
+                std::string reason;
+                EXPECT_TRUE(SaveFileSafely(
+                    target, [content](ByteSink& s) { return s.Write(content, std::strlen(content)); }, reason))
+                    << reason;
+                EXPECT_EQ(ReadBytes(target), content);
+                EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{name});
+            }
+        }
+    }
+}
+
+// A size limit smaller than the new content (RLIMIT_FSIZE, in a process of
+// its own whose SIGXFSZ does what it does by default) on each way of
+// saving: the save is a failure with the reason EFBIG, never the end of the
+// process; the old file stays whole and the folder gains nothing.
+TEST_F(SaveWays, AFileSizeLimitIsAToldFailureOnEveryWay) {
+    enum Kind { Unnamed, NamedOnly, InPlace };
+    const char* const names[] = {"unnamed file", "named file", "in place"};
+    constexpr rlim_t kLimit = 64 * 1024;
+    HandToOrdinaryUser(TempFolder());
+    for (const Kind kind : {Unnamed, NamedOnly, InPlace}) {
+        SCOPED_TRACE(names[kind]);
+        const std::string folder = Folder(std::string("limit") + std::to_string(kind));
+        HandToOrdinaryUser(folder);
+        const std::string target = folder + "/file.txt";
+        const std::string old(3000, 'o');
+        WriteBytes(target, old);
+        HandToOrdinaryUser(target);
+        if (kind == InPlace) {
+            ASSERT_EQ(::link(target.c_str(), (folder + "/second").c_str()), 0);
+        }
+        UseWay(kind == NamedOnly ? Way::NamedOnly : Way::Unnamed);
+        const auto got = RunAsOrdinaryUser([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = kLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            SaveOutcome outcome;
+            const std::string block(1024, 'n');
+            const bool saved = SaveFileSafely(
+                target,
+                [&block](ByteSink& s) {
+                    for (int i = 0; i < 256; ++i)
+                        if (!s.Write(block.data(), block.size())) return false;
+                    return true;
+                },
+                outcome);
+            return std::string(saved ? "saved" : "failed: " + outcome.reason) +
+                   (outcome.changed ? ", changed" : "");
+        });
+        EXPECT_EQ(got.value_or("the process ended"), "failed: " + std::string(std::strerror(EFBIG)));
+        EXPECT_TRUE(ReadBytes(target) == old) << ReadBytes(target).size() << " bytes";
+        EXPECT_EQ(FolderEntries(folder), kind == InPlace ? (std::vector<std::string>{"file.txt", "second"})
+                                                         : std::vector<std::string>{"file.txt"});
+    }
+}
+
+// The set-user-ID, set-group-ID and sticky bits of a file (its owner's, in
+// the owner's group) stay through a save by its owner (an ordinary user,
+// whose write to a file takes the first two away), on each way of saving.
+TEST_F(SaveWays, SpecialModeBitsAreKeptOnEveryWay) {
+    enum Kind { Unnamed, NamedOnly, SecondName, ReadOnlyFolder };
+    const char* const names[] = {"unnamed file", "named file", "in place, second name",
+                                 "in place, read-only folder"};
+    const mode_t modes[] = {04755, 02775, 01644, 06754, 07777};
+    HandToOrdinaryUser(TempFolder());
+    int n = 0;
+    for (const Kind kind : {Unnamed, NamedOnly, SecondName, ReadOnlyFolder}) {
+        for (const mode_t mode : modes) {
+            SCOPED_TRACE(std::string(names[kind]) + ", mode " + std::to_string(mode >> 9) +
+                         std::to_string((mode >> 6) & 7) + std::to_string((mode >> 3) & 7) +
+                         std::to_string(mode & 7));
+            const std::string folder = Folder("bits" + std::to_string(++n));
+            HandToOrdinaryUser(folder);
+            const std::string target = folder + "/tool.txt";
+            WriteBytes(target, "old content");
+            HandToOrdinaryUser(target);
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            ASSERT_EQ(LstatOf(target).st_mode & 07777, mode);
+            if (kind == SecondName) {
+                ASSERT_EQ(::link(target.c_str(), (folder + "/second").c_str()), 0);
+            }
+            if (kind == ReadOnlyFolder) {
+                ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            }
+            const ino_t before = LstatOf(target).st_ino;
+            UseWay(kind == NamedOnly ? Way::NamedOnly : Way::Unnamed);
+            const auto got = RunAsOrdinaryUser([&] {
+                SaveOutcome outcome;
+                const bool saved =
+                    SaveFileSafely(target, [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+                return std::string(saved ? "saved" : "failed: " + outcome.reason) +
+                       (outcome.inPlace ? " in place" : "");
+            });
+            ::chmod(folder.c_str(), 0755);
+            const bool inPlace = kind == SecondName || kind == ReadOnlyFolder;
+            EXPECT_EQ(got.value_or(""), inPlace ? "saved in place" : "saved");
+            EXPECT_EQ(ReadBytes(target), "new");
+            const struct stat after = LstatOf(target);
+            EXPECT_EQ(after.st_ino == before, inPlace);
+            EXPECT_EQ(after.st_mode & 07777, mode);
+            EXPECT_EQ(after.st_uid, ChildUid());
+            EXPECT_EQ(after.st_gid, ChildGid());
         }
     }
 }
