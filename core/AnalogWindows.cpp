@@ -87,6 +87,20 @@ void ShowAnalogToolSet(int slot) {
     RefreshStatusStrip();
 }
 
+void ReleaseClosedWave(int slot) {
+    if (slot < 0 || slot >= AnalogSlotCount) return;
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    std::vector<WavePoint>().swap(w.Points);
+    std::vector<WavePoint>().swap(w.BackupPoints);
+    std::vector<SegmentRecord>().swap(w.Segments);
+    std::vector<SegmentRecord>().swap(w.BackupSegments);
+    w.DataDots = w.MaxDots = 0;
+    w.LastIndex = -1;
+    w.SegmentCount = 0;
+    w.BackupDataDots = w.BackupSegmentCount = 0;
+    w.BackupLastIndex = -1;
+}
+
 namespace {
 std::function<void(int slot)>& Discarder() {
     static std::function<void(int slot)> discard;
@@ -104,12 +118,7 @@ void DiscardUnfinishedAnalogWindow(int slot) {
         AnalogWindowCount = std::max(0, AnalogWindowCount - 1);
     }
     AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
-    std::vector<WavePoint>().swap(w.Points);
-    std::vector<WavePoint>().swap(w.BackupPoints);
-    std::vector<SegmentRecord>().swap(w.Segments);
-    w.DataDots = w.MaxDots = 0;
-    w.LastIndex = -1;
-    w.SegmentCount = 0;
+    ReleaseClosedWave(slot);
     w.OpenPath.clear();
     w.FilePath.clear();
     w.WaveName.clear();
@@ -180,12 +189,26 @@ bool OpenLoadedAnalogWave(int slot) {
     const std::int32_t n = rec.DataDots;
     if (n <= 0 || static_cast<std::int64_t>(rec.Points.size()) < n) return false;
 
+    const bool wasReady = AnalogWindowReady;
+    // Memory running out takes the whole window back: the wave read is
+    // given up, "Not enough memory." told.
+    auto outOfMemory = [&] {
+        DiscardUnfinishedAnalogWindow(slot);
+        AnalogWindowReady = wasReady;
+        platform::ShowMessage(NotEnoughMemoryText(LanguageIndex != LanguageChinese));
+        return false;
+    };
     AnalogWindowReady = false;
+    try {
+        std::vector<WavePoint> backup = ReservedUndoCopy(static_cast<std::size_t>(n) + 1);
+        if (rec.Points.size() < static_cast<std::size_t>(n) + 1) rec.Points.resize(static_cast<std::size_t>(n) + 1);
+        rec.BackupPoints.swap(backup);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
     rec.OpenPath.clear();
     rec.FilePath.clear();
     rec.MaxDots = n;
-    rec.BackupPoints = ReservedUndoCopy(static_cast<std::size_t>(n) + 1);
-    if (rec.Points.size() < static_cast<std::size_t>(n) + 1) rec.Points.resize(static_cast<std::size_t>(n) + 1);
     DisableInsertCommands();
     rec.Quantization = 12;
     rec.LastIndex = n - 1;
@@ -200,12 +223,17 @@ bool OpenLoadedAnalogWave(int slot) {
     ChildMaximized = false;
 
     // A read-back window always opens in the normal style.
-    CreateWindowOf(slot, rec.WaveName);
-    LayoutWindowOf(slot, -1, false);
-    SetDefaultLimitLines(slot);
-    rec.Modified = true;
-    ReleaseBuffersOf(slot);
-    CreateBuffersOf(slot);
+    try {
+        CreateWindowOf(slot, rec.WaveName);
+        LayoutWindowOf(slot, -1, false);
+        SetDefaultLimitLines(slot);
+        rec.Modified = true;
+        ReleaseBuffersOf(slot);
+        CreateBuffersOf(slot);
+        if (WaveBuffersShortOfMemory(slot)) throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
     ShowWindowOf(slot);
     AnalogWindowReady = true;
     SetLastActive(slot);

@@ -29,7 +29,9 @@ void NewAnalogWave();
 // (DataDots points, Vpp, Period and WaveName filled): one free segment over
 // all points, quantisation 12, the default limit lines, modified, always in
 // the normal style (ChildMaximized is cleared). A record without points is
-// refused: false, and nothing changes.
+// refused: false, and nothing changes. When memory runs out for the undo
+// copy, the window or its buffers, "Not enough memory." is told, the wave
+// read is given up and no window or slot of it remains: false.
 bool OpenLoadedAnalogWave(int slot);
 
 // Replaces the wave of the active analog window by an oscilloscope trace
@@ -39,6 +41,10 @@ bool OpenLoadedAnalogWave(int slot);
 // one without a sample rate leaves the wave as it was; so does a trace that
 // memory cannot be found for ("Not enough memory." is told).
 void ImportWaveFile();
+
+// The wave of a slot whose window has closed gives its memory back: its
+// points, segment table and undo copy are emptied and its counts are 0.
+void ReleaseClosedWave(int slot);
 
 // Takes back the window of a slot that a command could not finish (memory
 // ran out): the window and its buffers gone, the slot free again and the

@@ -171,6 +171,28 @@ TEST_F(OutOfMemoryTest, NewAnalogWaveEndsInTheMessageWithNoWindowLeft) {
     EXPECT_EQ(AnalogWindowCount, 2);
 }
 
+TEST_F(OutOfMemoryTest, ReadBackWindowEndsInTheMessageWithNoWindowLeft) {
+    NewAnalogWave();
+    Settle();
+    ASSERT_EQ(AnalogWindowCount, 1);
+    // What the read-back dialog leaves in the free slot: 2000 points read.
+    const auto readBack = [] {
+        AnalogWaveRecord& w = AnalogWaves[1];
+        w.DataDots = 2000;
+        w.Vpp = 2.0;
+        w.Period = 0.001;
+        w.WaveName = "DEMO1";
+        w.Points.assign(2000, WavePoint{});
+        for (int i = 0; i < 2000; ++i) w.Points[static_cast<std::size_t>(i)] = {double(i), 0.5};
+        OpenLoadedAnalogWave(1);
+    };
+    const int steps = EveryStepFails(readBack, "Not enough memory.");
+    // The undo copy, the window and its two drawing buffers.
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(AnalogWindowCount, 2);
+    EXPECT_EQ(AnalogWaves[1].DataDots, 2000);
+}
+
 TEST_F(OutOfMemoryTest, ImportKeepsTheOpenWaveWhole) {
     AnswerFileDialog(AnalogFile(64));
     files::OpenAnalogWave();
