@@ -161,6 +161,7 @@ void WaveFrm::Form_Unload() {
     AnalogSlotUsed[slot] = false;
     AnalogWindowCount = std::max(0, AnalogWindowCount - 1);
     ReleaseWaveBuffers(slot);
+    ReleaseClosedWave(slot);
     if (AnalogViewTargetOf(slot) == this) SetAnalogViewTarget(slot, nullptr);
     if (AnalogWindowForms[slot] == this) AnalogWindowForms[slot] = nullptr;
     if (AnalogWindowCount == 0) {
