@@ -390,9 +390,7 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
     Hooks().SetLastActiveTag = [](int tag) { mdi::LastActiveTag = tag; };
     SetAnalogWindowDiscarder([](int slot) {
         WaveFrm* frm = AnalogWindow(slot, false);
-        if (!frm) return;
-        frm->Form_Unload();
-        delete frm;
+        delete frm;  // its destructor takes it out of the slot
     });
     Hooks().SetPlotPointer = [](int slot, int pointer) {
         WaveFrm* frm = AnalogWindow(slot, false);

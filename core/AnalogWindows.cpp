@@ -98,7 +98,6 @@ void ReleaseClosedWave(int slot) {
     w.LastIndex = -1;
     w.SegmentCount = 0;
     w.BackupDataDots = w.BackupSegmentCount = 0;
-    w.BackupLastIndex = -1;
 }
 
 namespace {
@@ -122,7 +121,6 @@ void DiscardUnfinishedAnalogWindow(int slot) {
     w.OpenPath.clear();
     w.FilePath.clear();
     w.WaveName.clear();
-    w.Modified = false;
     hooks::RefreshAnalogToolbar();
     hooks::UpdateViewButtons();
 }
