@@ -2,8 +2,10 @@
 
 #include "analog_view/DrawAnalogWave.h"
 #include "core/AnalogWave.h"
+#include "core/AnalogWindows.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
+#include "core/MemorySteps.h"
 #include "core/Ports.h"
 #include "core/WaveBuffers.h"
 #include "files/AnalogFileCommands.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace quillon::analog_view {
 using namespace core;
@@ -158,6 +161,7 @@ void WaveFrm::Form_Unload() {
     AnalogSlotUsed[slot] = false;
     AnalogWindowCount = std::max(0, AnalogWindowCount - 1);
     ReleaseWaveBuffers(slot);
+    ReleaseClosedWave(slot);
     if (AnalogViewTargetOf(slot) == this) SetAnalogViewTarget(slot, nullptr);
     if (AnalogWindowForms[slot] == this) AnalogWindowForms[slot] = nullptr;
     if (AnalogWindowCount == 0) {
@@ -339,8 +343,10 @@ WaveFrm* AnalogWindow(int slot, bool create) {
     if (slot < 0 || slot >= MaxAnalogWindows) return nullptr;
     WaveFrm* frm = AnalogWindowForms[slot];
     if (frm || !create) return frm;
-    frm = new WaveFrm();
-    frm->EnterChildArea(slot, windowArea);
+    AllocationStep("analog window");
+    auto made = std::make_unique<WaveFrm>();
+    made->EnterChildArea(slot, windowArea);
+    frm = made.release();
     AnalogWindowForms[slot] = frm;
     SetAnalogViewTarget(slot, frm);
     return frm;
@@ -382,6 +388,10 @@ void InstallAnalogWindowHooks(QMdiArea* area) {
         if (WaveFrm* frm = AnalogWindow(slot, false)) frm->ShowInChildArea();
     };
     Hooks().SetLastActiveTag = [](int tag) { mdi::LastActiveTag = tag; };
+    SetAnalogWindowDiscarder([](int slot) {
+        WaveFrm* frm = AnalogWindow(slot, false);
+        delete frm;  // its destructor takes it out of the slot
+    });
     Hooks().SetPlotPointer = [](int slot, int pointer) {
         WaveFrm* frm = AnalogWindow(slot, false);
         if (!frm || !frm->WavePic) return;

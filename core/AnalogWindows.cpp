@@ -4,13 +4,18 @@
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
+#include "core/MemorySteps.h"
 #include "core/Messages.h"
 #include "core/Ports.h"
 #include "core/Undo.h"
+#include "core/WaveBuffers.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon::core {
@@ -82,6 +87,44 @@ void ShowAnalogToolSet(int slot) {
     RefreshStatusStrip();
 }
 
+void ReleaseClosedWave(int slot) {
+    if (slot < 0 || slot >= AnalogSlotCount) return;
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    std::vector<WavePoint>().swap(w.Points);
+    std::vector<WavePoint>().swap(w.BackupPoints);
+    std::vector<SegmentRecord>().swap(w.Segments);
+    std::vector<SegmentRecord>().swap(w.BackupSegments);
+    w.DataDots = w.MaxDots = 0;
+    w.LastIndex = -1;
+    w.SegmentCount = 0;
+    w.BackupDataDots = w.BackupSegmentCount = 0;
+}
+
+namespace {
+std::function<void(int slot)>& Discarder() {
+    static std::function<void(int slot)> discard;
+    return discard;
+}
+}  // namespace
+
+void SetAnalogWindowDiscarder(std::function<void(int slot)> discard) { Discarder() = std::move(discard); }
+
+void DiscardUnfinishedAnalogWindow(int slot) {
+    if (Discarder()) Discarder()(slot);
+    if (Hooks().ReleaseWaveBuffers) Hooks().ReleaseWaveBuffers(slot);
+    if (AnalogSlotUsed[static_cast<std::size_t>(slot)]) {
+        AnalogSlotUsed[static_cast<std::size_t>(slot)] = false;
+        AnalogWindowCount = std::max(0, AnalogWindowCount - 1);
+    }
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    ReleaseClosedWave(slot);
+    w.OpenPath.clear();
+    w.FilePath.clear();
+    w.WaveName.clear();
+    hooks::RefreshAnalogToolbar();
+    hooks::UpdateViewButtons();
+}
+
 int PreviousChildSlot() {
     const int tag = Ui().ActiveChildTag();
     if (tag < 0) return -1;
@@ -99,6 +142,8 @@ void NewAnalogWave() {
                               platform::MsgIcon::Warning);
         return;
     }
+    const bool wasReady = AnalogWindowReady;
+    const int wasCurrent = CurrentAnalogWave;
     AnalogWindowReady = false;
     SuppressActivate = true;
     const int previous = PreviousChildSlot();
@@ -107,11 +152,22 @@ void NewAnalogWave() {
     AnalogWaveRecord& rec = AnalogWaves[slot];
     AnalogSlotUsed[slot] = true;
     rec.ShowGrid = true;
-    rec.WaveName = "Waveform " + std::to_string(slot);
-
-    CreateWindowOf(slot, rec.WaveName);
-    LayoutWindowOf(slot, previous, ChildMaximized);
-    CreateBuffersOf(slot);
+    try {
+        rec.WaveName = "Waveform " + std::to_string(slot);
+        CreateWindowOf(slot, rec.WaveName);
+        LayoutWindowOf(slot, previous, ChildMaximized);
+        CreateBuffersOf(slot);
+        if (WaveBuffersShortOfMemory(slot)) throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        // The slot counts as open while its window is taken back.
+        ++AnalogWindowCount;
+        DiscardUnfinishedAnalogWindow(slot);
+        CurrentAnalogWave = wasCurrent;
+        AnalogWindowReady = wasReady;
+        SuppressActivate = false;
+        platform::ShowMessage(NotEnoughMemoryText(LanguageIndex != LanguageChinese));
+        return;
+    }
     ShowWindowOf(slot);
     SetDefaultLimitLines(slot);
     rec.Modified = false;
@@ -131,12 +187,26 @@ bool OpenLoadedAnalogWave(int slot) {
     const std::int32_t n = rec.DataDots;
     if (n <= 0 || static_cast<std::int64_t>(rec.Points.size()) < n) return false;
 
+    const bool wasReady = AnalogWindowReady;
+    // Memory running out takes the whole window back: the wave read is
+    // given up, "Not enough memory." told.
+    auto outOfMemory = [&] {
+        DiscardUnfinishedAnalogWindow(slot);
+        AnalogWindowReady = wasReady;
+        platform::ShowMessage(NotEnoughMemoryText(LanguageIndex != LanguageChinese));
+        return false;
+    };
     AnalogWindowReady = false;
+    try {
+        std::vector<WavePoint> backup = ReservedUndoCopy(static_cast<std::size_t>(n) + 1);
+        if (rec.Points.size() < static_cast<std::size_t>(n) + 1) rec.Points.resize(static_cast<std::size_t>(n) + 1);
+        rec.BackupPoints.swap(backup);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
     rec.OpenPath.clear();
     rec.FilePath.clear();
     rec.MaxDots = n;
-    rec.BackupPoints = ReservedUndoCopy(static_cast<std::size_t>(n) + 1);
-    if (rec.Points.size() < static_cast<std::size_t>(n) + 1) rec.Points.resize(static_cast<std::size_t>(n) + 1);
     DisableInsertCommands();
     rec.Quantization = 12;
     rec.LastIndex = n - 1;
@@ -151,12 +221,17 @@ bool OpenLoadedAnalogWave(int slot) {
     ChildMaximized = false;
 
     // A read-back window always opens in the normal style.
-    CreateWindowOf(slot, rec.WaveName);
-    LayoutWindowOf(slot, -1, false);
-    SetDefaultLimitLines(slot);
-    rec.Modified = true;
-    ReleaseBuffersOf(slot);
-    CreateBuffersOf(slot);
+    try {
+        CreateWindowOf(slot, rec.WaveName);
+        LayoutWindowOf(slot, -1, false);
+        SetDefaultLimitLines(slot);
+        rec.Modified = true;
+        ReleaseBuffersOf(slot);
+        CreateBuffersOf(slot);
+        if (WaveBuffersShortOfMemory(slot)) throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
     ShowWindowOf(slot);
     AnalogWindowReady = true;
     SetLastActive(slot);
@@ -186,8 +261,22 @@ void ImportWaveFile() {
 
     AnalogWaveRecord& rec = AnalogWaves[slot];
     const auto n = static_cast<std::int32_t>(levels.size());
-    rec.Points.assign(static_cast<std::size_t>(n) + 1, WavePoint{});
-    for (std::int32_t i = 0; i < n; ++i) rec.Points[i] = WavePoint{static_cast<double>(i), levels[i]};
+    // The new points, segment table and undo copy are all had before the
+    // wave changes.
+    std::vector<WavePoint> points;
+    std::vector<SegmentRecord> segments;
+    std::vector<WavePoint> backup;
+    try {
+        points.assign(static_cast<std::size_t>(n) + 1, WavePoint{});
+        segments.assign(2, SegmentRecord{});
+        backup = ReservedUndoCopy(static_cast<std::size_t>(n) + 1);
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(NotEnoughMemoryText(LanguageIndex != LanguageChinese));
+        return;
+    }
+    for (std::int32_t i = 0; i < n; ++i) points[i] = WavePoint{static_cast<double>(i), levels[i]};
+    rec.Points.swap(points);
+    rec.Segments.swap(segments);
     rec.DataDots = n;
     rec.MaxDots = n;
     rec.Period = period;
@@ -195,7 +284,7 @@ void ImportWaveFile() {
     SetSingleFreeSegment(rec, n);
     rec.LastIndex = n - 1;
     SetFullView(rec);
-    rec.BackupPoints = ReservedUndoCopy(static_cast<std::size_t>(rec.MaxDots) + 1);
+    rec.BackupPoints.swap(backup);
     rec.Modified = true;
     ShowAnalogToolSet(slot);
 }

@@ -1,6 +1,7 @@
 #include "core/Undo.h"
 
 #include "core/EditAvailability.h"
+#include "core/MemorySteps.h"
 #include "core/Ports.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void RefitViewEnd(AnalogWaveRecord& w) {
 }  // namespace
 
 std::vector<WavePoint> ReservedUndoCopy(std::size_t points) {
+    AllocationStep("undo copy");
     std::vector<WavePoint> copy;
     copy.reserve(points);
     return copy;

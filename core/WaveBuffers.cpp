@@ -2,6 +2,7 @@
 
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "platform/Surface.h"
 
 #include <array>
@@ -23,23 +24,35 @@ struct PlotSize {
     int width = 0, height = 0;
 };
 std::array<PlotSize, AnalogSlotCount> madeAt{};
+// The slots whose last CreateWaveBuffers ran out of memory for a buffer.
+std::array<bool, AnalogSlotCount> shortOfMemory{};
 
 // Pictures beyond this many pixels are refused rather than attempted.
 constexpr long long MaxBufferPixels = 64LL * 1024 * 1024;
 
-SurfacePtr MakeBuffer(int width, int height) {
+// A black buffer of the size; null when it has no pixels or too many, and
+// null with `outOfMemory` set when its pixels could not be had. The buffers
+// a window is built with (`outOfMemory` given) are allocation steps of the
+// command building it.
+SurfacePtr MakeBuffer(int width, int height, bool* outOfMemory) {
     if (width <= 0 || height <= 0) return nullptr;
     if (static_cast<long long>(width) * height > MaxBufferPixels) return nullptr;
     try {
+        if (outOfMemory) AllocationStep("drawing buffer");
         auto surface = std::make_shared<platform::Surface>(width, height, 0);
         if (surface->image().isNull() || surface->width() != width ||
-            surface->height() != height)
+            surface->height() != height) {
+            if (outOfMemory) *outOfMemory = true;
             return nullptr;
+        }
         return surface;
     } catch (const std::bad_alloc&) {
+        if (outOfMemory) *outOfMemory = true;
         return nullptr;
     }
 }
+
+SurfacePtr MakeBuffer(int width, int height) { return MakeBuffer(width, height, nullptr); }
 
 }  // namespace
 
@@ -68,9 +81,15 @@ void CreateWaveBuffers(int slot, const WavePictureSizes& sizes) {
     if (slot < 0 || slot >= AnalogSlotCount) return;
     ReleaseWaveBuffers(slot);
     AnalogWaveRecord& w = AnalogWaves[slot];
-    w.GridBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
-    w.PlotBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight);
+    bool outOfMemory = false;
+    w.GridBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight, &outOfMemory);
+    w.PlotBuffer = MakeBuffer(sizes.plotWidth, sizes.plotHeight, &outOfMemory);
     madeAt[static_cast<std::size_t>(slot)] = {sizes.plotWidth, sizes.plotHeight};
+    shortOfMemory[static_cast<std::size_t>(slot)] = outOfMemory;
+}
+
+bool WaveBuffersShortOfMemory(int slot) {
+    return slot >= 0 && slot < AnalogSlotCount && shortOfMemory[static_cast<std::size_t>(slot)];
 }
 
 platform::Surface* OverlayBufferOf(int slot) {
@@ -130,6 +149,7 @@ void ReleaseWaveBuffers(int slot) {
     w.VThumbBuffer.reset();
     w.HThumbBuffer.reset();
     madeAt[static_cast<std::size_t>(slot)] = {};
+    shortOfMemory[static_cast<std::size_t>(slot)] = false;
 }
 
 }  // namespace quillon::core

@@ -35,6 +35,9 @@ WavePictureSizes WavePictureSizesOf(int slot);
 // thumb buffers too, are released first. A slot outside 0..10 is ignored.
 void CreateWaveBuffers(int slot);
 void CreateWaveBuffers(int slot, const WavePictureSizes& sizes);
+// True when the slot's last CreateWaveBuffers could not make a buffer for
+// lack of memory (a window being built then cannot be finished).
+bool WaveBuffersShortOfMemory(int slot);
 
 // Frees every buffer of the slot that exists; absent ones are skipped.
 void ReleaseWaveBuffers(int slot);

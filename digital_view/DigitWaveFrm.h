@@ -148,7 +148,9 @@ void ShowUploadedDigitWave(int slot);
 
 // The window of a document Open has just read into `slot` (slot taken):
 // caption and strip label the path, laid out after `previous`, the view at
-// the document's cursor position, the digital tool set shown.
+// the document's cursor position, the digital tool set shown. When memory
+// runs out for the window or its buffer, the window is gone again (its slot
+// given back) and std::bad_alloc goes on to the caller.
 void ShowOpenedDigitWave(int slot, int previous, const std::string& path);
 // The caption of a slot's window (its strip label keeps its text).
 void SetDigitWindowCaption(int slot, const std::string& path);

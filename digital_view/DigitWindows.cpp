@@ -6,6 +6,7 @@
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
+#include "core/MemorySteps.h"
 #include "core/Ports.h"
 #include "digital/DigitListModel.h"
 #include "digital/DigitRecords.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace quillon::digital_view {
 using namespace digital;
@@ -93,8 +96,10 @@ DigitWaveFrm* DigitWindowOf(int slot, bool create) {
     if (slot < 0 || slot >= MaxDigitWindows) return nullptr;
     DigitWaveFrm* frm = Windows()[slot];
     if (frm || !create) return frm;
-    frm = new DigitWaveFrm();
-    frm->EnterChildArea(DigitTagBase + slot, Area());
+    AllocationStep("digital window");
+    auto made = std::make_unique<DigitWaveFrm>();
+    made->EnterChildArea(DigitTagBase + slot, Area());
+    frm = made.release();
     Windows()[slot] = frm;
     return frm;
 }
@@ -205,11 +210,23 @@ void ShowUploadedDigitWave(int slot) {
 void ShowOpenedDigitWave(int slot, int previous, const std::string& path) {
     if (slot < 0 || slot >= MaxDigitWindows || !DigitSlotUsed[slot]) return;
     DigitWaveRecord& d = DigitWaves[slot];
-    DigitWaveFrm* frm = MakeWindow(slot, path);
-    if (!frm) return;
-    layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
-    ApplyHeaders(slot, LanguageIndex);
-    CreateDigitBuffers(slot);
+    DigitWaveFrm* frm = nullptr;
+    try {
+        frm = MakeWindow(slot, path);
+        if (!frm) return;
+        layout::LayoutDigitalWindow(slot, previous, ChildMaximized);
+        ApplyHeaders(slot, LanguageIndex);
+        AllocationStep("drawing buffer");
+        CreateDigitBuffers(slot);
+        if (d.TraceCache && d.TraceCache->image().isNull()) throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        // The window is taken back before the opener hears of it.
+        if (frm) {
+            frm->Form_Unload();
+            delete frm;
+        }
+        throw;
+    }
     frm->ShowInChildArea();
     DigitWindowReady = true;
     ResetDigitWaveView(slot);

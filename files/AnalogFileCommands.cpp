@@ -3,8 +3,10 @@
 #include "core/AnalogWindows.h"
 #include "core/EditAvailability.h"
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "core/Ports.h"
 #include "core/Undo.h"
+#include "core/WaveBuffers.h"
 #include "files/AnalogFiles.h"
 #include "files/FileFolders.h"
 #include "files/ScopeImport.h"
@@ -215,11 +217,22 @@ private:
 };
 
 // Fills the slot's record from a file that was read and accepted, then has
-// the window side build, lay out, show and draw its window.
-void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
+// the window side build, lay out, show and draw its window. False when
+// memory ran out on the way: then nothing of the window is left.
+bool BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
                        AnalogFileData&& data) {
-    // Everything that can run out of memory comes before any change.
-    std::vector<WavePoint> backup = ReservedUndoCopy(data.Points.size());
+    // Everything that can run out of memory before the window comes before
+    // any change.
+    std::vector<WavePoint> backup;
+    std::string name, openPath, filePath;
+    try {
+        backup = ReservedUndoCopy(data.Points.size());
+        name = NameOfPath(path);
+        openPath = path;
+        filePath = path;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 
     AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
     w.MaxDots = data.MaxDots;
@@ -232,8 +245,8 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     w.Points = std::move(data.Points);
     w.BackupPoints = std::move(backup);
     w.Segments = std::move(data.Segments);
-    w.OpenPath = path;
-    w.FilePath = path;
+    w.OpenPath = std::move(openPath);
+    w.FilePath = std::move(filePath);
 
     if (w.DataDots < w.MaxDots)
         hooks::EnableInsertTools();
@@ -244,7 +257,7 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     w.ViewEnd = w.MaxDots - 1;
     w.ViewTop = 1.0;
     w.ViewBottom = -1.0;
-    w.WaveName = NameOfPath(path);
+    w.WaveName = std::move(name);
     for (int i = 0; i <= 6; ++i) {
         Ui().SetEnabled(Indexed("VAresBtn", i), false);
         Ui().SetEnabled(Indexed("mVAresBtn", i), true);
@@ -254,12 +267,19 @@ void BuildOpenedWindow(int slot, int previousSlot, const std::string& path,
     AnalogSlotUsed[static_cast<std::size_t>(slot)] = true;
     ++AnalogWindowCount;
     const WindowHooks& h = Hooks();
-    if (h.CreateAnalogWindow) h.CreateAnalogWindow(slot, path);
-    if (h.LayoutAnalogWindow) h.LayoutAnalogWindow(slot, previousSlot, ChildMaximized);
-    w.Modified = false;
-    if (h.CreateWaveBuffers) h.CreateWaveBuffers(slot);
+    try {
+        if (h.CreateAnalogWindow) h.CreateAnalogWindow(slot, path);
+        if (h.LayoutAnalogWindow) h.LayoutAnalogWindow(slot, previousSlot, ChildMaximized);
+        w.Modified = false;
+        if (h.CreateWaveBuffers) h.CreateWaveBuffers(slot);
+        if (WaveBuffersShortOfMemory(slot)) throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        DiscardUnfinishedAnalogWindow(slot);
+        return false;
+    }
     if (h.ShowAnalogWindow) h.ShowAnalogWindow(slot);
     ShowAnalogToolSet(slot);
+    return true;
 }
 
 // Told before the window of a capped binary file shows.
@@ -335,7 +355,7 @@ void OpenAnalogWave() {
     } catch (const std::bad_alloc&) {
         read = AnalogReadResult{};
         read.Status = ReadStatus::Unreadable;
-        read.Error = english ? "Not enough memory." : "内存不足。";
+        read.Error = NotEnoughMemoryText(english);
     }
     if (read.Status == ReadStatus::Unreadable) {
         std::string text = english ? "The file cannot be read: " + path : "无法读取文件：" + path;
@@ -362,7 +382,10 @@ void OpenAnalogWave() {
         Tell(ShortBinaryText(read.Data.DataDots, read.Data.MaxDots, english));
 
     const bool segmentsReset = read.Data.SegmentsReset;
-    BuildOpenedWindow(slot, previousSlot, path, std::move(read.Data));
+    if (!BuildOpenedWindow(slot, previousSlot, path, std::move(read.Data))) {
+        Tell(NotEnoughMemoryText(english));
+        return;
+    }
     ready.Keep();
     AnalogWindowReady = true;
     CallHook("Hooks.SetLastActiveTag", Hooks().SetLastActiveTag, slot);

@@ -1,6 +1,7 @@
 #include "files/DigitalFileCommands.h"
 
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "core/Ports.h"
 #include "digital/DigitRecords.h"
 #include "digital/DigitStatus.h"
@@ -10,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -175,7 +177,7 @@ void OpenDigitWave() {
     } catch (const std::bad_alloc&) {
         read = DigitalReadResult{};
         read.Status = ReadStatus::Unreadable;
-        read.Error = english ? "Not enough memory." : "内存不足。";
+        read.Error = NotEnoughMemoryText(english);
     }
     if (read.Status == ReadStatus::Unreadable) {
         std::string text = english ? "The file cannot be read: " + path : "无法读取文件：" + path;
@@ -194,16 +196,37 @@ void OpenDigitWave() {
     }
 
     DigitWaveRecord& doc = DigitWaves[static_cast<std::size_t>(slot)];
+    std::string openPath, filePath, title;
+    try {
+        openPath = path;
+        filePath = path;
+        title = NameOfPath(path);
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(NotEnoughMemoryText(english));
+        return;
+    }
     doc = std::move(read.Doc);
-    doc.OpenPath = path;
-    doc.FilePath = path;
-    doc.Title = NameOfPath(path);
+    doc.OpenPath = std::move(openPath);
+    doc.FilePath = std::move(filePath);
+    doc.Title = std::move(title);
     UpdateDigitDocButtons(slot);
     DigitSlotUsed[static_cast<std::size_t>(slot)] = true;
     ++DigitWindowCount;
     doc.Modified = false;
+    try {
+        if (auto& show = DigitFileWindows().ShowOpenedDigitWave) show(slot, previous, path);
+    } catch (const std::bad_alloc&) {
+        // The window side has taken its window back; the slot and the
+        // document go too.
+        if (DigitSlotUsed[static_cast<std::size_t>(slot)]) {
+            DigitSlotUsed[static_cast<std::size_t>(slot)] = false;
+            DigitWindowCount = std::max(0, DigitWindowCount - 1);
+        }
+        doc = DigitWaveRecord{};
+        platform::ShowMessage(NotEnoughMemoryText(english));
+        return;
+    }
     ready.Keep();
-    if (auto& show = DigitFileWindows().ShowOpenedDigitWave) show(slot, previous, path);
     DigitWindowReady = true;
 }
 

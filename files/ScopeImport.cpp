@@ -1,6 +1,7 @@
 #include "files/ScopeImport.h"
 
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "core/Messages.h"
 #include "core/WaveLimits.h"
 #include "files/FileFolders.h"
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,14 +149,11 @@ std::string ScopeRefusalText(ScopeParse why, std::int64_t declared, std::int64_t
            (chinese ? "\n当前波形未被改动。" : "\nThe open wave was not changed.");
 }
 
-bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp) {
-    platform::FileDialogRequest request;
-    request.title = "Open Waveform file";
-    request.filter = "波形文件 (*.wfm)|*.wfm";
-    request.initialFolder = FileDialogStartFolder();
-    const auto chosen = platform::AskForFile(request);
-    if (!chosen || chosen->path.empty()) return false;
+namespace {
 
+// Reads, checks and takes the trace of the chosen file (see below).
+bool ImportChosenFile(const std::optional<platform::FileDialogResult>& chosen,
+                      std::vector<double>& levels, double& period, double& vpp) {
     // Only a regular file is read; at most kReadLimit of its bytes.
     int error = 0;
     std::uintmax_t fileSize = 0;
@@ -216,6 +216,27 @@ bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vp
     period = trace.period;
     vpp = trace.vpp;
     return true;
+}
+
+}  // namespace
+
+bool ImportScopeWaveFile(std::vector<double>& levels, double& period, double& vpp) {
+    platform::FileDialogRequest request;
+    request.title = "Open Waveform file";
+    request.filter = "波形文件 (*.wfm)|*.wfm";
+    request.initialFolder = FileDialogStartFolder();
+    const auto chosen = platform::AskForFile(request);
+    if (!chosen || chosen->path.empty()) return false;
+    try {
+        return ImportChosenFile(chosen, levels, period, vpp);
+    } catch (const std::bad_alloc&) {
+        const bool english = LanguageIndex != LanguageChinese;
+        platform::ShowMessage((english ? "The file cannot be read: " + chosen->path
+                                       : "无法读取文件：" + chosen->path) +
+                                  "\n" + core::NotEnoughMemoryText(english),
+                              "Quillon", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return false;
+    }
 }
 
 }  // namespace quillon::files

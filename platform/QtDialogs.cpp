@@ -27,7 +27,10 @@ QString QtFilterFromPairs(const std::string& pairs) {
         QString description = parts[i];
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        if (description.contains('('))
+        // Qt takes the patterns from the parentheses that end the filter: a
+        // description that does not already end in the pair's own patterns
+        // ("Text Files (.txt)") gets them added after it.
+        if (description.endsWith("(" + patterns + ")"))
             filters << description;
         else
             filters << description + " (" + patterns + ")";

@@ -18,7 +18,9 @@ void InstallQtDialogs(QWidget* (*parentProvider)());
 // them as dialogs of the main window.
 QWidget* DialogParent();
 
-// "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)".
+// "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)": each
+// filter ends in its pair's patterns, which Qt matches file names against
+// ("Text (.txt)|*.txt" becomes "Text (.txt) (*.txt)").
 QString QtFilterFromPairs(const std::string& pairs);
 
 }  // namespace quillon::platform

@@ -1,5 +1,6 @@
 // The analog wave window in a child area: its first layout in both styles,
-// the restore of the child active before, the close question, the resize
+// the restore of the child active before, the close question (and the
+// memory a closed window's wave gives back), the resize
 // with its limit lines, and the caption buttons and strip.
 #include "analog_view/WaveFrm.h"
 
@@ -9,6 +10,7 @@
 #include "core/EditModes.h"
 #include "core/Globals.h"
 #include "core/Ports.h"
+#include "core/Undo.h"
 #include "layout/AnalogWindowLayout.h"
 #include "layout/ChildRestore.h"
 #include "platform/FileDialog.h"
@@ -174,8 +176,9 @@ TEST_F(WaveFrmTest, CloseQuestionDecisions) {
         SCOPED_TRACE(c.what);
         WaveFrm* w = NewWindow();
         const int slot = w->Tag();
-        AnalogWaves[slot].Modified = c.modified;
         OpenWindowPoints(AnalogWaves[slot]);
+        SaveUndoSnapshot(AnalogWaves[slot]);  // an edit's undo copy
+        AnalogWaves[slot].Modified = c.modified;
         // The save of the untitled wave asks for its file: answered with a
         // file of the temporary folder, or cancelled.
         int saves = 0;
@@ -201,6 +204,11 @@ TEST_F(WaveFrmTest, CloseQuestionDecisions) {
         EXPECT_EQ(std::filesystem::exists(file), c.reply == platform::MsgAnswer::Yes && c.saveResult == 1);
         EXPECT_EQ(AnalogSlotUsed[slot], !c.closes);
         EXPECT_EQ(alive.isNull(), c.closes);
+        // A closed window's wave gives back the memory of its points and its
+        // undo copy; a window that stays keeps both.
+        const AnalogWaveRecord& kept = AnalogWaves[slot];
+        EXPECT_EQ(kept.Points.capacity() == 0 && kept.BackupPoints.capacity() == 0, c.closes);
+        EXPECT_EQ(kept.DataDots, c.closes ? 0 : 10);
         if (!c.closes) {
             EXPECT_TRUE(AnalogWaves[slot].Modified);
             AnalogWaves[slot].Modified = false;

@@ -1,0 +1,241 @@
+// What the program keeps from one user's round of work to the next: in one
+// running program (started offscreen as main starts it, its event loop
+// running), cycles of File > Open > Analog Waveform (a .txt wave, its path
+// typed into the program's file dialog), an edit (Math > Window > Hamming,
+// which takes the undo copy), File > Save (to the wave's own file), each menu
+// popped and its item picked as a user does, and a close of the window (the
+// deferred deletes run by the event loop). The resident memory (from
+// /proc/self/statm) is read after each cycle, once the allocator has returned
+// what it holds free (QUILLON_UNTRIMMED=1 reads it as it is). Arguments: the
+// number of cycles and the wave's points. Counters, in MB: StartMB before the
+// first cycle, After50MB after the first 50 (the one-time costs of a first
+// window, its dialog, fonts and artwork are paid by then), EndMB after the
+// last, and GrowthPer100MB, the growth from the 50th cycle to the last per
+// 100 cycles: what a cycle keeps. Settings go to a temporary folder.
+//
+//   build/bin/open_cycle_bench                                  # all
+//   build/bin/open_cycle_bench --benchmark_filter=/1000/16384   # 1000 cycles
+#include "analog_view/WaveFrm.h"
+#include "app/Wiring.h"
+#include "core/AnalogWave.h"
+#include "core/Globals.h"
+#include "files/AnalogFileCommands.h"
+#include "files/AnalogFiles.h"
+#include "layout/MainLayout.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/QtDialogs.h"
+#include "platform/Settings.h"
+#include "resources/Artwork.h"
+#include "shell/MainForm.h"
+#include "shell/ShellState.h"
+#include "tests/support/DialogDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quillon;
+using namespace quillon::core;
+
+namespace {
+
+constexpr int SettledCycles = 50;
+
+// Resident memory in MB (from /proc/self/statm), after returning to the
+// system what the allocator holds free.
+double ResidentMB() {
+    if (!std::getenv("QUILLON_UNTRIMMED")) ::malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+struct Program {
+    Program() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-cycle-bench-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "open_cycle_bench";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);  // lives until the process ends
+        platform::SetSettingsFolder(folder + "/settings");
+
+        resources::RegisterArtwork();
+        shell::ResetShellState();
+        layout::ResetLayoutState();
+        form = new shell::MainForm();  // like the application, kept until the process ends
+        app::Wire(*form);
+        form->MDIForm_Load();
+        form->resize(1300, 900);
+        form->show();
+        InstrumentType = InstrumentNornC;
+        ApplyInstrumentLimits();
+        // The program's own file dialog (answered below as a user would), and
+        // any message taken down and answered OK: none is expected.
+        dialogOwner = form;
+        platform::InstallQtDialogs([] { return dialogOwner; });
+        platform::SetMessageResponder([this](const platform::MessageRequest& m) {
+            messages.push_back(m.text);
+            return platform::MsgAnswer::Ok;
+        });
+    }
+    ~Program() { std::filesystem::remove_all(folder); }
+
+    // The file of a wave of `points` points, written by the program's own
+    // writer the first time it is asked for.
+    std::string WaveFile(int points) {
+        const std::string path = folder + "/wave" + std::to_string(points) + ".txt";
+        if (std::filesystem::exists(path)) return path;
+        AnalogWaveRecord w;
+        w.MaxDots = w.DataDots = points;
+        w.Vpp = 2.5;
+        w.Period = 0.001;
+        w.Quantization = 14;
+        w.LastIndex = points - 1;
+        w.Points.resize(static_cast<std::size_t>(points) + 1);
+        for (int i = 0; i < points; ++i)
+            w.Points[static_cast<std::size_t>(i)] = {double(i), std::sin(i * 0.01) * 0.8};
+        w.SegmentCount = 1;
+        w.Segments = files::SingleFreeSegment(points);
+        std::string reason;
+        files::WriteAnalogWaveFile(w, path, reason);
+        return path;
+    }
+
+    QApplication* app = nullptr;
+    shell::MainForm* form = nullptr;
+    std::string folder;
+    std::vector<std::string> messages;
+    static inline QWidget* dialogOwner = nullptr;
+};
+
+// The slot holding the wave's window, -1 when none.
+int OpenSlot(const std::string& path) {
+    for (int s = 0; s < MaxAnalogWindows; ++s)
+        if (AnalogSlotUsed[static_cast<std::size_t>(s)] && AnalogWaves[static_cast<std::size_t>(s)].FilePath == path)
+            return s;
+    return -1;
+}
+
+// Pops the menu of the menu bar's button `button` as a click on it does and,
+// once the menu is up, picks `item` as a user's click would: the menu closes
+// and the item's command runs from the event loop.
+void PickMenuItem(shell::MainForm& form, int button, const std::string& item) {
+    QAction* action = form.MenuForm()->item(item);
+    if (!action) return;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        menu->close();
+        action->trigger();
+    });
+    poll.start();
+    form.MnuBtnAresBtn_MouseClick(button);
+}
+
+constexpr int FileMenu = 0, MathMenu = 5;
+
+// Runs the steps one at a time from the event loop, as a user's clicks come:
+// the next runs once the loop is back at its own level (no menu or dialog of
+// the last step up) and has handled what the last one posted.
+void RunInEventLoop(const std::vector<std::function<void()>>& steps) {
+    QEventLoop loop;
+    const int level = QThread::currentThread()->loopLevel() + 1;
+    std::size_t next = 0;
+    std::function<void()> advance = [&] {
+        if (QThread::currentThread()->loopLevel() == level) {
+            if (next == steps.size()) {
+                loop.quit();
+                return;
+            }
+            steps[next++]();
+        }
+        QMetaObject::invokeMethod(&loop, advance, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&loop, advance, Qt::QueuedConnection);
+    loop.exec();
+}
+
+void BM_OpenEditSaveClose(benchmark::State& state) {
+    static Program program;
+    const int cycles = static_cast<int>(state.range(0));
+    const std::string path = program.WaveFile(static_cast<int>(state.range(1)));
+    std::vector<double> resident;
+    bool failed = false;
+    for (auto _ : state) {
+        resident.assign(1, ResidentMB());
+        for (int c = 0; c < cycles && !failed; ++c) {
+            int slot = -1;
+            // The Open dialog, once up, gets the file's path typed into it
+            // and its Open button pressed.
+            DialogDriver driver;
+            driver.TypePath(path);
+            driver.Start();
+            shell::MainForm& form = *program.form;
+            RunInEventLoop({
+                [&] { PickMenuItem(form, FileMenu, "MnuFile_Open_Analog"); },
+                [&] {
+                    slot = OpenSlot(path);
+                    if (slot >= 0) PickMenuItem(form, MathMenu, "MnuMath_Win_Hamming");
+                },
+                [&] {
+                    if (slot >= 0) PickMenuItem(form, FileMenu, "MnuFile_Save");
+                },
+                [&] {
+                    if (slot >= 0)
+                        if (analog_view::WaveFrm* w = AnalogWindowForms[static_cast<std::size_t>(slot)]) w->close();
+                },
+                [] {},
+            });
+            const bool saved = slot >= 0 && !AnalogWaves[static_cast<std::size_t>(slot)].Modified;
+            if (slot < 0 || !saved || OpenSlot(path) >= 0 || !program.messages.empty() ||
+                !driver.Done()) {
+                failed = true;
+                state.SkipWithError(program.messages.empty() ? "the wave did not open and close"
+                                                             : program.messages.front().c_str());
+                break;
+            }
+            resident.push_back(ResidentMB());
+        }
+    }
+    if (failed || static_cast<int>(resident.size()) <= SettledCycles + 1) return;
+    const double settled = resident[SettledCycles];
+    state.counters["StartMB"] = resident.front();
+    state.counters["After50MB"] = settled;
+    state.counters["EndMB"] = resident.back();
+    state.counters["GrowthPer100MB"] =
+        (resident.back() - settled) * 100.0 / static_cast<double>(resident.size() - 1 - SettledCycles);
+}
+BENCHMARK(BM_OpenEditSaveClose)
+    ->Args({300, 16384})
+    ->Args({1000, 16384})
+    ->Args({300, 1048576})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

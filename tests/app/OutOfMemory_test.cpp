@@ -1,0 +1,256 @@
+// Memory running out part way through a command that builds or refills a
+// window, once its input is read: at each allocation step in turn, the step
+// fails as the allocation would (std::bad_alloc), and the command must end
+// in "Not enough memory." with nothing of it left behind (no window, no
+// taken slot, the open wave untouched). The step after the last one lets
+// the command finish, so every step of it is tried.
+#include "core/AnalogWindows.h"
+#include "core/MemorySteps.h"
+#include "digital/DigitRecords.h"
+#include "files/AnalogFileCommands.h"
+#include "files/AnalogFiles.h"
+#include "files/DigitalFileCommands.h"
+#include "files/DigitalFiles.h"
+#include "platform/FileDialog.h"
+#include "tests/app/WiredProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a test sees of the program's windows and slots.
+struct WindowState {
+    int analogCount = 0, digitCount = 0, childWindows = 0;
+    std::vector<bool> analogUsed, digitUsed;
+    bool analogReady = false, digitReady = false;
+    bool operator==(const WindowState& o) const {
+        return analogCount == o.analogCount && digitCount == o.digitCount && childWindows == o.childWindows &&
+               analogUsed == o.analogUsed && digitUsed == o.digitUsed && analogReady == o.analogReady &&
+               digitReady == o.digitReady;
+    }
+};
+
+std::string Describe(const WindowState& s) {
+    std::string text = "analog " + std::to_string(s.analogCount) + " digital " + std::to_string(s.digitCount) +
+                       " child windows " + std::to_string(s.childWindows) + " used";
+    for (bool u : s.analogUsed) text += u ? " A" : " -";
+    for (bool u : s.digitUsed) text += u ? " D" : " -";
+    text += s.analogReady ? " ready" : " not ready";
+    text += s.digitReady ? " ready" : " not ready";
+    return text;
+}
+
+class OutOfMemoryTest : public ShownProgramTest {
+protected:
+    void SetUp() override {
+        ShownProgramTest::SetUp();
+        InstrumentType = InstrumentNornC;
+        ApplyInstrumentLimits();
+    }
+    void TearDown() override {
+        SetAllocationStepHandler({});
+        platform::SetFileDialogResponder({});
+        ShownProgramTest::TearDown();
+    }
+
+    WindowState State() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowState s;
+        s.analogCount = AnalogWindowCount;
+        s.digitCount = digital::DigitWindowCount;
+        s.childWindows = static_cast<int>(form->MdiArea()->subWindowList().size());
+        for (int i = 0; i < MaxAnalogWindows; ++i) s.analogUsed.push_back(AnalogSlotUsed[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < digital::MaxDigitWindows; ++i)
+            s.digitUsed.push_back(digital::DigitSlotUsed[static_cast<std::size_t>(i)]);
+        s.analogReady = AnalogWindowReady;
+        s.digitReady = digital::DigitWindowReady;
+        return s;
+    }
+
+    void AnswerFileDialog(const std::string& path) {
+        platform::SetFileDialogResponder([path](const platform::FileDialogRequest&) {
+            return std::optional<platform::FileDialogResult>(platform::FileDialogResult{path, 1});
+        });
+    }
+
+    std::string AnalogFile(int points) {
+        AnalogWaveRecord w;
+        w.MaxDots = w.DataDots = points;
+        w.Vpp = 2.0;
+        w.Period = 0.001;
+        w.Quantization = 14;
+        w.LastIndex = points - 1;
+        w.Points.resize(static_cast<std::size_t>(points) + 1);
+        for (int i = 0; i < points; ++i) w.Points[static_cast<std::size_t>(i)] = {double(i), std::sin(i * 0.01) * 0.5};
+        w.SegmentCount = 1;
+        w.Segments = files::SingleFreeSegment(points);
+        const std::string path = TempFolder() + "/wave" + std::to_string(points) + ".txt";
+        std::string reason;
+        EXPECT_TRUE(files::WriteAnalogWaveFile(w, path, reason)) << reason;
+        return path;
+    }
+
+    // Runs `command` once per allocation step, the step failing, until a run
+    // passes its last step; returns the number of steps found. Each failed
+    // run must tell `expected` and leave the windows as they were, and
+    // `unchanged` must hold after it.
+    int EveryStepFails(const std::function<void()>& command, const std::string& expected,
+                       const std::function<void()>& unchanged = [] {}) {
+        const WindowState before = State();
+        for (int failing = 0;; ++failing) {
+            SCOPED_TRACE("failing step " + std::to_string(failing));
+            int steps = 0;
+            std::string failed;
+            SetAllocationStepHandler([&](const char* step) {
+                if (steps++ == failing) {
+                    failed = step;
+                    throw std::bad_alloc();
+                }
+            });
+            messages->shown.clear();
+            messages->Expect(platform::MsgAnswer::Ok);
+            command();
+            SetAllocationStepHandler({});
+            Settle();
+            if (failed.empty()) {
+                // Every step passed: the command finished.
+                if (messages->Pending() > 0) messages = std::make_unique<ScriptedMessages>();
+                return failing;
+            }
+            SCOPED_TRACE("at the step \"" + failed + "\"");
+            EXPECT_EQ(messages->shown.size(), 1u);
+            if (!messages->shown.empty()) {
+                EXPECT_EQ(messages->shown[0].text, expected);
+            }
+            const WindowState after = State();
+            EXPECT_TRUE(after == before) << Describe(before) << "\nbecame\n" << Describe(after);
+            unchanged();
+            if (HasFailure()) return failing;
+        }
+    }
+};
+
+TEST_F(OutOfMemoryTest, OpenOfAnAnalogWaveEndsInTheMessageWithNoWindowLeft) {
+    // A window open before, so that the new one has another to step from.
+    AnswerFileDialog(AnalogFile(64));
+    files::OpenAnalogWave();
+    Settle();
+    ASSERT_EQ(AnalogWindowCount, 1);
+
+    AnswerFileDialog(AnalogFile(4096));
+    const int steps = EveryStepFails([] { files::OpenAnalogWave(); }, "Not enough memory.");
+    // The undo copy, the window and its two drawing buffers.
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(AnalogWindowCount, 2);
+    EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(ActiveAnalogSlot())].DataDots, 4096);
+}
+
+TEST_F(OutOfMemoryTest, ChineseOpenSaysItInChinese) {
+    LanguageIndex = LanguageChinese;
+    AnswerFileDialog(AnalogFile(256));
+    EXPECT_GT(EveryStepFails([] { files::OpenAnalogWave(); }, "内存不足。"), 0);
+}
+
+TEST_F(OutOfMemoryTest, NewAnalogWaveEndsInTheMessageWithNoWindowLeft) {
+    NewAnalogWave();
+    Settle();
+    ASSERT_EQ(AnalogWindowCount, 1);
+    const int steps = EveryStepFails([] { NewAnalogWave(); }, "Not enough memory.");
+    // The window and its two drawing buffers.
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(AnalogWindowCount, 2);
+}
+
+TEST_F(OutOfMemoryTest, ReadBackWindowEndsInTheMessageWithNoWindowLeft) {
+    NewAnalogWave();
+    Settle();
+    ASSERT_EQ(AnalogWindowCount, 1);
+    // What the read-back dialog leaves in the free slot: 2000 points read.
+    const auto readBack = [] {
+        AnalogWaveRecord& w = AnalogWaves[1];
+        w.DataDots = 2000;
+        w.Vpp = 2.0;
+        w.Period = 0.001;
+        w.WaveName = "DEMO1";
+        w.Points.assign(2000, WavePoint{});
+        for (int i = 0; i < 2000; ++i) w.Points[static_cast<std::size_t>(i)] = {double(i), 0.5};
+        OpenLoadedAnalogWave(1);
+    };
+    const int steps = EveryStepFails(readBack, "Not enough memory.");
+    // The undo copy, the window and its two drawing buffers.
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(AnalogWindowCount, 2);
+    EXPECT_EQ(AnalogWaves[1].DataDots, 2000);
+}
+
+TEST_F(OutOfMemoryTest, ImportKeepsTheOpenWaveWhole) {
+    AnswerFileDialog(AnalogFile(64));
+    files::OpenAnalogWave();
+    Settle();
+    const int slot = ActiveAnalogSlot();
+    ASSERT_GE(slot, 0);
+    const std::vector<WavePoint> points = AnalogWaves[static_cast<std::size_t>(slot)].Points;
+
+    // A capture of 1000 samples on channel 1 at 1 MS/s.
+    const std::int32_t count = 1000, scale = 1000000;
+    const float rate = 1000000.0f;
+    std::vector<std::uint8_t> bytes(272 + count, 0);
+    std::memcpy(&bytes[28], &count, 4);
+    std::memcpy(&bytes[36], &scale, 4);
+    bytes[49] = 1;
+    std::memcpy(&bytes[100], &rate, 4);
+    for (int i = 0; i < count; ++i) bytes[static_cast<std::size_t>(272 + i)] = static_cast<std::uint8_t>(100 + i % 50);
+    const std::string path = TempFolder() + "/capture.wfm";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    AnswerFileDialog(path);
+
+    const int steps = EveryStepFails([] { ImportWaveFile(); }, "Not enough memory.", [&] {
+        const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(w.DataDots, 64);
+        ASSERT_EQ(w.Points.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(w.Points[i].Y, points[i].Y) << i;
+    });
+    EXPECT_EQ(steps, 1);  // the undo copy
+    EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(slot)].DataDots, count);
+}
+
+TEST_F(OutOfMemoryTest, OpenOfADigitalPatternEndsInTheMessageWithNoWindowLeft) {
+    digital::DigitWaveRecord d;
+    d.MaxDots = 8;
+    d.Rate = 100000;
+    d.Position = 1;
+    d.RowCount = 1;
+    d.ChannelCount = 1;
+    d.SampleLength = 4;
+    d.ChannelMask = 1;
+    d.Samples = {1, 0, 1, 0, 0};
+    digital::DigitEntryRecord clock;
+    clock.Name = "CLK";
+    clock.Width = 1;
+    clock.Length = 4;
+    d.Rows = {clock, digital::DigitEntryRecord{}};
+    files::StringSink sink;
+    ASSERT_TRUE(files::WriteDigitalPatternFile(d, sink));
+    const std::string path = TempFolder() + "/clock.DPAT";
+    std::ofstream(path, std::ios::binary) << sink.bytes;
+    AnswerFileDialog(path);
+
+    const int windows = digital::DigitWindowCount;
+    const int steps = EveryStepFails([] { files::OpenDigitWave(); }, "Not enough memory.");
+    // The window and its drawing buffer.
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(digital::DigitWindowCount, windows + 1);
+}
+
+}  // namespace
