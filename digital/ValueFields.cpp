@@ -1,6 +1,7 @@
 #include "digital/ValueFields.h"
 
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "digital/Radix.h"
 #include "platform/MessageBox.h"
 
@@ -166,16 +167,22 @@ int StoredRadix(const std::string& text, int previous) {
 
 std::string WholeText(std::int64_t value) { return std::to_string(value); }
 
-DialogOutcome RefuseAndAsk(const std::string& english, const std::string& chinese) {
-    const bool english_ = LanguageIndex == LanguageEnglish;
+namespace {
+
+// OK keeps the dialog open for another try; Cancel closes it.
+DialogOutcome AskAgain(const std::string& text) {
     const platform::MsgAnswer a =
-        platform::ShowMessage(english_ ? english : chinese, english_ ? "Information" : "提示",
+        platform::ShowMessage(text, LanguageIndex == LanguageEnglish ? "Information" : "提示",
                               platform::MsgButtons::OkCancel, platform::MsgIcon::None);
     return a == platform::MsgAnswer::Ok ? DialogOutcome::Stay : DialogOutcome::Close;
 }
 
-DialogOutcome RefuseEmptyValue() {
-    return RefuseAndAsk("You have input the empty value , Please input again!", "  输入为空，请重新输入!");
+}  // namespace
+
+DialogOutcome RefuseAndAsk(const std::string& english, const std::string& chinese) {
+    return AskAgain(LanguageIndex == LanguageEnglish ? english : chinese);
 }
+
+DialogOutcome RefuseEmptyValue() { return AskAgain(EmptyValueText()); }
 
 }  // namespace quillon::digital
