@@ -1,6 +1,12 @@
 // The digital editor's operations on a document of 1,048,576 random dots and
 // 16 channels, as one 16-member bus (argument 0) or as 16 channels (1). Every
 // edit includes its undo copy.
+//
+// The loops measure an edit repeated in one process, where its storage is
+// already in use. A user runs one edit at a time: the *Cold benchmarks start
+// a fresh process for every measurement (this program again, with --cold),
+// which makes the document, selects all its data and times that one edit;
+// their median is over the processes.
 #include "digital/DigitClipboard.h"
 #include "digital/DigitListModel.h"
 #include "digital/DigitRecords.h"
@@ -15,8 +21,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+
+extern char** environ;
 
 using namespace quillon;
 using namespace quillon::core;
@@ -265,6 +282,80 @@ void BM_CursorMove(benchmark::State& state) {
     }
 }
 
+// ---- One edit in a fresh process ----
+
+struct ColdEdit {
+    const char* name;
+    std::function<void()> run;
+};
+
+const ColdEdit coldEdits[] = {
+    {"count", [] { CountSelection(0, 0, 65535, 1, 0, Dots - 1, 1); }},
+    {"high", [] { SetSelectionHigh(0); }},
+    {"delete", [] { DeleteDigit(); }},
+};
+
+// The child's side: makes the document, selects all data, runs the edit
+// once and prints its time in nanoseconds. 0 on success.
+int RunColdEdit(const char* name, const char* layout) {
+    for (const ColdEdit& e : coldEdits) {
+        if (std::strcmp(e.name, name) != 0) continue;
+        MakeDocument(0, std::strcmp(layout, "bus") == 0);
+        SelectAllData(0);
+        const auto start = std::chrono::steady_clock::now();
+        e.run();
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(DigitWaves[0].Samples.data());
+        std::printf("%lld\n", static_cast<long long>(
+                                  std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+        return 0;
+    }
+    std::fprintf(stderr, "digital_bench: no edit named %s\n", name);
+    return 2;
+}
+
+// The parent's side: the seconds the edit took in a fresh process, or a
+// negative number when the process failed.
+double ColdEditSeconds(const char* name, bool asBus) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = "/proc/self/exe";
+    std::string cold = "--cold", edit = name, layout = asBus ? "bus" : "channels";
+    char* argv[] = {self.data(), cold.data(), edit.data(), layout.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
+    return static_cast<double>(std::atoll(text.c_str())) / 1e9;
+}
+
+void ColdBench(benchmark::State& state, const char* name) {
+    for (auto _ : state) {
+        const double seconds = ColdEditSeconds(name, state.range(0) == 0);
+        if (seconds < 0) {
+            state.SkipWithError("the fresh process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_CountingCold(benchmark::State& s) { ColdBench(s, "count"); }
+void BM_SetHighCold(benchmark::State& s) { ColdBench(s, "high"); }
+void BM_DeleteDataCold(benchmark::State& s) { ColdBench(s, "delete"); }
+
 }  // namespace
 
 #define DIGIT_BENCH(name) BENCHMARK(name)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
@@ -288,5 +379,19 @@ BENCHMARK(BM_SplitAndAssemble)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExpandCollapse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// One process per repetition; the median is the figure to read.
+#define COLD_BENCH(name)                                                                           \
+    BENCHMARK(name)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true) \
+        ->Unit(benchmark::kMillisecond)
+COLD_BENCH(BM_CountingCold);
+COLD_BENCH(BM_SetHighCold);
+COLD_BENCH(BM_DeleteDataCold);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--cold") == 0) return RunColdEdit(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
