@@ -10,7 +10,10 @@
 #include "digital/DigitView.h"
 #include "digital/DigitWindowPort.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace quillon::digital {
@@ -46,6 +49,24 @@ void SwapContent(DigitEntryRecord& a, DigitEntryRecord& b) {
     std::swap(a.ValueText, b.ValueText);
     std::swap(a.MemberBits, b.MemberBits);
     std::swap(a.MemberValues, b.MemberValues);
+}
+
+// Storage for at least n words in `v`; when it must grow, its words are
+// dropped, not carried over. New storage is asked to come in large pages: the
+// first copy of a long pattern then takes a few page faults instead of one
+// for every 4 KiB (a fresh copy costs more in faults than in copying).
+void ReserveWords(std::vector<DigitSampleWord>& v, std::size_t n) {
+    if (v.capacity() >= n) return;
+    std::vector<DigitSampleWord> fresh;
+    fresh.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t Large = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(fresh.data());
+    const std::uintptr_t first = (start + Large - 1) & ~(Large - 1);
+    const std::uintptr_t end = (start + n * sizeof(DigitSampleWord)) & ~(Large - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+    v.swap(fresh);
 }
 
 void AfterExchange(int slot) {
@@ -86,6 +107,7 @@ void SaveDigitUndo(int slot) {
     // The copy reuses its storage: words 0..SampleLength-1 and one spare 0.
     const std::size_t n = static_cast<std::size_t>(std::max(d.SampleLength, 0));
     const std::size_t have = std::min(n, d.Samples.size());
+    ReserveWords(d.UndoSamples, n + 1);
     d.UndoSamples.assign(d.Samples.begin(), d.Samples.begin() + static_cast<std::ptrdiff_t>(have));
     d.UndoSamples.resize(n + 1, 0);
 }
