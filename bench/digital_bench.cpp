@@ -7,6 +7,7 @@
 // a fresh process for every measurement (this program again, with --cold),
 // which makes the document, selects all its data and times that one edit;
 // their median is over the processes.
+#include "bench/support/ChildProcess.h"
 #include "digital/DigitClipboard.h"
 #include "digital/DigitListModel.h"
 #include "digital/DigitRecords.h"
@@ -21,10 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +29,6 @@
 #include <functional>
 #include <random>
 #include <string>
-
-extern char** environ;
 
 using namespace quillon;
 using namespace quillon::core;
@@ -317,28 +312,10 @@ int RunColdEdit(const char* name, const char* layout) {
 // The parent's side: the seconds the edit took in a fresh process, or a
 // negative number when the process failed.
 double ColdEditSeconds(const char* name, bool asBus) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = "/proc/self/exe";
-    std::string cold = "--cold", edit = name, layout = asBus ? "bus" : "channels";
-    char* argv[] = {self.data(), cold.data(), edit.data(), layout.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[64];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-    close(out[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
-    return static_cast<double>(std::atoll(text.c_str())) / 1e9;
+    const quillon::bench::ChildRun run =
+        quillon::bench::RunChild({"/proc/self/exe", "--cold", name, asBus ? "bus" : "channels"});
+    if (!run.exited || run.status != 0 || run.output.empty()) return -1;
+    return static_cast<double>(std::atoll(run.output.c_str())) / 1e9;
 }
 
 void ColdBench(benchmark::State& state, const char* name) {
