@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -297,36 +299,54 @@ int RunColdEdit(const char* name, const char* layout) {
         if (std::strcmp(e.name, name) != 0) continue;
         MakeDocument(0, std::strcmp(layout, "bus") == 0);
         SelectAllData(0);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
         e.run();
         const auto end = std::chrono::steady_clock::now();
+        getrusage(RUSAGE_SELF, &after);
         benchmark::DoNotOptimize(DigitWaves[0].Samples.data());
-        std::printf("%lld\n", static_cast<long long>(
-                                  std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+        std::printf("%lld %ld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()),
+                    after.ru_minflt - before.ru_minflt);
         return 0;
     }
     std::fprintf(stderr, "digital_bench: no edit named %s\n", name);
     return 2;
 }
 
-// The parent's side: the seconds the edit took in a fresh process, or a
-// negative number when the process failed.
-double ColdEditSeconds(const char* name, bool asBus) {
+// The parent's side: the seconds the edit took in a fresh process and the
+// page faults it met, or a negative time when the process failed.
+struct ColdResult {
+    double seconds = -1;
+    long faults = 0;
+};
+
+ColdResult ColdEdit(const char* name, bool asBus) {
     const quillon::bench::ChildRun run =
         quillon::bench::RunChild({"/proc/self/exe", "--cold", name, asBus ? "bus" : "channels"});
-    if (!run.exited || run.status != 0 || run.output.empty()) return -1;
-    return static_cast<double>(std::atoll(run.output.c_str())) / 1e9;
+    ColdResult result;
+    long long ns = 0;
+    if (!run.exited || run.status != 0 || std::sscanf(run.output.c_str(), "%lld %ld", &ns, &result.faults) != 2)
+        return result;
+    result.seconds = static_cast<double>(ns) / 1e9;
+    return result;
 }
 
+// The page faults are a figure that does not depend on the machine's load:
+// most of a cold edit's extra time is spent in them.
 void ColdBench(benchmark::State& state, const char* name) {
+    long faults = 0;
     for (auto _ : state) {
-        const double seconds = ColdEditSeconds(name, state.range(0) == 0);
-        if (seconds < 0) {
+        const ColdResult r = ColdEdit(name, state.range(0) == 0);
+        if (r.seconds < 0) {
             state.SkipWithError("the fresh process failed");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(r.seconds);
+        faults += r.faults;
     }
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_CountingCold(benchmark::State& s) { ColdBench(s, "count"); }
