@@ -245,6 +245,31 @@ TEST_F(UndoTest, ACommandThatChangesOnlyARowsLengthIsAChange) {
     }
 }
 
+// A command that changes a single word, the first or the last it writes, is
+// a change (the other words it writes already hold their levels).
+TEST_F(UndoTest, AChangeOfOnlyTheFirstOrLastWordWrittenIsAChange) {
+    struct Case {
+        const char* command;
+        std::int32_t lowDot;  // the only dot where CLK is low before
+    };
+    const Case cases[] = {{"set 1 changing only the first dot", 10}, {"set 1 changing only the last dot", 20}};
+    for (const Case& c : cases) {
+        BuildDoc();
+        for (std::int32_t k = 10; k <= 20; ++k) Doc().Samples[k] |= 1;
+        Doc().Samples[c.lowDot] &= ~1;
+        Doc().Modified = false;
+        const Snapshot before = Take();
+        Snapshot expected = before;
+        expected.words[static_cast<std::size_t>(c.lowDot)] |= 1;
+        SelectData(0, 10, 20);
+        SetSelectionHigh(0);
+        EXPECT_EQ(Take(), expected) << c.command;
+        EXPECT_TRUE(Doc().Modified && Doc().CanUndo) << c.command;
+        UndoDigitEdit();
+        EXPECT_EQ(Take(), before) << c.command << " undone";
+    }
+}
+
 // The copy a data command takes and the one it replaces share two stores in
 // turns: through a run of commands that change the pattern or not, and that
 // lengthen and shorten it, Undo always takes back exactly the last change
