@@ -1,6 +1,13 @@
 // The digital editor's operations on a document of 1,048,576 random dots and
 // 16 channels, as one 16-member bus (argument 0) or as 16 channels (1). Every
 // edit includes its undo copy.
+//
+// The loops measure an edit repeated in one process, where its storage is
+// already in use. A user runs one edit at a time: the *Cold benchmarks start
+// a fresh process for every measurement (this program again, with --cold),
+// which makes the document, selects all its data and times that one edit;
+// their median is over the processes.
+#include "bench/support/ChildProcess.h"
 #include "digital/DigitClipboard.h"
 #include "digital/DigitListModel.h"
 #include "digital/DigitRecords.h"
@@ -15,6 +22,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -265,6 +279,80 @@ void BM_CursorMove(benchmark::State& state) {
     }
 }
 
+// ---- One edit in a fresh process ----
+
+struct ColdEdit {
+    const char* name;
+    std::function<void()> run;
+};
+
+const ColdEdit coldEdits[] = {
+    {"count", [] { CountSelection(0, 0, 65535, 1, 0, Dots - 1, 1); }},
+    {"high", [] { SetSelectionHigh(0); }},
+    {"delete", [] { DeleteDigit(); }},
+};
+
+// The child's side: makes the document, selects all data, runs the edit
+// once and prints its time in nanoseconds. 0 on success.
+int RunColdEdit(const char* name, const char* layout) {
+    for (const ColdEdit& e : coldEdits) {
+        if (std::strcmp(e.name, name) != 0) continue;
+        MakeDocument(0, std::strcmp(layout, "bus") == 0);
+        SelectAllData(0);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        e.run();
+        const auto end = std::chrono::steady_clock::now();
+        getrusage(RUSAGE_SELF, &after);
+        benchmark::DoNotOptimize(DigitWaves[0].Samples.data());
+        std::printf("%lld %ld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()),
+                    after.ru_minflt - before.ru_minflt);
+        return 0;
+    }
+    std::fprintf(stderr, "digital_bench: no edit named %s\n", name);
+    return 2;
+}
+
+// The parent's side: the seconds the edit took in a fresh process and the
+// page faults it met, or a negative time when the process failed.
+struct ColdResult {
+    double seconds = -1;
+    long faults = 0;
+};
+
+ColdResult ColdEdit(const char* name, bool asBus) {
+    const quillon::bench::ChildRun run =
+        quillon::bench::RunChild({"/proc/self/exe", "--cold", name, asBus ? "bus" : "channels"});
+    ColdResult result;
+    long long ns = 0;
+    if (!run.exited || run.status != 0 || std::sscanf(run.output.c_str(), "%lld %ld", &ns, &result.faults) != 2)
+        return result;
+    result.seconds = static_cast<double>(ns) / 1e9;
+    return result;
+}
+
+// The page faults are a figure that does not depend on the machine's load:
+// most of a cold edit's extra time is spent in them.
+void ColdBench(benchmark::State& state, const char* name) {
+    long faults = 0;
+    for (auto _ : state) {
+        const ColdResult r = ColdEdit(name, state.range(0) == 0);
+        if (r.seconds < 0) {
+            state.SkipWithError("the fresh process failed");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        faults += r.faults;
+    }
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+
+void BM_CountingCold(benchmark::State& s) { ColdBench(s, "count"); }
+void BM_SetHighCold(benchmark::State& s) { ColdBench(s, "high"); }
+void BM_DeleteDataCold(benchmark::State& s) { ColdBench(s, "delete"); }
+
 }  // namespace
 
 #define DIGIT_BENCH(name) BENCHMARK(name)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
@@ -288,5 +376,19 @@ BENCHMARK(BM_SplitAndAssemble)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExpandCollapse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// One process per repetition; the median is the figure to read.
+#define COLD_BENCH(name)                                                                           \
+    BENCHMARK(name)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true) \
+        ->Unit(benchmark::kMillisecond)
+COLD_BENCH(BM_CountingCold);
+COLD_BENCH(BM_SetHighCold);
+COLD_BENCH(BM_DeleteDataCold);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--cold") == 0) return RunColdEdit(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

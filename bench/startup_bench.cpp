@@ -5,9 +5,7 @@
 // been painted; the time counts from just before the process is spawned.
 // Run under the display to measure (xvfb-run -a build/bin/startup_bench);
 // the argument is the number of starts of each (default 15).
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench/support/ChildProcess.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +14,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -29,26 +25,10 @@ long long Now() {
 
 // Milliseconds from spawn to the child's painted window; negative on failure.
 double LaunchToPainted(const std::string& program) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
     const long long start = Now();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[64];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-    close(out[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const long long painted = std::atoll(text.c_str());
+    const quillon::bench::ChildRun run = quillon::bench::RunChild({program});
+    if (!run.exited) return -1;
+    const long long painted = std::atoll(run.output.c_str());
     if (painted <= start) return -1;
     return static_cast<double>(painted - start) / 1e6;
 }

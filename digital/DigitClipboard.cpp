@@ -164,6 +164,7 @@ void DeleteSelectedData(int slot) {
     DigitWaveRecord& d = DigitWaves[slot];
     if (d.WaveSelectMode) {
         const auto [first, last] = SelectedRange(d);
+        step.MayWrite(first, last);
         std::uint32_t mask = 0xFFFF;
         for (int i = 0; i < d.RowCount; ++i) {
             DigitEntryRecord& r = d.Rows[i];
@@ -221,6 +222,7 @@ void PasteDigitData() {
                 d.Samples.resize(static_cast<std::size_t>(length) + 1, 0);
             }
         }
+        step.MayWrite(dot, length - 1);
         samples::CopyBits(c.DataClipSamples.data(),
                           static_cast<std::int32_t>(c.DataClipSamples.size()), d, dot,
                           c.DataClipLength, src, dst);
@@ -272,6 +274,8 @@ void CutChannels(int slot) {
 void RepasteChannels() {
     const int slot = TakeActiveDigitSlot();
     if (slot < 0 || !ChannelClipAvailable) return;
+    // Words are written only for rows it adds, and the added rows alone tell
+    // the step that the pattern changed.
     DigitEditStep step(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     const DigitChannelClipboard& c = ChannelClipboard;
@@ -365,6 +369,7 @@ void RepasteChannels() {
 }
 
 void DeleteSelectedChannels(int slot) {
+    // As Repaste: words are cleared only for the rows it drops.
     DigitEditStep step(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     const int oldLines = DocumentLineCount(d);

@@ -117,6 +117,11 @@ struct DigitWaveRecord {
     int UndoRowCount = 0, UndoChannelCount = 0;
     std::vector<DigitEntryRecord> UndoRows;
     std::vector<DigitSampleWord> UndoSamples;
+    // Storage the undo copy takes turns with: a data command takes its copy
+    // here and keeps the copy it replaces here until it knows whether it
+    // changed the document (DigitEditStep), so that neither is allocated anew.
+    std::vector<DigitEntryRecord> SpareUndoRows;
+    std::vector<DigitSampleWord> SpareUndoSamples;
     std::int32_t UndoSampleLength = 0;
     std::uint32_t ChannelMask = 0;
     std::uint32_t UndoChannelMask = 0;

@@ -10,7 +10,10 @@
 #include "digital/DigitView.h"
 #include "digital/DigitWindowPort.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace quillon::digital {
@@ -46,6 +49,24 @@ void SwapContent(DigitEntryRecord& a, DigitEntryRecord& b) {
     std::swap(a.ValueText, b.ValueText);
     std::swap(a.MemberBits, b.MemberBits);
     std::swap(a.MemberValues, b.MemberValues);
+}
+
+// Storage for at least n words in `v`; when it must grow, its words are
+// dropped, not carried over. New storage is asked to come in large pages: the
+// first copy of a long pattern then takes a few page faults instead of one
+// for every 4 KiB (a fresh copy costs more in faults than in copying).
+void ReserveWords(std::vector<DigitSampleWord>& v, std::size_t n) {
+    if (v.capacity() >= n) return;
+    std::vector<DigitSampleWord> fresh;
+    fresh.reserve(n);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t Large = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(fresh.data());
+    const std::uintptr_t first = (start + Large - 1) & ~(Large - 1);
+    const std::uintptr_t end = (start + n * sizeof(DigitSampleWord)) & ~(Large - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+    v.swap(fresh);
 }
 
 void AfterExchange(int slot) {
@@ -86,9 +107,9 @@ void SaveDigitUndo(int slot) {
     // The copy reuses its storage: words 0..SampleLength-1 and one spare 0.
     const std::size_t n = static_cast<std::size_t>(std::max(d.SampleLength, 0));
     const std::size_t have = std::min(n, d.Samples.size());
-    d.UndoSamples.resize(n + 1);
-    std::copy_n(d.Samples.begin(), have, d.UndoSamples.begin());
-    std::fill(d.UndoSamples.begin() + static_cast<std::ptrdiff_t>(have), d.UndoSamples.end(), 0);
+    ReserveWords(d.UndoSamples, n + 1);
+    d.UndoSamples.assign(d.Samples.begin(), d.Samples.begin() + static_cast<std::ptrdiff_t>(have));
+    d.UndoSamples.resize(n + 1, 0);
 }
 
 void SwapDigitUndo(int slot) {
@@ -123,7 +144,7 @@ void BeginDigitEdit(int slot) {
     SaveDigitUndo(slot);
 }
 
-bool DigitDiffersFromUndo(const DigitWaveRecord& d) {
+bool DigitDiffersFromUndo(const DigitWaveRecord& d, std::int32_t first, std::int32_t last) {
     if (d.RowCount != d.UndoRowCount || d.ChannelCount != d.UndoChannelCount ||
         d.SampleLength != d.UndoSampleLength || d.ChannelMask != d.UndoChannelMask)
         return true;
@@ -136,10 +157,13 @@ bool DigitDiffersFromUndo(const DigitWaveRecord& d) {
             a.Length != b.Length || a.MemberBits != b.MemberBits)
             return true;
     }
-    const std::size_t n = static_cast<std::size_t>(std::max(d.SampleLength, 0));
-    if (d.Samples.size() < n || d.UndoSamples.size() < n) return true;
-    return !std::equal(d.Samples.begin(), d.Samples.begin() + static_cast<std::ptrdiff_t>(n),
-                       d.UndoSamples.begin());
+    const std::int64_t from = std::max<std::int64_t>(first, 0);
+    const std::int64_t to = std::min<std::int64_t>(last, static_cast<std::int64_t>(d.SampleLength) - 1);
+    if (from > to) return false;
+    const auto end = static_cast<std::size_t>(to) + 1;
+    if (d.Samples.size() < end || d.UndoSamples.size() < end) return true;
+    return !std::equal(d.Samples.begin() + from, d.Samples.begin() + static_cast<std::ptrdiff_t>(end),
+                       d.UndoSamples.begin() + from);
 }
 
 DigitEditStep::DigitEditStep(int slot) : slot_(slot) {
@@ -147,10 +171,10 @@ DigitEditStep::DigitEditStep(int slot) : slot_(slot) {
     modified_ = d.Modified;
     canUndo_ = d.CanUndo;
     canResume_ = d.CanResume;
-    // The previous copy is moved aside whole, not copied: the new copy
-    // takes fresh storage.
-    undoRows_.swap(d.UndoRows);
-    undoSamples_.swap(d.UndoSamples);
+    // The previous copy goes to the spare storage and the new one is taken
+    // into the storage the spare held.
+    d.UndoRows.swap(d.SpareUndoRows);
+    d.UndoSamples.swap(d.SpareUndoSamples);
     undoRowCount_ = d.UndoRowCount;
     undoChannelCount_ = d.UndoChannelCount;
     undoSampleLength_ = d.UndoSampleLength;
@@ -163,14 +187,25 @@ DigitEditStep::DigitEditStep(int slot) : slot_(slot) {
 
 DigitEditStep::~DigitEditStep() { Finish(); }
 
+void DigitEditStep::MayWrite(std::int32_t first, std::int32_t last) {
+    if (first > last) return;
+    if (firstWord_ > lastWord_) {
+        firstWord_ = first;
+        lastWord_ = last;
+    } else {
+        firstWord_ = std::min(firstWord_, first);
+        lastWord_ = std::max(lastWord_, last);
+    }
+}
+
 bool DigitEditStep::Finish() {
     if (finished_) return changed_;
     finished_ = true;
     DigitWaveRecord& d = DigitWaves[slot_];
-    changed_ = DigitDiffersFromUndo(d);
+    changed_ = DigitDiffersFromUndo(d, firstWord_, lastWord_);
     if (changed_) return true;
-    d.UndoRows.swap(undoRows_);
-    d.UndoSamples.swap(undoSamples_);
+    d.UndoRows.swap(d.SpareUndoRows);
+    d.UndoSamples.swap(d.SpareUndoSamples);
     d.UndoRowCount = undoRowCount_;
     d.UndoChannelCount = undoChannelCount_;
     d.UndoSampleLength = undoSampleLength_;

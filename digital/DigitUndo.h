@@ -10,7 +10,6 @@
 #include "digital/DigitRecords.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace quillon::digital {
 
@@ -28,15 +27,21 @@ void BeginDigitEdit(int slot);
 // An edit that counts only when it changes the document: made, it opens the
 // edit as BeginDigitEdit does and keeps the undo step that one replaces; when
 // it ends (Finish or its end of scope) with the rows' content, the counts, the
-// channel mask and the sample words as the undo copy holds them, the step it
-// took is withdrawn: the previous undo copy, the Undo and Resume states and
-// the changed flag come back as they were.
+// channel mask and the words it may have written as the undo copy holds them,
+// the step it took is withdrawn: the previous undo copy, the Undo and Resume
+// states and the changed flag come back as they were.
+// The new copy is taken into the document's spare undo storage and the
+// previous one is kept there in turn (the two are exchanged, not copied), so
+// that an edit reuses the storage of the edits before it.
 class DigitEditStep {
 public:
     explicit DigitEditStep(int slot);
     ~DigitEditStep();
     DigitEditStep(const DigitEditStep&) = delete;
     DigitEditStep& operator=(const DigitEditStep&) = delete;
+    // The command may write the words of dots first..last; it says so for
+    // every range it writes. Only those words are compared at the end.
+    void MayWrite(std::int32_t first, std::int32_t last);
     // Ends the step now; true when the document changed. Later calls return
     // the same answer and do nothing.
     bool Finish();
@@ -45,10 +50,9 @@ private:
     int slot_;
     bool finished_ = false;
     bool changed_ = true;
-    // The state the step replaced.
+    std::int32_t firstWord_ = 0, lastWord_ = -1;  // the words written, first..last
+    // The state the step replaced (its rows and words are in the spare storage).
     bool modified_, canUndo_, canResume_;
-    std::vector<DigitEntryRecord> undoRows_;
-    std::vector<DigitSampleWord> undoSamples_;
     int undoRowCount_, undoChannelCount_;
     std::int32_t undoSampleLength_;
     std::uint32_t undoChannelMask_;
@@ -57,8 +61,9 @@ private:
 };
 
 // The document differs from its undo copy in the rows' content, the counts,
-// the channel mask or the sample words 0 .. SampleLength - 1.
-bool DigitDiffersFromUndo(const DigitWaveRecord& doc);
+// the channel mask or the sample words of dots first..last (those below
+// SampleLength).
+bool DigitDiffersFromUndo(const DigitWaveRecord& doc, std::int32_t first, std::int32_t last);
 
 // The Undo and Resume commands of the active digital window. After the
 // exchange the sample length follows the rows, the values at the cursor are

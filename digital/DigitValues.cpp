@@ -48,7 +48,10 @@ void ValueOperation(int slot, F write) {
     UpdateWaveLength(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     ForEachTarget(d, [&](DigitEntryRecord& r, int j, bool wholeRow, std::int32_t first,
-                         std::int32_t count) { write(d, r, j, wholeRow, first, count); });
+                         std::int32_t count) {
+        step.MayWrite(first, first + count - 1);
+        write(d, r, j, wholeRow, first, count);
+    });
     ClearDigitSelection(slot);
     ComputeValuesAtCursor(slot);
     RefreshValueColumn(slot);
@@ -152,6 +155,7 @@ void SetSelectionArbitrary(int slot, std::int32_t value) {
 void CountSelection(int slot, std::int32_t start, std::int32_t maximum, std::int32_t increment,
                     std::int32_t firstDot, std::int32_t lastDot, std::int32_t hold) {
     DigitEditStep step(slot);
+    step.MayWrite(firstDot, lastDot);
     DigitWaveRecord& d = DigitWaves[slot];
     const std::int32_t count = lastDot - firstDot + 1;
     std::vector<std::int32_t> bits;

@@ -80,6 +80,15 @@ TEST_F(UndoTest, EveryEditUndoesAndResumesToFullSnapshots) {
         {"count", [](UndoTest& t) { t.SelectData(2, 0, 5); CountSelection(0, 0, 15, 1, 10, 63, 1); }},
         {"point edit", [](UndoTest&) { EditPointValue(0, "A", 50, 9); }},
         {"delete data", [](UndoTest& t) { t.SelectData(0, 10, 50); DeleteSelectedData(0); }},
+        {"paste within a row's length", [](UndoTest& t) {
+             t.SelectData(3, 0, 9);
+             CopyData(0);
+             ClearDigitSelection(0);
+             DataClipAvailable = true;
+             t.Doc().PopupX = 20 * 60 + 30;  // dot 20 of CLK, whose 40 dots stay
+             t.Doc().PopupY = 5;
+             PasteDigitData();
+         }},
         {"delete channels", [](UndoTest& t) { t.SelectList(1); t.SelectList(3); DeleteSelectedChannels(0); }},
         {"sort", [](UndoTest&) { SortChannels(0, 0); }},
         {"assemble", [](UndoTest& t) { t.SelectList(0); t.SelectList(3); AssembleBus(0, "X", 1, 0); }},
@@ -197,6 +206,118 @@ TEST_F(UndoTest, CommandsThatChangeNothingKeepThePreviousStep) {
     EXPECT_TRUE(Doc().CanResume && !Doc().CanUndo);
     ResumeDigitEdit();
     EXPECT_TRUE(Take() == edited);
+}
+
+// A command that leaves every word as it was but changes a row's length is
+// a change: the pattern is marked changed, and Undo brings the old length
+// back (Resume the new one). Both commands lengthen the row to the end of
+// its selection.
+TEST_F(UndoTest, ACommandThatChangesOnlyARowsLengthIsAChange) {
+    struct Case {
+        const char* command;
+        std::uint32_t low;     // the row's bits, made low in every word first
+        int row;               // the row whose length changes
+        std::int32_t length;   // its length after the command
+        std::function<void(UndoTest&)> run;
+    };
+    const Case cases[] = {
+        {"set 0 past the end of a shorter row whose bits are low", 0xF0, 2, 41,
+         [](UndoTest& t) { t.SelectData(2, 10, 40); SetSelectionLow(0); }},
+        {"delete of low data past a row's end", 0x1, 0, 51,
+         [](UndoTest& t) { t.SelectData(0, 30, 50); DeleteSelectedData(0); }},
+    };
+    for (const Case& c : cases) {
+        BuildDoc();
+        for (DigitSampleWord& w : Doc().Samples) w &= ~static_cast<DigitSampleWord>(c.low);
+        Doc().Modified = false;  // as after a save
+        const Snapshot before = Take();
+        Snapshot expected = before;
+        expected.rows[static_cast<std::size_t>(c.row)].length = c.length;
+        c.run(*this);
+        const Snapshot after = Take();
+        EXPECT_EQ(after, expected) << c.command;
+        EXPECT_TRUE(Doc().Modified) << c.command;
+        EXPECT_TRUE(Doc().CanUndo && ui->IsEnabled("UndoAresBtn")) << c.command;
+        UndoDigitEdit();
+        EXPECT_EQ(Take(), before) << c.command << " undone";
+        ResumeDigitEdit();
+        EXPECT_EQ(Take(), expected) << c.command << " resumed";
+    }
+}
+
+// A command that changes a single word, the first or the last it writes, is
+// a change (the other words it writes already hold their levels).
+TEST_F(UndoTest, AChangeOfOnlyTheFirstOrLastWordWrittenIsAChange) {
+    struct Case {
+        const char* command;
+        std::int32_t lowDot;  // the only dot where CLK is low before
+    };
+    const Case cases[] = {{"set 1 changing only the first dot", 10}, {"set 1 changing only the last dot", 20}};
+    for (const Case& c : cases) {
+        BuildDoc();
+        for (std::int32_t k = 10; k <= 20; ++k) Doc().Samples[k] |= 1;
+        Doc().Samples[c.lowDot] &= ~1;
+        Doc().Modified = false;
+        const Snapshot before = Take();
+        Snapshot expected = before;
+        expected.words[static_cast<std::size_t>(c.lowDot)] |= 1;
+        SelectData(0, 10, 20);
+        SetSelectionHigh(0);
+        EXPECT_EQ(Take(), expected) << c.command;
+        EXPECT_TRUE(Doc().Modified && Doc().CanUndo) << c.command;
+        UndoDigitEdit();
+        EXPECT_EQ(Take(), before) << c.command << " undone";
+    }
+}
+
+// The copy a data command takes and the one it replaces share two stores in
+// turns: through a run of commands that change the pattern or not, and that
+// lengthen and shorten it, Undo always takes back exactly the last change
+// (nothing of an earlier, longer copy left past its end) and Resume brings
+// it again.
+TEST_F(UndoTest, RunsOfCommandsUndoTheLastChange) {
+    struct Step {
+        const char* command;
+        bool changes;
+        std::function<void(UndoTest&)> run;
+    };
+    const Step steps[] = {
+        {"count past the end", true,
+         [](UndoTest& t) { t.SelectData(2, 0, 0); CountSelection(0, 0, 15, 1, 10, 90, 1); }},
+        {"set 1 with nothing selected", false, [](UndoTest& t) { t.Doc().HasSelection = true; SetSelectionHigh(0); }},
+        {"invert", true, [](UndoTest& t) { t.SelectData(1, 0, 63); InvertSelection(0); }},
+        {"count with nothing selected", false, [](UndoTest&) { CountSelection(0, 0, 7, 1, 0, 9, 1); }},
+        {"delete data at the end", true, [](UndoTest& t) { t.SelectData(2, 5, 90); DeleteSelectedData(0); }},
+        {"delete channels", true, [](UndoTest& t) { t.SelectList(1); t.SelectList(2); DeleteSelectedChannels(0); }},
+        {"paste below the last line", false, [](UndoTest& t) {
+             DataClipAvailable = true;
+             t.Doc().PopupY = 30.0f * 8 + 5;
+             PasteDigitData();
+         }},
+        {"set 1 past the lengths", true, [](UndoTest& t) { t.SelectData(0, 30, 120); SetSelectionHigh(0); }},
+        {"repaste of no channels", false, [](UndoTest&) { ChannelClipAvailable = true; RepasteChannels(); }},
+        {"delete data", true, [](UndoTest& t) { t.SelectData(0, 0, 9); DeleteSelectedData(0); }},
+    };
+    BuildDoc();
+    Snapshot beforeChange = Take();
+    for (const Step& s : steps) {
+        if (Doc().HasSelection) ClearDigitSelection(0);
+        const Snapshot was = Take();
+        s.run(*this);
+        ExpectSound();
+        const Snapshot now = Take();
+        EXPECT_EQ(now != was, s.changes) << s.command;
+        if (s.changes) beforeChange = was;
+        EXPECT_TRUE(Doc().CanUndo && !Doc().CanResume) << s.command;
+        UndoDigitEdit();
+        ExpectSound();
+        EXPECT_EQ(Take(), beforeChange) << s.command << ": undo takes back the last change";
+        // The copy ends with a 0 past its last word, whatever its storage held.
+        EXPECT_EQ(Doc().Samples[static_cast<std::size_t>(Doc().SampleLength)], 0) << s.command;
+        ResumeDigitEdit();
+        ExpectSound();
+        EXPECT_EQ(Take(), now) << s.command << ": resume brings it again";
+    }
 }
 
 TEST_F(UndoTest, RepeatedUndoOrResumeDoesNothing) {
