@@ -14,6 +14,7 @@
 //   row's span (Width + 1 lines for an expanded bus, else 1).
 // - Member 0 of a bus is the most significant bit of its value.
 // - A value made whole is the nearest whole number, halves to even.
+#include "core/LargePages.h"
 #include "digital/Radix.h"
 #include "platform/Surface.h"
 
@@ -27,6 +28,9 @@
 namespace quillon::digital {
 
 using DigitSampleWord = std::int32_t;
+// A pattern's sample words; a long pattern's words (and each copy of them)
+// come in large pages.
+using DigitWords = std::vector<DigitSampleWord, core::LargePageAllocator<DigitSampleWord>>;
 
 // Kind of one channel-list line; decides its tree connector.
 enum DigitListLineKind : int {
@@ -110,18 +114,18 @@ struct DigitWaveRecord {
     int UndoFirstVisibleLine = 0, UndoLastVisibleLine = 0;
     int RowCount = 0;
     std::vector<DigitEntryRecord> Rows;      // indexes 0..RowCount-1 valid
-    std::vector<DigitSampleWord> Samples;    // at least 0..SampleLength
+    DigitWords Samples;                     // at least 0..SampleLength
     std::int32_t SampleLength = 0;           // largest row Length
     std::unique_ptr<platform::Surface> TraceCache;  // drawn traces; null when absent
     int ChannelCount = 0;
     int UndoRowCount = 0, UndoChannelCount = 0;
     std::vector<DigitEntryRecord> UndoRows;
-    std::vector<DigitSampleWord> UndoSamples;
+    DigitWords UndoSamples;
     // Storage the undo copy takes turns with: a data command takes its copy
     // here and keeps the copy it replaces here until it knows whether it
     // changed the document (DigitEditStep), so that neither is allocated anew.
     std::vector<DigitEntryRecord> SpareUndoRows;
-    std::vector<DigitSampleWord> SpareUndoSamples;
+    DigitWords SpareUndoSamples;
     std::int32_t UndoSampleLength = 0;
     std::uint32_t ChannelMask = 0;
     std::uint32_t UndoChannelMask = 0;

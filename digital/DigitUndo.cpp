@@ -10,8 +10,6 @@
 #include "digital/DigitView.h"
 #include "digital/DigitWindowPort.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -52,20 +50,11 @@ void SwapContent(DigitEntryRecord& a, DigitEntryRecord& b) {
 }
 
 // Storage for at least n words in `v`; when it must grow, its words are
-// dropped, not carried over. New storage is asked to come in large pages: the
-// first copy of a long pattern then takes a few page faults instead of one
-// for every 4 KiB (a fresh copy costs more in faults than in copying).
-void ReserveWords(std::vector<DigitSampleWord>& v, std::size_t n) {
+// dropped, not carried over.
+void ReserveWords(DigitWords& v, std::size_t n) {
     if (v.capacity() >= n) return;
-    std::vector<DigitSampleWord> fresh;
+    DigitWords fresh;
     fresh.reserve(n);
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t Large = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(fresh.data());
-    const std::uintptr_t first = (start + Large - 1) & ~(Large - 1);
-    const std::uintptr_t end = (start + n * sizeof(DigitSampleWord)) & ~(Large - 1);
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#endif
     v.swap(fresh);
 }
 

@@ -93,13 +93,13 @@ TEST_F(ClipboardTest, PasteGrowsTheTargetRowAndBelowTheLastLineChangesNothing) {
     BuildAB();
     CopyRange(0, 49);
     DocBuilder(1).Dots(1000).Channel("T", 3).Length(1000).Build();
-    const std::vector<DigitSampleWord> before = DigitWaves[1].Samples;
+    const DigitWords before = DigitWaves[1].Samples;
     PasteAt(1, 990, 1);
     EXPECT_EQ(DigitWaves[1].Rows[0].Length, 1040);
     EXPECT_GE(DigitWaves[1].SampleLength, 1040);
     EXPECT_EQ((DigitWaves[1].Samples[1039] >> 3) & 1, (49 >> 1) & 1);
     ExpectSound(1);
-    const std::vector<DigitSampleWord> words = DigitWaves[1].Samples;
+    const DigitWords words = DigitWaves[1].Samples;
     DigitWaves[1].Modified = false;
     PasteAt(5, 0, 1);
     EXPECT_EQ(DigitWaves[1].Samples, words);
@@ -116,7 +116,7 @@ TEST_F(ClipboardTest, CopyWithoutSelectedRowsHoldsOneDotAndNoColumns) {
     CopyDigit();
     EXPECT_EQ(DataClipboard.DataClipLength, 1);
     EXPECT_EQ(DataClipboard.DataClipBitCount, 0);
-    const std::vector<DigitSampleWord> words = Doc().Samples;
+    const DigitWords words = Doc().Samples;
     Doc().Rows[0].Length = 10;
     RecomputeWaveLength(0);
     PasteAt(1, 500);
@@ -181,7 +181,7 @@ TEST_F(ClipboardTest, CutKeepsTheLevelsFromBeforeAndNoModeDoesNothing) {
         EXPECT_EQ(Level(0, k), cut ? 0 : k & 1) << k;
         EXPECT_EQ(Level(1, k), cut ? 0 : (k >> 1) & 1) << k;
     }
-    const std::vector<DigitSampleWord> words = Doc().Samples;
+    const DigitWords words = Doc().Samples;
     DataClipAvailable = ChannelClipAvailable = false;
     Doc().Modified = false;
     CutDigit();

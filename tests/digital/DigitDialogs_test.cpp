@@ -37,7 +37,7 @@ protected:
         std::vector<std::array<std::uint8_t, MemberSlots>> bits;
         std::uint32_t mask;
         int channels;
-        std::vector<DigitSampleWord> samples;
+        DigitWords samples;
         bool modified, canUndo;
         bool operator==(const Snapshot&) const = default;
     };

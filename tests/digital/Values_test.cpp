@@ -67,7 +67,7 @@ TEST_F(ValuesTest, ClockStartsLowAndInvertTwiceRestores) {
     ClockSelection(0);
     for (std::int32_t k = 5; k <= 9; ++k) EXPECT_EQ(Level(7, k), (k - 5) % 2) << k;
     EXPECT_EQ(Level(7, 4), 0);
-    const std::vector<DigitSampleWord> words = Doc().Samples;
+    const DigitWords words = Doc().Samples;
     SelectMemberData(1, 1, 0, 99);
     InvertSelection(0);
     for (std::int32_t k = 0; k < 100; ++k) EXPECT_EQ(Level(5, k), 1);
@@ -134,9 +134,9 @@ TEST_F(ValuesTest, CountingHoldsWrapsToZeroAndLengthensTheRows) {
 // the most significant) shows bit Width-1-j of the value, as 32-bit two's
 // complement; every other bit of a word keeps its level. A range past the
 // words lengthens them with words of 0, and the spare word after them.
-std::vector<DigitSampleWord> ReferenceCount(std::vector<DigitSampleWord> words, const std::vector<int>& bits,
-                                            std::int32_t first, std::int32_t last, std::int64_t start,
-                                            std::int64_t maximum, std::int64_t increment, std::int64_t hold) {
+DigitWords ReferenceCount(DigitWords words, const std::vector<int>& bits,
+                           std::int32_t first, std::int32_t last, std::int64_t start,
+                           std::int64_t maximum, std::int64_t increment, std::int64_t hold) {
     if (words.size() < static_cast<std::size_t>(last) + 2) words.resize(static_cast<std::size_t>(last) + 2, 0);
     const int width = static_cast<int>(bits.size());
     std::int64_t value = start > maximum ? 0 : start;
@@ -230,7 +230,7 @@ TEST_F(ValuesTest, CountingMatchesAWordByWordCounterAcrossTheBlockEdges) {
                 for (const bool evaluating : {false, true}) {
                     SCOPED_TRACE(evaluating ? "Evaluating" : "Counting");
                     DocBuilder().Dots(dots).Bus("B", c.bits).Fill(noise).Build();
-                    const std::vector<DigitSampleWord> expected = ReferenceCount(
+                    const DigitWords expected = ReferenceCount(
                         Doc().Samples, c.bits, first, last, c.start, maximum, c.increment, c.hold);
                     if (evaluating) {
                         EvaluateRequest q;
@@ -266,7 +266,7 @@ TEST_F(ValuesTest, CountingDialogCountsANineBitBusThroughItsMaximum) {
         .Bus("B", {12, 11, 10, 9, 8, 7, 6, 5, 4})
         .Fill([](std::int32_t k) { return (k * 7919) & 0xE00F; })
         .Build();
-    const std::vector<DigitSampleWord> expected = ReferenceCount(Doc().Samples, bits, 0, 1023, 0, 511, 1, 1);
+    const DigitWords expected = ReferenceCount(Doc().Samples, bits, 0, 1023, 0, 511, 1, 1);
     SelectData(0, 0, 1023);
     CountModel count;
     ASSERT_TRUE(count.Load());
@@ -289,7 +289,7 @@ TEST_F(ValuesTest, MemberSelectionsOfACollapsedBusAreIgnoredAndTakeNoUndoStep) {
     BuildDoc();
     Doc().Rows[1].Expanded = false;
     RenumberLines(Doc());
-    const std::vector<DigitSampleWord> words = Doc().Samples;
+    const DigitWords words = Doc().Samples;
     SelectMemberData(1, 0, 0, 99);
     Doc().Modified = false;
     SetSelectionHigh(0);

@@ -357,7 +357,7 @@ TEST_F(WindowCommandsTest, SideBarValueToolsActOnTheSelection) {
     EXPECT_EQ(counted, 0);
     shell::Services().DigitSideBarTool(14, 0);
     EXPECT_EQ(counted, 1);
-    const std::vector<DigitSampleWord> words = DigitWaves[0].Samples;
+    const DigitWords words = DigitWaves[0].Samples;
     shell::Services().DigitSideBarTool(10, 3);  // not the active document
     shell::Services().DigitSideBarTool(14, 3);
     EXPECT_EQ(counted, 1);

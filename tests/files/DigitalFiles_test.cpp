@@ -251,7 +251,7 @@ TEST_F(PatternFiles, LastLineEndedByACarriageReturnAloneOpensAsWithItsLineEnd) {
         EXPECT_EQ(d.Position, 1);
         EXPECT_EQ(d.ChannelMask, 1u << 11);
         ASSERT_EQ(d.SampleLength, 4);
-        EXPECT_EQ(d.Samples, (std::vector<DigitSampleWord>{2048, 0, 2048, 0, 0}));
+        EXPECT_EQ(d.Samples, (DigitWords{2048, 0, 2048, 0, 0}));
         ASSERT_EQ(d.RowCount, 1);
         EXPECT_EQ(d.Rows[0].Name, "CLK");
         EXPECT_EQ(d.Rows[0].Width, 1);

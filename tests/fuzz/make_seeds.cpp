@@ -113,8 +113,8 @@ digital::DigitWaveRecord Pattern(bool bus) {
     d.Rate = bus ? 12345.678 : 100000;
     d.Position = 1;
     d.SampleLength = bus ? 8 : 4;
-    d.Samples = bus ? std::vector<DigitSampleWord>{1, 6, 7, 0, -2147483647 - 1, 5, 2, 3, 0}
-                    : std::vector<DigitSampleWord>{1, 0, 1, 0, 0};
+    d.Samples = bus ? DigitWords{1, 6, 7, 0, -2147483647 - 1, 5, 2, 3, 0}
+                    : DigitWords{1, 0, 1, 0, 0};
     DigitEntryRecord clk;
     clk.Name = "CLK";
     clk.Width = 1;
