@@ -4,17 +4,23 @@
 // typed into the program's file dialog), an edit (Math > Window > Hamming,
 // which takes the undo copy), File > Save (to the wave's own file), each menu
 // popped and its item picked as a user does, and a close of the window (the
-// deferred deletes run by the event loop). The resident memory (from
-// /proc/self/statm) is read after each cycle, once the allocator has returned
-// what it holds free (QUILLON_UNTRIMMED=1 reads it as it is). Arguments: the
-// number of cycles and the wave's points. Counters, in MB: StartMB before the
-// first cycle, After50MB after the first 50 (the one-time costs of a first
-// window, its dialog, fonts and artwork are paid by then), EndMB after the
-// last, and GrowthPer100MB, the growth from the 50th cycle to the last per
-// 100 cycles: what a cycle keeps. Settings go to a temporary folder.
+// deferred deletes run by the event loop). The file dialog is answered at
+// once (user 0), or as a user answers it (user 1): shown a moment and
+// painted with its listing, the name typed key by key, Enter pressed. The
+// resident memory (from /proc/self/statm) is read after each cycle, once
+// the allocator has returned what it holds free (QUILLON_UNTRIMMED=1 reads
+// it as it is). Arguments: the number of cycles, the wave's points and the
+// way of answering. Counters, in MB: StartMB before the first cycle,
+// After50MB after the first 50 (the one-time costs of a first window, its
+// dialog, fonts and artwork are paid by then), EndMB after the last,
+// GrowthPer100MB, the resident growth from the 50th cycle to the last per
+// 100 cycles (what a cycle keeps), and HeldGrowthPer100MB, the same of the
+// bytes held allocated (what is kept, as opposed to memory the allocator
+// could not give back). Settings go to a temporary folder.
 //
 //   build/bin/open_cycle_bench                                  # all
-//   build/bin/open_cycle_bench --benchmark_filter=/1000/16384   # 1000 cycles
+//   build/bin/open_cycle_bench --benchmark_filter=user:1        # as a user answers
+//   QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/open_cycle_bench  # on an X server
 #include "analog_view/WaveFrm.h"
 #include "app/Wiring.h"
 #include "core/AnalogWave.h"
@@ -34,7 +40,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
@@ -68,6 +79,12 @@ double ResidentMB() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// The bytes the program holds allocated, in MB (mallinfo2).
+double InUseMB() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
 struct Program {
     Program() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillon-cycle-bench-XXXXXX").string();
@@ -77,6 +94,7 @@ struct Program {
         static char name[] = "open_cycle_bench";
         static char* argv[] = {name, nullptr};
         app = new QApplication(argc, argv);  // lives until the process ends
+        platform::ShareStandardIcons();  // as main does
         platform::SetSettingsFolder(folder + "/settings");
 
         resources::RegisterArtwork();
@@ -157,6 +175,41 @@ void PickMenuItem(shell::MainForm& form, int button, const std::string& item) {
 
 constexpr int FileMenu = 0, MathMenu = 5;
 
+// Runs the event loop for `ms` milliseconds.
+void RunEventsFor(int ms) {
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// Acts on the file dialog as a user does: the dialog is painted with its
+// folder's listing (waited for, as the eye waits), the path is typed into
+// its name field key by key (the completer following), and Enter pressed.
+void TypePathAsAUser(QFileDialog* dialog, const std::string& path) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!edit) {
+        dialog->reject();
+        return;
+    }
+    RunEventsFor(50);
+    dialog->grab();
+    edit->setFocus();
+    // Typed as a user types it: the name alone when the dialog shows its folder.
+    QString typed = QString::fromStdString(path);
+    const QFileInfo file(typed);
+    if (QFileInfo(dialog->directory().absolutePath()) == QFileInfo(file.absolutePath())) typed = file.fileName();
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+        QApplication::processEvents();
+    }
+    dialog->grab();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+}
+
 // Runs the steps one at a time from the event loop, as a user's clicks come:
 // the next runs once the loop is back at its own level (no menu or dialog of
 // the last step up) and has handled what the last one posted.
@@ -182,16 +235,21 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
     static Program program;
     const int cycles = static_cast<int>(state.range(0));
     const std::string path = program.WaveFile(static_cast<int>(state.range(1)));
-    std::vector<double> resident;
+    const bool asAUser = state.range(2) != 0;
+    std::vector<double> resident, inUse;
     bool failed = false;
     for (auto _ : state) {
         resident.assign(1, ResidentMB());
+        inUse.assign(1, InUseMB());
         for (int c = 0; c < cycles && !failed; ++c) {
             int slot = -1;
             // The Open dialog, once up, gets the file's path typed into it
             // and its Open button pressed.
             DialogDriver driver;
-            driver.TypePath(path);
+            if (asAUser)
+                driver.Then<QFileDialog>([&](QFileDialog* d) { TypePathAsAUser(d, path); });
+            else
+                driver.TypePath(path);
             driver.Start();
             shell::MainForm& form = *program.form;
             RunInEventLoop({
@@ -218,6 +276,7 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
                 break;
             }
             resident.push_back(ResidentMB());
+            inUse.push_back(InUseMB());
         }
     }
     if (failed || static_cast<int>(resident.size()) <= SettledCycles + 1) return;
@@ -227,11 +286,15 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
     state.counters["EndMB"] = resident.back();
     state.counters["GrowthPer100MB"] =
         (resident.back() - settled) * 100.0 / static_cast<double>(resident.size() - 1 - SettledCycles);
+    state.counters["HeldGrowthPer100MB"] =
+        (inUse.back() - inUse[SettledCycles]) * 100.0 / static_cast<double>(inUse.size() - 1 - SettledCycles);
 }
 BENCHMARK(BM_OpenEditSaveClose)
-    ->Args({300, 16384})
-    ->Args({1000, 16384})
-    ->Args({300, 1048576})
+    ->ArgNames({"cycles", "points", "user"})
+    ->Args({300, 16384, 0})
+    ->Args({300, 16384, 1})
+    ->Args({1000, 16384, 0})
+    ->Args({300, 1048576, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

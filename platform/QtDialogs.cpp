@@ -4,19 +4,26 @@
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyleOption>
+#include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace quillon::platform {
 
@@ -40,7 +47,59 @@ QString QtFilterFromPairs(const std::string& pairs) {
 
 namespace {
 QWidget* (*dialogParentProvider)() = nullptr;
+
+// The application's style with its standard icons made once. A style makes
+// a new icon each time a dialog asks for one (the file dialog's buttons and
+// listing, a message box's sign), and each new icon's pictures go into the
+// pixmap cache under keys of their own, to stay there until the cache is
+// full: every dialog shown left its icons behind. A shared icon is drawn
+// into the cache once, and found there the next time.
+class SharedIconStyle : public QProxyStyle {
+public:
+    // The file list's header holds its first title clear of the file icons
+    // below with a blank picture, 16 by 1, that its model makes anew each
+    // time the header is painted; it is drawn here from one made once.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_Header || element == CE_HeaderLabel)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
+                if (!header->icon.isNull() && header->icon.cacheKey() != blank_.cacheKey() &&
+                    header->icon.availableSizes() == QList<QSize>{BlankSize}) {
+                    QStyleOptionHeader shared = *header;
+                    shared.icon = blank_;
+                    QProxyStyle::drawControl(element, &shared, painter, widget);
+                    return;
+                }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        // Arrows point the way the text runs (the option's, else the
+        // application's): the direction is part of the key.
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        const std::pair<int, int> key{static_cast<int>(icon), static_cast<int>(direction)};
+        auto found = icons_.find(key);
+        if (found == icons_.end()) found = icons_.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
+        return found->second;
+    }
+
+private:
+    static constexpr QSize BlankSize{16, 1};
+    static QIcon Blank() {
+        QPixmap blank(BlankSize);
+        blank.fill(Qt::transparent);
+        return QIcon(blank);
+    }
+    const QIcon blank_ = Blank();
+    mutable std::map<std::pair<int, int>, QIcon> icons_;
+};
 }  // namespace
+
+void ShareStandardIcons() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (dynamic_cast<SharedIconStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new SharedIconStyle);  // the application owns it
+}
 
 QWidget* DialogParent() { return dialogParentProvider ? dialogParentProvider() : nullptr; }
 

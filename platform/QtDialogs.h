@@ -18,6 +18,13 @@ void InstallQtDialogs(QWidget* (*parentProvider)());
 // them as dialogs of the main window.
 QWidget* DialogParent();
 
+// Makes the application's style give each standard icon (a file dialog's
+// buttons and file kinds, a message box's sign) once and share it, and draw
+// the file list header's blank picture from one made once, so that a dialog
+// leaves none of its pictures behind in the pixmap cache.
+// Call once the QApplication exists; calling it again changes nothing.
+void ShareStandardIcons();
+
 // "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)": each
 // filter ends in its pair's patterns, which Qt matches file names against
 // ("Text (.txt)|*.txt" becomes "Text (.txt) (*.txt)").

@@ -1,7 +1,8 @@
 // The real Qt message box and file dialog behind the seams, driven as a user
 // would: every button of every button set the program uses gives its own
 // answer back, closing a box gives the safe one, and the file dialog gives the
-// typed path or nothing when cancelled.
+// typed path or nothing when cancelled. Dialogs shown again show the very
+// pictures the last one showed, so none leaves pictures behind.
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
@@ -9,10 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <malloc.h>
+
+#include <memory>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace quillon;
 
@@ -119,6 +132,102 @@ TEST_F(QtDialogsTest, FileDialogGivesTheTypedPathAndNothingWhenCancelled) {
             EXPECT_EQ(chosen->filterIndex, c.expectedFilter);
         }
     }
+}
+
+TEST_F(QtDialogsTest, DialogsShownAgainShowTheSamePictures) {
+    ShareStandardIcons();
+    ShareStandardIcons();  // a second call keeps the style
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(folder + "/wave.txt") << "1\n";
+
+    // A message box's sign and a file dialog's buttons, twice each: the
+    // second shows the pictures of the first, not new ones of its own.
+    std::vector<qint64> signs, backs, folders;
+    DialogDriver driver;
+    for (int i = 0; i < 2; ++i) {
+        driver.Then<QMessageBox>([&](QMessageBox* box) {
+            signs.push_back(box->iconPixmap().cacheKey());
+            box->accept();
+        });
+        driver.Then<QFileDialog>([&](QFileDialog* dialog) {
+            auto* back = dialog->findChild<QToolButton*>("backButton");
+            auto* newFolder = dialog->findChild<QToolButton*>("newFolderButton");
+            backs.push_back(back ? back->icon().cacheKey() : 0);
+            folders.push_back(newFolder ? newFolder->icon().cacheKey() : 0);
+            dialog->reject();
+        });
+    }
+    driver.Start();
+    for (int i = 0; i < 2; ++i) {
+        ShowMessage("Not enough memory.", "Quillon", MsgButtons::Ok, MsgIcon::Warning);
+        AskForFile({false, "Open File", "Text (*.txt)|*.txt", folder, "", 1});
+    }
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(signs.size(), 2u);
+    ASSERT_EQ(backs.size(), 2u);
+    EXPECT_NE(signs[0], 0);
+    EXPECT_EQ(signs[0], signs[1]);
+    EXPECT_NE(backs[0], 0);
+    EXPECT_EQ(backs[0], backs[1]);
+    EXPECT_EQ(folders[0], folders[1]);
+
+    // Arrows still point the way the text runs: Back points left while the
+    // text runs left to right, and right while it runs right to left.
+    QStyle* style = QApplication::style();
+    auto picture = [style](QStyle::StandardPixmap icon) {
+        return style->standardIcon(icon).pixmap(16, 16).toImage();
+    };
+    const QImage back = picture(QStyle::SP_ArrowBack);
+    EXPECT_EQ(back, picture(QStyle::SP_ArrowLeft));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage backRightToLeft = picture(QStyle::SP_ArrowBack);
+    EXPECT_EQ(backRightToLeft, picture(QStyle::SP_ArrowRight));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_NE(back, backRightToLeft);
+}
+
+// The bytes the process holds allocated.
+std::size_t HeldBytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST_F(QtDialogsTest, TheFileListHeaderPaintedAgainKeepsNothingAndLooksTheSame) {
+    ShareStandardIcons();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::ofstream(dir.path().toStdString() + "/wave.txt") << "1\n";
+    // The file dialog's list: a file system model under a tree view, whose
+    // header asks the model for its first title's blank picture at each paint.
+    QFileSystemModel model;
+    model.setRootPath(dir.path());
+    QTreeView list;
+    list.setModel(&model);
+    list.setRootIndex(model.index(dir.path()));
+    list.resize(400, 200);
+    QHeaderView* header = list.header();
+    for (int i = 0; i < 20; ++i) header->grab();
+    const std::size_t before = HeldBytes();
+    for (int i = 0; i < 400; ++i) header->grab();
+    const std::size_t after = HeldBytes();
+    // Each picture kept would hold well over 300 bytes (its pixels, its
+    // data and its cache key): 400 paints keep less than one each.
+    EXPECT_LT(after > before ? after - before : 0, 400u * 300u / 4);
+
+    // Drawn as the style under it draws it.
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+    ASSERT_NE(plain, nullptr);
+    QTreeView plainList;
+    plainList.setStyle(plain.get());
+    plainList.header()->setStyle(plain.get());
+    plainList.setModel(&model);
+    plainList.setRootIndex(model.index(dir.path()));
+    plainList.resize(400, 200);
+    EXPECT_EQ(plainList.header()->grab().toImage(), header->grab().toImage());
 }
 
 }  // namespace
