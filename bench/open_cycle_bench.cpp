@@ -94,7 +94,6 @@ struct Program {
         static char name[] = "open_cycle_bench";
         static char* argv[] = {name, nullptr};
         app = new QApplication(argc, argv);  // lives until the process ends
-        platform::ShareStandardIcons();  // as main does
         platform::SetSettingsFolder(folder + "/settings");
 
         resources::RegisterArtwork();

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -56,14 +58,16 @@ QWidget* (*dialogParentProvider)() = nullptr;
 // into the cache once, and found there the next time.
 class SharedIconStyle : public QProxyStyle {
 public:
-    // The file list's header holds its first title clear of the file icons
-    // below with a blank picture, 16 by 1, that its model makes anew each
-    // time the header is painted; it is drawn here from one made once.
+    // A file list's header (a file system model's) holds its first title
+    // clear of the file icons below with a blank picture, 16 by 1, that the
+    // model makes anew each time the header is painted; it is drawn here
+    // from one made once.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         if (element == CE_Header || element == CE_HeaderLabel)
             if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
-                if (!header->icon.isNull() && header->icon.cacheKey() != blank_.cacheKey() &&
+                if (header->section == 0 && !header->icon.isNull() &&
+                    header->icon.cacheKey() != blank_.cacheKey() && ShowsFiles(widget) &&
                     header->icon.availableSizes() == QList<QSize>{BlankSize}) {
                     QStyleOptionHeader shared = *header;
                     shared.icon = blank_;
@@ -84,6 +88,10 @@ public:
     }
 
 private:
+    static bool ShowsFiles(const QWidget* widget) {
+        const auto* header = qobject_cast<const QHeaderView*>(widget);
+        return header && qobject_cast<const QFileSystemModel*>(header->model());
+    }
     static constexpr QSize BlankSize{16, 1};
     static QIcon Blank() {
         QPixmap blank(BlankSize);
@@ -93,18 +101,20 @@ private:
     const QIcon blank_ = Blank();
     mutable std::map<std::pair<int, int>, QIcon> icons_;
 };
-}  // namespace
 
+// Puts the style above in place once (the application owns it).
 void ShareStandardIcons() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (dynamic_cast<SharedIconStyle*>(QApplication::style())) return;
-    QApplication::setStyle(new SharedIconStyle);  // the application owns it
+    QApplication::setStyle(new SharedIconStyle);
 }
+}  // namespace
 
 QWidget* DialogParent() { return dialogParentProvider ? dialogParentProvider() : nullptr; }
 
 void InstallQtDialogs(QWidget* (*parentProvider)()) {
     dialogParentProvider = parentProvider;
+    ShareStandardIcons();
     SetMessageResponder([parentProvider](const MessageRequest& request) {
         QMessageBox box(parentProvider ? parentProvider() : nullptr);
         box.setWindowTitle(QString::fromStdString(request.title));

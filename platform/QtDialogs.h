@@ -10,6 +10,11 @@ class QWidget;
 namespace quillon::platform {
 
 // parentProvider gives the window the boxes are modal to (may return null).
+// Once the QApplication exists, it also makes the application's style give
+// each standard icon (a file dialog's buttons and file kinds, a message box's
+// sign) once and share it, and draw the file list header's blank picture from
+// one made once, so that a dialog leaves none of its pictures behind in the
+// pixmap cache.
 void InstallQtDialogs(QWidget* (*parentProvider)());
 
 // The window every dialog of the program belongs to (the main window), as
@@ -17,13 +22,6 @@ void InstallQtDialogs(QWidget* (*parentProvider)());
 // a main window. Dialogs take it as their parent, so that the desktop shows
 // them as dialogs of the main window.
 QWidget* DialogParent();
-
-// Makes the application's style give each standard icon (a file dialog's
-// buttons and file kinds, a message box's sign) once and share it, and draw
-// the file list header's blank picture from one made once, so that a dialog
-// leaves none of its pictures behind in the pixmap cache.
-// Call once the QApplication exists; calling it again changes nothing.
-void ShareStandardIcons();
 
 // "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)": each
 // filter ends in its pair's patterns, which Qt matches file names against

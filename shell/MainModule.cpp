@@ -70,7 +70,6 @@ QWidget* DialogParent() { return mainWindow.data(); }
 int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillon");
-    platform::ShareStandardIcons();
     RegisterArtwork();
     // The splash and the main window's pictures are drawn on a worker of the
     // global thread pool while this thread makes the splash and builds the

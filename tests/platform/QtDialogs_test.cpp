@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -135,8 +136,10 @@ TEST_F(QtDialogsTest, FileDialogGivesTheTypedPathAndNothingWhenCancelled) {
 }
 
 TEST_F(QtDialogsTest, DialogsShownAgainShowTheSamePictures) {
-    ShareStandardIcons();
-    ShareStandardIcons();  // a second call keeps the style
+    // Installed again, the dialogs keep the icons they had.
+    const qint64 sign = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).cacheKey();
+    InstallQtDialogs(&NoParent);
+    EXPECT_EQ(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).cacheKey(), sign);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.path().toStdString();
@@ -195,7 +198,6 @@ std::size_t HeldBytes() {
 }
 
 TEST_F(QtDialogsTest, TheFileListHeaderPaintedAgainKeepsNothingAndLooksTheSame) {
-    ShareStandardIcons();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::ofstream(dir.path().toStdString() + "/wave.txt") << "1\n";
@@ -228,6 +230,22 @@ TEST_F(QtDialogsTest, TheFileListHeaderPaintedAgainKeepsNothingAndLooksTheSame) 
     plainList.setRootIndex(model.index(dir.path()));
     plainList.resize(400, 200);
     EXPECT_EQ(plainList.header()->grab().toImage(), header->grab().toImage());
+
+    // A header's own pictures are drawn as they are.
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QPixmap thin(16, 1);
+    thin.fill(Qt::blue);
+    QStandardItemModel table(1, 2);
+    table.setHorizontalHeaderItem(0, new QStandardItem(QIcon(thin), "Blue"));
+    table.setHorizontalHeaderItem(1, new QStandardItem(QIcon(red), "Red"));
+    QHeaderView own(Qt::Horizontal), plainOwn(Qt::Horizontal);
+    plainOwn.setStyle(plain.get());
+    for (QHeaderView* h : {&own, &plainOwn}) {
+        h->setModel(&table);
+        h->resize(300, 30);
+    }
+    EXPECT_EQ(plainOwn.grab().toImage(), own.grab().toImage());
 }
 
 }  // namespace
