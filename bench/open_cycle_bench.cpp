@@ -22,25 +22,17 @@
 //   build/bin/open_cycle_bench --benchmark_filter=user:1        # as a user answers
 //   QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/open_cycle_bench  # on an X server
 #include "analog_view/WaveFrm.h"
-#include "app/Wiring.h"
+#include "bench/support/BenchProgram.h"
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
-#include "files/AnalogFileCommands.h"
-#include "files/AnalogFiles.h"
-#include "layout/MainLayout.h"
-#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
-#include "platform/Settings.h"
-#include "resources/Artwork.h"
 #include "shell/MainForm.h"
-#include "shell/ShellState.h"
 #include "tests/support/DialogDriver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -51,33 +43,20 @@
 #include <QTimer>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace quillon;
+using namespace quillon::bench;
 using namespace quillon::core;
 
 namespace {
 
 constexpr int SettledCycles = 50;
-
-// Resident memory in MB (from /proc/self/statm), after returning to the
-// system what the allocator holds free.
-double ResidentMB() {
-    if (!std::getenv("QUILLON_UNTRIMMED")) ::malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
 
 // The bytes the program holds allocated, in MB (mallinfo2).
 double InUseMB() {
@@ -85,25 +64,9 @@ double InUseMB() {
     return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
-struct Program {
-    Program() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-cycle-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "open_cycle_bench";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);  // lives until the process ends
-        platform::SetSettingsFolder(folder + "/settings");
-
-        resources::RegisterArtwork();
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        form = new shell::MainForm();  // like the application, kept until the process ends
-        app::Wire(*form);
-        form->MDIForm_Load();
+struct Program : BenchProgram {
+    Program() : BenchProgram("open_cycle_bench") {
         form->resize(1300, 900);
-        form->show();
         InstrumentType = InstrumentNornC;
         ApplyInstrumentLimits();
         // The program's own file dialog (answered below as a user would), and
@@ -115,43 +78,19 @@ struct Program {
             return platform::MsgAnswer::Ok;
         });
     }
-    ~Program() { std::filesystem::remove_all(folder); }
 
-    // The file of a wave of `points` points, written by the program's own
-    // writer the first time it is asked for.
+    // The file of a wave of `points` points, written the first time it is
+    // asked for.
     std::string WaveFile(int points) {
         const std::string path = folder + "/wave" + std::to_string(points) + ".txt";
-        if (std::filesystem::exists(path)) return path;
-        AnalogWaveRecord w;
-        w.MaxDots = w.DataDots = points;
-        w.Vpp = 2.5;
-        w.Period = 0.001;
-        w.Quantization = 14;
-        w.LastIndex = points - 1;
-        w.Points.resize(static_cast<std::size_t>(points) + 1);
-        for (int i = 0; i < points; ++i)
-            w.Points[static_cast<std::size_t>(i)] = {double(i), std::sin(i * 0.01) * 0.8};
-        w.SegmentCount = 1;
-        w.Segments = files::SingleFreeSegment(points);
-        std::string reason;
-        files::WriteAnalogWaveFile(w, path, reason);
+        if (!std::filesystem::exists(path))
+            WriteWaveFile(path, points, [](int i) { return std::sin(i * 0.01) * 0.8; });
         return path;
     }
 
-    QApplication* app = nullptr;
-    shell::MainForm* form = nullptr;
-    std::string folder;
     std::vector<std::string> messages;
     static inline QWidget* dialogOwner = nullptr;
 };
-
-// The slot holding the wave's window, -1 when none.
-int OpenSlot(const std::string& path) {
-    for (int s = 0; s < MaxAnalogWindows; ++s)
-        if (AnalogSlotUsed[static_cast<std::size_t>(s)] && AnalogWaves[static_cast<std::size_t>(s)].FilePath == path)
-            return s;
-    return -1;
-}
 
 // Pops the menu of the menu bar's button `button` as a click on it does and,
 // once the menu is up, picks `item` as a user's click would: the menu closes
@@ -254,7 +193,7 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
             RunInEventLoop({
                 [&] { PickMenuItem(form, FileMenu, "MnuFile_Open_Analog"); },
                 [&] {
-                    slot = OpenSlot(path);
+                    slot = AnalogSlotOf(path);
                     if (slot >= 0) PickMenuItem(form, MathMenu, "MnuMath_Win_Hamming");
                 },
                 [&] {
@@ -267,7 +206,7 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
                 [] {},
             });
             const bool saved = slot >= 0 && !AnalogWaves[static_cast<std::size_t>(slot)].Modified;
-            if (slot < 0 || !saved || OpenSlot(path) >= 0 || !program.messages.empty() ||
+            if (slot < 0 || !saved || AnalogSlotOf(path) >= 0 || !program.messages.empty() ||
                 !driver.Done()) {
                 failed = true;
                 state.SkipWithError(program.messages.empty() ? "the wave did not open and close"

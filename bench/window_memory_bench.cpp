@@ -17,103 +17,49 @@
 // opens. The first window's figures carry that cost; painted by repaint()
 // instead, the first 1,048,576-point window holds about 2.6 MB less.
 #include "analog_view/WaveFrm.h"
-#include "app/Wiring.h"
+#include "bench/support/BenchProgram.h"
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
+#include "core/Ports.h"
 #include "core/Undo.h"
 #include "files/AnalogFileCommands.h"
-#include "files/AnalogFiles.h"
-#include "layout/MainLayout.h"
 #include "platform/FileDialog.h"
-#include "platform/Settings.h"
-#include "resources/Artwork.h"
-#include "shell/MainForm.h"
-#include "shell/ShellState.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <malloc.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 using namespace quillon;
-using namespace quillon::resources;
+using namespace quillon::bench;
 using namespace quillon::analog_view;
 using namespace quillon::core;
-using namespace quillon::files;
 
 namespace {
 
 constexpr int Points = 1048576, SmallPoints = 4096;
 
-// Resident memory in MB, after returning what the allocator holds free.
-double ResidentMB() {
-    ::malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0.0;
-}
-
 void Settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-struct Program {
-    Program() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-memory-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "window_memory_bench";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);  // lives until the process ends
-        platform::SetSettingsFolder(folder + "/settings");
-
+struct Program : BenchProgram {
+    Program() : BenchProgram("window_memory_bench") {
         // The files, written by the program's own writer.
-        for (const int points : {Points, SmallPoints}) {
-            AnalogWaveRecord w;
-            w.MaxDots = w.DataDots = points;
-            w.Vpp = 2.5;
-            w.Period = 0.001;
-            w.Quantization = 14;
-            w.LastIndex = points - 1;
-            w.Points.resize(static_cast<std::size_t>(points) + 1);
-            for (int i = 0; i < points; ++i)
-                w.Points[static_cast<std::size_t>(i)] = {double(i), std::sin(i * 0.001) * 0.8 + std::sin(i * 0.0371) * 0.15};
-            w.SegmentCount = 1;
-            w.Segments = SingleFreeSegment(points);
-            std::string reason;
-            WriteAnalogWaveFile(w, Path(points), reason);
-        }
-
-        RegisterArtwork();
-        shell::ResetShellState();
-        layout::ResetLayoutState();
-        form = new shell::MainForm();  // like the application, kept until the process ends
-        app::Wire(*form);
-        form->MDIForm_Load();
-        form->show();
+        for (const int points : {Points, SmallPoints})
+            WriteWaveFile(Path(points), points,
+                          [](int i) { return std::sin(i * 0.001) * 0.8 + std::sin(i * 0.0371) * 0.15; });
         Settle();
         // The program's largest instrument, so that the wave is taken.
         InstrumentType = InstrumentNornC;
         ApplyInstrumentLimits();
     }
-    ~Program() { std::filesystem::remove_all(folder); }
     std::string Path(int points) const { return folder + "/wave" + std::to_string(points) + ".txt"; }
-
-    QApplication* app = nullptr;
-    shell::MainForm* form = nullptr;
-    std::string folder;
 };
 
 void BM_WindowMemory(benchmark::State& state) {
@@ -126,12 +72,9 @@ void BM_WindowMemory(benchmark::State& state) {
         platform::SetFileDialogResponder([&](const platform::FileDialogRequest&) {
             return std::optional<platform::FileDialogResult>(platform::FileDialogResult{path, 1});
         });
-        OpenAnalogWave();
+        files::OpenAnalogWave();
         Settle();
-        int slot = -1;
-        for (int s = 0; s < MaxAnalogWindows; ++s)
-            if (AnalogSlotUsed[static_cast<std::size_t>(s)] && AnalogWaves[static_cast<std::size_t>(s)].FilePath == path)
-                slot = s;
+        const int slot = AnalogSlotOf(path);
         if (slot < 0 || AnalogWaves[static_cast<std::size_t>(slot)].DataDots != points) {
             state.SkipWithError("not opened");
             break;
