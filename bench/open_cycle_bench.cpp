@@ -27,6 +27,7 @@
 #include "core/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
+#include "platform/SideBar.h"
 #include "shell/MainForm.h"
 #include "tests/support/DialogDriver.h"
 
@@ -174,6 +175,7 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
     const int cycles = static_cast<int>(state.range(0));
     const std::string path = program.WaveFile(static_cast<int>(state.range(1)));
     const bool asAUser = state.range(2) != 0;
+    const bool sideBarSine = state.range(3) != 0;
     std::vector<double> resident, inUse;
     bool failed = false;
     for (auto _ : state) {
@@ -181,6 +183,11 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
         inUse.assign(1, InUseMB());
         for (int c = 0; c < cycles && !failed; ++c) {
             int slot = -1;
+            // The side bar's Sine adds its points to the wave's defined half
+            // and Save keeps them: the file starts each cycle as it was.
+            if (sideBarSine)
+                WriteWaveFile(path, static_cast<int>(state.range(1)), [](int i) { return std::sin(i * 0.01) * 0.8; },
+                              static_cast<int>(state.range(1)) / 2);
             // The Open dialog, once up, gets the file's path typed into it
             // and its Open button pressed.
             DialogDriver driver;
@@ -188,13 +195,27 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
                 driver.Then<QFileDialog>([&](QFileDialog* d) { TypePathAsAUser(d, path); });
             else
                 driver.TypePath(path);
+            // The side bar's Sine shows the standard wave dialog: painted (as
+            // the eye waits for it), then OK'd with Enter in its first field.
+            if (sideBarSine)
+                driver.Then<QDialog>([](QDialog* d) {
+                    RunEventsFor(50);
+                    d->grab();
+                    QWidget* field = d->focusWidget();
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(field ? field : d, &enter);
+                });
             driver.Start();
             shell::MainForm& form = *program.form;
             RunInEventLoop({
                 [&] { PickMenuItem(form, FileMenu, "MnuFile_Open_Analog"); },
                 [&] {
                     slot = AnalogSlotOf(path);
-                    if (slot >= 0) PickMenuItem(form, MathMenu, "MnuMath_Win_Hamming");
+                    if (slot < 0) return;
+                    if (!sideBarSine)
+                        PickMenuItem(form, MathMenu, "MnuMath_Win_Hamming");
+                    else if (auto* bar = form.findChild<platform::SideBar*>())
+                        emit bar->ToolClick(0);
                 },
                 [&] {
                     if (slot >= 0) PickMenuItem(form, FileMenu, "MnuFile_Save");
@@ -228,11 +249,12 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
         (inUse.back() - inUse[SettledCycles]) * 100.0 / static_cast<double>(inUse.size() - 1 - SettledCycles);
 }
 BENCHMARK(BM_OpenEditSaveClose)
-    ->ArgNames({"cycles", "points", "user"})
-    ->Args({300, 16384, 0})
-    ->Args({300, 16384, 1})
-    ->Args({1000, 16384, 0})
-    ->Args({300, 1048576, 0})
+    ->ArgNames({"cycles", "points", "user", "sine"})
+    ->Args({300, 16384, 0, 0})
+    ->Args({300, 16384, 1, 0})
+    ->Args({300, 16384, 1, 1})
+    ->Args({1000, 16384, 0, 0})
+    ->Args({300, 1048576, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace quillon::platform {
 
@@ -56,8 +58,26 @@ QWidget* (*dialogParentProvider)() = nullptr;
 // pixmap cache under keys of their own, to stay there until the cache is
 // full: every dialog shown left its icons behind. A shared icon is drawn
 // into the cache once, and found there the next time.
+//
+// The same holds for palettes: the style keys the pictures it keeps of a
+// drawn control (a combo box's frame and arrow, a spin box) by the palette's
+// cache key, which every palette set on a widget has of its own. A form made
+// anew for each showing (its fields and lists coloured as the program
+// colours them) thus left its pictures behind each time. Here every control
+// is drawn with the one palette kept of its colours, so a form shown again
+// finds its pictures in the cache.
 class SharedIconStyle : public QProxyStyle {
 public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        WithKeptPalette(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        WithKeptPalette(option, [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+    }
+
     // A file list's header (a file system model's) holds its first title
     // clear of the file icons below with a blank picture, 16 by 1, that the
     // model makes anew each time the header is painted; it is drawn here
@@ -71,10 +91,10 @@ public:
                     header->icon.availableSizes() == QList<QSize>{BlankSize}) {
                     QStyleOptionHeader shared = *header;
                     shared.icon = blank_;
-                    QProxyStyle::drawControl(element, &shared, painter, widget);
+                    WithKeptPalette(&shared, [&] { QProxyStyle::drawControl(element, &shared, painter, widget); });
                     return;
                 }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        WithKeptPalette(option, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
     }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
@@ -88,6 +108,52 @@ public:
     }
 
 private:
+    // Runs `draw` with the option's palette, for the call, the one kept of
+    // its colours (the option is the caller's own, given back as it was).
+    template <typename Draw>
+    void WithKeptPalette(const QStyleOption* option, Draw draw) const {
+        const QPalette* kept = option ? KeptPalette(option->palette) : nullptr;
+        if (!kept || kept->cacheKey() == option->palette.cacheKey()) {
+            draw();
+            return;
+        }
+        // The colour group in use is the option's own (it is not part of
+        // the cache key).
+        QPalette shared = *kept;
+        shared.setCurrentColorGroup(option->palette.currentColorGroup());
+        auto* shown = const_cast<QStyleOption*>(option);
+        QPalette own = std::exchange(shown->palette, std::move(shared));
+        draw();
+        shown->palette = std::move(own);
+    }
+
+    // The palette kept of `palette`'s colours: the first of those colours
+    // drawn with, null when more than KeptPalettes kinds of colours were.
+    // Which palette stands for which is remembered by cache key (a bounded
+    // memo: it is started again when full), so a palette is compared by its
+    // colours only the first time it is drawn with.
+    const QPalette* KeptPalette(const QPalette& palette) const {
+        const qint64 key = palette.cacheKey();
+        if (const auto known = keptFor_.find(key); known != keptFor_.end())
+            return known->second < 0 ? nullptr : &palettes_[static_cast<std::size_t>(known->second)];
+        if (keptFor_.size() >= RememberedKeys) keptFor_.clear();
+        palettes_.reserve(KeptPalettes);  // the pointers given out stay valid
+        int index = -1;
+        for (std::size_t i = 0; i < palettes_.size() && index < 0; ++i)
+            if (palettes_[i] == palette) index = static_cast<int>(i);
+        if (index < 0 && palettes_.size() < KeptPalettes) {
+            palettes_.push_back(palette);
+            index = static_cast<int>(palettes_.size()) - 1;
+        }
+        keptFor_.emplace(key, index);
+        return index < 0 ? nullptr : &palettes_[static_cast<std::size_t>(index)];
+    }
+
+    static constexpr std::size_t KeptPalettes = 64;
+    static constexpr std::size_t RememberedKeys = 1024;
+    mutable std::vector<QPalette> palettes_;
+    mutable std::unordered_map<qint64, int> keptFor_;
+
     static bool ShowsFiles(const QWidget* widget) {
         const auto* header = qobject_cast<const QHeaderView*>(widget);
         return header && qobject_cast<const QFileSystemModel*>(header->model());

@@ -45,17 +45,20 @@ BenchProgram::BenchProgram(const char* name) {
 
 BenchProgram::~BenchProgram() { std::filesystem::remove_all(folder); }
 
-bool WriteWaveFile(const std::string& path, int points, const std::function<double(int)>& value) {
+bool WriteWaveFile(const std::string& path, int points, const std::function<double(int)>& value,
+                   int defined) {
+    if (defined < 0 || defined > points) defined = points;
     core::AnalogWaveRecord w;
-    w.MaxDots = w.DataDots = points;
+    w.MaxDots = points;
+    w.DataDots = defined;
     w.Vpp = 2.5;
     w.Period = 0.001;
     w.Quantization = 14;
-    w.LastIndex = points - 1;
+    w.LastIndex = defined - 1;
     w.Points.resize(static_cast<std::size_t>(points) + 1);
-    for (int i = 0; i < points; ++i) w.Points[static_cast<std::size_t>(i)] = {double(i), value(i)};
+    for (int i = 0; i < defined; ++i) w.Points[static_cast<std::size_t>(i)] = {double(i), value(i)};
     w.SegmentCount = 1;
-    w.Segments = files::SingleFreeSegment(points);
+    w.Segments = files::SingleFreeSegment(defined);
     std::string reason;
     return files::WriteAnalogWaveFile(w, path, reason);
 }

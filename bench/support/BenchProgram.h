@@ -26,8 +26,10 @@ struct BenchProgram {
 };
 
 // Writes a .txt wave of `points` points (2.5 Vpp, 1 ms, 14 bits, one free
-// segment) whose point i has the level value(i), with the program's own writer.
-bool WriteWaveFile(const std::string& path, int points, const std::function<double(int)>& value);
+// segment) whose point i has the level value(i), with the program's own writer;
+// only the first `defined` points are defined when it is given.
+bool WriteWaveFile(const std::string& path, int points, const std::function<double(int)>& value,
+                   int defined = -1);
 
 // The slot of the analog window holding the file at `path`, -1 when none.
 int AnalogSlotOf(const std::string& path);

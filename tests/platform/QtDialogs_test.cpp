@@ -2,7 +2,8 @@
 // would: every button of every button set the program uses gives its own
 // answer back, closing a box gives the safe one, and the file dialog gives the
 // typed path or nothing when cancelled. Dialogs shown again show the very
-// pictures the last one showed, so none leaves pictures behind.
+// pictures the last one showed, and forms made again with their own colours
+// find their pictures in the cache, so none leaves pictures behind.
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
@@ -10,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QProxyStyle>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStandardItemModel>
 #include <QStyleFactory>
@@ -246,6 +249,78 @@ TEST_F(QtDialogsTest, TheFileListHeaderPaintedAgainKeepsNothingAndLooksTheSame) 
         h->resize(300, 30);
     }
     EXPECT_EQ(plainOwn.grab().toImage(), own.grab().toImage());
+}
+
+// A form as the program makes one for each showing: a combo box and a spin
+// box, each given a palette of its own in the form's colours.
+struct ColouredForm {
+    explicit ColouredForm(const QColor& text, bool enabled = true) {
+        QPalette colours;
+        colours.setColor(QPalette::Base, Qt::black);
+        colours.setColor(QPalette::Text, text);
+        colours.setColor(QPalette::ButtonText, text);
+        for (QWidget* w : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&number)}) {
+            w->setPalette(colours);
+            w->setEnabled(enabled);
+        }
+        list.addItem("Sine");
+        list.resize(100, 21);
+        number.resize(80, 21);
+    }
+    QComboBox list;
+    QSpinBox number;
+};
+
+TEST_F(QtDialogsTest, FormsMadeAgainWithTheirOwnColoursKeepNoPictures) {
+    const QColor yellow(255, 255, 0);
+    auto showOnce = [&] {
+        ColouredForm form(yellow);
+        form.list.grab();
+        form.number.grab();
+    };
+    for (int i = 0; i < 10; ++i) showOnce();
+    const std::size_t before = HeldBytes();
+    for (int i = 0; i < 100; ++i) showOnce();
+    const std::size_t after = HeldBytes();
+    // The combo box's frame alone is a picture of 100 x 21 x 4 bytes: 100
+    // forms keep less than a tenth of one each.
+    EXPECT_LT(after > before ? after - before : 0, 100u * 8400u / 10);
+}
+
+TEST_F(QtDialogsTest, ControlsDrawnWithTheKeptPaletteOfTheirColoursLookAsTheirOwn) {
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+    ASSERT_NE(plain, nullptr);
+    struct Look {
+        QImage list, number;
+    };
+    auto look = [](ColouredForm& form, QStyle* style) {
+        if (style) {
+            form.list.setStyle(style);
+            form.number.setStyle(style);
+        }
+        return Look{form.list.grab().toImage(), form.number.grab().toImage()};
+    };
+    // Each colour and state, drawn after forms of the other colours and
+    // states have left their palettes kept, looks as the style under it
+    // draws it with the form's own palette.
+    const QColor colours[] = {QColor(255, 255, 0), QColor(0, 255, 0)};
+    std::vector<Look> shared;
+    for (int round = 0; round < 2; ++round)
+        for (const QColor& c : colours)
+            for (bool enabled : {true, false}) {
+                ColouredForm form(c, enabled), plainForm(c, enabled);
+                const Look mine = look(form, nullptr);
+                const Look theirs = look(plainForm, plain.get());
+                EXPECT_TRUE(mine.list == theirs.list) << c.name().toStdString() << " enabled " << enabled;
+                EXPECT_TRUE(mine.number == theirs.number) << c.name().toStdString() << " enabled " << enabled;
+                if (round == 0) shared.push_back(mine);
+            }
+    // And the colours stay apart: yellow and green, enabled and not, differ.
+    ASSERT_EQ(shared.size(), 4u);
+    for (std::size_t i = 0; i < shared.size(); ++i)
+        for (std::size_t j = i + 1; j < shared.size(); ++j) EXPECT_FALSE(shared[i].list == shared[j].list) << i << " " << j;
 }
 
 }  // namespace
