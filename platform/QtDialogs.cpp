@@ -150,7 +150,7 @@ private:
     }
 
     static constexpr std::size_t KeptPalettes = 64;
-    static constexpr std::size_t RememberedKeys = 1024;
+    static constexpr std::size_t RememberedKeys = 256;
     mutable std::vector<QPalette> palettes_;
     mutable std::unordered_map<qint64, int> keptFor_;
 
