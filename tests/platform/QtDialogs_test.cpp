@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStandardItemModel>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -273,10 +275,13 @@ struct ColouredForm {
 
 TEST_F(QtDialogsTest, FormsMadeAgainWithTheirOwnColoursKeepNoPictures) {
     const QColor yellow(255, 255, 0);
+    // Shown, then painted again (hovered, focused) while it is up.
     auto showOnce = [&] {
         ColouredForm form(yellow);
-        form.list.grab();
-        form.number.grab();
+        for (int paint = 0; paint < 2; ++paint) {
+            form.list.grab();
+            form.number.grab();
+        }
     };
     for (int i = 0; i < 10; ++i) showOnce();
     const std::size_t before = HeldBytes();
@@ -321,6 +326,25 @@ TEST_F(QtDialogsTest, ControlsDrawnWithTheKeptPaletteOfTheirColoursLookAsTheirOw
     ASSERT_EQ(shared.size(), 4u);
     for (std::size_t i = 0; i < shared.size(); ++i)
         for (std::size_t j = i + 1; j < shared.size(); ++j) EXPECT_FALSE(shared[i].list == shared[j].list) << i << " " << j;
+
+    // More kinds of colours than are kept are drawn with their own palettes.
+    for (int red = 0; red < 100; ++red) {
+        ColouredForm form(QColor(red * 2, 128, 255)), plainForm(QColor(red * 2, 128, 255));
+        EXPECT_TRUE(look(form, nullptr).list == look(plainForm, plain.get()).list) << "red " << red * 2;
+    }
+
+    // The option drawn with is the caller's: it comes back with its own
+    // palette, as the caller goes on drawing with it.
+    ColouredForm form(QColor(255, 255, 0));
+    QStyleOptionComboBox option;
+    option.initFrom(&form.list);
+    const qint64 own = option.palette.cacheKey();
+    QImage canvas(100, 21, QImage::Format_ARGB32_Premultiplied);
+    for (int paint = 0; paint < 2; ++paint) {
+        QPainter painter(&canvas);
+        QApplication::style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &form.list);
+        EXPECT_EQ(option.palette.cacheKey(), own);
+    }
 }
 
 }  // namespace
