@@ -83,11 +83,15 @@ struct Program : BenchProgram {
     // The file of a wave of `points` points, written the first time it is
     // asked for.
     std::string WaveFile(int points) {
-        const std::string path = folder + "/wave" + std::to_string(points) + ".txt";
-        if (!std::filesystem::exists(path))
-            WriteWaveFile(path, points, [](int i) { return std::sin(i * 0.01) * 0.8; });
+        const std::string path = PathOf(points);
+        if (!std::filesystem::exists(path)) WriteWave(points, points);
         return path;
     }
+    // Writes that file with only its first `defined` points defined.
+    void WriteWave(int points, int defined) {
+        WriteWaveFile(PathOf(points), points, [](int i) { return std::sin(i * 0.01) * 0.8; }, defined);
+    }
+    std::string PathOf(int points) const { return folder + "/wave" + std::to_string(points) + ".txt"; }
 
     std::vector<std::string> messages;
     static inline QWidget* dialogOwner = nullptr;
@@ -185,9 +189,7 @@ void BM_OpenEditSaveClose(benchmark::State& state) {
             int slot = -1;
             // The side bar's Sine adds its points to the wave's defined half
             // and Save keeps them: the file starts each cycle as it was.
-            if (sideBarSine)
-                WriteWaveFile(path, static_cast<int>(state.range(1)), [](int i) { return std::sin(i * 0.01) * 0.8; },
-                              static_cast<int>(state.range(1)) / 2);
+            if (sideBarSine) program.WriteWave(static_cast<int>(state.range(1)), static_cast<int>(state.range(1)) / 2);
             // The Open dialog, once up, gets the file's path typed into it
             // and its Open button pressed.
             DialogDriver driver;

@@ -52,12 +52,13 @@ QString QtFilterFromPairs(const std::string& pairs) {
 namespace {
 QWidget* (*dialogParentProvider)() = nullptr;
 
-// The application's style with its standard icons made once. A style makes
-// a new icon each time a dialog asks for one (the file dialog's buttons and
-// listing, a message box's sign), and each new icon's pictures go into the
-// pixmap cache under keys of their own, to stay there until the cache is
-// full: every dialog shown left its icons behind. A shared icon is drawn
-// into the cache once, and found there the next time.
+// The application's style, which keeps no picture twice. Its standard icons
+// are made once: a style makes a new icon each time a dialog asks for one
+// (the file dialog's buttons and listing, a message box's sign), and each
+// new icon's pictures go into the pixmap cache under keys of their own, to
+// stay there until the cache is full: every dialog shown left its icons
+// behind. A shared icon is drawn into the cache once, and found there the
+// next time.
 //
 // The same holds for palettes: the style keys the pictures it keeps of a
 // drawn control (a combo box's frame and arrow, a spin box) by the palette's
@@ -66,7 +67,7 @@ QWidget* (*dialogParentProvider)() = nullptr;
 // colours them) thus left its pictures behind each time. Here every control
 // is drawn with the one palette kept of its colours, so a form shown again
 // finds its pictures in the cache.
-class SharedIconStyle : public QProxyStyle {
+class SharedPictureStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -169,10 +170,10 @@ private:
 };
 
 // Puts the style above in place once (the application owns it).
-void ShareStandardIcons() {
+void ShareStylePictures() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (dynamic_cast<SharedIconStyle*>(QApplication::style())) return;
-    QApplication::setStyle(new SharedIconStyle);
+    if (dynamic_cast<SharedPictureStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new SharedPictureStyle);
 }
 }  // namespace
 
@@ -180,7 +181,7 @@ QWidget* DialogParent() { return dialogParentProvider ? dialogParentProvider() :
 
 void InstallQtDialogs(QWidget* (*parentProvider)()) {
     dialogParentProvider = parentProvider;
-    ShareStandardIcons();
+    ShareStylePictures();
     SetMessageResponder([parentProvider](const MessageRequest& request) {
         QMessageBox box(parentProvider ? parentProvider() : nullptr);
         box.setWindowTitle(QString::fromStdString(request.title));
