@@ -81,6 +81,18 @@ std::string CutPointsQuestion(long long count) {
     return "Shortening the wave cuts its last " + n + " defined points, which cannot be undone. Continue?";
 }
 
+std::string DiscardPatternQuestion(int rows, long long dots) {
+    const std::string r = std::to_string(rows), n = std::to_string(dots);
+    if (LanguageIndex == LanguageChinese) {
+        const std::string what = dots > 0 ? r + " 行及 " + n + " 个点的数据" : r + " 行";
+        return "新的属性将清空该数字波形：其 " + what + "将被删除，且不能撤销。是否继续？";
+    }
+    std::string what = r + (rows == 1 ? " row" : " rows");
+    if (dots > 0) what += " and " + n + (dots == 1 ? " dot" : " dots") + " of data";
+    return "The new properties empty the pattern: its " + what +
+           " will be discarded, which cannot be undone. Continue?";
+}
+
 std::string AnalogStatusLabelFor(int n) {
     switch (n) {
         case 4: return "lblEditDotMessage";

@@ -27,6 +27,10 @@ std::string EmptyValueText();
 // points: the `count` last of them would be lost, without undo.
 std::string CutPointsQuestion(long long count);
 
+// The question before new properties empty a digital pattern: its `rows`
+// rows and `dots` defined dots are discarded, without undo.
+std::string DiscardPatternQuestion(int rows, long long dots);
+
 // The labels the two routines write for n ("" when none).
 std::string AnalogStatusLabelFor(int n);
 std::string DigitalStatusLabelFor(int n);

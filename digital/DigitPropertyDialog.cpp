@@ -1,11 +1,13 @@
 #include "digital/DigitPropertyDialog.h"
 
 #include "core/Globals.h"
+#include "core/Messages.h"
 #include "core/NumberText.h"
 #include "digital/DigitRecords.h"
 #include "digital/DigitView.h"
 #include "digital/DigitWindowPort.h"
 #include "digital/ValueFields.h"
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -201,9 +203,9 @@ bool DigitPropertyModel::KeyAllowed(int field, int keyAscii) const {
     return true;
 }
 
-void DigitPropertyModel::EnterInField(int field) {
+bool DigitPropertyModel::EnterInField(int field) {
     Leave(field);
-    Ok();
+    return Ok();
 }
 
 // ---- Spin buttons ----
@@ -240,21 +242,32 @@ void DigitPropertyModel::TimerTick() {
 
 // ---- OK ----
 
-void DigitPropertyModel::Ok() {
-    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
+bool DigitPropertyModel::Ok() {
     TimerEnabled = false;
     // Every bound holds, also for a field that was never touched: a document
     // of no dots or no rate cannot be drawn or timed.
-    DotsValue = static_cast<std::int32_t>(
+    const auto dots = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(ReadPosition(texts_[PropDots]), MinDigitDots, MaxDotsLimit()));
-    RateValue = ClampRate(RateValue);
-    PositionValue = std::clamp<std::int32_t>(PositionValue, 0, DotsValue);
+    const double rate = ClampRate(RateValue);
+    const std::int32_t position = std::clamp<std::int32_t>(PositionValue, 0, dots);
+
+    // New properties empty the pattern, and no undo copy keeps it: the user
+    // says so first, or goes back to the dialog with nothing changed.
+    DigitWaveRecord& d = DigitWaves[static_cast<std::size_t>(slot_)];
+    if (modify_ && (d.RowCount > 0 || d.SampleLength > 0) &&
+        platform::ShowMessage(DiscardPatternQuestion(d.RowCount, d.SampleLength), "Quillon",
+                              platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::MsgAnswer::Yes)
+        return false;
+
+    platform::SettingsBatch oneWrite;  // every setting of the OK in one write
+    DotsValue = dots;
+    RateValue = rate;
+    PositionValue = position;
     texts_[PropDots] = WholeText(DotsValue);
     texts_[PropPosition] = WholeText(PositionValue);
     ShowRateValue(RateValue);
 
     PropertyDialogOk = true;
-    DigitWaveRecord& d = DigitWaves[static_cast<std::size_t>(slot_)];
     d.MaxDots = DotsValue;
     d.Rate = RateValue;
     d.Position = PositionValue;
@@ -267,6 +280,7 @@ void DigitPropertyModel::Ok() {
     }
     SaveDigitPropertySettings();
     applied_ = true;
+    return true;
 }
 
 DigitPropertyModel& SharedDigitPropertyModel() {

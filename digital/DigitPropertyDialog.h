@@ -54,8 +54,8 @@ public:
     void SelectUnit(int unit);
     bool KeyAllowed(int field, int keyAscii) const;
     bool CharAllowed(int field, char32_t c) const;
-    // Enter in a field: its leave check, then OK.
-    void EnterInField(int field);
+    // Enter in a field: its leave check, then OK (its result).
+    bool EnterInField(int field);
 
     // Spin buttons: a press (button 1 left), a tick and the release.
     void SpinPress(int kind, int button);
@@ -63,8 +63,11 @@ public:
     void SpinRelease() { TimerEnabled = false; }
 
     // OK: every value held to its bounds, written into the slot's record,
-    // the document emptied in change mode, the settings written.
-    void Ok();
+    // the document emptied in change mode, the settings written. In change
+    // mode a document with rows or data asks first; False, with the
+    // document, the record, the values and the settings as they were, when
+    // the user answers No (the dialog stays open).
+    bool Ok();
     bool Applied() const { return applied_; }
 
 private:

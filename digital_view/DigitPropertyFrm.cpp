@@ -93,9 +93,9 @@ void DigitPropertyFrm::RunOk() {
     // A field that still has the focus runs its leave check first.
     for (int f = 0; f < digital::PropFieldCount; ++f)
         if (fields_[f]->hasFocus()) model_.Leave(f);
-    model_.Ok();
+    const bool applied = model_.Ok();
     Sync();
-    Close(true);
+    if (applied) Close(true);
 }
 
 bool DigitPropertyFrm::KeyAllowed(int field, int keyAscii, int, bool) const { return model_.KeyAllowed(field, keyAscii); }

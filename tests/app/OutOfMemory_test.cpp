@@ -7,6 +7,7 @@
 #include "core/AnalogWindows.h"
 #include "core/MemorySteps.h"
 #include "digital/DigitRecords.h"
+#include "digital_view/DigitWaveFrm.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
 #include "files/DigitalFileCommands.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMdiArea>
 
 #include <cmath>
@@ -251,6 +253,80 @@ TEST_F(OutOfMemoryTest, OpenOfADigitalPatternEndsInTheMessageWithNoWindowLeft) {
     // The window and its drawing buffer.
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(digital::DigitWindowCount, windows + 1);
+}
+
+
+// An Open of a pattern that ran out of memory at its window's drawing
+// buffer takes that window back; a second Open of the same file then shows
+// the pattern in a real window of its own, the one the slot holds.
+TEST_F(OutOfMemoryTest, APatternOpenedAgainAfterItsDrawingBufferFailedShowsInARealWindow) {
+    // CLK over 8 dots: high, low, high, high, low, low, high, low.
+    const std::vector<digital::DigitSampleWord> words = {1, 0, 1, 1, 0, 0, 1, 0};
+    digital::DigitWaveRecord d;
+    d.MaxDots = 8;
+    d.Rate = 100000;
+    d.Position = 1;
+    d.RowCount = 1;
+    d.ChannelCount = 1;
+    d.SampleLength = 8;
+    d.ChannelMask = 1;
+    d.Samples.assign(words.begin(), words.end());
+    d.Samples.push_back(0);
+    digital::DigitEntryRecord clock;
+    clock.Name = "CLK";
+    clock.Width = 1;
+    clock.Length = 8;
+    d.Rows = {clock, digital::DigitEntryRecord{}};
+    files::StringSink sink;
+    ASSERT_TRUE(files::WriteDigitalPatternFile(d, sink));
+    const std::string path = TempFolder() + "/clock.DPAT";
+    std::ofstream(path, std::ios::binary) << sink.bytes;
+    AnswerFileDialog(path);
+
+    const WindowState before = State();
+    std::string failed;
+    SetAllocationStepHandler([&](const char* step) {
+        if (std::string(step) == "drawing buffer" && failed.empty()) {
+            failed = step;
+            throw std::bad_alloc();
+        }
+    });
+    messages->Expect(platform::MsgAnswer::Ok);
+    files::OpenDigitWave();
+    SetAllocationStepHandler({});
+    Settle();
+    ASSERT_EQ(failed, "drawing buffer");
+    EXPECT_EQ(messages->LastText(), "Not enough memory.");
+    const WindowState after = State();
+    EXPECT_TRUE(after == before) << Describe(before) << "\nbecame\n" << Describe(after);
+
+    files::OpenDigitWave();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(digital::DigitWindowCount, 1);
+    const int slot = digital::ActiveDigitSlot();
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(digital::DigitSlotUsed[static_cast<std::size_t>(slot)]);
+    // One window in the child area: shown, active, and the slot's own.
+    const auto subs = form->MdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    auto* shown = dynamic_cast<digital_view::DigitWaveFrm*>(subs[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(mdi::ActiveChildWindow(), shown);
+    EXPECT_EQ(digital_view::DigitWindowOf(slot, false), shown);
+    EXPECT_EQ(shown->Slot(), slot);
+
+    // The picture on screen: CLK on the first line, each dot 60 px wide,
+    // its high level 11 px and its low level 26 px from the line's top.
+    const QImage picture = shown->DigitWavePic->grab().toImage();
+    ASSERT_GE(picture.width(), 8 * 60);
+    for (int dot = 0; dot < 8; ++dot) {
+        const int x = dot * 60 + 30;
+        const bool high = words[static_cast<std::size_t>(dot)] != 0;
+        EXPECT_EQ(picture.pixel(x, high ? 11 : 26) & 0xFFFFFFu, digital::DigitTraceColour) << "dot " << dot;
+        EXPECT_NE(picture.pixel(x, high ? 26 : 11) & 0xFFFFFFu, digital::DigitTraceColour) << "dot " << dot;
+    }
 }
 
 }  // namespace

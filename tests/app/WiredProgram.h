@@ -15,6 +15,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRect>
 
@@ -56,7 +58,18 @@ protected:
     }
 
     // The main window and its wave windows gone, the shell's state reset.
+    // The wave windows still open are unloaded first, as the main window's
+    // close unloads them once every save question has been answered: a
+    // window deleted with the main window alone would leave its slot taken
+    // and counted for the next test.
     void StopProgram() {
+        if (form) {
+            for (QMdiSubWindow* sub : form->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+                auto* q = dynamic_cast<mdi::ChildWindowQuery*>(sub);
+                if (!q) q = dynamic_cast<mdi::ChildWindowQuery*>(sub->widget());
+                if (q) q->UnloadWindow();
+            }
+        }
         for (analog_view::WaveFrm* w : AnalogWindowForms)
             if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
         form.reset();

@@ -6,6 +6,7 @@
 #include "digital/DigitValues.h"
 #include "digital/EvaluateDialog.h"
 #include "digital/FindEditPanel.h"
+#include "core/Messages.h"
 #include "digital/InsertNodeDialog.h"
 #include "platform/Settings.h"
 #include "tests/digital/DigitFixture.h"
@@ -13,6 +14,7 @@
 #include "tests/support/IniFile.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <vector>
 
@@ -588,13 +590,122 @@ TEST_F(DigitDialogsTest, ChangeModeEmptiesTheDocumentAndMarksIt) {
     DigitPropertyModel p;
     ASSERT_TRUE(p.Load(true));
     p.SetText(PropDots, "64");
-    p.Ok();
+    messages->Expect(MsgAnswer::Yes);
+    EXPECT_TRUE(p.Ok());
     EXPECT_EQ(Doc().RowCount, 0);
     EXPECT_EQ(Doc().ChannelCount, 0);
     EXPECT_EQ(Doc().MaxDots, 64);
     EXPECT_TRUE(Doc().Modified);
     ui->activeTag = -1;
     EXPECT_FALSE(p.Load(true)) << "no active digital window";
+}
+
+// Emptying a pattern keeps no undo copy: OK in change mode asks first,
+// naming the rows and dots it discards; No goes back to the dialog with the
+// document, its undo copy, the record and the settings as they were.
+TEST_F(DigitDialogsTest, ChangeModeAsksBeforeItDiscardsRowsAndData) {
+    MaxPoints = 4096;
+    DocBuilder().Bus("B", {0, 1}).Fill([](int d) { return d % 4; }).Build();
+    // An edit that Undo can take back: a second row, 100 dots long.
+    ASSERT_TRUE(node.Load());
+    node.SetText(NodeName, "N");
+    ASSERT_EQ(node.Ok(), DialogOutcome::Close);
+    node.Unload();
+    ASSERT_EQ(Doc().RowCount, 2);
+    ASSERT_TRUE(Doc().CanUndo);
+    Doc().Modified = false;
+    platform::SaveSetting("Quillon", "Quillon_DigitProperty", "MaxDots", "2000");
+    const Snapshot before = Take();
+    const auto setting = [](const char* key) {
+        return platform::GetSetting("Quillon", "Quillon_DigitProperty", key, "<none>");
+    };
+    const std::string rateSetting = setting("Rate");
+
+    DigitPropertyModel p;
+    ASSERT_TRUE(p.Load(true));
+    p.SetText(PropDots, "64");
+    const struct {
+        int language;
+        bool byEnter;
+        const char* question;
+    } refusals[] = {
+        {LanguageEnglish, false,
+         "The new properties empty the pattern: its 2 rows and 100 dots of data will be discarded, which cannot be "
+         "undone. Continue?"},
+        {LanguageEnglish, true,
+         "The new properties empty the pattern: its 2 rows and 100 dots of data will be discarded, which cannot be "
+         "undone. Continue?"},
+        {LanguageChinese, false, "新的属性将清空该数字波形：其 2 行及 100 个点的数据将被删除，且不能撤销。是否继续？"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.question);
+        LanguageIndex = c.language;
+        messages->shown.clear();
+        messages->Expect(MsgAnswer::No);
+        EXPECT_FALSE(c.byEnter ? p.EnterInField(PropDots) : p.Ok());
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, c.question);
+        EXPECT_EQ(messages->shown[0].buttons, platform::MsgButtons::YesNo);
+        EXPECT_FALSE(p.Applied());
+        EXPECT_FALSE(PropertyDialogOk);
+        EXPECT_TRUE(Take() == before) << "the document";
+        EXPECT_EQ(Doc().MaxDots, 100);
+        EXPECT_EQ(Doc().Rate, 1000.0);
+        EXPECT_EQ(setting("MaxDots"), "2000");
+        EXPECT_EQ(setting("Rate"), rateSetting);
+        EXPECT_EQ(p.Text(PropDots), "64") << "the dialog keeps what was typed";
+        EXPECT_EQ(p.DotsValue, 64);
+    }
+    LanguageIndex = LanguageEnglish;
+
+    // Yes: the document emptied with the new length, the settings written.
+    messages->Expect(MsgAnswer::Yes);
+    EXPECT_TRUE(p.Ok());
+    EXPECT_TRUE(p.Applied());
+    EXPECT_EQ(Doc().RowCount, 0);
+    EXPECT_EQ(Doc().ChannelCount, 0);
+    EXPECT_EQ(Doc().SampleLength, 0);
+    EXPECT_EQ(Doc().MaxDots, 64);
+    EXPECT_FALSE(Doc().CanUndo);
+    EXPECT_TRUE(Doc().Modified);
+    EXPECT_EQ(setting("MaxDots"), "64");
+
+    // An empty pattern loses nothing: no question (a box would fail the test).
+    const std::size_t asked = messages->shown.size();
+    ASSERT_TRUE(p.Load(true));
+    p.SetText(PropDots, "128");
+    EXPECT_TRUE(p.Ok());
+    EXPECT_EQ(Doc().MaxDots, 128);
+    EXPECT_EQ(messages->shown.size(), asked) << "no question";
+}
+
+// The question names one row and one dot as such, and rows that hold no
+// data only as rows.
+TEST_F(DigitDialogsTest, TheDiscardQuestionNamesWhatThePatternHolds) {
+    const struct {
+        std::function<void()> build;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {[] { DocBuilder().Channel("C", 0).Length(1).Build(); }, "its 1 row and 1 dot of data will be discarded",
+         "其 1 行及 1 个点的数据将被删除"},
+        {[] { DocBuilder().Channel("C", 0).Length(0).Bus("B", {1, 2}).Length(0).Channel("D", 3).Length(0).Build(); },
+         "its 3 rows will be discarded", "其 3 行将被删除"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        c.build();
+        for (const int language : {LanguageEnglish, LanguageChinese}) {
+            LanguageIndex = language;
+            DigitPropertyModel p;
+            ASSERT_TRUE(p.Load(true));
+            messages->Expect(MsgAnswer::No);
+            EXPECT_FALSE(p.Ok());
+            const std::string expected = language == LanguageEnglish ? c.english : c.chinese;
+            EXPECT_NE(messages->LastText().find(expected), std::string::npos) << messages->LastText();
+        }
+    }
+    LanguageIndex = LanguageEnglish;
 }
 
 // ---- Find and point-edit panel ----

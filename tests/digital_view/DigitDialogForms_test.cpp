@@ -424,4 +424,37 @@ TEST_F(DigitDialogFormsTest, PropertyDialogEntryAndItsTimer) {
     EXPECT_EQ(Doc().RowCount, 2) << "Cancel keeps the document";
 }
 
+// In change mode the pattern is emptied only after a Yes: Enter in the dots
+// field or the OK button, answered No, leaves the dialog open over the
+// document as it was.
+TEST_F(DigitDialogFormsTest, PropertyChangeAnsweredNoStaysOpen) {
+    DigitPropertyModel model;
+    ASSERT_TRUE(model.Load(true));
+    digital_view::DigitPropertyFrm form(model);
+    form.show();
+    auto* dots = form.findChild<QLineEdit*>("DotnumTxt");
+    dots->setFocus();
+    dots->selectAll();
+    Type(dots, "64");
+    messages->Expect(platform::MsgAnswer::No);
+    Key(dots, Qt::Key_Return);
+    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dots->text(), "64");
+    messages->Expect(platform::MsgAnswer::No);
+    form.findChild<platform::AresButton*>("OkAresBtn")->click();
+    EXPECT_EQ(messages->shown.size(), 2u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Doc().RowCount, 2);
+    EXPECT_EQ(Doc().MaxDots, 100);
+
+    messages->Expect(platform::MsgAnswer::Yes);
+    form.findChild<platform::AresButton*>("OkAresBtn")->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Doc().RowCount, 0);
+    EXPECT_EQ(Doc().MaxDots, 64);
+}
+
 }  // namespace
