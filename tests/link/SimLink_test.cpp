@@ -754,6 +754,96 @@ TEST_F(LinkTest, AfterAFailedSerialActionEveryNewActionSaysThatItFailed) {
     EXPECT_FALSE(LinkConnected);
 }
 
+// A send that broke off leaves nothing of itself in front of the next wave.
+// The data lines carry no mark of a wave's first line (every line but the
+// last ends in "CON"), so a wave is what an unbroken run of lines brings up
+// to its last: a refused line, or anything else between two lines, drops
+// what had come. A 2000-point wave at 9600 baud (lines cut by the line rule)
+// whose second line the instrument refuses, or that stops the instrument
+// after its second line until the Save has timed out; then a Save, right
+// away or after Disconnect and Connect, leaves on the instrument exactly
+// the codes of the wave's points by the level rule. Over USB the same for a
+// last block refused.
+TEST_F(LinkTest, ASendAfterABrokenOneLeavesExactlyTheNewWave) {
+    enum class Break { RefuseLine2, HoldAfterLine2, RefuseLastBlock };
+    struct Case {
+        const char* what;
+        Break how;
+        int brokenSaves;
+        bool reconnect;  // Disconnect and Connect before the good Save
+    };
+    const Case cases[] = {
+        {"line 2 refused, then a Save", Break::RefuseLine2, 1, false},
+        {"line 2 refused twice, then Disconnect, Connect, Save", Break::RefuseLine2, 2, true},
+        {"held after line 2 and let go, then Disconnect, Connect, Save", Break::HoldAfterLine2, 1, true},
+        {"the last block refused over USB, then a Save", Break::RefuseLastBlock, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool serial = c.how != Break::RefuseLastBlock;
+        const int points = serial ? 2000 : 40000;
+        AnalogWindowCount = 0;
+        AnalogWaveRecord& w = OpenWindow(0, points, points);
+        FillSine(w, points);
+        const std::vector<std::uint16_t> codes = RuleCodes(w);
+        std::vector<std::string> args;
+        if (c.how == Break::RefuseLine2) {
+            const std::vector<std::size_t> starts = LineStarts(codes, 9600);
+            ASSERT_GT(starts.size(), 2u);
+            const std::uint16_t first = codes[starts[1]];
+            // No other line begins with the code line 2 begins with.
+            for (std::size_t l = 0; l < starts.size(); ++l)
+                if (l != 1) {
+                    ASSERT_NE(codes[starts[l]], first) << "line " << l + 1;
+                }
+            args.push_back("--refuse=DATA:DAC Volatile," + std::to_string(first) + ",");
+        } else if (c.how == Break::RefuseLastBlock) {
+            args.push_back("--refuse=DATA:DAC16 Volatile,END,");
+        }
+        StartSim(serial, args);
+        BaudRate = 9600;
+        SetSerialTickLength(2);  // a line the instrument does not answer times out at once
+        ConnectOk();
+        StepHold hold(TransferStep::SendingWave, 3, [this] { ASSERT_TRUE(sim.Hold()); });
+        if (c.how == Break::HoldAfterLine2) SetTransferWindow(&hold);
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        dialog.OptionSave_Click(false);
+        for (int k = 0; k < c.brokenSaves; ++k) {
+            if (serial) messages->Expect(MsgAnswer::Ok);
+            dialog.Save();
+            if (serial) {
+                EXPECT_EQ(messages->LastText(), "Read RS232 time out");
+                EXPECT_TRUE(CommError);
+            }
+        }
+        SetTransferWindow(nullptr);
+        if (c.how != Break::HoldAfterLine2) {
+            EXPECT_EQ(sim.Refusals().size(), static_cast<std::size_t>(c.brokenSaves)) << sim.Transcript();
+        }
+        if (c.how == Break::HoldAfterLine2) {
+            ASSERT_TRUE(hold.Reached());
+            ASSERT_TRUE(sim.Resume());
+        }
+        ASSERT_TRUE(sim.Send("clear"));
+        if (c.reconnect) {
+            DisconnectInstrument();
+            ConnectOk();
+        }
+        const std::size_t shown = messages->shown.size();
+        dialog.Save();
+        EXPECT_FALSE(CommError);
+        EXPECT_EQ(messages->shown.size(), shown);
+        EXPECT_EQ(dialog.SaveProgress, 100);
+        const std::optional<std::vector<std::uint16_t>> held = sim.Stored("VOLATILE");
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->size(), codes.size());
+        EXPECT_TRUE(*held == codes);
+        EndSimCase();
+        messages->shown.clear();
+    }
+}
+
 // An instrument keeps a reply that was not read on its way out until it is
 // read or the device is cleared. A session that asked and ended before it
 // read the answer (the program killed) leaves that reply to the next one,
