@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Messages.h"
 #include "link/LinkState.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -145,11 +146,7 @@ void WaveCatalog::ReadWaveCatalog() {
         std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
         reply.resize(upper.find(parse));
     }
-    if (reply.empty()) {
-        platform::ShowMessage(MessageText(20), "");
-        CommError = true;
-        return;
-    }
+    if (reply.empty()) return TellCommunicationFails();
     int n = 0;
     for (const std::string& item : SplitQuotedList(reply)) {
         if (n >= MaxCatalog) break;
@@ -223,6 +220,12 @@ void WaveCatalog::ReadInstrumentWaveState() {
         SlotNames[static_cast<std::size_t>(U)] = "";
         SlotFree[static_cast<std::size_t>(U)] = 1;
     }
+}
+
+void TellCommunicationFails() {
+    if (!ActionFailureTold()) platform::ShowMessage(MessageText(20), "");
+    NoteActionFailureTold();
+    CommError = true;
 }
 
 bool IsReservedName(std::string_view name, std::span<const char* const> reserved) {

@@ -97,6 +97,11 @@ public:
     void ReadInstrumentWaveState();
 };
 
+// A reply that did not come, or that cannot be read: message 20 ("The
+// communication fails!"), unless the action has told a failure already
+// (TransferProgress.h), and the action ends there (CommError).
+void TellCommunicationFails();
+
 // Whether `name` is one of the `reserved` names (a built-in wave's: a name
 // no stored wave of that kind may take).
 bool IsReservedName(std::string_view name, std::span<const char* const> reserved);

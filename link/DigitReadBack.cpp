@@ -77,7 +77,8 @@ void UploadDigitModel::ReadDigitUploadCatalog() {
     const std::string reply = CutAtNul(QueryInstrument("DATA:DIGIT:Catalog?"));
     platform::Sleep(1000);
     if (reply.empty()) {
-        platform::ShowMessage("  通讯失败！  ", "");
+        // Not again after the transport has told why.
+        if (!ActionFailureTold()) platform::ShowMessage("  通讯失败！  ", "");
         return;
     }
     // Only names the instrument can be asked for again; after the eleventh

@@ -101,6 +101,7 @@ void DigitCatalog::ReadDigitInstrumentState() {
     ReadDigitProtocolCatalog();
     if (CommError) return;
     ReadDigitFreeSlots();
+    if (CommError) return;
     ReadDigitUserWaveNames();
     if (CommError) return;
     SlotNames.fill(std::string());
@@ -128,20 +129,17 @@ void DigitCatalog::ReadDigitProtocolCatalog() {
     if (CommError) return;
     CatalogCount = 0;
     UserEntries.fill(false);
-    if (reply.empty()) {
-        Tell(20);
-    } else {
-        for (const std::string& name : SplitQuotedList(reply)) {
-            if (CatalogCount >= MaxCatalog) break;
-            CatalogNames[static_cast<std::size_t>(CatalogCount++)] = name;
-        }
+    // A reply that does not come is the failure of the whole reading: it is
+    // told once and the reading ends (an instrument that has stopped would
+    // otherwise cost a message and a time-out for every query).
+    if (reply.empty()) return TellCommunicationFails();
+    for (const std::string& name : SplitQuotedList(reply)) {
+        if (CatalogCount >= MaxCatalog) break;
+        CatalogNames[static_cast<std::size_t>(CatalogCount++)] = name;
     }
     reply = CutAtNul(QueryInstrument("DATA:DIGIT:Catalog?"));
     if (CommError) return;
-    if (reply.empty()) {
-        Tell(20);
-        return;
-    }
+    if (reply.empty()) return TellCommunicationFails();
     for (const std::string& name : SplitQuotedList(reply)) {
         if (CatalogCount >= MaxCatalog) break;
         // The stored patterns are the names of this list that are no
@@ -156,30 +154,20 @@ void DigitCatalog::ReadDigitFreeSlots() {
     const std::string reply = CutAtNul(QueryInstrument("DATA:Nvolatile:FREE?"));
     if (CommError) return;
     const std::optional<int> free = ReplyCount(reply);
-    if (!free) {
-        Tell(20);
-        return;
-    }
+    if (!free) return TellCommunicationFails();
     UsedSlotCount = std::clamp(UserSlotCount - *free, 0, std::min(UserSlotCount, MaxCatalog));
 }
 
 void DigitCatalog::ReadDigitUserWaveNames() {
     std::string reply = CutAtNul(QueryInstrument("DATA:Nvolatile:FREE?"));
     if (CommError) return;
-    int used = 0;
-    if (const std::optional<int> free = ReplyCount(reply)) {
-        used = std::clamp(UserSlotCount - *free, 0, std::min(UserSlotCount, MaxCatalog));
-    } else {
-        Tell(20);
-    }
+    const std::optional<int> free = ReplyCount(reply);
+    if (!free) return TellCommunicationFails();
+    const int used = std::clamp(UserSlotCount - *free, 0, std::min(UserSlotCount, MaxCatalog));
     StoredAnalogCount = std::clamp(used - StoredDigitCount, 0, MaxAnalogNames);
     reply = CutAtNul(QueryInstrument("DATA:Catalog?"));
     if (CommError) return;
-    if (reply.empty()) {
-        Tell(20);
-        CommError = true;
-        return;
-    }
+    if (reply.empty()) return TellCommunicationFails();
     // The analog waves: the last names of the analog list, none of them a
     // built-in's whatever the counts say.
     std::vector<std::string> names = SplitQuotedList(reply);

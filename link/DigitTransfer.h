@@ -35,7 +35,9 @@ void BuildDigitalDataBlock(const digital::DigitWaveRecord& doc, const std::array
                            std::int32_t first, std::int32_t count, bool last, std::vector<std::uint8_t>& out);
 
 // The catalogue of the digital dialog and the user-slot table it shares with
-// the analog waves; tables bounded at 21 and 11 names.
+// the analog waves; tables bounded at 21 and 11 names. The first reply that
+// does not come (or holds no count where one is due) ends the reading with
+// CommError, told once (TellCommunicationFails).
 class DigitCatalog : public StoredNameTable {
 public:
     static constexpr int MaxAnalogNames = 11;

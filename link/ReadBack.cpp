@@ -287,7 +287,8 @@ void UploadAnalogModel::ReadUploadCatalog() {
     platform::Sleep(1000);
     // A USB instrument that did not answer leaves the NUL alone.
     if (r.empty() || r[0] == '\0') {
-        platform::ShowMessage("  通讯失败！  ", "");
+        // Not again after the transport has told why.
+        if (!ActionFailureTold()) platform::ShowMessage("  通讯失败！  ", "");
         return;
     }
     std::vector<std::string> names = SplitUploadCatalog(r, CatalogNames.size());

@@ -29,10 +29,6 @@ std::unique_ptr<SerialDevice> device;
 std::string simulatorFolder;
 int tickLength = 100;
 bool skipAcknowledgements = false;
-// A write the port refused has been reported: the writes after it send
-// nothing and say nothing more (each sets CommError) until the port is
-// opened again, so that one failure gives one message.
-bool portFailed = false;
 constexpr std::size_t kLineCap = 65536;
 constexpr int kWaitCapMs = 30000;
 
@@ -51,8 +47,10 @@ void AdvanceTicks() {
 }
 
 void ReportTimeOut() {
-    platform::ShowMessage("Read RS232 time out", "RS232 Read Message", platform::MsgButtons::Ok,
-                          platform::MsgIcon::Warning);
+    if (!ActionFailureTold())
+        platform::ShowMessage("Read RS232 time out", "RS232 Read Message", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+    NoteActionFailureTold();
     CommError = true;
 }
 
@@ -116,7 +114,6 @@ std::string SerialDevicePath(const std::string& comPort) {
 }
 
 void Rs232OpenPort() {
-    portFailed = false;
     if (!device) device = MakeQtSerialDevice();
     if (device->IsOpen()) device->Close();
     bool ok = false;
@@ -144,7 +141,8 @@ void Rs232WriteLine(const std::string& text) {
     CommError = false;
     RxBuffer.clear();
     AwaitingReply = false;
-    if (portFailed) {
+    // The action has failed and said so: the rest of it sends nothing.
+    if (ActionFailureTold()) {
         CommError = true;
         return;
     }
@@ -158,9 +156,9 @@ void Rs232WriteLine(const std::string& text) {
     }
     platform::Sleep(200);
     if (!ok) {
-        portFailed = true;
         platform::ShowMessage(RefusedWriteText(text, error), "RS232 Send Message", platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
+        NoteActionFailureTold();
         CommError = true;
         return;
     }
@@ -247,7 +245,6 @@ void PumpSerial(int ms) {
 }
 
 void ResetSerialState() {
-    portFailed = false;
     RxBuffer.clear();
     AwaitingReply = false;
     Rs232TickCount = 0;

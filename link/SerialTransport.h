@@ -66,9 +66,10 @@ void Rs232Write(const std::string& text);
 std::string Rs232Query(const std::string& text);
 // Discards unread input, clears CommError and RxBuffer, writes text and CR,
 // and pauses as the instrument needs (200 ms plus 3.125 ms a character). A
-// write the port refuses is told once, naming what was being sent; until
-// the port is opened again later writes only set CommError. A query whose
-// write failed returns "" at once.
+// write the port refuses is told, naming what was being sent, and ends the
+// action (TransferProgress.h): the rest of it writes nothing and only sets
+// CommError; the next action writes again. A query whose write failed
+// returns "" at once.
 void Rs232WriteLine(const std::string& text);
 // The reply line, or "" after a time-out: 40 quiet ticks, or 30 s or 64 KiB
 // without a line end.

@@ -9,6 +9,7 @@ TransferWindow* window = nullptr;
 TransferWindow* openWindow = nullptr;  // the side the outermost progress opened
 int depth = 0;
 TransferStatus current;
+bool failureTold = false;  // in the running action
 
 void Publish() {
     if (openWindow) openWindow->Show(current);
@@ -62,6 +63,7 @@ TransferWindow* CurrentTransferWindow() { return window; }
 
 TransferProgress::TransferProgress(TransferStep step, std::string name) {
     if (depth++ == 0) {
+        failureTold = false;
         openWindow = window;
         if (openWindow) openWindow->Open();
     }
@@ -72,6 +74,7 @@ TransferProgress::~TransferProgress() {
     if (--depth > 0) return;
     TransferWindow* w = std::exchange(openWindow, nullptr);
     current = TransferStatus{};
+    failureTold = false;
     if (w) w->Close();
 }
 
@@ -92,5 +95,10 @@ void TransferProgress::Count(TransferUnit unit, int done, int total) {
 
 bool TransferRunning() { return depth > 0; }
 TransferStatus CurrentTransferStatus() { return current; }
+
+bool ActionFailureTold() { return depth > 0 && failureTold; }
+void NoteActionFailureTold() {
+    if (depth > 0) failureTold = true;
+}
 
 }  // namespace quillon::link

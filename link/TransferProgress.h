@@ -73,4 +73,16 @@ public:
 bool TransferRunning();
 TransferStatus CurrentTransferStatus();
 
+// One failure, one message. An action is what runs while the outermost
+// progress is alive: a Save, an Activate, a Delete or Rename, a dialog's
+// list read, a Connect or a Disconnect. The first exchange of an action
+// that fails is told, and the action stops there: the transports send
+// nothing more for it and tell nothing more (each exchange only sets
+// CommError), and the readers say no more. The next action starts afresh,
+// so it reaches the instrument or says that it failed. Outside an action
+// every exchange stands alone.
+bool ActionFailureTold();
+// The failure just told ends the running action (nothing outside one).
+void NoteActionFailureTold();
+
 }  // namespace quillon::link

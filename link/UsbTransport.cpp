@@ -2,6 +2,7 @@
 
 #include "link/LinkState.h"
 #include "link/SerialTransport.h"
+#include "link/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -51,7 +52,11 @@ std::string CurrentResource() {
     return UsbResources[static_cast<std::size_t>(i)];
 }
 
+// Told once an action (TransferProgress.h): the failure ends it.
 void ShowUsbMessage(const std::string& resource, const std::string& reason) {
+    const bool told = ActionFailureTold();
+    NoteActionFailureTold();
+    if (told) return;
     std::string text = "Cann't Connect to USB Device";
     if (!resource.empty() || !reason.empty())
         text += "\n" + (resource.empty() ? std::string("(no device chosen)") : resource) +
@@ -86,6 +91,11 @@ void ClearBrokenExchange(UsbDevice& d) {
 // opened (and cleared when the exchange before broke off). An open failure
 // is reported, sets CommError and drops the link.
 std::unique_ptr<UsbDevice> OpenConnection(int pauseBeforeTimeout = 0) {
+    // The action has failed and said so: the rest of it reaches nothing.
+    if (ActionFailureTold()) {
+        CommError = true;
+        return nullptr;
+    }
     const std::string name = CurrentResource();
     std::string reason;
     if (name.empty()) {

@@ -59,6 +59,8 @@ void SetUsbDeviceFactory(UsbDeviceFactory factory);  // empty: the two above
 // The five operations. Any failure to open the device shows "Cann't Connect
 // to USB Device" with the resource and the reason, sets CommError and drops
 // the link; a failed write shows the same message and sets CommError.
+// Either ends the action (TransferProgress.h): the rest of it opens no
+// device and only sets CommError.
 void UsbWrite(const std::string& text);
 void UsbWriteBlock(const std::uint8_t* bytes, std::size_t count);
 // The reply (read whole up to its end of message, at most 64 KiB) followed

@@ -204,23 +204,31 @@ public:
     std::optional<std::string> Handle(const std::string& msg, bool serial, bool& acknowledged) {
         acknowledged = false;
         const int before = refusals_;
-        if (msg.rfind("DATA:DIGITAL16,", 0) == 0) {
+        const Piece piece = msg.rfind("DATA:DIGITAL16,", 0) == 0 ? Piece::DigitBlock
+                            : msg.rfind("DATA:DAC16", 0) == 0    ? Piece::DacBlock
+                            : msg.rfind("DATA:DAC", 0) == 0      ? Piece::CodeLine
+                                                                 : Piece::Other;
+        if (piece == Piece::DigitBlock) {
             Log("> " + msg.substr(0, 30) + "[" + std::to_string(msg.size()) + " bytes]");
+            EndPartWavesBefore(piece);
             if (!RefusedOnPurpose(msg)) DigitBlock(msg, serial);
             return std::nullopt;
         }
-        if (msg.rfind("DATA:DAC16", 0) == 0) {
+        if (piece == Piece::DacBlock) {
             Log("> " + msg.substr(0, 36) + "[" + std::to_string(msg.size() - std::min<std::size_t>(36, msg.size())) + " bytes]");
+            EndPartWavesBefore(piece);
             if (!RefusedOnPurpose(msg)) Block(msg, serial);
             return std::nullopt;
         }
-        if (msg.rfind("DATA:DAC", 0) == 0) {
+        if (piece == Piece::CodeLine) {
             Log("> " + msg.substr(0, 60) + (msg.size() > 60 ? "...[" + std::to_string(msg.size()) + " chars]" : ""));
+            EndPartWavesBefore(piece);
             if (!RefusedOnPurpose(msg)) Line(msg);
             acknowledged = refusals_ == before;
             return std::nullopt;
         }
         Log("> " + msg);
+        EndPartWavesBefore(piece);
         if (RefusedOnPurpose(msg)) return std::nullopt;
         if (!msg.empty() && msg.back() == '?') {
             std::string r = Query(msg);
@@ -234,6 +242,7 @@ public:
 
     // Data pieces for a LOAD.
     std::optional<std::string> LoadReply(const std::string& name, bool& lengthReply, bool digital = false) {
+        EndPartWavesBefore(Piece::Other);
         lengthReply = load_.name != name || load_.done || load_.digital != digital;
         if (lengthReply) {
             load_ = {};
@@ -272,8 +281,11 @@ public:
     }
 
     // A device clear: a read-back under way is given up, so that the next
-    // LOAD is answered by its length again.
-    void DeviceClear() { load_ = {}; }
+    // LOAD is answered by its length again, and so is a wave on its way in.
+    void DeviceClear() {
+        load_ = {};
+        DropPartWaves("device clear");
+    }
 
     // Every wave and pattern held, as little-endian 16-bit words, one file
     // each: DIR/stored/analog/NAME and DIR/stored/digital/NAME (the volatile
@@ -305,6 +317,35 @@ public:
     void SetIdentity(const std::string& text) { identity_ = text; }
 
 private:
+    // What a message is to a wave on its way in: one of its pieces (a code
+    // line, a data block, a pattern block) or something else.
+    enum class Piece { Other, CodeLine, DacBlock, DigitBlock };
+
+    // A wave or pattern comes in as an unbroken run of pieces that ends with
+    // its last one ("END", or a code line without "CON"); the pieces carry
+    // no mark of the first, so the instrument holds what has come of a wave
+    // only while the run goes on. Anything else in between (another command
+    // or query, a piece of another kind, a refusal, a device clear) drops
+    // it, and the next piece begins a new wave.
+    void EndPartWavesBefore(Piece next) {
+        if (next != pendingPiece_) DropAnalogPart("a message that is not its next piece");
+        if (next != Piece::DigitBlock) DropDigitPart("a message that is not its next block");
+    }
+    void DropAnalogPart(const std::string& why) {
+        if (!pending_.empty())
+            Log("! part of a wave dropped (" + std::to_string(pending_.size()) + " points) by " + why);
+        pending_.clear();
+    }
+    void DropDigitPart(const std::string& why) {
+        if (!digitPending_.empty())
+            Log("! part of a pattern dropped (" + std::to_string(digitPending_.size()) + " dots) by " + why);
+        digitPending_.clear();
+    }
+    void DropPartWaves(const std::string& why) {
+        DropAnalogPart(why);
+        DropDigitPart(why);
+    }
+
     struct LoadCursor {
         std::string name;
         std::string bytes;
@@ -324,6 +365,7 @@ private:
     void Refuse(const std::string& why) {
         ++refusals_;
         Log("! refused: " + why);
+        DropPartWaves("the refusal");
     }
     bool RefusedOnPurpose(const std::string& msg) {
         if (faults.refusePrefix.empty() || msg.rfind(faults.refusePrefix, 0) != 0) return false;
@@ -594,6 +636,7 @@ private:
         if (codes.empty()) return Refuse("a line without codes");
         Log("= code line of " + std::to_string(codes.size()) + " codes, " + std::to_string(line.size()) + " characters");
         pending_.insert(pending_.end(), codes.begin(), codes.end());
+        pendingPiece_ = Piece::CodeLine;
         if (!more) {
             volatile_ = pending_;
             pending_.clear();
@@ -632,6 +675,7 @@ private:
             }
             pending_.push_back(c);
         }
+        pendingPiece_ = Piece::DacBlock;
         if (last) {
             volatile_ = pending_;
             pending_.clear();
@@ -653,6 +697,7 @@ private:
     std::string digitActive_ = "PO";
     double digitRate_ = 100000.0;
     std::vector<std::uint16_t> volatile_, pending_;
+    Piece pendingPiece_ = Piece::Other;  // what pending_ came in by
     std::string active_ = "VOLATILE";
     double freq_ = 1000.0, ampl_ = 2.0, offset_ = 0.0;
     LoadCursor load_;

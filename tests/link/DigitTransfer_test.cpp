@@ -318,6 +318,84 @@ TEST_F(DigitSend, SaveChecksInTheirOrder) {
     EXPECT_EQ(messages->Pending(), 0u);
 }
 
+// One failure, one message. The digital send dialog opened on an instrument
+// that does not answer (silent, or stopped, over USB; stopped over the
+// serial link) tells it once, with "The communication fails!" or the serial
+// time-out, asks nothing after the query that went unanswered, and closes.
+TEST_F(DigitSend, AnInstrumentThatDoesNotAnswerIsToldOnceAndTheReadingEnds) {
+    struct Case {
+        const char* what;
+        bool serial;
+        bool stopped;  // held (else answering nothing)
+        std::string message;
+    };
+    const Case cases[] = {
+        {"silent over USB", false, false, MessageText(20)},
+        {"stopped over USB", false, true, MessageText(20)},
+        {"stopped over the serial link", true, true, "Read RS232 time out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSim(c.serial);
+        SetSerialTickLength(2);
+        ConnectOk();
+        Open(Pattern(100, 100));
+        if (c.stopped) {
+            ASSERT_TRUE(sim.Hold());
+        } else {
+            ASSERT_TRUE(sim.Send("silent"));
+        }
+        SendDigitModel m;
+        messages->Expect(MsgAnswer::Ok);
+        ASSERT_TRUE(m.Load());
+        EXPECT_TRUE(m.CloseRequested);
+        EXPECT_TRUE(CommError);
+        EXPECT_FALSE(m.TransferBusy);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, c.message);
+        if (c.stopped) {
+            ASSERT_TRUE(sim.Resume());
+        }
+        EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "DIGIT:PROTOCOL?"}));
+        EndSimCase();
+        messages->shown.clear();
+    }
+}
+
+// A failed action ends itself only: a Save under a new name whose list read
+// finds the instrument silent says so once; the same Save again, once the
+// instrument answers, goes through to its list read.
+TEST_F(DigitSend, TheActionAfterAFailedOneReachesTheInstrument) {
+    Connect();
+    Open(Pattern(100, 100));
+    DigitStoreNonVolatile = 1;
+    SendDigitModel m;
+    ASSERT_TRUE(m.Load());
+    ASSERT_TRUE(sim.Send("silent"));
+    m.SetUserWaveName("P2");
+    messages->Expect(MsgAnswer::Ok);
+    m.Save();
+    EXPECT_TRUE(CommError);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, MessageText(20));
+    const std::vector<std::string> copied = {"DATA:DIGIT:COPY P2", "DIGIT:PROTOCOL PO", "DIGIT:RATE 100000",
+                                             "DIGIT:USER P2", "DIGIT:FINISH", "DIGIT:PROTOCOL?"};
+    EXPECT_EQ(CommandsFrom(sim.Commands(), "DATA:DIGIT:COPY"), copied);
+    ASSERT_TRUE(sim.Send("clear"));
+    m.Save();
+    EXPECT_FALSE(CommError);
+    EXPECT_EQ(messages->shown.size(), 1u);
+    const std::vector<std::string> all = sim.Commands();
+    const auto second = std::find(all.rbegin(), all.rend(), "DATA:DIGIT:COPY P2");
+    ASSERT_NE(second, all.rend());
+    EXPECT_EQ(std::vector<std::string>(std::prev(second.base()), all.end()),
+              (std::vector<std::string>{"DATA:DIGIT:COPY P2", "DIGIT:PROTOCOL PO", "DIGIT:RATE 100000",
+                                        "DIGIT:USER P2", "DIGIT:FINISH", "DIGIT:PROTOCOL?", "DATA:DIGIT:Catalog?",
+                                        "DATA:Nvolatile:FREE?", "DATA:Nvolatile:FREE?", "DATA:Catalog?"}));
+    EXPECT_EQ(Count(all, "DATA:DIGIT:COPY P2"), 2);
+    EXPECT_EQ(m.Catalog.SlotNames[0], "P2");
+}
+
 TEST_F(DigitSend, OverTheSerialLinkNothingIsSent) {
     StartSim(true);
     ConnectOk();

@@ -94,6 +94,19 @@ bool SimProcess::Resume() {
            WIFCONTINUED(status);
 }
 
+bool SimProcess::Kill() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    // Reaped: a process that has ended has closed its files.
+    const bool killed = ::kill(pid_, SIGKILL) == 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFSIGNALED(status);
+    pid_ = -1;
+    if (stdin_ >= 0) ::close(stdin_);
+    if (stdout_ >= 0) ::close(stdout_);
+    stdin_ = stdout_ = -1;
+    pending_.clear();
+    return killed;
+}
+
 void SimProcess::Stop() {
     if (stdin_ >= 0) ::close(stdin_);
     stdin_ = -1;

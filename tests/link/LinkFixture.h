@@ -37,6 +37,9 @@ public:
     // written to it waits, but nothing is answered until Resume.
     [[nodiscard]] bool Hold();
     [[nodiscard]] bool Resume();
+    // The simulator killed outright (SIGKILL), as an instrument whose end of
+    // the line is cut: once this returns its pty and socket are closed.
+    [[nodiscard]] bool Kill();
     // A fault switched on (or "clear") through the simulator's standard
     // input; true once the simulator has said that it holds.
     [[nodiscard]] bool Send(const std::string& line);

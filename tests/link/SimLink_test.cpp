@@ -8,6 +8,7 @@
 #include "link/Connection.h"
 #include "link/ReadBack.h"
 #include "link/SendAnalogModel.h"
+#include "link/TransferProgress.h"
 #include "platform/Locale.h"
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 using namespace quillon;
 using namespace quillon::core;
@@ -553,15 +555,19 @@ TEST_F(LinkTest, ARefusedLineOrCopyEndsTheSerialSaveWithTheTimeOut) {
 // gone: every write the port takes after that fails with the system's
 // "Input/output error"). The first write that fails is told once, naming the
 // command and, during an exchange, its step and count; the writes after it
-// in the same action and the Disconnect that follows send nothing and say
-// nothing more, and a query whose write failed waits for no reply. The next
-// connect opens the port again, and what is sent then goes out.
+// in the same action send nothing and say nothing more, and a query whose
+// write failed waits for no reply. The Disconnect that follows is an action
+// of its own and says that it failed too. The next connect opens the port
+// again, and what is sent then goes out.
 TEST_F(LinkTest, AFailedSerialSendIsToldOnceNamingItsStep) {
     const std::string error = ":\nInput/output error";
+    const std::string disconnect =
+        "Could not send SYSTEM:LOCAL to the instrument (Disconnecting from the instrument)" + error;
     struct Case {
         const char* what;
         std::function<void(SendAnalogModel&)> act;
-        std::string message;
+        std::string message;  // of the act, or of the Disconnect when there is none
+        bool acts = true;
     };
     const Case cases[] = {
         {"the output switched to a stored wave (two commands)",
@@ -575,8 +581,7 @@ TEST_F(LinkTest, AFailedSerialSendIsToldOnceNamingItsStep) {
          "Could not send DATA:DAC to the instrument (Sending the wave to the instrument, line 1 of 1)" + error},
         {"a query outside an exchange", [](SendAnalogModel&) { EXPECT_EQ(QueryInstrument("DATA:Catalog?"), ""); },
          "Could not send DATA:Catalog? to the instrument" + error},
-        {"the disconnect itself", [](SendAnalogModel&) {},
-         "Could not send SYSTEM:LOCAL to the instrument (Disconnecting from the instrument)" + error},
+        {"the disconnect itself", [](SendAnalogModel&) {}, disconnect, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -590,10 +595,13 @@ TEST_F(LinkTest, AFailedSerialSendIsToldOnceNamingItsStep) {
         sim.Stop();
         messages->Expect(MsgAnswer::Ok);
         c.act(dialog);
+        ASSERT_EQ(messages->shown.size(), c.acts ? 1u : 0u) << messages->shown.back().text;
+        if (c.acts) messages->Expect(MsgAnswer::Ok);
         DisconnectInstrument();
-        ASSERT_EQ(messages->shown.size(), 1u) << messages->shown.back().text;
+        ASSERT_EQ(messages->shown.size(), c.acts ? 2u : 1u) << messages->shown.back().text;
         EXPECT_EQ(messages->shown[0].text, c.message);
-        EXPECT_EQ(messages->shown[0].title, "RS232 Send Message");
+        EXPECT_EQ(messages->shown.back().text, disconnect);
+        for (const platform::MessageRequest& m : messages->shown) EXPECT_EQ(m.title, "RS232 Send Message");
         EXPECT_TRUE(CommError);
         EXPECT_FALSE(LinkConnected);
 
@@ -603,6 +611,234 @@ TEST_F(LinkTest, AFailedSerialSendIsToldOnceNamingItsStep) {
         SendInstrumentCommand("SYSTEM:LOCAL");
         EXPECT_FALSE(CommError);
         EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "SYSTEM:LOCAL"}));
+        EndSimCase();
+        messages->shown.clear();
+    }
+}
+
+namespace {
+// The test's hold on an exchange at a named point: `at` runs once, when the
+// exchange shows `step` with line or block `count` under way (before it goes
+// out), or with any count when `count` is 0.
+class StepHold : public TransferWindow {
+public:
+    StepHold(TransferStep step, int count, std::function<void()> at) : step_(step), count_(count), at_(std::move(at)) {}
+    void Open() override {}
+    void Show(const TransferStatus& s) override {
+        if (at_ && s.step == step_ && (count_ == 0 || s.done == count_)) std::exchange(at_, nullptr)();
+    }
+    void Close() override {}
+    bool Reached() const { return !at_; }
+
+private:
+    TransferStep step_;
+    int count_;
+    std::function<void()> at_;
+};
+
+// The lines of a wave's codes cut by the line rule: a line holds codes while
+// they and a comma after each fit in a quarter of the baud rate less 21;
+// the point each line begins with.
+std::vector<std::size_t> LineStarts(const std::vector<std::uint16_t>& codes, int baud) {
+    const std::size_t budget = static_cast<std::size_t>(std::lround(baud / 4.0)) - 21;
+    std::vector<std::size_t> starts;
+    std::size_t used = budget;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::size_t len = std::to_string(codes[i]).size() + 1;
+        if (used + len > budget) {
+            starts.push_back(i);
+            used = 0;
+        }
+        used += len;
+    }
+    return starts;
+}
+
+std::vector<std::uint16_t> RuleCodes(const AnalogWaveRecord& w) {
+    std::vector<std::uint16_t> codes(static_cast<std::size_t>(w.DataDots));
+    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint16_t>(RuleLevelCode(w.Points[i].Y));
+    return codes;
+}
+}  // namespace
+
+// "Told once" holds within one action only. The simulator killed outright
+// while a 2000-point wave goes out at 9600 baud, after its second line: the
+// Save says once that its third line could not be sent. Every action the
+// user starts after that, each on the link that is gone, says that it
+// failed, in one message naming its own first command: a Save again,
+// Activate, Delete, Rename, a send dialog's list read, Disconnect.
+TEST_F(LinkTest, AfterAFailedSerialActionEveryNewActionSaysThatItFailed) {
+    StartSim(true, {"--wave", "OLD1:100"});
+    BaudRate = 9600;
+    ConnectOk();
+    AnalogWaveRecord& w = OpenWindow(0, 2000, 2000);
+    FillSine(w, 2000);
+    SendAnalogModel dialog;
+    ASSERT_TRUE(dialog.Load());
+    const int old1 = static_cast<int>(std::find(dialog.CatalogItems.begin(), dialog.CatalogItems.end(), "OLD1") -
+                                      dialog.CatalogItems.begin());
+    ASSERT_LT(old1, static_cast<int>(dialog.CatalogItems.size()));
+    const std::string lines = std::to_string(LineStarts(RuleCodes(w), 9600).size());
+    ASSERT_GT(std::stoi(lines), 3);
+    StepHold hold(TransferStep::SendingWave, 3, [this] { ASSERT_TRUE(sim.Kill()); });
+    SetTransferWindow(&hold);
+
+    const std::string error = ":\nInput/output error";
+    const std::string sending = "Could not send DATA:DAC to the instrument (Sending the wave to the instrument, line ";
+    struct Action {
+        const char* what;
+        std::function<void()> act;
+        std::string message;
+    };
+    SendAnalogModel again;
+    const Action actions[] = {
+        {"the Save that breaks off",
+         [&] {
+             dialog.OptionSave_Click(false);
+             dialog.Save();
+         },
+         sending + "3 of " + lines + ")" + error},
+        {"the Save again", [&] { dialog.Save(); }, sending + "1 of " + lines + ")" + error},
+        {"a Save under a new name",
+         [&] {
+             dialog.OptionSave_Click(true);
+             dialog.SetUserWaveName("NEW1");
+             dialog.Save();
+         },
+         sending + "1 of " + lines + ")" + error},
+        {"Activate",
+         [&] {
+             dialog.cmbAllWave_Click(1);
+             dialog.Activate();
+         },
+         "Could not send FUNction:USER to the instrument (Switching the output to " + dialog.CatalogItems[1] + ")" +
+             error},
+        {"Delete",
+         [&] {
+             dialog.cmbAllWave_Click(old1);
+             dialog.Delete();
+         },
+         "Could not send DATA:DELete to the instrument (Deleting OLD1 in the instrument)" + error},
+        {"Rename",
+         [&] {
+             dialog.cmbAllWave_Click(old1);
+             dialog.Rename();
+             dialog.SetRenameText("NEW2");
+             dialog.RenameOk();
+         },
+         "Could not send DATA:REName to the instrument (Renaming OLD1 in the instrument)" + error},
+        {"the list read of the send dialog opened again",
+         [&] {
+             ASSERT_TRUE(again.Load());
+             EXPECT_TRUE(again.CloseRequested);
+         },
+         "Could not send DATA:Catalog? to the instrument (Reading the instrument's list of stored waves)" + error},
+        {"Disconnect", [] { DisconnectInstrument(); },
+         "Could not send SYSTEM:LOCAL to the instrument (Disconnecting from the instrument)" + error},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.what);
+        const std::size_t before = messages->shown.size();
+        messages->Expect(MsgAnswer::Ok);
+        CommError = false;
+        a.act();
+        ASSERT_EQ(messages->shown.size(), before + 1);
+        EXPECT_EQ(messages->shown.back().text, a.message);
+        EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
+        EXPECT_TRUE(CommError);
+        EXPECT_FALSE(dialog.TransferBusy);
+        EXPECT_FALSE(dialog.ProgressVisible);
+        EXPECT_FALSE(TransferRunning());
+    }
+    EXPECT_TRUE(hold.Reached());
+    EXPECT_FALSE(LinkConnected);
+}
+
+// A send that broke off leaves nothing of itself in front of the next wave.
+// The data lines carry no mark of a wave's first line (every line but the
+// last ends in "CON"), so a wave is what an unbroken run of lines brings up
+// to its last: a refused line, or anything else between two lines, drops
+// what had come. A 2000-point wave at 9600 baud (lines cut by the line rule)
+// whose second line the instrument refuses, or that stops the instrument
+// after its second line until the Save has timed out; then a Save, right
+// away or after Disconnect and Connect, leaves on the instrument exactly
+// the codes of the wave's points by the level rule. Over USB the same for a
+// last block refused.
+TEST_F(LinkTest, ASendAfterABrokenOneLeavesExactlyTheNewWave) {
+    enum class Break { RefuseLine2, HoldAfterLine2, RefuseLastBlock };
+    struct Case {
+        const char* what;
+        Break how;
+        int brokenSaves;
+        bool reconnect;  // Disconnect and Connect before the good Save
+    };
+    const Case cases[] = {
+        {"line 2 refused, then a Save", Break::RefuseLine2, 1, false},
+        {"line 2 refused twice, then Disconnect, Connect, Save", Break::RefuseLine2, 2, true},
+        {"held after line 2 and let go, then Disconnect, Connect, Save", Break::HoldAfterLine2, 1, true},
+        {"the last block refused over USB, then a Save", Break::RefuseLastBlock, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool serial = c.how != Break::RefuseLastBlock;
+        const int points = serial ? 2000 : 40000;
+        AnalogWindowCount = 0;
+        AnalogWaveRecord& w = OpenWindow(0, points, points);
+        FillSine(w, points);
+        const std::vector<std::uint16_t> codes = RuleCodes(w);
+        std::vector<std::string> args;
+        if (c.how == Break::RefuseLine2) {
+            const std::vector<std::size_t> starts = LineStarts(codes, 9600);
+            ASSERT_GT(starts.size(), 2u);
+            const std::uint16_t first = codes[starts[1]];
+            // No other line begins with the code line 2 begins with.
+            for (std::size_t l = 0; l < starts.size(); ++l)
+                if (l != 1) {
+                    ASSERT_NE(codes[starts[l]], first) << "line " << l + 1;
+                }
+            args.push_back("--refuse=DATA:DAC Volatile," + std::to_string(first) + ",");
+        } else if (c.how == Break::RefuseLastBlock) {
+            args.push_back("--refuse=DATA:DAC16 Volatile,END,");
+        }
+        StartSim(serial, args);
+        BaudRate = 9600;
+        SetSerialTickLength(2);  // a line the instrument does not answer times out at once
+        ConnectOk();
+        StepHold hold(TransferStep::SendingWave, 3, [this] { ASSERT_TRUE(sim.Hold()); });
+        if (c.how == Break::HoldAfterLine2) SetTransferWindow(&hold);
+        SendAnalogModel dialog;
+        ASSERT_TRUE(dialog.Load());
+        dialog.OptionSave_Click(false);
+        for (int k = 0; k < c.brokenSaves; ++k) {
+            if (serial) messages->Expect(MsgAnswer::Ok);
+            dialog.Save();
+            if (serial) {
+                EXPECT_EQ(messages->LastText(), "Read RS232 time out");
+                EXPECT_TRUE(CommError);
+            }
+        }
+        SetTransferWindow(nullptr);
+        if (c.how != Break::HoldAfterLine2) {
+            EXPECT_EQ(sim.Refusals().size(), static_cast<std::size_t>(c.brokenSaves)) << sim.Transcript();
+        }
+        if (c.how == Break::HoldAfterLine2) {
+            ASSERT_TRUE(hold.Reached());
+            ASSERT_TRUE(sim.Resume());
+        }
+        ASSERT_TRUE(sim.Send("clear"));
+        if (c.reconnect) {
+            DisconnectInstrument();
+            ConnectOk();
+        }
+        const std::size_t shown = messages->shown.size();
+        dialog.Save();
+        EXPECT_FALSE(CommError);
+        EXPECT_EQ(messages->shown.size(), shown);
+        EXPECT_EQ(dialog.SaveProgress, 100);
+        const std::optional<std::vector<std::uint16_t>> held = sim.Stored("VOLATILE");
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->size(), codes.size());
+        EXPECT_TRUE(*held == codes);
         EndSimCase();
         messages->shown.clear();
     }

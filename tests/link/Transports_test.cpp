@@ -6,6 +6,7 @@
 #include "link/LinkState.h"
 #include "link/ReadBack.h"
 #include "link/SerialTransport.h"
+#include "link/TransferProgress.h"
 #include "link/UsbTransport.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -163,15 +164,35 @@ TEST_F(SerialTransportTest, TimeOutsAndWriteErrorsAreReported) {
     EXPECT_EQ(messages->shown.back().text, "Could not send SYSTEM:LOCAL to the instrument:\nInput/output error");
     EXPECT_EQ(messages->shown.back().title, "RS232 Send Message");
     EXPECT_EQ(platform::SleptMilliseconds(), 200);
-    // Until the port is opened again nothing more is written or told.
-    const std::size_t written = serial->written.size(), shown = messages->shown.size();
+    // Outside an action every write stands alone: the next one goes out.
     serial->failWrite = false;
     Rs232Write("*IDN");
-    EXPECT_TRUE(CommError);
-    EXPECT_EQ(Rs232Query("*IDN?"), "");
-    EXPECT_TRUE(CommError);
-    EXPECT_EQ(serial->written.size(), written);
-    EXPECT_EQ(messages->shown.size(), shown);
+    EXPECT_FALSE(CommError);
+    EXPECT_EQ(serial->written.back(), "*IDN\r");
+    // Within an action the first failure ends it: nothing more is written or
+    // told, the time-out of a wait included; the next action writes again.
+    {
+        TransferProgress action(TransferStep::Activating, "W");
+        serial->failWrite = true;
+        messages->Expect(MsgAnswer::Ok);
+        Rs232Write("FUNction:USER W");
+        EXPECT_TRUE(CommError);
+        const std::size_t written = serial->written.size(), shown = messages->shown.size();
+        serial->failWrite = false;
+        Rs232Write("APPLy:USER 1,2,0");
+        EXPECT_TRUE(CommError);
+        EXPECT_EQ(Rs232Query("*IDN?"), "");
+        EXPECT_TRUE(CommError);
+        EXPECT_FALSE(WaitParseFinished());
+        EXPECT_EQ(serial->written.size(), written);
+        EXPECT_EQ(messages->shown.size(), shown);
+    }
+    {
+        TransferProgress action(TransferStep::Activating, "W");
+        Rs232Write("FUNction:USER W");
+        EXPECT_FALSE(CommError);
+        EXPECT_EQ(serial->written.back(), "FUNction:USER W\r");
+    }
 }
 
 // Each wait on the line ends after its 40 quiet ticks, never reading on:
@@ -483,6 +504,29 @@ TEST_F(UsbTransportTest, AWriteFailureIsReportedButKeepsTheLink) {
     EXPECT_TRUE(CommError);
     EXPECT_TRUE(LinkConnected);
     EXPECT_NE(messages->LastText().find("No such device"), std::string::npos);
+    // Within an action the first failure ends it: the exchanges after it open
+    // no device and tell nothing; the next action reaches the device again.
+    {
+        TransferProgress action(TransferStep::Activating, "W");
+        messages->Expect(MsgAnswer::Ok);
+        SendInstrumentCommand("DIGIT:PROTOCOL SPI");
+        EXPECT_TRUE(CommError);
+        usb.failWrite = false;
+        const int opens = usb.opens;
+        const std::size_t shown = messages->shown.size();
+        SendInstrumentCommand("DIGIT:FINISH");
+        EXPECT_TRUE(CommError);
+        EXPECT_EQ(QueryInstrument("DIGIT:PROTOCOL?"), "");
+        EXPECT_TRUE(CommError);
+        EXPECT_EQ(usb.opens, opens);
+        EXPECT_EQ(messages->shown.size(), shown);
+    }
+    {
+        TransferProgress action(TransferStep::Activating, "W");
+        SendInstrumentCommand("DIGIT:FINISH");
+        EXPECT_FALSE(CommError);
+        EXPECT_EQ(usb.writes.back(), "DIGIT:FINISH");
+    }
 }
 
 TEST_F(UsbTransportTest, ConnectAndTheIndicator) {
