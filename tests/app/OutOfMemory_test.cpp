@@ -4,6 +4,8 @@
 // in "Not enough memory." with nothing of it left behind (no window, no
 // taken slot, the open wave untouched). The step after the last one lets
 // the command finish, so every step of it is tried.
+#include "analog_ops/PropertyDialog.h"
+#include "analog_ops/PropertyModel.h"
 #include "core/AnalogWindows.h"
 #include "core/MemorySteps.h"
 #include "digital/DigitRecords.h"
@@ -12,6 +14,8 @@
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
 #include "platform/FileDialog.h"
+#include "platform/Settings.h"
+#include "shell/AnalogCommands.h"
 #include "tests/app/WiredProgram.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +64,7 @@ protected:
     void TearDown() override {
         SetAllocationStepHandler({});
         platform::SetFileDialogResponder({});
+        analog_ops::SetPropertyDialogShow({});
         ShownProgramTest::TearDown();
     }
 
@@ -106,6 +111,12 @@ protected:
     // `unchanged` must hold after it.
     int EveryStepFails(const std::function<void()>& command, const std::string& expected,
                        const std::function<void()>& unchanged = [] {}) {
+        return EveryStepFails(command, [expected](const std::string&) { return expected; }, unchanged);
+    }
+    // The same, the message expected depending on the step that failed.
+    int EveryStepFails(const std::function<void()>& command,
+                       const std::function<std::string(const std::string& step)>& expected,
+                       const std::function<void()>& unchanged = [] {}) {
         const WindowState before = State();
         for (int failing = 0;; ++failing) {
             SCOPED_TRACE("failing step " + std::to_string(failing));
@@ -130,7 +141,7 @@ protected:
             SCOPED_TRACE("at the step \"" + failed + "\"");
             EXPECT_EQ(messages->shown.size(), 1u);
             if (!messages->shown.empty()) {
-                EXPECT_EQ(messages->shown[0].text, expected);
+                EXPECT_EQ(messages->shown[0].text, expected(failed));
             }
             const WindowState after = State();
             EXPECT_TRUE(after == before) << Describe(before) << "\nbecame\n" << Describe(after);
@@ -169,6 +180,69 @@ TEST_F(OutOfMemoryTest, NewAnalogWaveEndsInTheMessageWithNoWindowLeft) {
     // The window and its two drawing buffers.
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(AnalogWindowCount, 2);
+}
+
+// The properties dialog as the user fills it: the Dot count typed, OK
+// pressed; when OK stays in the dialog (memory ran out), the dialog is
+// cancelled.
+void TypeDotsAndPressOk(const std::string& dots) {
+    analog_ops::SetPropertyDialogShow([dots](analog_ops::PropertyModel& m) {
+        m.SetText(analog_ops::PropertyField::Points, dots);
+        m.Ok();
+    });
+}
+
+TEST_F(OutOfMemoryTest, NewWaveOfAMillionPointsThroughItsDialogEndsInTheMessage) {
+    AnswerFileDialog(AnalogFile(64));
+    files::OpenAnalogWave();
+    Settle();
+    const int current = CurrentAnalogWave;
+    TypeDotsAndPressOk("1048576");
+    const int steps = EveryStepFails([] { shell::NewAnalogWaveCommand(); }, "Not enough memory.", [&] {
+        // The free slot holds nothing, and commands act on the wave they
+        // acted on.
+        EXPECT_TRUE(AnalogWaves[1].Points.empty());
+        EXPECT_TRUE(AnalogWaves[1].BackupPoints.empty());
+        EXPECT_EQ(CurrentAnalogWave, current);
+    });
+    // The points and the undo copy of the new length, then the window and
+    // its two drawing buffers.
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(AnalogWindowCount, 2);
+    EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(ActiveAnalogSlot())].MaxDots, 1048576);
+}
+
+TEST_F(OutOfMemoryTest, PropertyChangeToAMillionPointsKeepsTheWaveWhole) {
+    AnswerFileDialog(AnalogFile(4096));
+    files::OpenAnalogWave();
+    Settle();
+    const int slot = ActiveAnalogSlot();
+    ASSERT_GE(slot, 0);
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    const AnalogWaveRecord before = w;
+    TypeDotsAndPressOk("1048576");
+    const int steps = EveryStepFails([] { shell::PropertyCommand(); }, "Not enough memory.", [&] {
+        // The dialog's defaults are not stored either.
+        EXPECT_EQ(platform::GetSetting("Quillon", "Quillon_Property", "MaxDots", "none"), "none");
+        EXPECT_EQ(w.MaxDots, 4096);
+        EXPECT_EQ(w.DataDots, 4096);
+        EXPECT_EQ(w.Vpp, before.Vpp);
+        EXPECT_EQ(w.Modified, before.Modified);
+        EXPECT_EQ(w.ViewEnd, before.ViewEnd);
+        EXPECT_EQ(w.SegmentCount, before.SegmentCount);
+        EXPECT_EQ(w.BackupPoints.size(), before.BackupPoints.size());
+        ASSERT_EQ(w.Points.size(), before.Points.size());
+        int changed = 0;
+        for (std::size_t i = 0; i < w.Points.size(); ++i)
+            if (w.Points[i].Y != before.Points[i].Y) ++changed;
+        EXPECT_EQ(changed, 0);
+    });
+    // The points and the undo copy of the new length.
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(w.MaxDots, 1048576);
+    EXPECT_EQ(w.DataDots, 4096);
+    ASSERT_EQ(w.Points.size(), 1048576u);
+    for (std::size_t i = 0; i < 4096; ++i) ASSERT_EQ(w.Points[i].Y, before.Points[i].Y) << i;
 }
 
 TEST_F(OutOfMemoryTest, ReadBackWindowEndsInTheMessageWithNoWindowLeft) {
@@ -215,13 +289,23 @@ TEST_F(OutOfMemoryTest, ImportKeepsTheOpenWaveWhole) {
                                                 static_cast<std::streamsize>(bytes.size()));
     AnswerFileDialog(path);
 
-    const int steps = EveryStepFails([] { ImportWaveFile(); }, "Not enough memory.", [&] {
+    // Memory running out while the capture is read or parsed names the file;
+    // at the undo copy, the file is read whole and the message is the bare one.
+    const auto expected = [&path](const std::string& step) {
+        return step == "undo copy" ? std::string("Not enough memory.")
+                                   : "The file cannot be read: " + path + "\nNot enough memory.";
+    };
+    const bool modified = AnalogWaves[static_cast<std::size_t>(slot)].Modified;
+    const int steps = EveryStepFails([] { ImportWaveFile(); }, expected, [&] {
         const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
         EXPECT_EQ(w.DataDots, 64);
+        EXPECT_EQ(w.Modified, modified);
         ASSERT_EQ(w.Points.size(), points.size());
         for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(w.Points[i].Y, points[i].Y) << i;
     });
-    EXPECT_EQ(steps, 1);  // the undo copy
+    // The file's bytes, the parser's buffer, its samples and levels, then
+    // the undo copy.
+    EXPECT_EQ(steps, 5);
     EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(slot)].DataDots, count);
 }
 
