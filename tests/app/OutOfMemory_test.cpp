@@ -14,16 +14,24 @@
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
 #include "platform/FileDialog.h"
+#include "platform/QtDialogs.h"
 #include "platform/Settings.h"
 #include "shell/AnalogCommands.h"
 #include "tests/app/WiredProgram.h"
+#include "tests/support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -135,7 +143,10 @@ protected:
             Settle();
             if (failed.empty()) {
                 // Every step passed: the command finished.
-                if (messages->Pending() > 0) messages = std::make_unique<ScriptedMessages>();
+                if (messages->Pending() > 0) {
+                    messages.reset();  // gives the responder back before the next takes it
+                    messages = std::make_unique<ScriptedMessages>();
+                }
                 return failing;
             }
             SCOPED_TRACE("at the step \"" + failed + "\"");
@@ -335,6 +346,114 @@ TEST_F(OutOfMemoryTest, OpenOfADigitalPatternEndsInTheMessageWithNoWindowLeft) {
     // The window and its drawing buffer.
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(digital::DigitWindowCount, windows + 1);
+}
+
+// The real Qt file dialogs, made while memory runs out inside Qt: the style
+// under the program's own, which makes the icons the dialog needs (its
+// buttons, its side bar and file list), fails at its icons in turn as a
+// style whose memory ran out would. The command must tell "Not enough
+// memory." once, leave no half-made dialog and change nothing; the run
+// after the last step shows the dialog, which is cancelled.
+class FileDialogOutOfMemoryTest : public OutOfMemoryTest {
+protected:
+    // A style whose every icon is an allocation step.
+    class IconStepStyle : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+            AllocationStep("standard icon");
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    };
+
+    static QWidget* Owner() { return owner.data(); }
+
+    // From here on the file dialogs are Qt's, the boxes still the test's,
+    // and the program's own style is made anew (keeping no icon yet) over
+    // a style that has each icon it makes as an allocation step.
+    void UseRealFileDialogs() {
+        owner = form.get();
+        messages.reset();
+        QApplication::setStyle(QStyleFactory::create("fusion"));
+        platform::InstallQtDialogs(&Owner);
+        auto* shared = qobject_cast<QProxyStyle*>(QApplication::style());
+        ASSERT_NE(shared, nullptr);
+        shared->setBaseStyle(new IconStepStyle(QStyleFactory::create("fusion")));
+        messages = std::make_unique<ScriptedMessages>();
+        realDialogs = true;
+    }
+    void TearDown() override {
+        if (realDialogs) {
+            // The program's own style as it is made.
+            messages.reset();
+            if (auto* shared = qobject_cast<QProxyStyle*>(QApplication::style())) shared->setBaseStyle(nullptr);
+            platform::SetMessageResponder({});
+        }
+        OutOfMemoryTest::TearDown();
+    }
+
+    // Runs `command` with each of its icon steps failing in turn, then once
+    // with its dialog cancelled; returns the number of steps.
+    int EveryIconFails(const std::function<void()>& command, const std::function<void()>& unchanged) {
+        std::unique_ptr<DialogDriver> driver;
+        const int steps = EveryStepFails(
+            [&] {
+                driver = std::make_unique<DialogDriver>();
+                driver->CancelFileDialog();
+                driver->Start();
+                command();
+            },
+            "Not enough memory.", [&] {
+                unchanged();
+                int dialogs = 0;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<QFileDialog*>(w)) ++dialogs;
+                EXPECT_EQ(dialogs, 0) << "a file dialog is left";
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            });
+        // The last run showed the dialog, and it was cancelled.
+        EXPECT_TRUE(driver && driver->Done());
+        EXPECT_EQ(driver ? driver->Unexpected() : 1u, 0u);
+        unchanged();
+        return steps;
+    }
+
+    bool realDialogs = false;
+    static inline QPointer<QWidget> owner;
+};
+
+TEST_F(FileDialogOutOfMemoryTest, OpenSaveAsAndImportTellItAndChangeNothing) {
+    AnswerFileDialog(AnalogFile(64));
+    files::OpenAnalogWave();
+    Settle();
+    const int slot = ActiveAnalogSlot();
+    ASSERT_GE(slot, 0);
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    const AnalogWaveRecord before = w;
+
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Open", [] { files::OpenAnalogWave(); }},
+        {"Save As", [] { files::SaveAnalogWaveAs(); }},
+        {"Import", [] { ImportWaveFile(); }},
+        {"Open of a pattern", [] { files::OpenDigitWave(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseRealFileDialogs();
+        const int steps = EveryIconFails(c.command, [&] {
+            EXPECT_EQ(ActiveAnalogSlot(), slot);
+            EXPECT_EQ(w.FilePath, before.FilePath);
+            EXPECT_EQ(w.Modified, before.Modified);
+            EXPECT_EQ(w.DataDots, before.DataDots);
+            ASSERT_EQ(w.Points.size(), before.Points.size());
+            for (std::size_t i = 0; i < w.Points.size(); ++i) EXPECT_EQ(w.Points[i].Y, before.Points[i].Y) << i;
+        });
+        EXPECT_GT(steps, 0);
+    }
 }
 
 }  // namespace
