@@ -14,7 +14,10 @@ public:
     // handling lets out (a command or dialog that ran out of memory where
     // nothing closer caught it) is told in "Not enough memory." in the
     // program's language, the event counts as not handled, and the program
-    // goes on instead of ending in std::terminate.
+    // goes on instead of ending in std::terminate. (What Qt's own code was
+    // doing between the handler and here stays half done: Debian builds
+    // Qt's gui and widget libraries without exception handling, so nothing
+    // in them is unwound. Handlers that can run out catch it themselves.)
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

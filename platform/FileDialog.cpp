@@ -19,9 +19,9 @@ std::optional<FileDialogResult> AskForFile(const FileDialogRequest& request) {
         try {
             return Responder()(request);
         } catch (const std::bad_alloc&) {
-            // The dialog could not be made or shown (the throw comes from
-            // inside Qt, its widgets or the style's icons, and the dialog is
-            // gone with the stack): told, and taken as cancelled.
+            // No memory for what the dialog needs before it is made (the
+            // style's icons, which the Qt responder has first): told, and
+            // taken as cancelled.
             TellNotEnoughMemory();
             return std::nullopt;
         }
