@@ -5,6 +5,7 @@
 #include "core/AnalogWave.h"
 #include "core/AnalogWindows.h"
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Ports.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace quillon::analog_ops {
@@ -569,6 +571,14 @@ bool PropertyModel::Ok() {
                               platform::MsgButtons::YesNo, platform::MsgIcon::Question) != platform::MsgAnswer::Yes)
         return false;
 
+    // Memory running out for the new length is told; the wave, the slot and
+    // the stored defaults stay as they were, the dialog open.
+    try {
+        ApplyWaveProperties(w, p, PropertyModifyMode);
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(NotEnoughMemoryText(LanguageIndex != LanguageChinese));
+        return false;
+    }
     platform::SettingsBatch oneWrite;  // every setting of the OK in one write
     PropMaxDots = p.MaxDots;
     PropQuant = p.Quantization;
@@ -576,7 +586,6 @@ bool PropertyModel::Ok() {
     PropPeriod = p.Period;
 
     CurrentAnalogWave = slot_;
-    ApplyWaveProperties(w, p, PropertyModifyMode);
     if (PropertyModifyMode) {
         ResetAnalogEditState(slot_);
         analog_view::RedrawAnalogView(slot_, true);

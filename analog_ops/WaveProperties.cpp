@@ -1,5 +1,6 @@
 #include "analog_ops/WaveProperties.h"
 
+#include "core/MemorySteps.h"
 #include "core/SegmentTable.h"
 #include "core/Undo.h"
 #include "corvex/CorvexBinding.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace quillon::analog_ops {
 using namespace core;
@@ -79,6 +81,21 @@ void ShowWholeWave(AnalogWaveRecord& w) {
 }  // namespace
 
 void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modify) {
+    // The arrays of the new length are had before the record changes: memory
+    // running out leaves it as it was (std::bad_alloc goes on to the caller).
+    // Modify keeps the arrays that already have the room.
+    const auto size = static_cast<std::size_t>(std::max<std::int32_t>(p.MaxDots, 0));
+    const bool newPoints = !modify || size > w.Points.capacity();
+    const bool newBackup = !modify || size > w.BackupPoints.capacity();
+    std::vector<WavePoint> points, backup;
+    if (newPoints) {
+        AllocationStep("wave points");
+        points.reserve(size);
+    }
+    if (newBackup) backup = ReservedUndoCopy(size);
+    // The one free segment an untiled table becomes.
+    if (modify && w.Segments.empty()) w.Segments.reserve(1);
+
     const double oldVpp = w.Vpp;
     // New properties change the document (a shorter wave loses points): the
     // close question must ask for them as for any edit.
@@ -91,13 +108,13 @@ void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modi
     w.Quantization = p.Quantization;
     w.Period = p.Period;
 
-    const auto size = static_cast<std::size_t>(std::max<std::int32_t>(w.MaxDots, 0));
     if (!modify) {
         w.SegmentCount = 0;
         w.DataDots = 0;
         w.LastIndex = 0;
-        w.Points.assign(size, WavePoint{});
-        w.BackupPoints = ReservedUndoCopy(size);
+        points.assign(size, WavePoint{});
+        w.Points.swap(points);
+        w.BackupPoints.swap(backup);
         ShowWholeWave(w);
         w.ZoomCenterMode = false;
         w.ExpandToSuit = false;
@@ -105,6 +122,13 @@ void ApplyWaveProperties(AnalogWaveRecord& w, const WaveProperties& p, bool modi
         return;
     }
 
+    // The points kept move into the new arrays (added points 0).
+    const auto moveInto = [size](std::vector<WavePoint>& from, std::vector<WavePoint>& into) {
+        into.assign(from.cbegin(), from.cbegin() + static_cast<std::ptrdiff_t>(std::min(size, from.size())));
+        from.swap(into);
+    };
+    if (newPoints) moveInto(w.Points, points);
+    if (newBackup) moveInto(w.BackupPoints, backup);
     w.Points.resize(size, WavePoint{});
     w.BackupPoints.resize(size, WavePoint{});
     w.DataDots = std::max<std::int32_t>(w.DataDots, 0);

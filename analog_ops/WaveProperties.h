@@ -26,7 +26,9 @@ struct WaveProperties {
 //   stays, clipped to -1..+1; standard segments are regenerated from their
 //   parameters under the new amplitude and, when the amplitude shrank,
 //   clipped and made free; the view shows the whole wave.
-// The record's editing state, undo flags and redraw are the caller's.
+// The record's editing state, undo flags and redraw are the caller's. When
+// memory runs out for the arrays of the new length, std::bad_alloc is thrown
+// before anything of `w` has changed.
 void ApplyWaveProperties(core::AnalogWaveRecord& w, const WaveProperties& p, bool modify);
 
 }  // namespace quillon::analog_ops

@@ -9,6 +9,7 @@
 #include "core/AnalogWindows.h"
 #include "core/Clipboard.h"
 #include "core/InfoPanel.h"
+#include "core/MemorySteps.h"
 #include "core/Undo.h"
 #include "digital_view/DigitWaveFrm.h"
 #include "files/AnalogFileCommands.h"
@@ -17,6 +18,7 @@
 #include "app/LinkWiring.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
+#include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
 #include "shell/AnalogCommandWiring.h"
 #include "shell/AnalogContextMenu.h"
@@ -34,6 +36,7 @@
 #include <QShortcut>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace quillon::app {
@@ -45,6 +48,8 @@ using namespace digital_view;
 using namespace shell;
 
 void Wire(shell::MainForm& form) {
+    // The seams below the documents tell memory running out as the program does.
+    platform::SetNotEnoughMemoryText([] { return std::string(NotEnoughMemoryText(LanguageIndex != LanguageChinese)); });
     shell::ShellServices& s = shell::Services();
     s.ApplyMainWindowLanguage = [](int language) { ApplyMainWindowLanguage(language); };
     s.SetHelpFile = [](int language) { SetHelpFileForLanguage(language); };

@@ -136,11 +136,11 @@ void ResetAnalogEditState(int slot) {
     hooks::RefreshAnalogToolbar();
 }
 
-void NewAnalogWave() {
+bool NewAnalogWave() {
     if (AnalogWindowCount + 1 > MaxAnalogWindows) {
         platform::ShowMessage("Exceed maximum file numbers limit", "Quillon", platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
-        return;
+        return false;
     }
     const bool wasReady = AnalogWindowReady;
     const int wasCurrent = CurrentAnalogWave;
@@ -166,7 +166,7 @@ void NewAnalogWave() {
         AnalogWindowReady = wasReady;
         SuppressActivate = false;
         platform::ShowMessage(NotEnoughMemoryText(LanguageIndex != LanguageChinese));
-        return;
+        return false;
     }
     ShowWindowOf(slot);
     SetDefaultLimitLines(slot);
@@ -179,6 +179,7 @@ void NewAnalogWave() {
     SetLastActive(slot);
     ShowAnalogToolSet(slot);
     SuppressActivate = false;
+    return true;
 }
 
 bool OpenLoadedAnalogWave(int slot) {

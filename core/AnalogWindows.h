@@ -22,8 +22,8 @@ void ShowAnalogToolSet(int slot);
 // redraw. An eleventh window is refused with "Exceed maximum file numbers
 // limit". On return CurrentAnalogWave is the new slot. When memory runs out
 // for the window or its buffers, "Not enough memory." is told and no window,
-// slot or wave of it remains.
-void NewAnalogWave();
+// slot or wave of it remains. True when the window was made.
+bool NewAnalogWave();
 
 // Opens the window of a wave that the read-back dialog put into `slot`
 // (DataDots points, Vpp, Period and WaveName filled): one free segment over

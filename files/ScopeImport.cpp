@@ -45,6 +45,7 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::uint6
                           std::int32_t maxPoints, ScopeTrace& trace) {
     // The file's bytes in a zero-filled buffer of the size the format is read
     // at; the tests below make sure no sample is taken from the padding.
+    AllocationStep("capture buffer");
     std::vector<std::uint8_t> b(kReadLimit, 0);
     if (!fileBytes.empty()) std::memcpy(b.data(), fileBytes.data(), std::min(fileBytes.size(), kReadLimit));
 
@@ -81,6 +82,7 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::uint6
     if (!(period > 0.0) || !std::isfinite(period)) return ScopeParse::BadRate;
 
     const float voltsPerDiv = static_cast<float>(static_cast<double>(scale) / 1000000.0);
+    AllocationStep("capture samples");
     std::vector<float> volts(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t code = b[kHeaderSize + static_cast<std::size_t>(i)];
@@ -98,6 +100,7 @@ ScopeParse ParseScopeWave(const std::vector<std::uint8_t>& fileBytes, std::uint6
     const double peak = std::max(std::fabs(static_cast<double>(maximum)), std::fabs(static_cast<double>(minimum)));
     if (!(peak > 0.0) || !std::isfinite(2.0 * peak)) return ScopeParse::NoSignal;
 
+    AllocationStep("capture levels");
     trace.levels.resize(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i)
         trace.levels[static_cast<std::size_t>(i)] = static_cast<double>(volts[static_cast<std::size_t>(i)]) / peak;
@@ -157,6 +160,7 @@ bool ImportChosenFile(const std::optional<platform::FileDialogResult>& chosen,
     // Only a regular file is read; at most kReadLimit of its bytes.
     int error = 0;
     std::uintmax_t fileSize = 0;
+    AllocationStep("capture read");
     std::vector<std::uint8_t> bytes(kReadLimit);
     std::size_t have = 0;
     const int fd = platform::OpenRegularFileForReading(chosen->path, error);

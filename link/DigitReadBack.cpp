@@ -1,6 +1,7 @@
 #include "link/DigitReadBack.h"
 
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "core/Messages.h"
 #include "link/Catalog.h"
 #include "link/LinkState.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 
 namespace quillon::link {
 using namespace core;
@@ -123,9 +125,17 @@ void UploadDigitModel::LoadWave() {
     if (!rate) return TellAndEnd();
     const std::optional<int> slot = FindFreeDigitSlot();
     if (!slot) return EndWithoutResult();
-    DigitWaveRecord& doc = DigitWaves[static_cast<std::size_t>(*slot)];
-    doc = DigitWaveRecord{};
-    FillReadBackDocument(doc, data, count, *rate, name);
+    // Memory running out for the pattern is told; nothing is opened and the
+    // free slot stays as it was.
+    DigitWaveRecord read;
+    try {
+        AllocationStep("read-back pattern");
+        FillReadBackDocument(read, data, count, *rate, name);
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(NotEnoughMemoryText(English()));
+        return EndWithoutResult();
+    }
+    DigitWaves[static_cast<std::size_t>(*slot)] = std::move(read);
     Opened(*slot);
 }
 

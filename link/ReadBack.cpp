@@ -2,6 +2,7 @@
 
 #include "core/AnalogWave.h"
 #include "core/Globals.h"
+#include "core/MemorySteps.h"
 #include "core/Messages.h"
 #include "core/WaveLimits.h"
 #include "link/Catalog.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace quillon::link {
 using namespace core;
@@ -137,6 +139,7 @@ bool ReadBackExchange(const ReadBackRequest& req, std::vector<std::uint8_t>& dat
     // before anything is made of it (the next answer would be taken out of
     // step: another length reply read as data).
     const std::size_t want = static_cast<std::size_t>(count) * req.bytesPerItem;
+    AllocationStep("read-back data");
     data.assign(want, 0);
     std::size_t received = 0;
     std::size_t pieceSize = 0;  // set by the first piece
@@ -190,7 +193,13 @@ bool ReadBackExchange(const ReadBackRequest& req, std::vector<std::uint8_t>& dat
 }  // namespace
 
 bool ReadBackData(const ReadBackRequest& req, std::vector<std::uint8_t>& data, std::int32_t& count) {
-    if (ReadBackExchange(req, data, count)) return true;
+    try {
+        if (ReadBackExchange(req, data, count)) return true;
+    } catch (const std::bad_alloc&) {
+        // No room for the data: told, and the read given up as any broken one.
+        std::vector<std::uint8_t>().swap(data);
+        platform::ShowMessage(NotEnoughMemoryText(English()));
+    }
     // The instrument may be anywhere in the read-back: its next piece would
     // answer the next load request in place of the length.
     MarkUsbExchangeBroken();
@@ -339,18 +348,30 @@ void UploadAnalogModel::LoadWave() {
         platform::ShowMessage(English() ? "Exceed maximum file numbers limit" : "波形文件数目达到上限");
         return EndWithoutResult();
     }
+    // Memory running out for the points is told; nothing is opened and the
+    // free slot stays as it was.
+    std::vector<WavePoint> points;
+    std::string waveName;
+    try {
+        AllocationStep("read-back points");
+        points.assign(static_cast<std::size_t>(count) + 1, WavePoint{});
+        waveName = name;
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(NotEnoughMemoryText(English()));
+        return EndWithoutResult();
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i) * 2;
+        const std::uint16_t word = static_cast<std::uint16_t>(data[b] | (data[b + 1] << 8));
+        points[static_cast<std::size_t>(i)].X = i;
+        points[static_cast<std::size_t>(i)].Y = ReadBackLevel(word, values[2], values[1]);
+    }
     AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(*slot)];
     w.DataDots = count;
     w.Vpp = vpp;
     w.Period = period;
-    w.WaveName = name;
-    w.Points.assign(static_cast<std::size_t>(count) + 1, WavePoint{});
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::size_t b = static_cast<std::size_t>(i) * 2;
-        const std::uint16_t word = static_cast<std::uint16_t>(data[b] | (data[b + 1] << 8));
-        w.Points[static_cast<std::size_t>(i)].X = i;
-        w.Points[static_cast<std::size_t>(i)].Y = ReadBackLevel(word, values[2], values[1]);
-    }
+    w.WaveName.swap(waveName);
+    w.Points.swap(points);
     Opened(*slot);
 }
 

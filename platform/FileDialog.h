@@ -23,7 +23,9 @@ struct FileDialogResult {
 
 using FileDialogResponder = std::function<std::optional<FileDialogResult>(const FileDialogRequest&)>;
 
-// Returns the chosen file, or nothing when the user cancelled.
+// Returns the chosen file, or nothing when the user cancelled. A
+// std::bad_alloc from the responder (the Qt one has the dialog's icons before
+// it makes the dialog) is told (TellNotEnoughMemory) and counts as a cancel.
 std::optional<FileDialogResult> AskForFile(const FileDialogRequest& request);
 
 FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);

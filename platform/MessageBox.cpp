@@ -27,4 +27,17 @@ MessageResponder SetMessageResponder(MessageResponder responder) {
     return std::exchange(Responder(), std::move(responder));
 }
 
+namespace {
+std::function<std::string()>& NotEnoughMemoryText() {
+    static std::function<std::string()> text;
+    return text;
+}
+}  // namespace
+
+void TellNotEnoughMemory() {
+    ShowMessage(NotEnoughMemoryText() ? NotEnoughMemoryText()() : std::string("Not enough memory."));
+}
+
+void SetNotEnoughMemoryText(std::function<std::string()> text) { NotEnoughMemoryText() = std::move(text); }
+
 }  // namespace quillon::platform

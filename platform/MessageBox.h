@@ -27,4 +27,10 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& title = "Quill
 // Replaces the responder; returns the previous one.
 MessageResponder SetMessageResponder(MessageResponder responder);
 
+// Tells in a box that memory ran out, for the seams here, which know no
+// language: with the text the program installs (its own message in its
+// language), "Not enough memory." until it does.
+void TellNotEnoughMemory();
+void SetNotEnoughMemoryText(std::function<std::string()> text);
+
 }  // namespace quillon::platform

@@ -169,6 +169,26 @@ private:
     mutable std::map<std::pair<int, int>, QIcon> icons_;
 };
 
+// The standard icons a file dialog asks the application's style for as it is
+// made and shown (its tool buttons and buttons, its side bar and file
+// list). Asked for here first, where memory running out for one of them can
+// be caught: the style keeps every icon, so the dialog's own requests then
+// make none. (A std::bad_alloc that comes up through the dialog's making
+// cannot be caught safely: Qt's widget libraries are built without
+// exception handling, and the half-made dialog would stay known to Qt.)
+void HaveFileDialogIcons() {
+    static constexpr QStyle::StandardPixmap icons[] = {
+        QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_FileDialogToParent,
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_DialogCancelButton,
+        QStyle::SP_DialogOkButton, QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon, QStyle::SP_TrashIcon,
+        QStyle::SP_DriveFDIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DriveCDIcon, QStyle::SP_DriveDVDIcon,
+        QStyle::SP_DriveNetIcon, QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon,
+        QStyle::SP_DirClosedIcon, QStyle::SP_DirLinkIcon, QStyle::SP_DirLinkOpenIcon, QStyle::SP_FileIcon,
+        QStyle::SP_FileLinkIcon};
+    for (QStyle::StandardPixmap icon : icons) QApplication::style()->standardIcon(icon);
+}
+
 // Puts the style above in place once (the application owns it).
 void ShareStylePictures() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -215,6 +235,7 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
     });
     SetFileDialogResponder([parentProvider](const FileDialogRequest& request)
                                -> std::optional<FileDialogResult> {
+        HaveFileDialogIcons();  // memory running out: AskForFile tells it
         QFileDialog dialog(parentProvider ? parentProvider() : nullptr,
                            QString::fromStdString(request.title),
                            QString::fromStdString(request.initialFolder),

@@ -29,8 +29,14 @@ bool RefuseAtWindowLimit(int openCount) {
 
 void NewAnalogWaveCommand() {
     if (RefuseAtWindowLimit(AnalogWindowCount)) return;
+    const int current = CurrentAnalogWave;
     if (!analog_ops::RunPropertyDialog(false)) return;
-    NewAnalogWave();
+    // A window that memory ran out for leaves commands acting on the wave
+    // they acted on, not on the free slot the dialog chose.
+    if (!NewAnalogWave()) {
+        CurrentAnalogWave = current;
+        return;
+    }
     UpdateInfoPanel(CurrentAnalogWave);
 }
 

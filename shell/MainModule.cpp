@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <future>
+#include <optional>
 
 namespace quillon::shell {
 using namespace resources;
@@ -68,7 +69,9 @@ QWidget* DialogParent() { return mainWindow.data(); }
 }  // namespace
 
 int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
-    QApplication app(argc, argv);
+    // The program's own application object when main made one.
+    std::optional<QApplication> own;
+    if (!QCoreApplication::instance()) own.emplace(argc, argv);
     QApplication::setApplicationName("Quillon");
     RegisterArtwork();
     // The splash and the main window's pictures are drawn on a worker of the
@@ -95,7 +98,7 @@ int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire) {
     platform::Sleep(100);
     splash.close();
     form.show();
-    int result = app.exec();
+    int result = QApplication::exec();
     mainWindow = nullptr;
     return result;
 }

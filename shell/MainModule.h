@@ -22,7 +22,8 @@ class MainForm;
 // Shows the splash, loads the main window (its whole initialisation), waits
 // 100 ms, removes the splash, shows the main window and runs the program.
 // `wire` runs once the main window exists and before its load: it installs
-// the services of the other subsystems.
+// the services of the other subsystems. It runs under the application object
+// main made, or makes a plain one when there is none.
 int Main(int argc, char** argv, const std::function<void(MainForm&)>& wire = {});
 
 }  // namespace quillon::shell

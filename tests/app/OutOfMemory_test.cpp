@@ -4,6 +4,8 @@
 // in "Not enough memory." with nothing of it left behind (no window, no
 // taken slot, the open wave untouched). The step after the last one lets
 // the command finish, so every step of it is tried.
+#include "analog_ops/PropertyDialog.h"
+#include "analog_ops/PropertyModel.h"
 #include "core/AnalogWindows.h"
 #include "core/MemorySteps.h"
 #include "digital/DigitRecords.h"
@@ -13,15 +15,25 @@
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
 #include "platform/FileDialog.h"
+#include "platform/QtDialogs.h"
+#include "platform/Settings.h"
+#include "shell/AnalogCommands.h"
 #include "tests/app/WiredProgram.h"
+#include "tests/support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QMdiArea>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -62,6 +74,7 @@ protected:
     void TearDown() override {
         SetAllocationStepHandler({});
         platform::SetFileDialogResponder({});
+        analog_ops::SetPropertyDialogShow({});
         ShownProgramTest::TearDown();
     }
 
@@ -108,6 +121,12 @@ protected:
     // `unchanged` must hold after it.
     int EveryStepFails(const std::function<void()>& command, const std::string& expected,
                        const std::function<void()>& unchanged = [] {}) {
+        return EveryStepFails(command, [expected](const std::string&) { return expected; }, unchanged);
+    }
+    // The same, the message expected depending on the step that failed.
+    int EveryStepFails(const std::function<void()>& command,
+                       const std::function<std::string(const std::string& step)>& expected,
+                       const std::function<void()>& unchanged = [] {}) {
         const WindowState before = State();
         for (int failing = 0;; ++failing) {
             SCOPED_TRACE("failing step " + std::to_string(failing));
@@ -126,13 +145,16 @@ protected:
             Settle();
             if (failed.empty()) {
                 // Every step passed: the command finished.
-                if (messages->Pending() > 0) messages = std::make_unique<ScriptedMessages>();
+                if (messages->Pending() > 0) {
+                    messages.reset();  // gives the responder back before the next takes it
+                    messages = std::make_unique<ScriptedMessages>();
+                }
                 return failing;
             }
             SCOPED_TRACE("at the step \"" + failed + "\"");
             EXPECT_EQ(messages->shown.size(), 1u);
             if (!messages->shown.empty()) {
-                EXPECT_EQ(messages->shown[0].text, expected);
+                EXPECT_EQ(messages->shown[0].text, expected(failed));
             }
             const WindowState after = State();
             EXPECT_TRUE(after == before) << Describe(before) << "\nbecame\n" << Describe(after);
@@ -171,6 +193,69 @@ TEST_F(OutOfMemoryTest, NewAnalogWaveEndsInTheMessageWithNoWindowLeft) {
     // The window and its two drawing buffers.
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(AnalogWindowCount, 2);
+}
+
+// The properties dialog as the user fills it: the Dot count typed, OK
+// pressed; when OK stays in the dialog (memory ran out), the dialog is
+// cancelled.
+void TypeDotsAndPressOk(const std::string& dots) {
+    analog_ops::SetPropertyDialogShow([dots](analog_ops::PropertyModel& m) {
+        m.SetText(analog_ops::PropertyField::Points, dots);
+        m.Ok();
+    });
+}
+
+TEST_F(OutOfMemoryTest, NewWaveOfAMillionPointsThroughItsDialogEndsInTheMessage) {
+    AnswerFileDialog(AnalogFile(64));
+    files::OpenAnalogWave();
+    Settle();
+    const int current = CurrentAnalogWave;
+    TypeDotsAndPressOk("1048576");
+    const int steps = EveryStepFails([] { shell::NewAnalogWaveCommand(); }, "Not enough memory.", [&] {
+        // The free slot holds nothing, and commands act on the wave they
+        // acted on.
+        EXPECT_TRUE(AnalogWaves[1].Points.empty());
+        EXPECT_TRUE(AnalogWaves[1].BackupPoints.empty());
+        EXPECT_EQ(CurrentAnalogWave, current);
+    });
+    // The points and the undo copy of the new length, then the window and
+    // its two drawing buffers.
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(AnalogWindowCount, 2);
+    EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(ActiveAnalogSlot())].MaxDots, 1048576);
+}
+
+TEST_F(OutOfMemoryTest, PropertyChangeToAMillionPointsKeepsTheWaveWhole) {
+    AnswerFileDialog(AnalogFile(4096));
+    files::OpenAnalogWave();
+    Settle();
+    const int slot = ActiveAnalogSlot();
+    ASSERT_GE(slot, 0);
+    AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    const AnalogWaveRecord before = w;
+    TypeDotsAndPressOk("1048576");
+    const int steps = EveryStepFails([] { shell::PropertyCommand(); }, "Not enough memory.", [&] {
+        // The dialog's defaults are not stored either.
+        EXPECT_EQ(platform::GetSetting("Quillon", "Quillon_Property", "MaxDots", "none"), "none");
+        EXPECT_EQ(w.MaxDots, 4096);
+        EXPECT_EQ(w.DataDots, 4096);
+        EXPECT_EQ(w.Vpp, before.Vpp);
+        EXPECT_EQ(w.Modified, before.Modified);
+        EXPECT_EQ(w.ViewEnd, before.ViewEnd);
+        EXPECT_EQ(w.SegmentCount, before.SegmentCount);
+        EXPECT_EQ(w.BackupPoints.size(), before.BackupPoints.size());
+        ASSERT_EQ(w.Points.size(), before.Points.size());
+        int changed = 0;
+        for (std::size_t i = 0; i < w.Points.size(); ++i)
+            if (w.Points[i].Y != before.Points[i].Y) ++changed;
+        EXPECT_EQ(changed, 0);
+    });
+    // The points and the undo copy of the new length.
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(w.MaxDots, 1048576);
+    EXPECT_EQ(w.DataDots, 4096);
+    ASSERT_EQ(w.Points.size(), 1048576u);
+    for (std::size_t i = 0; i < 4096; ++i) ASSERT_EQ(w.Points[i].Y, before.Points[i].Y) << i;
 }
 
 TEST_F(OutOfMemoryTest, ReadBackWindowEndsInTheMessageWithNoWindowLeft) {
@@ -217,13 +302,23 @@ TEST_F(OutOfMemoryTest, ImportKeepsTheOpenWaveWhole) {
                                                 static_cast<std::streamsize>(bytes.size()));
     AnswerFileDialog(path);
 
-    const int steps = EveryStepFails([] { ImportWaveFile(); }, "Not enough memory.", [&] {
+    // Memory running out while the capture is read or parsed names the file;
+    // at the undo copy, the file is read whole and the message is the bare one.
+    const auto expected = [&path](const std::string& step) {
+        return step == "undo copy" ? std::string("Not enough memory.")
+                                   : "The file cannot be read: " + path + "\nNot enough memory.";
+    };
+    const bool modified = AnalogWaves[static_cast<std::size_t>(slot)].Modified;
+    const int steps = EveryStepFails([] { ImportWaveFile(); }, expected, [&] {
         const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
         EXPECT_EQ(w.DataDots, 64);
+        EXPECT_EQ(w.Modified, modified);
         ASSERT_EQ(w.Points.size(), points.size());
         for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(w.Points[i].Y, points[i].Y) << i;
     });
-    EXPECT_EQ(steps, 1);  // the undo copy
+    // The file's bytes, the parser's buffer, its samples and levels, then
+    // the undo copy.
+    EXPECT_EQ(steps, 5);
     EXPECT_EQ(AnalogWaves[static_cast<std::size_t>(slot)].DataDots, count);
 }
 
@@ -254,7 +349,6 @@ TEST_F(OutOfMemoryTest, OpenOfADigitalPatternEndsInTheMessageWithNoWindowLeft) {
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(digital::DigitWindowCount, windows + 1);
 }
-
 
 // An Open of a pattern that ran out of memory at its window's drawing
 // buffer takes that window back; a second Open of the same file then shows
@@ -326,6 +420,115 @@ TEST_F(OutOfMemoryTest, APatternOpenedAgainAfterItsDrawingBufferFailedShowsInARe
         const bool high = words[static_cast<std::size_t>(dot)] != 0;
         EXPECT_EQ(picture.pixel(x, high ? 11 : 26) & 0xFFFFFFu, digital::DigitTraceColour) << "dot " << dot;
         EXPECT_NE(picture.pixel(x, high ? 26 : 11) & 0xFFFFFFu, digital::DigitTraceColour) << "dot " << dot;
+    }
+}
+
+
+// The real Qt file dialogs, made while memory runs out inside Qt: the style
+// under the program's own, which makes the icons the dialog needs (its
+// buttons, its side bar and file list), fails at its icons in turn as a
+// style whose memory ran out would. The command must tell "Not enough
+// memory." once, leave no half-made dialog and change nothing; the run
+// after the last step shows the dialog, which is cancelled.
+class FileDialogOutOfMemoryTest : public OutOfMemoryTest {
+protected:
+    // A style whose every icon is an allocation step.
+    class IconStepStyle : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+            AllocationStep("standard icon");
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    };
+
+    static QWidget* Owner() { return owner.data(); }
+
+    // From here on the file dialogs are Qt's, the boxes still the test's,
+    // and the program's own style is made anew (keeping no icon yet) over
+    // a style that has each icon it makes as an allocation step.
+    void UseRealFileDialogs() {
+        owner = form.get();
+        messages.reset();
+        QApplication::setStyle(QStyleFactory::create("fusion"));
+        platform::InstallQtDialogs(&Owner);
+        auto* shared = qobject_cast<QProxyStyle*>(QApplication::style());
+        ASSERT_NE(shared, nullptr);
+        shared->setBaseStyle(new IconStepStyle(QStyleFactory::create("fusion")));
+        messages = std::make_unique<ScriptedMessages>();
+        realDialogs = true;
+    }
+    void TearDown() override {
+        if (realDialogs) {
+            // The program's own style as it is made.
+            messages.reset();
+            if (auto* shared = qobject_cast<QProxyStyle*>(QApplication::style())) shared->setBaseStyle(nullptr);
+            platform::SetMessageResponder({});
+        }
+        OutOfMemoryTest::TearDown();
+    }
+
+    // Runs `command` with each of its icon steps failing in turn, then once
+    // with its dialog cancelled; returns the number of steps.
+    int EveryIconFails(const std::function<void()>& command, const std::function<void()>& unchanged) {
+        std::unique_ptr<DialogDriver> driver;
+        const int steps = EveryStepFails(
+            [&] {
+                driver = std::make_unique<DialogDriver>();
+                driver->CancelFileDialog();
+                driver->Start();
+                command();
+            },
+            "Not enough memory.", [&] {
+                unchanged();
+                int dialogs = 0;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<QFileDialog*>(w)) ++dialogs;
+                EXPECT_EQ(dialogs, 0) << "a file dialog is left";
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            });
+        // The last run showed the dialog, and it was cancelled.
+        EXPECT_TRUE(driver && driver->Done());
+        EXPECT_EQ(driver ? driver->Unexpected() : 1u, 0u);
+        unchanged();
+        return steps;
+    }
+
+    bool realDialogs = false;
+    static inline QPointer<QWidget> owner;
+};
+
+TEST_F(FileDialogOutOfMemoryTest, OpenSaveAsAndImportTellItAndChangeNothing) {
+    AnswerFileDialog(AnalogFile(64));
+    files::OpenAnalogWave();
+    Settle();
+    const int slot = ActiveAnalogSlot();
+    ASSERT_GE(slot, 0);
+    const AnalogWaveRecord& w = AnalogWaves[static_cast<std::size_t>(slot)];
+    const AnalogWaveRecord before = w;
+
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Open", [] { files::OpenAnalogWave(); }},
+        {"Save As", [] { files::SaveAnalogWaveAs(); }},
+        {"Import", [] { ImportWaveFile(); }},
+        {"Open of a pattern", [] { files::OpenDigitWave(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseRealFileDialogs();
+        const int steps = EveryIconFails(c.command, [&] {
+            EXPECT_EQ(ActiveAnalogSlot(), slot);
+            EXPECT_EQ(w.FilePath, before.FilePath);
+            EXPECT_EQ(w.Modified, before.Modified);
+            EXPECT_EQ(w.DataDots, before.DataDots);
+            ASSERT_EQ(w.Points.size(), before.Points.size());
+            for (std::size_t i = 0; i < w.Points.size(); ++i) EXPECT_EQ(w.Points[i].Y, before.Points[i].Y) << i;
+        });
+        EXPECT_GT(steps, 0);
     }
 }
 
