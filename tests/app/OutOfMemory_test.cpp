@@ -98,6 +98,31 @@ protected:
         });
     }
 
+    // A one-channel pattern "CLK" of these levels, written as a pattern file
+    // in the test's folder and answered to the next file dialog.
+    void AnswerClockPattern(const std::vector<digital::DigitSampleWord>& words) {
+        digital::DigitWaveRecord d;
+        d.MaxDots = 8;
+        d.Rate = 100000;
+        d.Position = 1;
+        d.RowCount = 1;
+        d.ChannelCount = 1;
+        d.SampleLength = static_cast<int>(words.size());
+        d.ChannelMask = 1;
+        d.Samples.assign(words.begin(), words.end());
+        d.Samples.push_back(0);
+        digital::DigitEntryRecord clock;
+        clock.Name = "CLK";
+        clock.Width = 1;
+        clock.Length = static_cast<int>(words.size());
+        d.Rows = {clock, digital::DigitEntryRecord{}};
+        files::StringSink sink;
+        ASSERT_TRUE(files::WriteDigitalPatternFile(d, sink));
+        const std::string path = TempFolder() + "/clock.DPAT";
+        std::ofstream(path, std::ios::binary) << sink.bytes;
+        AnswerFileDialog(path);
+    }
+
     std::string AnalogFile(int points) {
         AnalogWaveRecord w;
         w.MaxDots = w.DataDots = points;
@@ -323,25 +348,7 @@ TEST_F(OutOfMemoryTest, ImportKeepsTheOpenWaveWhole) {
 }
 
 TEST_F(OutOfMemoryTest, OpenOfADigitalPatternEndsInTheMessageWithNoWindowLeft) {
-    digital::DigitWaveRecord d;
-    d.MaxDots = 8;
-    d.Rate = 100000;
-    d.Position = 1;
-    d.RowCount = 1;
-    d.ChannelCount = 1;
-    d.SampleLength = 4;
-    d.ChannelMask = 1;
-    d.Samples = {1, 0, 1, 0, 0};
-    digital::DigitEntryRecord clock;
-    clock.Name = "CLK";
-    clock.Width = 1;
-    clock.Length = 4;
-    d.Rows = {clock, digital::DigitEntryRecord{}};
-    files::StringSink sink;
-    ASSERT_TRUE(files::WriteDigitalPatternFile(d, sink));
-    const std::string path = TempFolder() + "/clock.DPAT";
-    std::ofstream(path, std::ios::binary) << sink.bytes;
-    AnswerFileDialog(path);
+    AnswerClockPattern({1, 0, 1, 0});
 
     const int windows = digital::DigitWindowCount;
     const int steps = EveryStepFails([] { files::OpenDigitWave(); }, "Not enough memory.");
@@ -356,26 +363,7 @@ TEST_F(OutOfMemoryTest, OpenOfADigitalPatternEndsInTheMessageWithNoWindowLeft) {
 TEST_F(OutOfMemoryTest, APatternOpenedAgainAfterItsDrawingBufferFailedShowsInARealWindow) {
     // CLK over 8 dots: high, low, high, high, low, low, high, low.
     const std::vector<digital::DigitSampleWord> words = {1, 0, 1, 1, 0, 0, 1, 0};
-    digital::DigitWaveRecord d;
-    d.MaxDots = 8;
-    d.Rate = 100000;
-    d.Position = 1;
-    d.RowCount = 1;
-    d.ChannelCount = 1;
-    d.SampleLength = 8;
-    d.ChannelMask = 1;
-    d.Samples.assign(words.begin(), words.end());
-    d.Samples.push_back(0);
-    digital::DigitEntryRecord clock;
-    clock.Name = "CLK";
-    clock.Width = 1;
-    clock.Length = 8;
-    d.Rows = {clock, digital::DigitEntryRecord{}};
-    files::StringSink sink;
-    ASSERT_TRUE(files::WriteDigitalPatternFile(d, sink));
-    const std::string path = TempFolder() + "/clock.DPAT";
-    std::ofstream(path, std::ios::binary) << sink.bytes;
-    AnswerFileDialog(path);
+    AnswerClockPattern(words);
 
     const WindowState before = State();
     std::string failed;
