@@ -18,6 +18,7 @@
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/PagePrint.h"
+#include "platform/SharedPictureStyle.h"
 #include "shell/AnalogCommandWiring.h"
 #include "shell/AnalogContextMenu.h"
 #include "shell/AnalogCommands.h"
@@ -45,6 +46,10 @@ using namespace digital_view;
 using namespace shell;
 
 void Wire(shell::MainForm& form) {
+    // The application's style, before any window of the program is shown
+    // (the main window is built, not yet polished): dialogs and forms shown
+    // again find their pictures in the cache instead of adding their own.
+    platform::InstallSharedPictureStyle();
     shell::ShellServices& s = shell::Services();
     s.ApplyMainWindowLanguage = [](int language) { ApplyMainWindowLanguage(language); };
     s.SetHelpFile = [](int language) { SetHelpFileForLanguage(language); };
