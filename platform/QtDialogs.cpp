@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -28,19 +29,26 @@ QString QtFilterFromPairs(const std::string& pairs) {
         QString description = parts[i];
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        // Qt takes the patterns from the parentheses that end the filter: a
-        // description that does not already end in the pair's own patterns
-        // ("Text Files (.txt)") gets them added after it.
-        if (description.endsWith("(" + patterns + ")"))
-            filters << description;
-        else
-            filters << description + " (" + patterns + ")";
+        // Qt takes the patterns from the parentheses that end the filter,
+        // and shows what comes before them: the description as it stands.
+        filters << description + " (" + patterns + ")";
     }
     return filters.join(";;");
 }
 
 namespace {
 QWidget* (*dialogParentProvider)() = nullptr;
+
+// The 1-based place of the filter a file dialog names as chosen among
+// `filters` (QtFilterFromPairs's): by its whole text, or by the description
+// the dialog shows of it; the first when it names none of them.
+int ChosenFilter(const QStringList& filters, const QString& chosen) {
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString& filter = filters[i];
+        if (filter == chosen || filter.left(filter.lastIndexOf(" (")).simplified() == chosen) return i + 1;
+    }
+    return 1;
+}
 }  // namespace
 
 QWidget* DialogParent() { return dialogParentProvider ? dialogParentProvider() : nullptr; }
@@ -87,6 +95,10 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // callers ask themselves
+        // Each filter shows its description alone (once, not again with the
+        // patterns Qt is given).
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+        if (request.patternsMatchCase) dialog.setFilter(dialog.filter() | QDir::CaseSensitive);
         QStringList filters = dialog.nameFilters();
         if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
             dialog.selectNameFilter(filters[request.filterIndex - 1]);
@@ -94,8 +106,7 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         FileDialogResult result;
         result.path = dialog.selectedFiles().first().toStdString();
-        result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        if (result.filterIndex < 1) result.filterIndex = 1;
+        result.filterIndex = ChosenFilter(filters, dialog.selectedNameFilter());
         return result;
     });
     SetPrintDialogResponder([parentProvider](const PrintDialogRequest& request) {

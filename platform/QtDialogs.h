@@ -18,9 +18,9 @@ void InstallQtDialogs(QWidget* (*parentProvider)());
 // them as dialogs of the main window.
 QWidget* DialogParent();
 
-// "Text (*.txt)|*.txt|All|*.*" pairs to Qt's "Text (*.txt);;All (*.*)": each
-// filter ends in its pair's patterns, which Qt matches file names against
-// ("Text (.txt)|*.txt" becomes "Text (.txt) (*.txt)").
+// "Text (.txt)|*.txt|All|*.*" pairs to Qt's "Text (.txt) (*.txt);;All (*.*)":
+// each filter is its description followed by its pair's patterns, which Qt
+// matches file names against (the dialogs show the description alone).
 QString QtFilterFromPairs(const std::string& pairs);
 
 }  // namespace quillon::platform
