@@ -87,13 +87,14 @@ public:
     // A file list's header (a file system model's) holds its first title
     // clear of the file icons below with a blank picture, 16 by 1, that the
     // model makes anew each time the header is painted; it is drawn here
-    // from one made once.
+    // from one made once (the header's title, drawn within the header, is
+    // given it from there).
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         auto drawControl = [&](const QStyleOption* drawn) {
             QProxyStyle::drawControl(element, drawn, painter, widget);
         };
-        if (element == CE_Header || element == CE_HeaderLabel)
+        if (element == CE_Header)
             if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
                 if (header->section == 0 && !header->icon.isNull() &&
                     header->icon.cacheKey() != blank_.cacheKey() && ShowsFiles(widget) &&

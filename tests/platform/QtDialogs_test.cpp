@@ -243,6 +243,31 @@ TEST_F(QtDialogsTest, TheFileListHeaderPaintedAgainKeepsNothingAndLooksTheSame) 
     plainList.resize(400, 200);
     EXPECT_EQ(plainList.header()->grab().toImage(), header->grab().toImage());
 
+    // So is the header's first title drawn from an option of the first
+    // version (as a caller other than the header view gives it), with a
+    // blank made anew each time, and it keeps nothing either.
+    auto drawTitle = [&](QStyle* style) {
+        QStyleOptionHeader title;
+        title.initFrom(header);
+        title.rect = QRect(0, 0, 120, header->height());
+        title.section = 0;
+        title.text = "Name";
+        QPixmap blank(16, 1);
+        blank.fill(Qt::transparent);
+        title.icon = QIcon(blank);
+        QImage picture(title.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        style->drawControl(QStyle::CE_Header, &title, &painter, header);
+        return picture;
+    };
+    for (int i = 0; i < 20; ++i) drawTitle(QApplication::style());
+    const std::size_t titlesBefore = HeldBytes();
+    for (int i = 0; i < 400; ++i) drawTitle(QApplication::style());
+    const std::size_t titlesAfter = HeldBytes();
+    EXPECT_LT(titlesAfter > titlesBefore ? titlesAfter - titlesBefore : 0, 400u * 300u / 4);
+    EXPECT_EQ(drawTitle(plain.get()), drawTitle(QApplication::style()));
+
     // A header's own pictures are drawn as they are.
     QPixmap red(16, 16);
     red.fill(Qt::red);
