@@ -5,6 +5,7 @@
 // so; in both languages and both text colours.
 #include "platform/DialogFrame.h"
 #include "platform/SharedPictureStyle.h"
+#include "tests/support/OpenListColours.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@
 using namespace quillon;
 
 namespace {
-
-const QColor Selection(0x30, 0x50, 0xa0);
 
 class ListForm : public platform::DialogFrame {
 public:
@@ -40,36 +39,6 @@ protected:
 
 void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// The background of each entry of the open list, as painted: the colour at
-// both ends of the entry's middle line, clear of its text, or an invalid
-// colour when the two ends differ.
-std::vector<QColor> EntryBackgrounds(QAbstractItemView* view) {
-    const QImage shown = view->viewport()->grab().toImage();
-    const qreal scale = shown.devicePixelRatio();
-    std::vector<QColor> backgrounds;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QRect entry = view->visualRect(view->model()->index(row, 0)) & view->viewport()->rect();
-        const int y = static_cast<int>(entry.center().y() * scale);
-        const QColor left = shown.pixelColor(static_cast<int>((entry.left() + 2) * scale), y);
-        const QColor right = shown.pixelColor(static_cast<int>((entry.right() - 2) * scale), y);
-        backgrounds.push_back(left == right ? left : QColor());
-    }
-    return backgrounds;
-}
-
-// The entries' backgrounds when `current` is the current entry.
-std::vector<QColor> Expected(int rows, int current) {
-    std::vector<QColor> colours(static_cast<std::size_t>(rows), QColor(Qt::black));
-    colours[static_cast<std::size_t>(current)] = Selection;
-    return colours;
-}
-
-std::string Names(const std::vector<QColor>& colours) {
-    std::string text;
-    for (const QColor& c : colours) text += (c.isValid() ? c.name().toStdString() : "mixed") + " ";
-    return text;
 }
 
 void Key(QWidget* target, int key) {
@@ -113,26 +82,26 @@ TEST(DialogLists, TheCurrentEntryShowsOnTheSelectionColourWithKeysAndPointer) {
         Settle();
         QAbstractItemView* view = form.list->view();
         ASSERT_TRUE(view->isVisible());
-        EXPECT_EQ(Names(EntryBackgrounds(view)), Names(Expected(rows, 1)));
+        EXPECT_EQ(BackgroundNames(EntryBackgrounds(view)), ExpectedBackgrounds(rows, 1));
 
         // Down, Down: the entry the keys reached.
         Key(view, Qt::Key_Down);
         Key(view, Qt::Key_Down);
         Settle();
-        EXPECT_EQ(Names(EntryBackgrounds(view)), Names(Expected(rows, 3)));
+        EXPECT_EQ(BackgroundNames(EntryBackgrounds(view)), ExpectedBackgrounds(rows, 3));
 
         // The pointer over another entry.
         MoveOver(view, 0);
         Settle();
-        EXPECT_EQ(Names(EntryBackgrounds(view)), Names(Expected(rows, 0)));
+        EXPECT_EQ(BackgroundNames(EntryBackgrounds(view)), ExpectedBackgrounds(rows, 0));
         MoveOver(view, 4);
         Settle();
-        EXPECT_EQ(Names(EntryBackgrounds(view)), Names(Expected(rows, 4)));
+        EXPECT_EQ(BackgroundNames(EntryBackgrounds(view)), ExpectedBackgrounds(rows, 4));
 
         // Up, then Return picks the entry shown on the selection colour.
         Key(view, Qt::Key_Up);
         Settle();
-        EXPECT_EQ(Names(EntryBackgrounds(view)), Names(Expected(rows, 3)));
+        EXPECT_EQ(BackgroundNames(EntryBackgrounds(view)), ExpectedBackgrounds(rows, 3));
         Key(view, Qt::Key_Return);
         Settle();
         EXPECT_FALSE(view->isVisible());
