@@ -43,11 +43,10 @@ QWidget* (*dialogParentProvider)() = nullptr;
 // `filters` (QtFilterFromPairs's): by its whole text, or by the description
 // the dialog shows of it; the first when it names none of them.
 int ChosenFilter(const QStringList& filters, const QString& chosen) {
-    for (int i = 0; i < filters.size(); ++i) {
-        const QString& filter = filters[i];
-        if (filter == chosen || filter.left(filter.lastIndexOf(" (")).simplified() == chosen) return i + 1;
-    }
-    return 1;
+    const auto named = std::find_if(filters.begin(), filters.end(), [&chosen](const QString& filter) {
+        return filter == chosen || filter.left(filter.lastIndexOf(" (")).simplified() == chosen;
+    });
+    return named == filters.end() ? 1 : static_cast<int>(named - filters.begin()) + 1;
 }
 }  // namespace
 
