@@ -20,6 +20,7 @@
 #include "platform/DrawnMenu.h"
 #include "platform/MessageBox.h"
 #include "platform/PagePrint.h"
+#include "platform/SharedPictureStyle.h"
 #include "shell/AnalogCommandWiring.h"
 #include "shell/AnalogContextMenu.h"
 #include "shell/AnalogCommands.h"
@@ -48,6 +49,10 @@ using namespace digital_view;
 using namespace shell;
 
 void Wire(shell::MainForm& form) {
+    // The application's style, before any window of the program is shown
+    // (the main window is built, not yet polished): dialogs and forms shown
+    // again find their pictures in the cache instead of adding their own.
+    platform::InstallSharedPictureStyle();
     // The seams below the documents tell memory running out as the program does.
     platform::SetNotEnoughMemoryText([] { return std::string(NotEnoughMemoryText(LanguageIndex != LanguageChinese)); });
     shell::ShellServices& s = shell::Services();

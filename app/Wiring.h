@@ -1,6 +1,7 @@
 #pragma once
-// The program's start-up wiring: installs the services, hooks and handlers of
-// every subsystem into the main window, once, before the main window loads.
+// The program's start-up wiring: installs the application's style and the
+// services, hooks and handlers of every subsystem into the main window, once,
+// before the main window loads.
 
 namespace quillon::shell {
 class MainForm;

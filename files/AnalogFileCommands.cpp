@@ -87,6 +87,7 @@ std::optional<std::string> AskSavePath(bool saveAs) {
     request.title = saveAs ? (English() ? "Save as File" : "另存文件")
                            : (English() ? "Save File" : "保存文件");
     request.filter = FileFilter();
+    request.patternsMatchCase = true;  // the kind is the ending, case by case
     request.initialFolder = FileDialogStartFolder();
     request.fileName.clear();
     auto chosen = platform::AskForFile(request);
@@ -328,6 +329,7 @@ void OpenAnalogWave() {
     request.save = false;
     request.title = english ? "Open File" : "打开文件";
     request.filter = FileFilter();
+    request.patternsMatchCase = true;  // the kind is the ending, case by case
     request.initialFolder = FileDialogStartFolder();
     request.fileName.clear();
     const auto chosen = platform::AskForFile(request);

@@ -4,7 +4,6 @@
 #include "platform/DialogArt.h"
 
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -60,9 +59,6 @@ void LinkFrame::Act(const std::function<void()>& action) {
 }
 
 void LinkFrame::Fill(QComboBox* list, const std::vector<std::string>& items, int index) {
-    // The drop-down shows its entries as the closed list does.
-    if (list->view() && list->view()->styleSheet().isEmpty())
-        list->view()->setStyleSheet("background: black; color: rgb(255,255,0); selection-background-color: rgb(40,80,160);");
     QStringList wanted;
     for (const std::string& s : items) wanted << QString::fromStdString(s);
     QStringList have;

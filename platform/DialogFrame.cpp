@@ -122,6 +122,18 @@ void DialogFrame::MakeOkCancel(const char* okName, QRect okTwips, const char* ca
     connect(cancel_, &AresButton::MouseClick, this, [this] { RunCancel(); });
 }
 
+QString DropDownListStyleSheet(const QColor& text) {
+    // The open list reads like the closed one: the text colour on black.
+    // Where its entries are drawn as the box's own items (the application's
+    // style draws them so), they take their colours from the box's rule, not
+    // the list's: the selection colour is in both, else the current entry
+    // is drawn in the box's black.
+    return QString("QComboBox { background: black; color: %1; selection-background-color: #3050a0; }"
+                   " QComboBox QAbstractItemView { background: black; color: %1;"
+                   " selection-background-color: #3050a0; }")
+        .arg(text.name());
+}
+
 QLabel* DialogFrame::MakeLabel(const char* name, QRect twips, bool title) {
     auto* label = new QLabel(this);
     label->setObjectName(name);
@@ -154,11 +166,7 @@ QComboBox* DialogFrame::MakeList(const char* name, QRect twips, const QColor& te
     list->setObjectName(name);
     list->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     list->setEditable(false);
-    // The open list reads like the closed one: the text colour on black.
-    list->setStyleSheet(QString("QComboBox { background: black; color: %1; }"
-                                " QComboBox QAbstractItemView { background: black; color: %1;"
-                                " selection-background-color: #3050a0; }")
-                            .arg(text.name()));
+    list->setStyleSheet(DropDownListStyleSheet(text));
     list->installEventFilter(this);
     return list;
 }

@@ -22,6 +22,11 @@ namespace quillon::platform {
 
 class AresButton;
 
+// The style sheet of the program's drop-down lists: the text colour on
+// black, closed and open, and the entry that is current (the one under the
+// pointer, or reached with the keys) on the selection colour.
+QString DropDownListStyleSheet(const QColor& text);
+
 // Twips to pixels, rounded.
 QRect TwipsRect(int left, int top, int width, int height);
 

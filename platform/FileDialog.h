@@ -14,6 +14,10 @@ struct FileDialogRequest {
     std::string initialFolder;
     std::string fileName;       // proposed name
     int filterIndex = 1;        // 1-based, as chosen on entry
+    // The patterns match names of their own case only ("*.txt" lists
+    // "a.txt", not "A.TXT"): for a command that takes a file by its ending
+    // compared case by case.
+    bool patternsMatchCase = false;
 };
 
 struct FileDialogResult {

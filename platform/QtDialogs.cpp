@@ -7,27 +7,20 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QStyleOption>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
-#include <map>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace quillon::platform {
 
@@ -38,136 +31,15 @@ QString QtFilterFromPairs(const std::string& pairs) {
         QString description = parts[i];
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        // Qt takes the patterns from the parentheses that end the filter: a
-        // description that does not already end in the pair's own patterns
-        // ("Text Files (.txt)") gets them added after it.
-        if (description.endsWith("(" + patterns + ")"))
-            filters << description;
-        else
-            filters << description + " (" + patterns + ")";
+        // Qt takes the patterns from the parentheses that end the filter,
+        // and shows what comes before them: the description as it stands.
+        filters << description + " (" + patterns + ")";
     }
     return filters.join(";;");
 }
 
 namespace {
 QWidget* (*dialogParentProvider)() = nullptr;
-
-// The application's style, which keeps no picture twice. Its standard icons
-// are made once: a style makes a new icon each time a dialog asks for one
-// (the file dialog's buttons and listing, a message box's sign), and each
-// new icon's pictures go into the pixmap cache under keys of their own, to
-// stay there until the cache is full: every dialog shown left its icons
-// behind. A shared icon is drawn into the cache once, and found there the
-// next time.
-//
-// The same holds for palettes: the style keys the pictures it keeps of a
-// drawn control (a combo box's frame and arrow, a spin box) by the palette's
-// cache key, which every palette set on a widget has of its own. A form made
-// anew for each showing (its fields and lists coloured as the program
-// colours them) thus left its pictures behind each time. Here every control
-// is drawn with the one palette kept of its colours, so a form shown again
-// finds its pictures in the cache.
-class SharedPictureStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        WithKeptPalette(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override {
-        WithKeptPalette(option, [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
-    }
-
-    // A file list's header (a file system model's) holds its first title
-    // clear of the file icons below with a blank picture, 16 by 1, that the
-    // model makes anew each time the header is painted; it is drawn here
-    // from one made once.
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        if (element == CE_Header || element == CE_HeaderLabel)
-            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
-                if (header->section == 0 && !header->icon.isNull() &&
-                    header->icon.cacheKey() != blank_.cacheKey() && ShowsFiles(widget) &&
-                    header->icon.availableSizes() == QList<QSize>{BlankSize}) {
-                    QStyleOptionHeader shared = *header;
-                    shared.icon = blank_;
-                    WithKeptPalette(&shared, [&] { QProxyStyle::drawControl(element, &shared, painter, widget); });
-                    return;
-                }
-        WithKeptPalette(option, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
-    }
-
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
-        // Arrows point the way the text runs (the option's, else the
-        // application's): the direction is part of the key.
-        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
-        const std::pair<int, int> key{static_cast<int>(icon), static_cast<int>(direction)};
-        auto found = icons_.find(key);
-        if (found == icons_.end()) found = icons_.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
-        return found->second;
-    }
-
-private:
-    // Runs `draw` with the option's palette, for the call, the one kept of
-    // its colours (the option is the caller's own, given back as it was).
-    template <typename Draw>
-    void WithKeptPalette(const QStyleOption* option, Draw draw) const {
-        const QPalette* kept = option ? KeptPalette(option->palette) : nullptr;
-        if (!kept || kept->cacheKey() == option->palette.cacheKey()) {
-            draw();
-            return;
-        }
-        // The colour group in use is the option's own (it is not part of
-        // the cache key).
-        QPalette shared = *kept;
-        shared.setCurrentColorGroup(option->palette.currentColorGroup());
-        auto* shown = const_cast<QStyleOption*>(option);
-        QPalette own = std::exchange(shown->palette, std::move(shared));
-        draw();
-        shown->palette = std::move(own);
-    }
-
-    // The palette kept of `palette`'s colours: the first of those colours
-    // drawn with, null when more than KeptPalettes kinds of colours were.
-    // Which palette stands for which is remembered by cache key (a bounded
-    // memo: it is started again when full), so a palette is compared by its
-    // colours only the first time it is drawn with.
-    const QPalette* KeptPalette(const QPalette& palette) const {
-        const qint64 key = palette.cacheKey();
-        if (const auto known = keptFor_.find(key); known != keptFor_.end())
-            return known->second < 0 ? nullptr : &palettes_[static_cast<std::size_t>(known->second)];
-        if (keptFor_.size() >= RememberedKeys) keptFor_.clear();
-        palettes_.reserve(KeptPalettes);  // the pointers given out stay valid
-        int index = -1;
-        for (std::size_t i = 0; i < palettes_.size() && index < 0; ++i)
-            if (palettes_[i] == palette) index = static_cast<int>(i);
-        if (index < 0 && palettes_.size() < KeptPalettes) {
-            palettes_.push_back(palette);
-            index = static_cast<int>(palettes_.size()) - 1;
-        }
-        keptFor_.emplace(key, index);
-        return index < 0 ? nullptr : &palettes_[static_cast<std::size_t>(index)];
-    }
-
-    static constexpr std::size_t KeptPalettes = 64;
-    static constexpr std::size_t RememberedKeys = 256;
-    mutable std::vector<QPalette> palettes_;
-    mutable std::unordered_map<qint64, int> keptFor_;
-
-    static bool ShowsFiles(const QWidget* widget) {
-        const auto* header = qobject_cast<const QHeaderView*>(widget);
-        return header && qobject_cast<const QFileSystemModel*>(header->model());
-    }
-    static constexpr QSize BlankSize{16, 1};
-    static QIcon Blank() {
-        QPixmap blank(BlankSize);
-        blank.fill(Qt::transparent);
-        return QIcon(blank);
-    }
-    const QIcon blank_ = Blank();
-    mutable std::map<std::pair<int, int>, QIcon> icons_;
-};
 
 // The standard icons a file dialog asks the application's style for as it is
 // made and shown (its tool buttons and buttons, its side bar and file
@@ -189,11 +61,14 @@ void HaveFileDialogIcons() {
     for (QStyle::StandardPixmap icon : icons) QApplication::style()->standardIcon(icon);
 }
 
-// Puts the style above in place once (the application owns it).
-void ShareStylePictures() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (dynamic_cast<SharedPictureStyle*>(QApplication::style())) return;
-    QApplication::setStyle(new SharedPictureStyle);
+// The 1-based place of the filter a file dialog names as chosen among
+// `filters` (QtFilterFromPairs's): by its whole text, or by the description
+// the dialog shows of it; the first when it names none of them.
+int ChosenFilter(const QStringList& filters, const QString& chosen) {
+    const auto named = std::find_if(filters.begin(), filters.end(), [&chosen](const QString& filter) {
+        return filter == chosen || filter.left(filter.lastIndexOf(" (")).simplified() == chosen;
+    });
+    return named == filters.end() ? 1 : static_cast<int>(named - filters.begin()) + 1;
 }
 }  // namespace
 
@@ -201,7 +76,6 @@ QWidget* DialogParent() { return dialogParentProvider ? dialogParentProvider() :
 
 void InstallQtDialogs(QWidget* (*parentProvider)()) {
     dialogParentProvider = parentProvider;
-    ShareStylePictures();
     SetMessageResponder([parentProvider](const MessageRequest& request) {
         QMessageBox box(parentProvider ? parentProvider() : nullptr);
         box.setWindowTitle(QString::fromStdString(request.title));
@@ -243,6 +117,10 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // callers ask themselves
+        // Each filter shows its description alone (once, not again with the
+        // patterns Qt is given).
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+        if (request.patternsMatchCase) dialog.setFilter(dialog.filter() | QDir::CaseSensitive);
         QStringList filters = dialog.nameFilters();
         if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
             dialog.selectNameFilter(filters[request.filterIndex - 1]);
@@ -250,8 +128,7 @@ void InstallQtDialogs(QWidget* (*parentProvider)()) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         FileDialogResult result;
         result.path = dialog.selectedFiles().first().toStdString();
-        result.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        if (result.filterIndex < 1) result.filterIndex = 1;
+        result.filterIndex = ChosenFilter(filters, dialog.selectedNameFilter());
         return result;
     });
     SetPrintDialogResponder([parentProvider](const PrintDialogRequest& request) {

@@ -5,6 +5,7 @@
 #include "layout/MainLayout.h"
 #include "platform/AresButton.h"
 #include "platform/Clock.h"
+#include "platform/DialogFrame.h"
 #include "platform/DrawnMenu.h"
 #include "platform/Resources.h"
 #include "platform/SideBar.h"
@@ -659,7 +660,7 @@ void BuildDigitFindEditPanel(const TypedPanelKit& kit, MainForm& form) {
     names->setObjectName("cmbName");
     names->setGeometry(name->geometry());
     names->setEditable(false);
-    names->setStyleSheet("QComboBox { color: #00ff00; background: black; }");
+    names->setStyleSheet(platform::DropDownListStyleSheet(QColor(0, 255, 0)));
     names->hide();
     form.RegisterControl("cmbName", names);
     kit.CaptionedBox(find, "lblDigitXCaption", "X", "txtDigitX", 440, 70);

@@ -17,6 +17,7 @@
 #include "platform/FileDialog.h"
 #include "platform/QtDialogs.h"
 #include "platform/Settings.h"
+#include "platform/SharedPictureStyle.h"
 #include "shell/AnalogCommands.h"
 #include "tests/app/WiredProgram.h"
 #include "tests/support/DialogDriver.h"
@@ -439,6 +440,7 @@ protected:
         owner = form.get();
         messages.reset();
         QApplication::setStyle(QStyleFactory::create("fusion"));
+        platform::InstallSharedPictureStyle();
         platform::InstallQtDialogs(&Owner);
         auto* shared = qobject_cast<QProxyStyle*>(QApplication::style());
         ASSERT_NE(shared, nullptr);

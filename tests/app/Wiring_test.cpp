@@ -1,7 +1,8 @@
 // The start-up wiring (the function the program's main runs) installs every
 // hook, service and handler, except the ones named in not_built_yet.txt. An
 // entry that is neither installed nor listed fails; so does a listed entry
-// that is installed, or that names nothing.
+// that is installed, or that names nothing. It also gives the application
+// the style that shares its pictures.
 #include "app/Wiring.h"
 
 #include "core/Ports.h"
@@ -16,6 +17,9 @@
 #include "tests/app/WiredProgram.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStyle>
 
 #include <fstream>
 #include <map>
@@ -135,6 +139,14 @@ TEST_F(WiringTest, TheNotBuiltYetListOnlyNamesEntriesThatAreStillMissing) {
                                    << installed;
     EXPECT_TRUE(unknown.empty()) << "listed in " << NOT_BUILT_YET_FILE
                                  << " but no hook, service, menu item or button has the name:" << unknown;
+}
+
+TEST_F(WiringTest, TheApplicationsStyleSharesItsPictures) {
+    // A style of Qt's own makes a new icon each time one is asked for; the
+    // one the start-up gives the application hands out the same icon again.
+    QStyle* style = QApplication::style();
+    for (QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxWarning, QStyle::SP_ArrowBack, QStyle::SP_DirIcon})
+        EXPECT_EQ(style->standardIcon(icon).cacheKey(), style->standardIcon(icon).cacheKey()) << icon;
 }
 
 }  // namespace

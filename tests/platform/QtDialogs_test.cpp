@@ -7,6 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDialogs.h"
+#include "platform/SharedPictureStyle.h"
 #include "tests/support/DialogDriver.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSpinBox>
@@ -28,8 +31,10 @@
 #include <malloc.h>
 
 #include <memory>
+#include <new>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,7 @@ protected:
     void SetUp() override {
         previousMessages = SetMessageResponder({});
         previousFiles = SetFileDialogResponder({});
+        InstallSharedPictureStyle();  // as the program's start-up does
         InstallQtDialogs(&NoParent);
     }
     void TearDown() override {
@@ -141,8 +147,9 @@ TEST_F(QtDialogsTest, FileDialogGivesTheTypedPathAndNothingWhenCancelled) {
 }
 
 TEST_F(QtDialogsTest, DialogsShownAgainShowTheSamePictures) {
-    // Installed again, the dialogs keep the icons they had.
+    // Installed again, the style and the dialogs keep the icons they had.
     const qint64 sign = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).cacheKey();
+    InstallSharedPictureStyle();
     InstallQtDialogs(&NoParent);
     EXPECT_EQ(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).cacheKey(), sign);
     QTemporaryDir dir;
@@ -235,6 +242,31 @@ TEST_F(QtDialogsTest, TheFileListHeaderPaintedAgainKeepsNothingAndLooksTheSame) 
     plainList.setRootIndex(model.index(dir.path()));
     plainList.resize(400, 200);
     EXPECT_EQ(plainList.header()->grab().toImage(), header->grab().toImage());
+
+    // So is the header's first title drawn from an option of the first
+    // version (as a caller other than the header view gives it), with a
+    // blank made anew each time, and it keeps nothing either.
+    auto drawTitle = [&](QStyle* style) {
+        QStyleOptionHeader title;
+        title.initFrom(header);
+        title.rect = QRect(0, 0, 120, header->height());
+        title.section = 0;
+        title.text = "Name";
+        QPixmap blank(16, 1);
+        blank.fill(Qt::transparent);
+        title.icon = QIcon(blank);
+        QImage picture(title.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        style->drawControl(QStyle::CE_Header, &title, &painter, header);
+        return picture;
+    };
+    for (int i = 0; i < 20; ++i) drawTitle(QApplication::style());
+    const std::size_t titlesBefore = HeldBytes();
+    for (int i = 0; i < 400; ++i) drawTitle(QApplication::style());
+    const std::size_t titlesAfter = HeldBytes();
+    EXPECT_LT(titlesAfter > titlesBefore ? titlesAfter - titlesBefore : 0, 400u * 300u / 4);
+    EXPECT_EQ(drawTitle(plain.get()), drawTitle(QApplication::style()));
 
     // A header's own pictures are drawn as they are.
     QPixmap red(16, 16);
@@ -344,6 +376,89 @@ TEST_F(QtDialogsTest, ControlsDrawnWithTheKeptPaletteOfTheirColoursLookAsTheirOw
         QPainter painter(&canvas);
         QApplication::style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &form.list);
         EXPECT_EQ(option.palette.cacheKey(), own);
+    }
+}
+
+// A canvas whose drawing runs out of memory once it is armed: each drawing
+// call throws, as an allocation deep in a drawing does.
+class FailingCanvas : public QPaintDevice {
+public:
+    bool armed = false;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth: return 100;
+            case PdmHeight: return 21;
+            case PdmDepth: return 32;
+            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+            default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(const FailingCanvas& canvas) : QPaintEngine(AllFeatures), canvas_(canvas) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { Fail(); }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { Fail(); }
+        void drawPath(const QPainterPath&) override { Fail(); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { Fail(); }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { Fail(); }
+        Type type() const override { return User; }
+
+    private:
+        void Fail() const {
+            if (canvas_.armed) throw std::bad_alloc();
+        }
+        const FailingCanvas& canvas_;
+    };
+    mutable Engine engine_{*this};
+};
+
+TEST_F(QtDialogsTest, TheOptionDrawnWithKeepsItsPaletteWhenTheDrawingFails) {
+    // A form of these colours drawn first: its palette is the one kept.
+    ColouredForm first(QColor(255, 255, 0)), form(QColor(255, 255, 0));
+    first.list.grab();
+    // Each control drawn with an option of the second form's own palette,
+    // into a canvas that runs out of memory: the option the caller holds
+    // has its own palette whether the drawing ended or not.
+    QStyleOptionComboBox list;
+    list.initFrom(&form.list);
+    QStyleOptionSpinBox number;
+    number.initFrom(&form.number);
+    QStyleOptionButton button;
+    button.initFrom(&form.list);
+    const qint64 own = list.palette.cacheKey();
+    ASSERT_EQ(number.palette.cacheKey(), form.number.palette().cacheKey());
+    QStyle* style = QApplication::style();
+    const std::function<void(QPainter&)> draws[] = {
+        [&](QPainter& p) { style->drawComplexControl(QStyle::CC_ComboBox, &list, &p, &form.list); },
+        [&](QPainter& p) { style->drawComplexControl(QStyle::CC_SpinBox, &number, &p, &form.number); },
+        [&](QPainter& p) { style->drawControl(QStyle::CE_PushButton, &button, &p, &form.list); },
+        [&](QPainter& p) { style->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &p, &form.list); },
+    };
+    for (std::size_t d = 0; d < std::size(draws); ++d) {
+        SCOPED_TRACE(d);
+        for (bool fails : {false, true}) {
+            FailingCanvas canvas;
+            QPainter painter(&canvas);
+            canvas.armed = fails;
+            bool failed = false;
+            try {
+                draws[d](painter);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            canvas.armed = false;
+            EXPECT_EQ(failed, fails);
+            EXPECT_EQ(list.palette.cacheKey(), own);
+            EXPECT_EQ(number.palette.cacheKey(), form.number.palette().cacheKey());
+            EXPECT_EQ(button.palette.cacheKey(), own);
+        }
     }
 }
 

@@ -54,9 +54,12 @@ TEST(FileDialogSeam, CancelAndChoice) {
 }
 
 TEST(FileDialogSeam, FilterPairsBecomeQtFilters) {
+    // Each description is kept whole, the patterns Qt reads after it.
     EXPECT_EQ(QtFilterFromPairs("Text (*.txt)|*.txt|CSV|*.csv").toStdString(),
-              "Text (*.txt);;CSV (*.csv)");
-    EXPECT_EQ(QtFilterFromPairs("波形文件 (*.wfm)|*.wfm").toStdString(), "波形文件 (*.wfm)");
+              "Text (*.txt) (*.txt);;CSV (*.csv)");
+    EXPECT_EQ(QtFilterFromPairs("Text (.txt)|*.txt|Both|*.txt;*.csv").toStdString(),
+              "Text (.txt) (*.txt);;Both (*.txt *.csv)");
+    EXPECT_EQ(QtFilterFromPairs("波形文件 (*.wfm)|*.wfm").toStdString(), "波形文件 (*.wfm) (*.wfm)");
 }
 
 class SettingsTest : public ::testing::Test {
