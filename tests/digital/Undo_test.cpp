@@ -374,6 +374,10 @@ TEST_F(UndoTest, ADocumentHoldsItsWordsAndOneCopyOfThem) {
         ExpectSound();
         const DigitWaveRecord& d = Doc();
         const auto words = static_cast<std::size_t>(std::max(d.SampleLength, d.UndoSampleLength)) + 1;
+        // What is counted holds at least the words there are ...
+        EXPECT_GE(DigitWordBytes(d), (d.Samples.size() + d.UndoSamples.size()) * sizeof(DigitSampleWord))
+            << s.command;
+        // ... and no more than the document's and its copy's.
         EXPECT_LE(DigitWordBytes(d), 2 * words * sizeof(DigitSampleWord) + FixedPart)
             << s.command << ": " << d.SampleLength << " and " << d.UndoSampleLength << " dots";
     }
