@@ -14,6 +14,7 @@
 //   row's span (Width + 1 lines for an expanded bus, else 1).
 // - Member 0 of a bus is the most significant bit of its value.
 // - A value made whole is the nearest whole number, halves to even.
+#include "core/LargePages.h"
 #include "digital/Radix.h"
 #include "platform/Surface.h"
 
@@ -28,8 +29,9 @@
 namespace quillon::digital {
 
 using DigitSampleWord = std::int32_t;
-// A pattern's sample words.
-using DigitWords = std::vector<DigitSampleWord>;
+// A pattern's sample words; a long pattern's words (and each copy of them)
+// come in large pages.
+using DigitWords = std::vector<DigitSampleWord, core::LargePageAllocator<DigitSampleWord>>;
 // Gives `words` n words (those added 0) in storage of exactly n: storage too
 // small or too large is replaced, so that a pattern grown a few dots at a time
 // holds no room it does not use and one that shrank gives its room back.
