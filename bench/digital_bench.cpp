@@ -6,7 +6,7 @@
 // already in use. A user runs one edit at a time: the *Cold benchmarks start
 // a fresh process for every measurement (this program again, with --cold),
 // which makes the document, selects all its data and times that one edit;
-// their median is over the processes.
+// their median, 95th percentile and worst are over 30 processes.
 #include "bench/support/ChildProcess.h"
 #include "digital/DigitClipboard.h"
 #include "digital/DigitListModel.h"
@@ -24,13 +24,16 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace quillon;
 using namespace quillon::core;
@@ -376,9 +379,19 @@ BENCHMARK(BM_SplitAndAssemble)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExpandCollapse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-// One process per repetition; the median is the figure to read.
+// One process per repetition, 30 of them; beside the median, the 95th
+// percentile (nearest rank) and the worst run: a first command should stay
+// within a frame in its worst case too.
+double NearestRank(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
 #define COLD_BENCH(name)                                                                           \
-    BENCHMARK(name)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true) \
+    BENCHMARK(name)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(30)->ReportAggregatesOnly(true) \
+        ->ComputeStatistics("p95", [](const std::vector<double>& v) { return NearestRank(v, 0.95); })  \
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return NearestRank(v, 1.0); })   \
         ->Unit(benchmark::kMillisecond)
 COLD_BENCH(BM_CountingCold);
 COLD_BENCH(BM_SetHighCold);

@@ -3,8 +3,6 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <mutex>
-#include <utility>
 
 namespace quillon::core {
 namespace {
@@ -14,25 +12,12 @@ constexpr std::size_t SmallPage = 4096;
 
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
-// The last large block freed, kept for the next block of the same length: a
-// command run again on a pattern of the same size (an open, a read-back)
-// finds its memory in place, as it would on the heap. Blocks longer than
-// KeepAtMost go back at once.
-constexpr std::size_t KeepAtMost = std::size_t{32} << 20;
-std::mutex keptMutex;
-void* kept = nullptr;
-std::size_t keptLength = 0;
-
 }  // namespace
 
 void* AllocateLargePages(std::size_t bytes) {
     if (bytes < LargePage) return ::operator new(bytes);
     if (bytes > static_cast<std::size_t>(-1) - 2 * LargePage) throw std::bad_alloc();
     const std::size_t length = RoundUp(bytes, SmallPage);
-    {
-        const std::lock_guard<std::mutex> lock(keptMutex);
-        if (kept && keptLength == length) return std::exchange(kept, nullptr);
-    }
     // Map a large page more than asked, then give back what lies before the
     // first 2 MiB boundary and after the block.
     void* mapped = mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -57,24 +42,7 @@ void FreeLargePages(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    std::size_t length = RoundUp(bytes, SmallPage);
-    if (length <= KeepAtMost) {
-        const std::lock_guard<std::mutex> lock(keptMutex);
-        std::swap(kept, block);
-        std::swap(keptLength, length);
-    }
-    if (block) munmap(block, length);
-}
-
-void ReleaseKeptLargePages() noexcept {
-    void* block = nullptr;
-    std::size_t length = 0;
-    {
-        const std::lock_guard<std::mutex> lock(keptMutex);
-        block = std::exchange(kept, nullptr);
-        length = std::exchange(keptLength, 0);
-    }
-    if (block) munmap(block, length);
+    munmap(block, RoundUp(bytes, SmallPage));
 }
 
 }  // namespace quillon::core

@@ -4,9 +4,7 @@
 // come in large pages: its first touch then takes one page fault per 2 MiB
 // instead of one per 4 KiB, which on a fresh copy of a long pattern costs
 // more than the copying itself. Smaller blocks come from the ordinary heap.
-// The memory of a large block goes back to the system when it is freed,
-// except that the last one freed (up to 32 MiB) is kept for the next block
-// of the same length.
+// A large block goes back to the system when it is freed; none is kept.
 #include <cstddef>
 #include <new>
 
@@ -16,8 +14,6 @@ namespace quillon::core {
 void* AllocateLargePages(std::size_t bytes);
 // Frees what AllocateLargePages(bytes) returned, given the same `bytes`.
 void FreeLargePages(void* block, std::size_t bytes) noexcept;
-// Gives the kept block back to the system.
-void ReleaseKeptLargePages() noexcept;
 
 template <typename T>
 struct LargePageAllocator {

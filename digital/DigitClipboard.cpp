@@ -219,7 +219,7 @@ void PasteDigitData() {
             r.Length = length;
             if (d.SampleLength < length) {
                 d.SampleLength = length;
-                d.Samples.resize(static_cast<std::size_t>(length) + 1, 0);
+                ResizeWords(d.Samples, static_cast<std::size_t>(length) + 1);
             }
         }
         step.MayWrite(dot, length - 1);
@@ -352,7 +352,7 @@ void RepasteChannels() {
     }
     if (d.SampleLength < c.ChannelClipLength) {
         d.SampleLength = c.ChannelClipLength;
-        d.Samples.resize(static_cast<std::size_t>(d.SampleLength) + 1, 0);
+        ResizeWords(d.Samples, static_cast<std::size_t>(d.SampleLength) + 1);
     }
     if (d.SampleLength > 0)
         samples::CopyBits(c.ChannelClipSamples.data(),

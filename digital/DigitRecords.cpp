@@ -3,6 +3,7 @@
 #include "core/Ports.h"
 #include "digital/DigitWindowPort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -99,6 +100,29 @@ void InitDigitDefaults() {
 void HideDigitPanels() {
     Ui().SetVisible("picDigitDispTimeBar", false);
     Ui().SetVisible("picDigitFind_Edit", false);
+}
+
+void ResizeWords(DigitWords& words, std::size_t n) {
+    if (words.capacity() == n) {
+        words.resize(n, 0);
+        return;
+    }
+    DigitWords fresh;
+    fresh.reserve(n);
+    fresh.assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(n, words.size())));
+    fresh.resize(n, 0);
+    words.swap(fresh);
+}
+
+std::size_t DigitWordBytes(const DigitWaveRecord& doc) {
+    return (doc.Samples.capacity() + doc.UndoSamples.capacity()) * sizeof(DigitSampleWord);
+}
+
+void ReleaseDigitWords(int slot) {
+    DigitWaveRecord& d = DigitWaves[slot];
+    DigitWords().swap(d.Samples);
+    DigitWords().swap(d.UndoSamples);
+    std::vector<DigitEntryRecord>().swap(d.UndoRows);
 }
 
 void ResetDigitDocuments() {

@@ -19,6 +19,7 @@
 #include "platform/Surface.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ using DigitSampleWord = std::int32_t;
 // A pattern's sample words; a long pattern's words (and each copy of them)
 // come in large pages.
 using DigitWords = std::vector<DigitSampleWord, core::LargePageAllocator<DigitSampleWord>>;
+// Gives `words` n words (those added 0) in storage of exactly n: storage too
+// small or too large is replaced, so that a pattern grown a few dots at a time
+// holds no room it does not use and one that shrank gives its room back.
+void ResizeWords(DigitWords& words, std::size_t n);
 
 // Kind of one channel-list line; decides its tree connector.
 enum DigitListLineKind : int {
@@ -121,11 +126,6 @@ struct DigitWaveRecord {
     int UndoRowCount = 0, UndoChannelCount = 0;
     std::vector<DigitEntryRecord> UndoRows;
     DigitWords UndoSamples;
-    // Storage the undo copy takes turns with: a data command takes its copy
-    // here and keeps the copy it replaces here until it knows whether it
-    // changed the document (DigitEditStep), so that neither is allocated anew.
-    std::vector<DigitEntryRecord> SpareUndoRows;
-    DigitWords SpareUndoSamples;
     std::int32_t UndoSampleLength = 0;
     std::uint32_t ChannelMask = 0;
     std::uint32_t UndoChannelMask = 0;
@@ -168,6 +168,13 @@ struct DigitWaveRecord {
     std::string FilePath;
     std::string OpenPath;
 };
+
+// The bytes the document's word arrays hold: its words and its undo copy's.
+std::size_t DigitWordBytes(const DigitWaveRecord& doc);
+// A closed window's document gives back the memory of its words and of its
+// undo copy; its rows and counts stay until the slot is set up again (which
+// makes its words anew).
+void ReleaseDigitWords(int slot);
 
 // ---- Window slots 0..9 (index 10 exists and is never handed out) ----
 constexpr int DigitSlotCount = 11;

@@ -15,7 +15,7 @@ namespace quillon::digital {
 namespace {
 
 void ResizeSamples(DigitWaveRecord& d, std::int32_t length) {
-    d.Samples.resize(static_cast<std::size_t>(std::max(length, 0)) + 1, 0);
+    ResizeWords(d.Samples, static_cast<std::size_t>(std::max(length, 0)) + 1);
 }
 
 // A row takes part in assembling, splitting and dragging: list-selected, or

@@ -49,15 +49,6 @@ void SwapContent(DigitEntryRecord& a, DigitEntryRecord& b) {
     std::swap(a.MemberValues, b.MemberValues);
 }
 
-// Storage for at least n words in `v`; when it must grow, its words are
-// dropped, not carried over.
-void ReserveWords(DigitWords& v, std::size_t n) {
-    if (v.capacity() >= n) return;
-    DigitWords fresh;
-    fresh.reserve(n);
-    v.swap(fresh);
-}
-
 void AfterExchange(int slot) {
     UpdateWaveLength(slot);
     ComputeValuesAtCursor(slot);
@@ -93,10 +84,15 @@ void SaveDigitUndo(int slot) {
     d.UndoChannelCount = d.ChannelCount;
     d.UndoSampleLength = d.SampleLength;
     for (int i = 0; i < d.RowCount; ++i) CopyContent(d.Rows[i], d.UndoRows[i]);
-    // The copy reuses its storage: words 0..SampleLength-1 and one spare 0.
+    // Words 0..SampleLength-1 and one spare 0, in the copy's storage when it
+    // has the length.
     const std::size_t n = static_cast<std::size_t>(std::max(d.SampleLength, 0));
     const std::size_t have = std::min(n, d.Samples.size());
-    ReserveWords(d.UndoSamples, n + 1);
+    if (d.UndoSamples.capacity() != n + 1) {
+        DigitWords fresh;
+        fresh.reserve(n + 1);
+        d.UndoSamples.swap(fresh);
+    }
     d.UndoSamples.assign(d.Samples.begin(), d.Samples.begin() + static_cast<std::ptrdiff_t>(have));
     d.UndoSamples.resize(n + 1, 0);
 }
@@ -160,10 +156,10 @@ DigitEditStep::DigitEditStep(int slot) : slot_(slot) {
     modified_ = d.Modified;
     canUndo_ = d.CanUndo;
     canResume_ = d.CanResume;
-    // The previous copy goes to the spare storage and the new one is taken
-    // into the storage the spare held.
-    d.UndoRows.swap(d.SpareUndoRows);
-    d.UndoSamples.swap(d.SpareUndoSamples);
+    // The previous copy is set aside whole, not copied; the new copy takes
+    // storage of its own.
+    undoRows_.swap(d.UndoRows);
+    undoSamples_.swap(d.UndoSamples);
     undoRowCount_ = d.UndoRowCount;
     undoChannelCount_ = d.UndoChannelCount;
     undoSampleLength_ = d.UndoSampleLength;
@@ -192,9 +188,14 @@ bool DigitEditStep::Finish() {
     finished_ = true;
     DigitWaveRecord& d = DigitWaves[slot_];
     changed_ = DigitDiffersFromUndo(d, firstWord_, lastWord_);
+    if (!changed_) {
+        d.UndoRows.swap(undoRows_);
+        d.UndoSamples.swap(undoSamples_);
+    }
+    // The copy not kept is given back now.
+    std::vector<DigitEntryRecord>().swap(undoRows_);
+    DigitWords().swap(undoSamples_);
     if (changed_) return true;
-    d.UndoRows.swap(d.SpareUndoRows);
-    d.UndoSamples.swap(d.SpareUndoSamples);
     d.UndoRowCount = undoRowCount_;
     d.UndoChannelCount = undoChannelCount_;
     d.UndoSampleLength = undoSampleLength_;

@@ -10,6 +10,7 @@
 #include "digital/DigitRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quillon::digital {
 
@@ -30,9 +31,10 @@ void BeginDigitEdit(int slot);
 // channel mask and the words it may have written as the undo copy holds them,
 // the step it took is withdrawn: the previous undo copy, the Undo and Resume
 // states and the changed flag come back as they were.
-// The new copy is taken into the document's spare undo storage and the
-// previous one is kept there in turn (the two are exchanged, not copied), so
-// that an edit reuses the storage of the edits before it.
+// While the command runs, the step holds the previous copy (moved, not
+// copied) and the new one takes storage of its own; when the step ends, the
+// copy that is not kept is given back, so that between commands a document
+// holds its words and one copy of them.
 class DigitEditStep {
 public:
     explicit DigitEditStep(int slot);
@@ -51,8 +53,10 @@ private:
     bool finished_ = false;
     bool changed_ = true;
     std::int32_t firstWord_ = 0, lastWord_ = -1;  // the words written, first..last
-    // The state the step replaced (its rows and words are in the spare storage).
+    // The state the step replaced.
     bool modified_, canUndo_, canResume_;
+    std::vector<DigitEntryRecord> undoRows_;
+    DigitWords undoSamples_;
     int undoRowCount_, undoChannelCount_;
     std::int32_t undoSampleLength_;
     std::uint32_t undoChannelMask_;

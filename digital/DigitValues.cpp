@@ -207,7 +207,7 @@ bool EditPointValue(int slot, const std::string& name, std::int32_t dot, std::in
     DigitWaveRecord& d = DigitWaves[slot];
     if (d.SampleLength < dot + 1) {
         d.SampleLength = dot + 1;
-        d.Samples.resize(static_cast<std::size_t>(dot) + 2, 0);
+        ResizeWords(d.Samples, static_cast<std::size_t>(dot) + 2);
     }
     DigitEntryRecord& r = d.Rows[t.row];
     if (r.Length < dot + 1) r.Length = dot + 1;

@@ -360,10 +360,7 @@ void DigitWaveFrm::Form_Unload() {
     ReleaseDigitBuffers(slot);
     DigitWaveRecord& d = DigitWaves[slot];
     for (int n = d.ListLines.LineCount; n > 0; --n) DeleteDigitListLine(slot, d.ListLines.LineCount);
-    if (d.SampleLength > 0)
-        std::fill(d.Samples.begin(),
-                  d.Samples.begin() + std::min<std::size_t>(d.Samples.size(), static_cast<std::size_t>(d.SampleLength) + 1),
-                  0);
+    ReleaseDigitWords(slot);
     if (DigitWindowCount == 0) {
         UpdateDigitToolbar();
         ShowDigitalStatusMessage(50);

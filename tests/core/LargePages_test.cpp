@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -93,13 +92,12 @@ TEST(LargePages, BlocksOfEverySizeHoldTheirBytes) {
 }
 
 // A large block takes the address space of the block rounded to whole
-// pages while it lives, and all of it goes back: no part of the slack mapped
-// to find the 2 MiB boundary is left behind. The last block freed is kept
-// (up to 32 MiB) until it is released or a block of its length is asked for.
+// pages while it lives, and all of it goes back when it is freed: no part of
+// the slack mapped to find the 2 MiB boundary is left behind, and no block is
+// kept for later.
 TEST(LargePages, ALargeBlockIsGivenBackWhole) {
     for (const std::size_t n : {2 * Mi, 4 * Mi + 8, 5 * Mi + 12345, 32 * Mi, 32 * Mi + 1}) {
         SCOPED_TRACE(n);
-        ReleaseKeptLargePages();
         const long length = static_cast<long>((n + 4095) / 4096 * 4);
         const long before = AddressSpaceKiB();
         void* p = AllocateLargePages(n);
@@ -107,39 +105,10 @@ TEST(LargePages, ALargeBlockIsGivenBackWhole) {
         EXPECT_FALSE(MappingOf(p).empty());
         EXPECT_FALSE(MappingOf(static_cast<char*>(p) + n - 1).empty());
         FreeLargePages(p, n);
-        const bool keep = n <= 32 * Mi;
-        EXPECT_EQ(AddressSpaceKiB() - before, keep ? length : 0);
-        ReleaseKeptLargePages();
         EXPECT_EQ(AddressSpaceKiB(), before);
         EXPECT_EQ(MappingOf(p), "");
         EXPECT_EQ(MappingOf(static_cast<char*>(p) + n - 1), "");
     }
-}
-
-// The kept block serves the next block of its length with its pages in
-// place; a block of another length takes its place, and only one is kept.
-TEST(LargePages, TheLastBlockFreedServesTheNextOfItsLength) {
-    ReleaseKeptLargePages();
-    const std::size_t n = 4 * Mi + 8;
-    const long before = AddressSpaceKiB();
-    auto* p = static_cast<char*>(AllocateLargePages(n));
-    for (std::size_t k = 0; k < n; k += 4096) p[k] = 1;
-    FreeLargePages(p, n);
-    rusage was{}, now{};
-    getrusage(RUSAGE_SELF, &was);
-    auto* q = static_cast<char*>(AllocateLargePages(n));
-    for (std::size_t k = 0; k < n; k += 4096) q[k] = 2;
-    getrusage(RUSAGE_SELF, &now);
-    EXPECT_EQ(q, p);
-    EXPECT_LT(now.ru_minflt - was.ru_minflt, 4);
-    EXPECT_EQ(AddressSpaceKiB() - before, static_cast<long>((n + 4095) / 4096 * 4));
-    // Freed blocks of other lengths: only the last one stays.
-    FreeLargePages(q, n);
-    void* r = AllocateLargePages(3 * Mi);
-    FreeLargePages(r, 3 * Mi);
-    EXPECT_EQ(AddressSpaceKiB() - before, 3 * 1024);
-    ReleaseKeptLargePages();
-    EXPECT_EQ(AddressSpaceKiB(), before);
 }
 
 // Where the system gives large pages on request, a large block may have

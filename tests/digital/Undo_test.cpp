@@ -270,8 +270,7 @@ TEST_F(UndoTest, AChangeOfOnlyTheFirstOrLastWordWrittenIsAChange) {
     }
 }
 
-// The copy a data command takes and the one it replaces share two stores in
-// turns: through a run of commands that change the pattern or not, and that
+// Through a run of commands that change the pattern or not, and that
 // lengthen and shorten it, Undo always takes back exactly the last change
 // (nothing of an earlier, longer copy left past its end) and Resume brings
 // it again.
@@ -318,6 +317,71 @@ TEST_F(UndoTest, RunsOfCommandsUndoTheLastChange) {
         ExpectSound();
         EXPECT_EQ(Take(), now) << s.command << ": resume brings it again";
     }
+}
+
+// Between commands a document holds its words and one copy of them, and
+// nothing more but a fixed part: through data commands that change the
+// pattern or not, commands that shorten it, lengthen it a dot at a time or
+// by a paste past its end, and Undo and Resume.
+TEST_F(UndoTest, ADocumentHoldsItsWordsAndOneCopyOfThem) {
+    constexpr std::int32_t Dots = 4096;
+    constexpr std::size_t FixedPart = 64;  // bytes
+    DocBuilder()
+        .Dots(Dots)
+        .Channel("CLK", 0)
+        .Bus("A", {1, 2, 3, 4})
+        .Channel("EN", 5).Length(1000)
+        .Fill([](std::int32_t k) { return (k * 2654435761u) >> 16 & 0x3F; })
+        .Build();
+    struct Step {
+        const char* command;
+        std::function<void(UndoTest&)> run;
+    };
+    const Step steps[] = {
+        {"count", [](UndoTest& t) { t.SelectData(1, 0, Dots - 1); CountSelection(0, 0, 15, 1, 0, Dots - 1, 1); }},
+        {"set 1", [](UndoTest& t) { t.SelectData(0, 0, Dots - 1); SetSelectionHigh(0); }},
+        {"set 1 again, no change", [](UndoTest& t) { t.SelectData(0, 0, Dots - 1); SetSelectionHigh(0); }},
+        {"undo", [](UndoTest&) { UndoDigitEdit(); }},
+        {"resume", [](UndoTest&) { ResumeDigitEdit(); }},
+        {"delete data", [](UndoTest& t) { t.SelectData(0, 0, Dots - 1); DeleteSelectedData(0); }},
+        {"delete the longer channels", [](UndoTest& t) {
+             t.SelectList(0);
+             t.SelectList(1);
+             DeleteSelectedChannels(0);
+         }},
+        {"set 0 on the shorter pattern", [](UndoTest& t) { t.SelectData(0, 0, 99); SetSelectionLow(0); }},
+        {"invert", [](UndoTest& t) { t.SelectData(0, 0, 99); InvertSelection(0); }},
+        {"point edit a dot past the end", [](UndoTest&) { EditPointValue(0, "EN", 1000, 1); }},
+        {"point edits a dot past the end each", [](UndoTest&) {
+             for (std::int32_t dot = 1001; dot < 1008; ++dot) EditPointValue(0, "EN", dot, 1);
+         }},
+        {"paste past the end", [](UndoTest& t) {
+             t.SelectData(0, 0, 99);
+             CopyData(0);
+             DataClipAvailable = true;
+             DigitWaveRecord& d = t.Doc();
+             d.PopupX = static_cast<float>((1500 - d.FirstVisibleDot) * DotPixels + 30);
+             d.PopupY = 5.0f;  // the first line
+             PasteDigitData();
+         }},
+        {"invert after the paste", [](UndoTest& t) { t.SelectData(0, 0, 9); InvertSelection(0); }},
+        {"undo", [](UndoTest&) { UndoDigitEdit(); }},
+        {"invert after the undo", [](UndoTest& t) { t.SelectData(0, 0, 9); InvertSelection(0); }},
+    };
+    for (const Step& s : steps) {
+        if (Doc().HasSelection) ClearDigitSelection(0);
+        s.run(*this);
+        ExpectSound();
+        const DigitWaveRecord& d = Doc();
+        const auto words = static_cast<std::size_t>(std::max(d.SampleLength, d.UndoSampleLength)) + 1;
+        // What is counted holds at least the words there are ...
+        EXPECT_GE(DigitWordBytes(d), (d.Samples.size() + d.UndoSamples.size()) * sizeof(DigitSampleWord))
+            << s.command;
+        // ... and no more than the document's and its copy's.
+        EXPECT_LE(DigitWordBytes(d), 2 * words * sizeof(DigitSampleWord) + FixedPart)
+            << s.command << ": " << d.SampleLength << " and " << d.UndoSampleLength << " dots";
+    }
+    EXPECT_EQ(Doc().SampleLength, 1600) << "the paste is kept";
 }
 
 TEST_F(UndoTest, RepeatedUndoOrResumeDoesNothing) {

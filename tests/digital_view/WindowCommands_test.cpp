@@ -7,6 +7,7 @@
 
 #include "digital/DigitRows.h"
 #include "digital/DigitSelection.h"
+#include "digital/DigitUndo.h"
 #include "platform/AresButton.h"
 #include "platform/DrawnMenu.h"
 #include "platform/FileDialog.h"
@@ -113,6 +114,8 @@ TEST_F(WindowCommandsTest, CloseQuestionDecidesWhetherTheWindowCloses) {
         Settle();
         EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(DigitSlotUsed[slot], !c.closes);
+        // A closed window's document gives back its words; one that stays keeps them.
+        EXPECT_EQ(DigitWordBytes(DigitWaves[slot]) == 0, c.closes);
         EXPECT_EQ(fileDialogs, c.pick == Pick::None ? 0 : 1);
         EXPECT_EQ(messages->shown.size(), c.answers.size());
         if (!c.answers.empty() && !messages->shown.empty()) {
@@ -199,14 +202,15 @@ TEST_F(WindowCommandsTest, NewAsksForThePropertiesAndOpensTheDocumentOnOk) {
 
 TEST_F(WindowCommandsTest, ChineseQuestionAndTheLastWindowLeavesTheStartButtons) {
     DigitWaveFrm* w = WindowWithChannels(2);
-    DigitWaves[0].Modified = true;
     DigitWaves[0].Samples[3] = 7;
+    BeginDigitEdit(0);  // an undo copy, and the pattern changed
     LanguageIndex = LanguageChinese;
     messages->Expect(MsgAnswer::No);
     Close(w);
     EXPECT_EQ(messages->LastText(), "是否保存对 Digital Waveform 0 的更改？");
     EXPECT_EQ(DigitWindowCount, 0);
-    EXPECT_EQ(DigitWaves[0].Samples[3], 0) << "the samples are cleared";
+    // The last window closed: no document holds words or an undo copy.
+    for (const DigitWaveRecord& d : DigitWaves) EXPECT_EQ(DigitWordBytes(d), 0u) << "slot " << &d - DigitWaves.data();
     EXPECT_EQ(DigitWaves[0].ListLines.LineCount, 0);
     EXPECT_EQ(DigitWaves[0].RowCount, 2) << "the rows stay until the slot is set up again";
     EXPECT_FALSE(form->Button("CutAresBtn")->isEnabled());
