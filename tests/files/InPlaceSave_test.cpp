@@ -9,12 +9,13 @@
 #include "files/AnalogFileCommands.h"
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "tests/files/FileFixture.h"
 #include "tests/files/SaveFormats.h"
 #include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -31,6 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quillon::files::test;
 using platform::MsgAnswer;
+using platform::SaveFileSafely;
+using platform::SaveOutcome;
 
 // What the ordinary user's save did, seen from inside its process.
 struct Report {
@@ -105,10 +108,10 @@ protected:
 
     // The format's Save run by the ordinary user, whose files may grow to
     // `sizeLimit` bytes (none when 0); `boxes` message boxes are answered Ok.
-    // SIGXFSZ keeps what it does by default: the save itself must keep a
-    // write past the limit from ending the process.
+    // SIGXFSZ is ignored, as the program does from its start.
     Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0) {
         const auto got = RunAsOrdinaryUser([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
             if (sizeLimit > 0) {
                 struct rlimit limit {};
                 ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -200,83 +203,6 @@ TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
                 EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"other-name", f.name}));
             }
         }
-    }
-}
-
-// Which way a save takes, by what is at the path: a new file for a single
-// name in a folder the user may write (also when reached through a symbolic
-// link, which stays a link); the file itself where the folder takes no new
-// file or no rename, where the file has a second name, or where it is
-// another user's (a new file could not be given its owner). The mode, owner
-// and group are kept either way.
-TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
-    struct Case {
-        const char* what;
-        mode_t folderMode;
-        bool secondName;
-        bool throughLink;
-        bool othersFile;  // owned by another user, writable by all (needs the superuser to make)
-        bool inPlace;
-    };
-    const Case cases[] = {
-        {"single name, writable folder", 0755, false, false, false, false},
-        {"through a link, writable folder", 0755, false, true, false, false},
-        {"through a link, read-only folder", 0555, false, true, false, true},
-        {"through a link, second name", 0755, true, true, false, true},
-        {"read-only folder", 0555, false, false, false, true},
-        {"read-only folder, second name", 0555, true, false, false, true},
-        {"another's file in a sticky shared folder", 01777, false, false, true, true},
-        {"another's file in the user's own folder", 0755, false, false, true, true},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.othersFile && !ordinary_user::TestsRunAsSuperuser()) continue;
-        const std::string folder = Folder("case" + std::to_string(++n), 0755);
-        const std::string path = folder + "/file.txt";
-        const std::string old = "old content, longer than the new one";
-        UserFile(path, old, c.othersFile ? 0666 : 0604);
-        if (c.othersFile) {
-            ASSERT_EQ(::chown(path.c_str(), ordinary_user::kUid - 1, ordinary_user::kGid - 1), 0);
-            if (c.folderMode & S_ISVTX) {
-                ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
-            }
-        }
-        if (c.secondName) {
-            ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
-        }
-        const std::string link = PathOf("link" + std::to_string(n));
-        if (c.throughLink) {
-            ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
-        }
-        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        if ((c.folderMode & S_IWUSR) == 0) lockedFolders_.push_back(folder);
-        const struct stat before = LstatOf(path);
-
-        const auto got = RunAsOrdinaryUser([&] {
-            SaveOutcome outcome;
-            const bool saved = SaveFileSafely(c.throughLink ? link : path,
-                                              [](ByteSink& s) { return s.Write("new", 3); }, outcome);
-            return std::string(saved ? "saved" : "failed: " + outcome.reason) +
-                   (outcome.inPlace ? " in place" : "");
-        });
-        EXPECT_EQ(got.value_or(""), c.inPlace ? "saved in place" : "saved");
-        EXPECT_EQ(ReadBytes(path), "new");
-        const struct stat after = LstatOf(path);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
-        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_gid, before.st_gid);
-        if (c.secondName) {
-            EXPECT_EQ(ReadBytes(folder + "/second"), "new");
-        }
-        if (c.throughLink) {
-            EXPECT_TRUE(fs::is_symlink(link));
-            EXPECT_EQ(fs::read_symlink(link), path);
-        }
-        std::vector<std::string> entries{"file.txt"};
-        if (c.secondName) entries.push_back("second");
-        EXPECT_EQ(FolderEntries(folder), entries);
     }
 }
 

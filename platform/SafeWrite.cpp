@@ -1,7 +1,4 @@
-#include "files/SafeSave.h"
-
-#include "core/Globals.h"
-#include "platform/MessageBox.h"
+#include "platform/SafeWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,8 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quillon::files {
-using namespace core;
+namespace quillon::platform {
 
 namespace fs = std::filesystem;
 
@@ -415,7 +411,7 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
 // makes it; where this user may not give them back, they stay away) and puts
 // it on disk. `begun` is called just before the first byte changes.
 int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::function<void()>& begun) {
-    Step("empty");
+    Step("overwrite");
     begun();
     off_t at = 0;
     for (const MemorySink::Block& block : content.Blocks()) {
@@ -453,7 +449,7 @@ int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::functio
 // when the producer failed without one.
 int WriteInPlace(int dir, const std::string& name, const struct stat& before,
                  const std::function<bool(ByteSink&)>& produce, bool& changed) {
-    Step("write");
+    Step("content");
     MemorySink content;
     if (!produce(content)) return -1;
 
@@ -523,18 +519,6 @@ bool IsWriteProtected(const std::string& path) {
            (errno == EACCES || errno == EROFS);
 }
 
-std::string WriteProtectedText(const std::string& path, bool chinese) {
-    return chinese ? "文件受写保护，不能覆盖：" + path + "\n没有写入任何内容。"
-                   : "The file is write-protected and cannot be replaced: " + path +
-                         "\nNothing was written.";
-}
-
-bool RefuseWriteProtected(const std::string& path) {
-    if (!IsWriteProtected(path)) return false;
-    platform::ShowMessage(WriteProtectedText(path, LanguageIndex == LanguageChinese));
-    return true;
-}
-
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     SaveOutcome& outcome) {
     outcome = SaveOutcome{};
@@ -543,9 +527,6 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         return false;
     };
     if (path.empty()) return fail(ENOENT);
-    // A write past the size this process may write fails (EFBIG) instead of
-    // ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
 
     // A link is followed, so that the file it names is replaced, not the link.
     fs::path target(path);
@@ -607,33 +588,6 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
     return saved;
 }
 
-std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese) {
-    std::string text = chinese ? "文件无法保存：" + path : "The file could not be saved: " + path;
-    if (!outcome.reason.empty()) text += "\n" + outcome.reason;
-    if (outcome.changed) {
-        text += chinese ? "\n磁盘上的文件正在原处改写，现在可能不完整。"
-                        : "\nThe file on disk was being rewritten in place and may now be incomplete.";
-    } else if (outcome.existed) {
-        text += chinese ? "\n磁盘上的文件未被改动。" : "\nThe file on disk was not changed.";
-    }
-    return text;
-}
-
-bool SaveFileAndTell(const std::string& path, const std::function<bool(ByteSink&)>& produce,
-                     bool producerTells) {
-    const bool chinese = LanguageIndex == LanguageChinese;
-    SaveOutcome outcome;
-    bool saved = false;
-    try {
-        saved = SaveFileSafely(path, produce, outcome);
-    } catch (const std::bad_alloc&) {
-        outcome.reason = chinese ? "内存不足。" : "Not enough memory.";
-    }
-    if (!saved && !(producerTells && outcome.reason.empty()))
-        platform::ShowMessage(SaveFailedText(path, outcome, chinese));
-    return saved;
-}
-
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
@@ -642,4 +596,4 @@ bool FileExists(const std::string& path) {
     return fs::exists(st) && !fs::is_directory(st);
 }
 
-}  // namespace quillon::files
+}  // namespace quillon::platform

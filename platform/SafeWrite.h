@@ -22,14 +22,15 @@
 // system cannot reserve space, or needs new space to overwrite, as
 // copy-on-write file systems do) can leave the file incomplete.
 //
-// A save ignores SIGXFSZ from then on, so that a file-size limit is a
-// failed write (EFBIG), never the end of the program.
-#include "files/AnalogFiles.h"
+// A write past the size this process may write is a failure (EFBIG) only
+// where SIGXFSZ is ignored, as the program does from its start; otherwise
+// that signal ends the process.
+#include "platform/ByteSink.h"
 
 #include <functional>
 #include <string>
 
-namespace quillon::files {
+namespace quillon::platform {
 
 // What a save did to its target, for the message of a failed save.
 struct SaveOutcome {
@@ -58,17 +59,6 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     std::string& reason);
 
-// The message of a failed save of `path`: its reason, then what became of a
-// file that was there (unchanged, or perhaps incomplete).
-std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese);
-
-// Saves as SaveFileSafely does (running out of memory while the content is
-// made is a failure too) and tells a failure with SaveFailedText, in the
-// program's language. With `producerTells` a failure of `produce` that left
-// no reason is not told again: the producer told the user why.
-bool SaveFileAndTell(const std::string& path, const std::function<bool(ByteSink&)>& produce,
-                     bool producerTells);
-
 // True when something other than a folder exists at the path; false also
 // when the question cannot be answered.
 bool FileExists(const std::string& path);
@@ -78,13 +68,6 @@ bool FileExists(const std::string& path);
 // process, or it lies on a read-only file system. The first holds for the
 // superuser too, who may write any file.
 bool IsWriteProtected(const std::string& path);
-
-// The message that refuses to replace a write-protected file.
-std::string WriteProtectedText(const std::string& path, bool chinese);
-
-// True, having told the user in the current language, when the file at the
-// path is write-protected and so must not be replaced; false otherwise.
-bool RefuseWriteProtected(const std::string& path);
 
 // The name a save gives its complete new file for the moment between naming
 // it and moving it over the target: "." + the target's name + ".saving", in
@@ -104,9 +87,9 @@ std::string PendingSaveName(const std::string& targetName, long nameMax = 255);
 // process, "name" and "replace" in the child that names and moves the file
 // (in the saving process when no child can be made, and on file systems
 // without unnamed files, which know "write", "sync" and "replace" only). A
-// file written in place knows "write" (the content is being made, before the
-// file is opened) in the saving process, and "empty" (just before its first
-// byte changes) and "sync" in the child that writes it.
+// file written in place knows "content" (the content is being made, before
+// the file is opened) in the saving process, and "overwrite" (just before its
+// first byte changes) and "sync" in the child that writes it.
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
 // Test hook: the system calls of a save that put its file and its name on
@@ -124,4 +107,4 @@ void SetSaveStepHook(std::function<void(const char* step)> hook);
 using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
 void SetSaveCallHook(SaveCallHook hook);
 
-}  // namespace quillon::files
+}  // namespace quillon::platform
