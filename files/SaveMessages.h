@@ -11,8 +11,11 @@
 
 namespace quillon::files {
 
-// The message of a failed save of `path`: its reason, then what became of a
-// file that was there (unchanged, or perhaps incomplete).
+// The message of a failed save of `path`: its reason (or that the process
+// writing it was stopped), then what became of a file that was there
+// (unchanged, or perhaps incomplete and where its old content is kept); or
+// that the copy of its old content could not be made, and so it was not
+// changed.
 std::string SaveFailedText(const std::string& path, const platform::SaveOutcome& outcome, bool chinese);
 
 // Saves as platform::SaveFileSafely does (running out of memory while the

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -167,13 +168,25 @@ struct ChildWord {
     int value;
 };
 
+// Tells `word` on the descriptor `tell` of RunInChild's steps (nothing when
+// they run in this process, -1). Allocates nothing.
+void TellWord(int tell, char tag, int value = 0) {
+    const ChildWord word{tag, value};
+    if (tell >= 0 && ::write(tell, &word, sizeof word) != sizeof word) {
+    }
+}
+
+// What RunInChild returns when its child ended without telling its result:
+// it was stopped (killed) before it finished.
+constexpr int kStopped = -4;
+
 // Runs `steps` in a child process of its own, so that should this process
 // die meanwhile (killed, crashed, its process group signalled) the child
 // still ends them; in this process
 // when no child can be made. `steps` gets the descriptor on which it may tell
 // a word to `told` (-1 when it runs here) and returns 0 or an error number,
-// which is returned; EIO when the child ended without telling it.
-int RunInChild(const std::function<int(int tell)>& steps, const std::function<void(char)>& told) {
+// which is returned; kStopped when the child ended without telling it.
+int RunInChild(const std::function<int(int tell)>& steps, const std::function<void(const ChildWord&)>& told) {
     // The child tells through a pipe (a wait status would be lost where
     // children are reaped by others).
     int report[2];
@@ -197,7 +210,7 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
         ::_exit(sent == sizeof result ? 0 : 1);
     }
     ::close(report[1]);
-    int error = EIO;
+    int error = kStopped;
     for (;;) {
         ChildWord word{};
         const ssize_t got = ::read(report[0], &word, sizeof word);
@@ -207,7 +220,7 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
             error = word.value;
             break;
         }
-        told(word.tag);
+        told(word);
     }
     ::close(report[0]);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
@@ -220,7 +233,7 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
 // to this one, so no named file is left behind. 0 or an error number.
 int NameAndReplace(int fd, int dir, const std::string& pending, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return RunInChild(
+    const int error = RunInChild(
         [&](int) {
             Step("name");
             int error = LinkUnnamed(fd, self, dir, pending);
@@ -232,7 +245,8 @@ int NameAndReplace(int fd, int dir, const std::string& pending, const std::strin
             }
             return error;
         },
-        [](char) {});
+        [](const ChildWord&) {});
+    return error == kStopped ? EIO : error;
 }
 
 // Writes the content through `fd`, gives it `mode` and puts it on disk;
@@ -405,6 +419,106 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
     return SaveThroughNamedFile(dir, folder, name, stem, mode, keep, produce);
 }
 
+// The folder that keeps the copies of the old content of files written in
+// place: "Quillon" in the user's cache folder ($XDG_CACHE_HOME when it is an
+// absolute path, else ~/.cache). Empty when the user has no home.
+std::string CopyFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/') return std::string(cache) + "/Quillon";
+    const char* home = std::getenv("HOME");
+    std::string base = home != nullptr && home[0] == '/' ? home : "";
+    if (base.empty()) {
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/')
+            base = found->pw_dir;
+    }
+    return base.empty() ? std::string() : base + "/.cache/Quillon";
+}
+
+// Makes the folder `path` and the folders above it that are missing, each
+// readable by this user alone. 0 or an error number.
+int MakeFolders(const std::string& path) {
+    for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (at == std::string::npos) return 0;
+    }
+}
+
+// The copy of the old content of a file written in place, kept until the
+// new content is on disk: a file of this user's alone in CopyFolder, named
+// after the target ("name~" and six characters of its own; a long name is
+// cut and a fingerprint of it added). Made in the saving process, filled in
+// the writing child.
+struct OldCopy {
+    std::string folder;  // where it goes
+    std::string path;    // empty when there is none
+    Descriptor file;
+    Descriptor dir;
+
+    // Makes the empty copy. 0 or an error number.
+    int Make(const std::string& name) {
+        folder = CopyFolder();
+        if (folder.empty()) return ENOENT;
+        if (const int error = MakeFolders(folder)) return error;
+        dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir.fd < 0) return errno;
+        const long nameMax = ::fpathconf(dir.fd, _PC_NAME_MAX);
+        const std::size_t limit = nameMax > 0 ? static_cast<std::size_t>(nameMax) : 255;
+        std::string stem = name;
+        if (name.size() + 7 > limit) {
+            std::size_t keep = limit > 7 + 17 ? std::min(limit - 7 - 17, name.size()) : 0;
+            while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+            stem = name.substr(0, keep) + "~" + Fingerprint(name);
+        }
+        std::string made = folder + "/" + stem + "~XXXXXX";
+        file.fd = static_cast<int>(Call("open-copy", [&] { return ::mkostemp(made.data(), O_CLOEXEC); }));
+        if (file.fd < 0) return errno;
+        path = made;
+        if (::fchmod(file.fd, 0600) != 0) return errno;
+        return 0;
+    }
+
+    // Copies the `size` bytes of the file `from` into the copy and puts it
+    // on disk. Allocates nothing (it runs in the writing child). 0 or an
+    // error number.
+    int Fill(int from, off_t size) const {
+        if (size > 0) {
+            long reserved;
+            do {
+                reserved = Call("reserve-copy", [&] { return ::fallocate(file.fd, 0, 0, size); });
+            } while (reserved != 0 && errno == EINTR);
+            if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+        }
+        char buffer[65536];
+        for (off_t at = 0; at < size;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof buffer));
+            const ssize_t got = ::pread(from, buffer, want, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return errno;
+            if (got == 0) break;
+            for (ssize_t put = 0; put < got;) {
+                const ssize_t done = Call("copy", [&] { return ::write(file.fd, buffer + put, got - put); });
+                if (done < 0 && errno == EINTR) continue;
+                if (done < 0) return errno;
+                put += done;
+            }
+            at += got;
+        }
+        if (Call("sync-copy", [this] { return ::fsync(file.fd); }) != 0) return errno;
+        // Its name on disk too; should this fail, the content is there.
+        ::fsync(dir.fd);
+        return 0;
+    }
+
+    void Remove() const {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+};
+
 // Writes the whole `content` over the open file `fd` from its start, cuts the
 // file to the content's length, gives it back the mode bits `mode` (a write
 // takes the set-user-ID and set-group-ID bits away unless the superuser
@@ -436,26 +550,42 @@ int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::functio
     return 0;
 }
 
+// What became of an in-place write, for SaveOutcome.
+struct InPlaceResult {
+    bool changed = false;   // its first byte was about to change
+    bool stopped = false;   // the writing child ended before it told its result
+    bool copyFailed = false;
+    std::string copyFolder;
+    std::string keptCopy;   // the copy of the old content, left after a failure
+};
+
 // Writes the file `name` in the folder `dir` through itself. The whole
 // content is made first; then the file is opened and locked against another
 // program's save of it (through any of its names), and its space is reserved
 // (where the file system cannot reserve, the write goes on without): until
 // then nothing has changed it, and a content that cannot have its space, or
 // exceeds the size this process may write, leaves it as it was. The write
-// itself, from the first byte to the file on disk, runs in a child process
-// that ends it whatever happens to this one; `changed` is set when it began.
-// `before` is what the file was when the save began; should another file have
-// taken its name since, that one is left alone. 0, an error number, or -1
-// when the producer failed without one.
+// itself runs in a child process that ends it whatever happens to this one:
+// it first copies the old content into a file of this user's alone
+// (OldCopy) and puts it on disk, then writes the file from its first byte
+// and puts it on disk, and only then removes the copy. A copy that cannot be
+// made refuses the save with the file as it was; after a write that changed
+// the file and did not end (a failure, the child stopped) the copy stays and
+// is named in `result`. A file this user may write but not read is written
+// without a copy. `before` is what the file was when the save began; should
+// another file have taken its name since, that one is left alone. 0, an
+// error number, -1 when the producer failed without one, or kStopped.
 int WriteInPlace(int dir, const std::string& name, const struct stat& before,
-                 const std::function<bool(ByteSink&)>& produce, bool& changed) {
+                 const std::function<bool(ByteSink&)>& produce, InPlaceResult& result) {
     Step("content");
     MemorySink content;
     if (!produce(content)) return -1;
 
     // Not blocking: should a pipe have taken the name, its open must not wait.
-    Descriptor file{
-        ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    Descriptor file{::openat(dir, name.c_str(), O_RDWR | kFlags)};
+    const bool readable = file.fd >= 0;
+    if (!readable && errno == EACCES) file.fd = ::openat(dir, name.c_str(), O_WRONLY | kFlags);
     if (file.fd < 0) return errno == ENXIO ? kNameTaken : errno;
     // A file system without locks is written without.
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return kSavedByOther;
@@ -467,9 +597,8 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
 
     const auto length = static_cast<off_t>(content.Size());
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(length) > limit.rlim_cur)
-        return EFBIG;
+    const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (limited && static_cast<rlim_t>(length) > limit.rlim_cur) return EFBIG;
     if (length > 0) {
         long reserved;
         do {
@@ -478,21 +607,70 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
         if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
     }
 
+    // The copy of the old content (an empty file has none to keep).
+    OldCopy copy;
+    const off_t oldSize = now.st_size;
+    if (readable && oldSize > 0) {
+        int error = copy.Make(name);
+        if (error == 0 && limited && static_cast<rlim_t>(oldSize) > limit.rlim_cur) error = EFBIG;
+        if (error != 0) {
+            copy.Remove();
+            result.copyFailed = true;
+            result.copyFolder = copy.folder;
+            return error;
+        }
+    }
+
     const mode_t mode = before.st_mode & 07777;
     const int fd = file.fd;
+    bool done = false;
     int error = RunInChild(
         [&](int tell) {
-            return WriteOver(fd, content, mode, [tell, &changed] {
-                changed = true;
-                const ChildWord begun{'c', 0};
-                if (tell >= 0 && ::write(tell, &begun, sizeof begun) != sizeof begun) {
+            if (!copy.path.empty()) {
+                Step("copy");
+                if (const int failed = copy.Fill(fd, oldSize)) {
+                    copy.Remove();
+                    result.copyFailed = true;
+                    TellWord(tell, 'k');
+                    return failed;
                 }
+            }
+            const int failed = WriteOver(fd, content, mode, [tell, &result] {
+                result.changed = true;
+                TellWord(tell, 'c');
             });
+            if (failed != 0) return failed;
+            // The new content is on disk: the old one need not be kept.
+            done = true;
+            TellWord(tell, 'd');
+            copy.Remove();
+            return 0;
         },
-        [&changed](char tag) { changed = changed || tag == 'c'; });
-    // A child that ended without telling may have begun.
-    if (error == EIO) changed = true;
-    if (error != 0) return error;
+        [&](const ChildWord& word) {
+            result.changed = result.changed || word.tag == 'c';
+            result.copyFailed = result.copyFailed || word.tag == 'k';
+            done = done || word.tag == 'd';
+        });
+    if (done) {
+        error = 0;
+    } else if (error == kStopped) {
+        result.stopped = true;
+    }
+    if (result.copyFailed) {
+        result.copyFolder = copy.folder;
+        copy.Remove();
+        return error;
+    }
+    if (error != 0) {
+        // Until the first byte changed the file is as it was, and needs no copy.
+        if (result.changed) {
+            result.keptCopy = copy.path;
+        } else {
+            copy.Remove();
+        }
+        return error;
+    }
+    copy.Remove();
     // The file was written; should its name have been taken by another file
     // meanwhile, the save did not save the file under the name.
     if (!StillNamed(dir, name.c_str(), fd)) return kNameTaken;
@@ -563,10 +741,17 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         outcome.inPlace = regular && (error == EACCES || error == EPERM);
     }
     if (outcome.inPlace) {
-        error = WriteInPlace(dir.fd, name, existing, produce, outcome.changed);
-        // Once the file was emptied a silent failure of the producer still
-        // leaves it incomplete: that must be told.
-        if (error == -1 && outcome.changed) error = EIO;
+        InPlaceResult result;
+        error = WriteInPlace(dir.fd, name, existing, produce, result);
+        outcome.changed = result.changed;
+        outcome.stopped = result.stopped;
+        outcome.keptCopy = result.keptCopy;
+        if (result.copyFailed) outcome.copyFolder = result.copyFolder.empty() ? "~/.cache/Quillon" : result.copyFolder;
+        if (error == kStopped) {
+            // Stopped: the message tells it in the user's language.
+            outcome.reason.clear();
+            return false;
+        }
     }
     if (error == -1) {
         // The content could not be made; the producer told the user why.
@@ -584,7 +769,7 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
                     std::string& reason) {
     SaveOutcome outcome;
     const bool saved = SaveFileSafely(path, produce, outcome);
-    reason = outcome.reason;
+    reason = outcome.stopped ? "the process writing the file was stopped" : outcome.reason;
     return saved;
 }
 

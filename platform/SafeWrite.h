@@ -17,10 +17,18 @@
 // another program's save of it and its space reserved before its first byte
 // changes, so that a content that cannot have its space (a full disk, the
 // size this process may write) leaves it as it was. The write itself runs in
-// a child process that ends it whatever happens to the saving process. Only
-// a failure during that write (an I/O error; a full disk where the file
-// system cannot reserve space, or needs new space to overwrite, as
-// copy-on-write file systems do) can leave the file incomplete.
+// a child process that ends it whatever happens to the saving process. That
+// child first copies the file's old content into a file readable by this
+// user alone (mode 0600) in "Quillon" (made 0700) in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache) and puts it on disk; a copy that cannot
+// be made (a full disk there) refuses the save with the file as it was and
+// no copy left. The copy is removed once the new content is on disk, and
+// when the write stops before the first byte changed. A failure during the
+// write (an I/O error; a full disk where the file system cannot reserve
+// space, or needs new space to overwrite, as copy-on-write file systems do;
+// the child killed) can leave the file incomplete; the copy then stays and
+// holds the old content. A file the user may write but not read is written
+// without a copy.
 //
 // A write past the size this process may write is a failure (EFBIG) only
 // where SIGXFSZ is ignored, as the program does from its start; otherwise
@@ -41,8 +49,19 @@ struct SaveOutcome {
     // An in-place write has begun to change the file: after a failure it
     // may be incomplete. Set before the file is touched.
     bool changed = false;
-    // Why the save failed; empty after a success, and after a failure of
-    // `produce` that changed nothing (the producer tells the user why).
+    // The process writing the file in place was stopped (killed) before it
+    // told how the write went; `reason` is empty then.
+    bool stopped = false;
+    // After an in-place write that changed the file and did not end, the
+    // copy of the file's old content that is kept (see above); empty when
+    // there is none.
+    std::string keptCopy;
+    // The folder the copy of the old content could not be made in, which
+    // refused the save (`reason` says why); empty otherwise.
+    std::string copyFolder;
+    // Why the save failed; empty after a success, after a stopped write, and
+    // after a failure of `produce` that changed nothing (the producer tells
+    // the user why).
     std::string reason;
 };
 
@@ -55,7 +74,8 @@ struct SaveOutcome {
 // owner and group of the file it replaces.
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     SaveOutcome& outcome);
-// The same, telling only the reason of a failure.
+// The same, telling only the reason of a failure (a stopped write's in
+// English).
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     std::string& reason);
 
@@ -88,8 +108,10 @@ std::string PendingSaveName(const std::string& targetName, long nameMax = 255);
 // (in the saving process when no child can be made, and on file systems
 // without unnamed files, which know "write", "sync" and "replace" only). A
 // file written in place knows "content" (the content is being made, before
-// the file is opened) in the saving process, and "overwrite" (just before its
-// first byte changes) and "sync" in the child that writes it.
+// the file is opened) in the saving process, and "copy" (the old content is
+// about to be copied; not for an empty file or one that cannot be read),
+// "overwrite" (just before its first byte changes) and "sync" in the child
+// that writes it.
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
 // Test hook: the system calls of a save that put its file and its name on
@@ -100,9 +122,11 @@ void SetSaveStepHook(std::function<void(const char* step)> hook);
 // named temporary file), "write", "sync" (the file's data), "link" (naming
 // the unnamed file), "rename" (over the target), "sync-folder"; written in
 // place also "reserve" (the space of the new content, before the file
-// changes) and "truncate" (cutting it to the content's length). "link" and
-// "rename" of the unnamed file run in the child that names and moves it, the
-// in-place "write", "truncate" and "sync" in the child that writes it.
+// changes), "open-copy", "reserve-copy", "copy" and "sync-copy" (the copy of
+// the old content: made, its space reserved, written and put on disk) and
+// "truncate" (cutting the file to the content's length). "link" and "rename"
+// of the unnamed file run in the child that names and moves it; the in-place
+// calls after "open-copy" in the child that writes the file.
 // Without a hook every call is made as it is.
 using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
 void SetSaveCallHook(SaveCallHook hook);

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -109,9 +110,12 @@ protected:
     // The format's Save run by the ordinary user, whose files may grow to
     // `sizeLimit` bytes (none when 0); `boxes` message boxes are answered Ok.
     // SIGXFSZ is ignored, as the program does from its start.
-    Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0) {
+    // `prepare` runs first in the user's process.
+    Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0,
+                      const std::function<void()>& prepare = {}) {
         const auto got = RunAsOrdinaryUser([&] {
             std::signal(SIGXFSZ, SIG_IGN);
+            if (prepare) prepare();
             if (sizeLimit > 0) {
                 struct rlimit limit {};
                 ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -306,6 +310,153 @@ TEST_F(InPlaceSave, OnAFullDiskTheFileIsLeftWhole) {
         EXPECT_EQ(after.st_nlink, before.st_nlink);
         EXPECT_EQ(FolderEntries(folder), place == SecondName ? (std::vector<std::string>{"second", f.name})
                                                              : std::vector<std::string>{f.name});
+    }
+}
+
+// Kills the writing child of the next in-place save of this process: at the
+// named step, or (`step` empty) at its second write into the file, once the
+// first wrote some of it.
+void KillWriterAt(const std::string& step) {
+    const pid_t saver = ::getpid();
+    if (!step.empty()) {
+        platform::SetSaveStepHook([saver, step](const char* reached) {
+            if (::getpid() != saver && step == reached) ::kill(::getpid(), SIGKILL);
+        });
+        return;
+    }
+    platform::SetSaveCallHook([saver, writes = 0](const char* call, const std::function<long()>& made) mutable {
+        if (::getpid() != saver && std::string(call) == "write" && ++writes == 2) ::kill(::getpid(), SIGKILL);
+        return made();
+    });
+}
+
+// The Save of an inverted wave (1,048,576 points) over a file that may not be
+// replaced (in a read-only folder, or with a second name), its writing child
+// killed, in either language. Before the first byte: the message says the
+// writing process was stopped and the file not changed; the file keeps its
+// bytes and no copy is left. Halfway: it says the file may now be incomplete
+// and names the copy of the old content, which holds the old bytes; the
+// document stays changed. Once the save is made again it ends, and leaves no
+// copy.
+TEST_F(InPlaceSave, AStoppedWriteSaysSoAndNamesTheCopyOfTheOldContent) {
+    UseInstrument(InstrumentNornC);
+    const Format& f = kFormats[0];
+    enum Place { ReadOnlyFolder, SecondName };
+    const std::string copies = TempFolder() + "/cache/Quillon";
+    int n = 0;
+    for (const Place place : {ReadOnlyFolder, SecondName}) {
+        for (const int language : {LanguageEnglish, LanguageChinese}) {
+            for (const bool halfway : {false, true}) {
+                SCOPED_TRACE(std::string(place == ReadOnlyFolder ? "read-only folder" : "second name") +
+                             (halfway ? ", killed halfway" : ", killed before the first byte") + ", language " +
+                             std::to_string(language));
+                LanguageIndex = language;
+                const bool english = language == LanguageEnglish;
+                const std::string folder = Folder("stopped" + std::to_string(++n), 0755);
+                const std::string path = folder + "/" + f.name;
+                // Halfway needs a content longer than the pieces it is written in.
+                const int points = halfway ? 1048576 : 4096;
+                AnalogWaveRecord wave = MakeWave(points, points);
+                for (int i = 0; i < wave.DataDots; ++i) wave.Points[i].Y = -wave.Points[i].Y;
+                PutDocument(f, path, wave, 0);
+                const std::string next = Expected(f);
+                const std::string old = OldContent(next);
+                UserFile(path, old, 0640);
+                if (place == ReadOnlyFolder) {
+                    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+                    lockedFolders_.push_back(folder);
+                } else {
+                    ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
+                }
+
+                const Report r = SaveAsUser(f, 0, 1, [halfway] { KillWriterAt(halfway ? "" : "overwrite"); });
+                EXPECT_FALSE(r.saved);
+                EXPECT_TRUE(r.modified);
+                const std::vector<std::string> kept = fs::exists(copies) ? FolderEntries(copies)
+                                                                         : std::vector<std::string>{};
+                const std::string stopped = english
+                                                ? "The file could not be saved: " + path +
+                                                      "\nThe process writing the file was stopped before it finished."
+                                                : "文件无法保存：" + path + "\n写入文件的进程在完成之前被终止。";
+                if (!halfway) {
+                    EXPECT_EQ(r.messages, std::vector<std::string>{stopped + (english ? "\nThe file on disk was not changed."
+                                                                                      : "\n磁盘上的文件未被改动。")});
+                    EXPECT_TRUE(ReadBytes(path) == old) << "the file was changed";
+                    EXPECT_TRUE(kept.empty()) << kept.front();
+                    continue;
+                }
+                ASSERT_EQ(kept.size(), 1u);
+                const std::string copy = copies + "/" + kept[0];
+                EXPECT_EQ(r.messages,
+                          std::vector<std::string>{
+                              stopped + (english ? "\nThe file on disk was being rewritten in place and may now be "
+                                                   "incomplete.\nIts old content is kept in: " + copy
+                                                 : "\n磁盘上的文件正在原处改写，现在可能不完整。\n其原来的内容保存在：" + copy)});
+                EXPECT_TRUE(ReadBytes(copy) == old) << "the copy does not hold the old content";
+                EXPECT_EQ(LstatOf(copy).st_mode & 07777, 0600u);
+                EXPECT_EQ(LstatOf(copy).st_uid, ordinary_user::ChildUid());
+                const std::string cut = ReadBytes(path);
+                EXPECT_TRUE(cut != old && cut != next) << "the write was not cut halfway";
+
+                fs::remove(copy);
+                const Report again = SaveAsUser(f);
+                EXPECT_TRUE(again.saved);
+                EXPECT_TRUE(ReadBytes(path) == next) << "the save made again did not write the file";
+                EXPECT_EQ(FolderEntries(copies), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+// The copy of the old content cannot be made, before the file changes: the
+// user's cache folder is on a full disk, or is no folder. The save is refused
+// saying so, in either language, naming the folder; the file keeps its
+// bytes and nothing is left there.
+TEST_F(InPlaceSave, AnOldContentThatCannotBeCopiedRefusesTheSave) {
+    const Format& f = kFormats[0];
+    const std::string cache = TempFolder() + "/cache";
+    int n = 0;
+    for (const bool fullDisk : {true, false}) {
+        if (fullDisk && !ordinary_user::TestsRunAsSuperuser()) continue;
+        for (const int language : {LanguageEnglish, LanguageChinese}) {
+            SCOPED_TRACE(std::string(fullDisk ? "full disk" : "no folder") + ", language " + std::to_string(language));
+            LanguageIndex = language;
+            fs::remove_all(cache);
+            const std::string folder = Folder("nocopy" + std::to_string(++n), 0755);
+            const std::string path = folder + "/" + f.name;
+            PutDocument(f, path, MakeWave(3000, 3000), 0);
+            const std::string old(200000, '#');
+            UserFile(path, old, 0640);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            lockedFolders_.push_back(folder);
+            int error = ENOTDIR;
+            if (fullDisk) {
+                const std::string disk = SmallFileSystem("cache", 64 * 1024);
+                if (disk.empty()) GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
+                error = ENOSPC;
+            } else {
+                WriteBytes(cache, "a file where the cache folder would be");
+            }
+
+            const Report r = SaveAsUser(f, 0, 1);
+            EXPECT_FALSE(r.saved);
+            EXPECT_TRUE(r.modified);
+            const std::string copies = cache + "/Quillon";
+            EXPECT_EQ(r.messages,
+                      std::vector<std::string>{
+                          language == LanguageEnglish
+                              ? "The file could not be saved: " + path + "\nIts old content could not be copied to " +
+                                    copies + ": " + std::strerror(error) +
+                                    "\nNothing was left there, and the file on disk was not changed."
+                              : "文件无法保存：" + path + "\n无法将其原来的内容复制到 " + copies + "：" +
+                                    std::strerror(error) + "\n那里没有留下任何文件，磁盘上的文件未被改动。"});
+            EXPECT_TRUE(ReadBytes(path) == old) << "the file was changed";
+            if (fullDisk) {
+                EXPECT_EQ(FolderEntries(copies), std::vector<std::string>{});
+                ::umount2(cache.c_str(), MNT_DETACH);
+                mounts_.pop_back();
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -274,7 +275,8 @@ struct StepHold {
 // interrupt does), the child that writes the file ends its work, and the
 // file holds the new content whole under both names. Only the writing child
 // itself killed at its first step leaves the old file (and the saving
-// process, which outlives it, reports a failure).
+// process, which outlives it, reports a failure). Either way no copy of the
+// old content is left.
 TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
     enum Killed { Saver, SaversGroup, Writer };
     struct Case {
@@ -323,6 +325,10 @@ TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_nlink, 2u);
         EXPECT_EQ(after.st_mode & 07777, 0640u);
+        // No copy of the old content is left: the write ended, or it never changed the file.
+        const std::vector<std::string> copies =
+            fs::exists(CopyFolder()) ? FolderEntries(CopyFolder()) : std::vector<std::string>{};
+        EXPECT_TRUE(copies.empty()) << copies.front();
     }
 }
 
@@ -447,6 +453,187 @@ TEST_F(KilledSave, LeftoversOfKilledSavesAreRemovedByTheNextSave) {
     AllEnded(running);
     EXPECT_TRUE(ReadBytes(target_) == newContent_) << "the running save did not end";
     EXPECT_EQ(FolderEntries(folder_), expected);
+}
+
+// ---- The copy of the old content of a file written in place ----
+
+// `size` bytes that differ from those of every other `seed` at each place.
+std::string Pattern(std::size_t size, unsigned seed) {
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 4093) % 251);
+    return s;
+}
+
+// Where the writing child of an in-place save is stopped (killed).
+enum class Stop { Never, AtCopy, BeforeFirstByte, Halfway, BeforeSync };
+
+// Installs, in this process, hooks that kill the writing child of the next
+// in-place save (a process other than this one) where `stop` says: at a
+// named step, or at its second write into the file (after the first wrote
+// some bytes). The bytes the file had taken by then go to `told` first.
+void StopWriterAt(Stop stop, int told) {
+    const pid_t saver = ::getpid();
+    const char* step = stop == Stop::AtCopy            ? "copy"
+                       : stop == Stop::BeforeFirstByte ? "overwrite"
+                       : stop == Stop::BeforeSync      ? "sync"
+                                                       : "";
+    SetSaveStepHook([saver, step](const char* reached) {
+        if (::getpid() != saver && std::strcmp(step, reached) == 0) ::kill(::getpid(), SIGKILL);
+    });
+    if (stop != Stop::Halfway) return;
+    SetSaveCallHook([saver, told, writes = 0, written = 0L](const char* call,
+                                                           const std::function<long()>& made) mutable -> long {
+        if (::getpid() == saver || std::strcmp(call, "write") != 0) return made();
+        if (++writes == 2) {
+            if (::write(told, &written, sizeof written) != sizeof written) {
+            }
+            ::kill(::getpid(), SIGKILL);
+        }
+        const long done = made();
+        if (done > 0) written += done;
+        return done;
+    });
+}
+
+// A file with a second name, written in place, whose writing child is
+// killed: before it copied the old content, or with the copy made before
+// the file's first byte changed, the file holds its old bytes, the save says
+// the writer was stopped and the file not changed, and no copy is left;
+// halfway through its write (the file new up to the bytes written, old after
+// them) or with all written but not yet on disk, the copy stays, named, and
+// holds the old bytes, readable by the user alone in a folder that is the
+// user's alone. A save that ends leaves no copy.
+TEST_F(KilledSave, AStoppedInPlaceWriteKeepsTheOldContentInACopyOfTheUsersOwn) {
+    struct Case {
+        const char* what;
+        Stop stop;
+    };
+    const Case cases[] = {{"not stopped", Stop::Never},
+                          {"stopped before the copy", Stop::AtCopy},
+                          {"stopped before the first byte", Stop::BeforeFirstByte},
+                          {"stopped halfway", Stop::Halfway},
+                          {"stopped before the file is on disk", Stop::BeforeSync}};
+    // Longer than the pieces the writer writes at once, so that a kill at its
+    // second write leaves a file half new, half old.
+    const std::string old = Pattern((9u << 20) + 4321, 1);
+    const std::string next = Pattern((9u << 20) + 1234, 2);
+    const std::string second = folder_ + "/second.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(CacheHome());
+        fs::remove(second);
+        WriteBytes(target_, old);
+        ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        StopWriterAt(c.stop, told[1]);
+        SaveOutcome outcome;
+        const bool saved = SaveFileSafely(
+            target_, [&next](ByteSink& s) { return s.Write(next.data(), next.size()); }, outcome);
+        SetSaveStepHook({});
+        SetSaveCallHook({});
+        ::close(told[1]);
+        long written = -1;
+        const bool halfway = ::read(told[0], &written, sizeof written) == sizeof written;
+        ::close(told[0]);
+
+        // Changed, and not ended: the copy is kept.
+        const bool cut = c.stop == Stop::Halfway || c.stop == Stop::BeforeSync;
+        EXPECT_EQ(saved, c.stop == Stop::Never) << outcome.reason;
+        EXPECT_TRUE(outcome.inPlace);
+        EXPECT_EQ(outcome.stopped, c.stop != Stop::Never);
+        EXPECT_EQ(outcome.changed, cut || c.stop == Stop::Never);
+        EXPECT_EQ(outcome.reason, "");
+        EXPECT_EQ(outcome.copyFolder, "");
+        std::string expected = c.stop == Stop::Never || c.stop == Stop::BeforeSync ? next : old;
+        if (c.stop == Stop::Halfway) {
+            ASSERT_TRUE(halfway) << "the writer was not stopped at its second write";
+            ASSERT_GT(written, 0);
+            ASSERT_LT(written, static_cast<long>(next.size()));
+            expected = next.substr(0, static_cast<std::size_t>(written)) + old.substr(static_cast<std::size_t>(written));
+        }
+        const std::string bytes = ReadBytes(target_);
+        EXPECT_TRUE(bytes == expected) << "a file of " << bytes.size() << " bytes, not the expected "
+                                       << expected.size();
+        EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
+
+        EXPECT_EQ(LstatOf(CopyFolder()).st_mode & 07777, 0700u);
+        const std::vector<std::string> copies = FolderEntries(CopyFolder());
+        if (!cut) {
+            EXPECT_EQ(outcome.keptCopy, "");
+            EXPECT_TRUE(copies.empty()) << copies.front();
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(outcome.keptCopy, CopyFolder() + "/" + copies[0]);
+        EXPECT_EQ(copies[0].rfind("wave.txt~", 0), 0u) << copies[0];
+        EXPECT_EQ(copies[0].size(), std::string("wave.txt~XXXXXX").size()) << copies[0];
+        EXPECT_TRUE(ReadBytes(outcome.keptCopy) == old) << "the copy does not hold the old content";
+        const struct stat kept = LstatOf(outcome.keptCopy);
+        EXPECT_TRUE(S_ISREG(kept.st_mode));
+        EXPECT_EQ(kept.st_mode & 07777, 0600u);
+        EXPECT_EQ(kept.st_uid, ::geteuid());
+    }
+}
+
+// The copy of the old content cannot be made (its folder cannot be made, or
+// the disk of the user's cache folder is full: its space refused, or, where
+// space cannot be reserved, its write; its sync fails): the save is refused
+// with the reason and the folder named, before the file changes, and no
+// copy is left.
+TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> failures;
+        bool cacheIsAFile;
+        int error;
+    };
+    const Case cases[] = {
+        {"the cache folder is a file", {}, true, ENOTDIR},
+        {"the copy cannot be made", {{"open-copy", EACCES}}, false, EACCES},
+        {"its space is refused", {{"reserve-copy", ENOSPC}}, false, ENOSPC},
+        {"its write, without a reservation", {{"reserve-copy", EOPNOTSUPP}, {"copy", ENOSPC}}, false, ENOSPC},
+        {"its sync", {{"sync-copy", EIO}}, false, EIO},
+    };
+    const std::string old = Pattern(300000, 3);
+    const std::string second = folder_ + "/second.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(CacheHome());
+        if (c.cacheIsAFile) WriteBytes(CacheHome(), "not a folder");
+        fs::remove(second);
+        WriteBytes(target_, old);
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        std::vector<std::string> calls;
+        SetSaveCallHook([&c, &calls](const char* call, const std::function<long()>& made) -> long {
+            calls.push_back(call);
+            for (const auto& [name, error] : c.failures) {
+                if (std::strcmp(name, call) != 0) continue;
+                errno = error;
+                return -1;
+            }
+            return made();
+        });
+        SaveOutcome outcome;
+        const bool saved =
+            SaveFileSafely(target_, [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+        SetSaveCallHook({});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(outcome.inPlace);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(outcome.reason, std::strerror(c.error));
+        EXPECT_EQ(outcome.copyFolder, CopyFolder());
+        EXPECT_EQ(outcome.keptCopy, "");
+        // The calls of the writing child are not seen here; the file's own write is not among them.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("write")), 0);
+        EXPECT_TRUE(ReadBytes(target_) == old) << "the file was changed";
+        EXPECT_TRUE(ReadBytes(second) == old) << "the file was changed";
+        if (!c.cacheIsAFile) {
+            EXPECT_EQ(FolderEntries(CopyFolder()), std::vector<std::string>{});
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -17,8 +18,11 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "quillon-save-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         tempFolder_ = pattern;
+        // The copies a save in place keeps of a file's old content.
+        ::setenv("XDG_CACHE_HOME", CacheHome().c_str(), 1);
     }
     void TearDown() override {
+        ::unsetenv("XDG_CACHE_HOME");
         for (const auto& folder : lockedFolders_) ::chmod(folder.c_str(), 0755);
         std::error_code ec;
         std::filesystem::remove_all(tempFolder_, ec);
@@ -26,6 +30,10 @@ protected:
 
     std::string TempFolder() const { return tempFolder_; }
     std::string PathOf(const std::string& name) const { return tempFolder_ + "/" + name; }
+    // The user's cache folder the tests give the saves, and the folder in it
+    // for the copies of old contents.
+    std::string CacheHome() const { return tempFolder_ + "/cache"; }
+    std::string CopyFolder() const { return CacheHome() + "/Quillon"; }
 
     static void WriteBytes(const std::string& path, const std::string& bytes) {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);

@@ -170,7 +170,8 @@ TEST_F(SaveWays, AFailedSaveRemovesItsFileAndLeavesTheOldOne) {
 
 // A file written through itself (it has a second name) whose write or sync
 // fails: the save fails with the call's reason, says the file was being
-// rewritten, and keeps its names.
+// rewritten, and keeps its names; the copy of its old content stays, the
+// user's alone, and is named.
 TEST_F(SaveWays, AFailedWriteOrSyncInPlaceIsAFailedSave) {
     const std::string folder = Folder("linked");
     const std::string target = folder + "/file.csv", second = folder + "/second.csv";
@@ -189,8 +190,16 @@ TEST_F(SaveWays, AFailedWriteOrSyncInPlaceIsAFailedSave) {
         EXPECT_FALSE(saved);
         EXPECT_EQ(outcome.reason, std::strerror(EIO));
         EXPECT_TRUE(outcome.inPlace);
-        EXPECT_TRUE(outcome.changed);  // emptied at the first byte
-        EXPECT_EQ(Joined(TakeCalls()), std::string(call) == "write" ? "reserve write" : "reserve write truncate sync");
+        EXPECT_TRUE(outcome.changed);  // from the first byte on
+        EXPECT_FALSE(outcome.stopped);
+        // The old content is copied and on disk before the file's first byte changes.
+        const std::string copied = "reserve open-copy reserve-copy copy sync-copy write";
+        EXPECT_EQ(Joined(TakeCalls()), std::string(call) == "write" ? copied : copied + " truncate sync");
+        EXPECT_EQ(FolderEntries(CopyFolder()), std::vector<std::string>{fs::path(outcome.keptCopy).filename()});
+        EXPECT_EQ(outcome.keptCopy.rfind(CopyFolder() + "/file.csv~", 0), 0u) << outcome.keptCopy;
+        EXPECT_EQ(ReadBytes(outcome.keptCopy), "old content");
+        EXPECT_EQ(LstatOf(outcome.keptCopy).st_mode & 07777, 0600u);
+        fs::remove(outcome.keptCopy);
         EXPECT_EQ(LstatOf(target).st_ino, before);
         EXPECT_EQ(LstatOf(target).st_nlink, 2u);
         EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"file.csv", "second.csv"}));
@@ -220,7 +229,7 @@ TEST_F(SaveWays, AnotherUsersFileWithoutUnnamedFilesIsWrittenInPlace) {
         return std::string(saved ? "saved" : "failed: " + outcome.reason) + (outcome.inPlace ? " in place" : "");
     });
     EXPECT_EQ(got.value_or(""), "saved in place");
-    EXPECT_EQ(Joined(TakeCalls()), "open-unnamed open-named reserve write truncate sync");
+    EXPECT_EQ(Joined(TakeCalls()), "open-unnamed open-named reserve open-copy reserve-copy copy sync-copy write truncate sync");
     EXPECT_EQ(ReadBytes(target), "new content");
     const struct stat after = LstatOf(target);
     EXPECT_EQ(after.st_ino, before);
@@ -246,8 +255,8 @@ TEST_F(SaveWays, InPlaceTheSpaceIsReservedBeforeTheFileChanges) {
     const Case cases[] = {
         {"reserve", ENOSPC, false, false, "reserve"},
         {"reserve", EDQUOT, false, false, "reserve"},
-        {"reserve", EOPNOTSUPP, true, true, "reserve write truncate sync"},
-        {"truncate", EIO, false, true, "reserve write truncate"},
+        {"reserve", EOPNOTSUPP, true, true, "reserve open-copy reserve-copy copy sync-copy write truncate sync"},
+        {"truncate", EIO, false, true, "reserve open-copy reserve-copy copy sync-copy write truncate"},
     };
     const std::string folder = Folder("linked");
     const std::string target = folder + "/file.csv", second = folder + "/second.csv";
