@@ -13,9 +13,12 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -449,15 +452,21 @@ int MakeFolders(const std::string& path) {
 }
 
 // The copy of the old content of a file written in place, kept until the
-// new content is on disk: a file of this user's alone in CopyFolder, named
-// after the target ("name~" and six characters of its own; a long name is
-// cut and a fingerprint of it added). Made in the saving process, filled in
-// the writing child.
+// new content is on disk: a file of this user's alone (0600) in CopyFolder,
+// named after the target ("name~" and six characters of its own; a long name
+// is cut and a fingerprint of it added). Where the folder's file system has
+// unnamed files it is made unnamed and filled in the saving process while
+// the new content is made, and the writing child gives it its name just
+// before the target's first byte changes, so that a save killed before then
+// leaves nothing; elsewhere it is made under its name, and filled, by the
+// writing child.
 struct OldCopy {
     std::string folder;  // where it goes
-    std::string path;    // empty when there is none
+    std::string path;    // the name it has or is to have; empty when there is none
+    std::string self;    // the unnamed file under /proc/self/fd
     Descriptor file;
     Descriptor dir;
+    bool unnamed = false;
 
     // Makes the empty copy. 0 or an error number.
     int Make(const std::string& name) {
@@ -474,16 +483,38 @@ struct OldCopy {
             while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
             stem = name.substr(0, keep) + "~" + Fingerprint(name);
         }
-        std::string made = folder + "/" + stem + "~XXXXXX";
-        file.fd = static_cast<int>(Call("open-copy", [&] { return ::mkostemp(made.data(), O_CLOEXEC); }));
-        if (file.fd < 0) return errno;
-        path = made;
+        file.fd = static_cast<int>(
+            Call("open-copy", [&] { return ::openat(dir.fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }));
+        if (file.fd >= 0) {
+            unnamed = true;
+            self = "/proc/self/fd/" + std::to_string(file.fd);
+            // A name nothing has yet; it is given in the writing child.
+            std::uint64_t seed = 0;
+            if (::getrandom(&seed, sizeof seed, 0) != sizeof seed) seed = static_cast<std::uint64_t>(::getpid());
+            static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            for (int tries = 0; tries < 100; ++tries, seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) {
+                std::string made = stem + "~";
+                for (int i = 0; i < 6; ++i) made += kLetters[(seed >> (8 * i + 8)) % 62];
+                struct stat taken {};
+                if (::fstatat(dir.fd, made.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+                    path = folder + "/" + made;
+                    break;
+                }
+            }
+            if (path.empty()) return EEXIST;
+        } else {
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+            std::string made = folder + "/" + stem + "~XXXXXX";
+            file.fd = static_cast<int>(Call("open-copy", [&] { return ::mkostemp(made.data(), O_CLOEXEC); }));
+            if (file.fd < 0) return errno;
+            path = made;
+        }
         if (::fchmod(file.fd, 0600) != 0) return errno;
         return 0;
     }
 
-    // Copies the `size` bytes of the file `from` into the copy and puts it
-    // on disk. Allocates nothing (it runs in the writing child). 0 or an
+    // Copies the `size` bytes of the file `from` into the copy and puts them
+    // on disk. Allocates nothing (it may run in the writing child). 0 or an
     // error number.
     int Fill(int from, off_t size) const {
         if (size > 0) {
@@ -509,7 +540,23 @@ struct OldCopy {
             at += got;
         }
         if (Call("sync-copy", [this] { return ::fsync(file.fd); }) != 0) return errno;
-        // Its name on disk too; should this fail, the content is there.
+        return 0;
+    }
+
+    // Gives the unnamed copy its name and puts the name on disk (a named
+    // copy has it already). Allocates nothing (it runs in the writing
+    // child). 0 or an error number.
+    int Name() const {
+        if (unnamed) {
+            const char* base = path.c_str() + folder.size() + 1;
+            if (Call("name-copy", [&] { return ::linkat(AT_FDCWD, self.c_str(), dir.fd, base, AT_SYMLINK_FOLLOW); }) !=
+                0) {
+                const int error = errno;
+                // Without /proc the descriptor itself is linked (this needs a privilege).
+                if (error != ENOENT || ::linkat(file.fd, "", dir.fd, base, AT_EMPTY_PATH) != 0) return error;
+            }
+        }
+        // Should this fail, the copy is there all the same.
         ::fsync(dir.fd);
         return 0;
     }
@@ -559,28 +606,25 @@ struct InPlaceResult {
     std::string keptCopy;   // the copy of the old content, left after a failure
 };
 
-// Writes the file `name` in the folder `dir` through itself. The whole
-// content is made first; then the file is opened and locked against another
-// program's save of it (through any of its names), and its space is reserved
-// (where the file system cannot reserve, the write goes on without): until
-// then nothing has changed it, and a content that cannot have its space, or
-// exceeds the size this process may write, leaves it as it was. The write
-// itself runs in a child process that ends it whatever happens to this one:
-// it first copies the old content into a file of this user's alone
-// (OldCopy) and puts it on disk, then writes the file from its first byte
-// and puts it on disk, and only then removes the copy. A copy that cannot be
-// made refuses the save with the file as it was; after a write that changed
-// the file and did not end (a failure, the child stopped) the copy stays and
-// is named in `result`. A file this user may write but not read is written
-// without a copy. `before` is what the file was when the save began; should
-// another file have taken its name since, that one is left alone. 0, an
-// error number, -1 when the producer failed without one, or kStopped.
+// Writes the file `name` in the folder `dir` through itself. The file is
+// opened and locked against another program's save of it (through any of
+// its names), and the whole new content is made; meanwhile its old content
+// is copied (OldCopy). Then the file's space is reserved (where the file
+// system cannot reserve, the write goes on without): until then nothing has
+// changed it, and a content that cannot have its space, or exceeds the size
+// this process may write, leaves it as it was, as does a copy that cannot be
+// made. The write itself runs in a child process that ends it whatever
+// happens to this one: it gives the copy its name, writes the file from its
+// first byte and puts it on disk, and only then removes the copy. After a
+// write that changed the file and did not end (a failure, the child stopped)
+// the copy stays and is named in `result`; before the first byte changed it
+// is removed. A file this user may write but not read is written without a
+// copy. `before` is what the file was when the save began; should another
+// file have taken its name since, that one is left alone. 0, an error
+// number, -1 when the producer failed without one, or kStopped.
 int WriteInPlace(int dir, const std::string& name, const struct stat& before,
                  const std::function<bool(ByteSink&)>& produce, InPlaceResult& result) {
     Step("content");
-    MemorySink content;
-    if (!produce(content)) return -1;
-
     // Not blocking: should a pipe have taken the name, its open must not wait.
     constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     Descriptor file{::openat(dir, name.c_str(), O_RDWR | kFlags)};
@@ -594,83 +638,106 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
     if (!S_ISREG(now.st_mode) || now.st_dev != before.st_dev || now.st_ino != before.st_ino ||
         !StillNamed(dir, name.c_str(), file.fd))
         return kNameTaken;
-
-    const auto length = static_cast<off_t>(content.Size());
     struct rlimit limit {};
     const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    if (limited && static_cast<rlim_t>(length) > limit.rlim_cur) return EFBIG;
-    if (length > 0) {
-        long reserved;
-        do {
-            reserved = Call("reserve", [&] { return ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, length); });
-        } while (reserved != 0 && errno == EINTR);
-        if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
-    }
 
-    // The copy of the old content (an empty file has none to keep).
+    // The copy of the old content (an empty file has none to keep), made
+    // unnamed while the content is made, or named in the writing child.
     OldCopy copy;
+    // Whatever ends the save takes the copy with it, unless it is kept.
+    struct RemovedUnlessKept {
+        const OldCopy& copy;
+        const InPlaceResult& result;
+        ~RemovedUnlessKept() {
+            if (result.keptCopy.empty()) copy.Remove();
+        }
+    } removed{copy, result};
     const off_t oldSize = now.st_size;
+    const int fd = file.fd;
+    int copyError = 0;
+    std::thread copying;
+    const auto refuseCopy = [&](int error) {
+        result.copyFailed = true;
+        result.copyFolder = copy.folder;
+        return error;
+    };
     if (readable && oldSize > 0) {
-        int error = copy.Make(name);
-        if (error == 0 && limited && static_cast<rlim_t>(oldSize) > limit.rlim_cur) error = EFBIG;
+        copyError = copy.Make(name);
+        if (copyError == 0 && limited && static_cast<rlim_t>(oldSize) > limit.rlim_cur) copyError = EFBIG;
+        if (copyError != 0) return refuseCopy(copyError);
+        if (copy.unnamed) {
+            try {
+                copying = std::thread([&copy, &copyError, fd, oldSize] { copyError = copy.Fill(fd, oldSize); });
+            } catch (const std::system_error&) {
+                copyError = copy.Fill(fd, oldSize);
+            }
+        }
+    }
+    {
+        // The copy ends whatever ends the making of the content.
+        struct Joined {
+            std::thread& thread;
+            ~Joined() {
+                if (thread.joinable()) thread.join();
+            }
+        } joined{copying};
+        MemorySink content;
+        if (!produce(content)) return -1;
+        if (copying.joinable()) copying.join();
+        if (copyError != 0) return refuseCopy(copyError);
+
+        const auto length = static_cast<off_t>(content.Size());
+        if (limited && static_cast<rlim_t>(length) > limit.rlim_cur) return EFBIG;
+        if (length > 0) {
+            long reserved;
+            do {
+                reserved = Call("reserve", [&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); });
+            } while (reserved != 0 && errno == EINTR);
+            if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+        }
+
+        const mode_t mode = before.st_mode & 07777;
+        bool done = false;
+        int error = RunInChild(
+            [&](int tell) {
+                if (!copy.path.empty()) {
+                    Step("copy");
+                    const int failed = copy.unnamed ? copy.Name() : copy.Fill(fd, oldSize);
+                    if (failed != 0) {
+                        copy.Remove();
+                        result.copyFailed = true;
+                        TellWord(tell, 'k');
+                        return failed;
+                    }
+                }
+                const int failed = WriteOver(fd, content, mode, [tell, &result] {
+                    result.changed = true;
+                    TellWord(tell, 'c');
+                });
+                if (failed != 0) return failed;
+                // The new content is on disk: the old one need not be kept.
+                done = true;
+                TellWord(tell, 'd');
+                copy.Remove();
+                return 0;
+            },
+            [&](const ChildWord& word) {
+                result.changed = result.changed || word.tag == 'c';
+                result.copyFailed = result.copyFailed || word.tag == 'k';
+                done = done || word.tag == 'd';
+            });
+        if (done) {
+            error = 0;
+        } else if (error == kStopped) {
+            result.stopped = true;
+        }
+        if (result.copyFailed) return refuseCopy(error);
         if (error != 0) {
-            copy.Remove();
-            result.copyFailed = true;
-            result.copyFolder = copy.folder;
+            // Until the first byte changed the file is as it was, and needs no copy.
+            if (result.changed) result.keptCopy = copy.path;
             return error;
         }
     }
-
-    const mode_t mode = before.st_mode & 07777;
-    const int fd = file.fd;
-    bool done = false;
-    int error = RunInChild(
-        [&](int tell) {
-            if (!copy.path.empty()) {
-                Step("copy");
-                if (const int failed = copy.Fill(fd, oldSize)) {
-                    copy.Remove();
-                    result.copyFailed = true;
-                    TellWord(tell, 'k');
-                    return failed;
-                }
-            }
-            const int failed = WriteOver(fd, content, mode, [tell, &result] {
-                result.changed = true;
-                TellWord(tell, 'c');
-            });
-            if (failed != 0) return failed;
-            // The new content is on disk: the old one need not be kept.
-            done = true;
-            TellWord(tell, 'd');
-            copy.Remove();
-            return 0;
-        },
-        [&](const ChildWord& word) {
-            result.changed = result.changed || word.tag == 'c';
-            result.copyFailed = result.copyFailed || word.tag == 'k';
-            done = done || word.tag == 'd';
-        });
-    if (done) {
-        error = 0;
-    } else if (error == kStopped) {
-        result.stopped = true;
-    }
-    if (result.copyFailed) {
-        result.copyFolder = copy.folder;
-        copy.Remove();
-        return error;
-    }
-    if (error != 0) {
-        // Until the first byte changed the file is as it was, and needs no copy.
-        if (result.changed) {
-            result.keptCopy = copy.path;
-        } else {
-            copy.Remove();
-        }
-        return error;
-    }
-    copy.Remove();
     // The file was written; should its name have been taken by another file
     // meanwhile, the save did not save the file under the name.
     if (!StillNamed(dir, name.c_str(), fd)) return kNameTaken;

@@ -13,22 +13,24 @@
 // which a replacement would part from its other names, and one whose owner
 // or group the user may not give a new file (another user's file, writable
 // by its group or by all), which a replacement would take from them. There
-// the whole content is made in memory first; the file is locked against
-// another program's save of it and its space reserved before its first byte
-// changes, so that a content that cannot have its space (a full disk, the
-// size this process may write) leaves it as it was. The write itself runs in
-// a child process that ends it whatever happens to the saving process. That
-// child first copies the file's old content into a file readable by this
-// user alone (mode 0600) in "Quillon" (made 0700) in the user's cache folder
-// ($XDG_CACHE_HOME, else ~/.cache) and puts it on disk; a copy that cannot
-// be made (a full disk there) refuses the save with the file as it was and
-// no copy left. The copy is removed once the new content is on disk, and
-// when the write stops before the first byte changed. A failure during the
-// write (an I/O error; a full disk where the file system cannot reserve
-// space, or needs new space to overwrite, as copy-on-write file systems do;
-// the child killed) can leave the file incomplete; the copy then stays and
-// holds the old content. A file the user may write but not read is written
-// without a copy.
+// the file is locked against another program's save of it and the whole
+// content is made in memory; meanwhile the file's old content is copied into
+// a file readable by this user alone (mode 0600) in "Quillon" (made 0700) in
+// the user's cache folder ($XDG_CACHE_HOME, else ~/.cache) and put on disk.
+// Then its space is reserved, before its first byte changes, so that a
+// content that cannot have its space (a full disk, the size this process may
+// write), or an old content that cannot be copied (a full disk there),
+// leaves it as it was, with no copy left. The write itself runs in a child
+// process that ends it whatever happens to the saving process: it gives the
+// copy its name (where the file system has unnamed files the copy has none
+// until then, so that a save killed before leaves nothing; elsewhere the
+// child makes the copy), writes the file and puts it on disk, and then
+// removes the copy. Stopped before the first byte changed, the copy is
+// removed too. A failure during the write (an I/O error; a full disk where
+// the file system cannot reserve space, or needs new space to overwrite, as
+// copy-on-write file systems do; the child killed) can leave the file
+// incomplete; the copy then stays and holds the old content. A file the user
+// may write but not read is written without a copy.
 //
 // A write past the size this process may write is a failure (EFBIG) only
 // where SIGXFSZ is ignored, as the program does from its start; otherwise
@@ -107,11 +109,11 @@ std::string PendingSaveName(const std::string& targetName, long nameMax = 255);
 // process, "name" and "replace" in the child that names and moves the file
 // (in the saving process when no child can be made, and on file systems
 // without unnamed files, which know "write", "sync" and "replace" only). A
-// file written in place knows "content" (the content is being made, before
-// the file is opened) in the saving process, and "copy" (the old content is
-// about to be copied; not for an empty file or one that cannot be read),
-// "overwrite" (just before its first byte changes) and "sync" in the child
-// that writes it.
+// file written in place knows "content" (before the file is opened and its
+// content made) in the saving process, and "copy" (the copy of the old
+// content is about to be named, or made; not for an empty file or one that
+// cannot be read), "overwrite" (just before its first byte changes) and
+// "sync" in the child that writes it.
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
 // Test hook: the system calls of a save that put its file and its name on
@@ -122,11 +124,14 @@ void SetSaveStepHook(std::function<void(const char* step)> hook);
 // named temporary file), "write", "sync" (the file's data), "link" (naming
 // the unnamed file), "rename" (over the target), "sync-folder"; written in
 // place also "reserve" (the space of the new content, before the file
-// changes), "open-copy", "reserve-copy", "copy" and "sync-copy" (the copy of
-// the old content: made, its space reserved, written and put on disk) and
-// "truncate" (cutting the file to the content's length). "link" and "rename"
-// of the unnamed file run in the child that names and moves it; the in-place
-// calls after "open-copy" in the child that writes the file.
+// changes), "open-copy", "reserve-copy", "copy", "sync-copy" and
+// "name-copy" (the copy of the old content: made, unnamed where it can be,
+// its space reserved, written, put on disk and named) and "truncate" (cutting
+// the file to the content's length). "link" and "rename" of the unnamed file
+// run in the child that names and moves it; the in-place "name-copy",
+// "write", "truncate" and "sync" in the child that writes the file (with the
+// other calls of the copy where it cannot be unnamed), the copy's other calls
+// in a thread of the saving process while the content is made.
 // Without a hook every call is made as it is.
 using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
 void SetSaveCallHook(SaveCallHook hook);

@@ -471,7 +471,9 @@ enum class Stop { Never, AtCopy, BeforeFirstByte, Halfway, BeforeSync };
 // in-place save (a process other than this one) where `stop` says: at a
 // named step, or at its second write into the file (after the first wrote
 // some bytes). The bytes the file had taken by then go to `told` first.
-void StopWriterAt(Stop stop, int told) {
+// With `namedCopy` the user's cache folder answers as a file system without
+// unnamed files does.
+void StopWriterAt(Stop stop, int told, bool namedCopy) {
     const pid_t saver = ::getpid();
     const char* step = stop == Stop::AtCopy            ? "copy"
                        : stop == Stop::BeforeFirstByte ? "overwrite"
@@ -480,10 +482,13 @@ void StopWriterAt(Stop stop, int told) {
     SetSaveStepHook([saver, step](const char* reached) {
         if (::getpid() != saver && std::strcmp(step, reached) == 0) ::kill(::getpid(), SIGKILL);
     });
-    if (stop != Stop::Halfway) return;
-    SetSaveCallHook([saver, told, writes = 0, written = 0L](const char* call,
-                                                           const std::function<long()>& made) mutable -> long {
-        if (::getpid() == saver || std::strcmp(call, "write") != 0) return made();
+    SetSaveCallHook([saver, told, stop, namedCopy, opens = 0, writes = 0, written = 0L](
+                        const char* call, const std::function<long()>& made) mutable -> long {
+        if (std::strcmp(call, "open-copy") == 0 && namedCopy && ++opens == 1) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        if (stop != Stop::Halfway || ::getpid() == saver || std::strcmp(call, "write") != 0) return made();
         if (++writes == 2) {
             if (::write(told, &written, sizeof written) != sizeof written) {
             }
@@ -502,7 +507,9 @@ void StopWriterAt(Stop stop, int told) {
 // halfway through its write (the file new up to the bytes written, old after
 // them) or with all written but not yet on disk, the copy stays, named, and
 // holds the old bytes, readable by the user alone in a folder that is the
-// user's alone. A save that ends leaves no copy.
+// user's alone. A save that ends leaves no copy. The same where the cache
+// folder's file system has no unnamed files (the copy is made under its
+// name by the writing child).
 TEST_F(KilledSave, AStoppedInPlaceWriteKeepsTheOldContentInACopyOfTheUsersOwn) {
     struct Case {
         const char* what;
@@ -518,70 +525,73 @@ TEST_F(KilledSave, AStoppedInPlaceWriteKeepsTheOldContentInACopyOfTheUsersOwn) {
     const std::string old = Pattern((9u << 20) + 4321, 1);
     const std::string next = Pattern((9u << 20) + 1234, 2);
     const std::string second = folder_ + "/second.txt";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(CacheHome());
-        fs::remove(second);
-        WriteBytes(target_, old);
-        ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
-        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
-        int told[2];
-        ASSERT_EQ(::pipe(told), 0);
-        StopWriterAt(c.stop, told[1]);
-        SaveOutcome outcome;
-        const bool saved = SaveFileSafely(
-            target_, [&next](ByteSink& s) { return s.Write(next.data(), next.size()); }, outcome);
-        SetSaveStepHook({});
-        SetSaveCallHook({});
-        ::close(told[1]);
-        long written = -1;
-        const bool halfway = ::read(told[0], &written, sizeof written) == sizeof written;
-        ::close(told[0]);
+    for (const bool namedCopy : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (namedCopy ? ", a named copy" : ", an unnamed copy"));
+            fs::remove_all(CacheHome());
+            fs::remove(second);
+            WriteBytes(target_, old);
+            ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
+            ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+            int told[2];
+            ASSERT_EQ(::pipe(told), 0);
+            StopWriterAt(c.stop, told[1], namedCopy);
+            SaveOutcome outcome;
+            const bool saved = SaveFileSafely(
+                target_, [&next](ByteSink& s) { return s.Write(next.data(), next.size()); }, outcome);
+            SetSaveStepHook({});
+            SetSaveCallHook({});
+            ::close(told[1]);
+            long written = -1;
+            const bool halfway = ::read(told[0], &written, sizeof written) == sizeof written;
+            ::close(told[0]);
 
-        // Changed, and not ended: the copy is kept.
-        const bool cut = c.stop == Stop::Halfway || c.stop == Stop::BeforeSync;
-        EXPECT_EQ(saved, c.stop == Stop::Never) << outcome.reason;
-        EXPECT_TRUE(outcome.inPlace);
-        EXPECT_EQ(outcome.stopped, c.stop != Stop::Never);
-        EXPECT_EQ(outcome.changed, cut || c.stop == Stop::Never);
-        EXPECT_EQ(outcome.reason, "");
-        EXPECT_EQ(outcome.copyFolder, "");
-        std::string expected = c.stop == Stop::Never || c.stop == Stop::BeforeSync ? next : old;
-        if (c.stop == Stop::Halfway) {
-            ASSERT_TRUE(halfway) << "the writer was not stopped at its second write";
-            ASSERT_GT(written, 0);
-            ASSERT_LT(written, static_cast<long>(next.size()));
-            expected = next.substr(0, static_cast<std::size_t>(written)) + old.substr(static_cast<std::size_t>(written));
-        }
-        const std::string bytes = ReadBytes(target_);
-        EXPECT_TRUE(bytes == expected) << "a file of " << bytes.size() << " bytes, not the expected "
-                                       << expected.size();
-        EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
+            // Changed, and not ended: the copy is kept.
+            const bool cut = c.stop == Stop::Halfway || c.stop == Stop::BeforeSync;
+            EXPECT_EQ(saved, c.stop == Stop::Never) << outcome.reason;
+            EXPECT_TRUE(outcome.inPlace);
+            EXPECT_EQ(outcome.stopped, c.stop != Stop::Never);
+            EXPECT_EQ(outcome.changed, cut || c.stop == Stop::Never);
+            EXPECT_EQ(outcome.reason, "");
+            EXPECT_EQ(outcome.copyFolder, "");
+            std::string expected = c.stop == Stop::Never || c.stop == Stop::BeforeSync ? next : old;
+            if (c.stop == Stop::Halfway) {
+                ASSERT_TRUE(halfway) << "the writer was not stopped at its second write";
+                ASSERT_GT(written, 0);
+                ASSERT_LT(written, static_cast<long>(next.size()));
+                const auto at = static_cast<std::size_t>(written);
+                expected = next.substr(0, at) + old.substr(at);
+            }
+            const std::string bytes = ReadBytes(target_);
+            EXPECT_TRUE(bytes == expected) << "a file of " << bytes.size() << " bytes, not the expected "
+                                           << expected.size();
+            EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
 
-        EXPECT_EQ(LstatOf(CopyFolder()).st_mode & 07777, 0700u);
-        const std::vector<std::string> copies = FolderEntries(CopyFolder());
-        if (!cut) {
-            EXPECT_EQ(outcome.keptCopy, "");
-            EXPECT_TRUE(copies.empty()) << copies.front();
-            continue;
+            EXPECT_EQ(LstatOf(CopyFolder()).st_mode & 07777, 0700u);
+            const std::vector<std::string> copies = FolderEntries(CopyFolder());
+            if (!cut) {
+                EXPECT_EQ(outcome.keptCopy, "");
+                EXPECT_TRUE(copies.empty()) << copies.front();
+                continue;
+            }
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(outcome.keptCopy, CopyFolder() + "/" + copies[0]);
+            EXPECT_EQ(copies[0].rfind("wave.txt~", 0), 0u) << copies[0];
+            EXPECT_EQ(copies[0].size(), std::string("wave.txt~XXXXXX").size()) << copies[0];
+            EXPECT_TRUE(ReadBytes(outcome.keptCopy) == old) << "the copy does not hold the old content";
+            const struct stat kept = LstatOf(outcome.keptCopy);
+            EXPECT_TRUE(S_ISREG(kept.st_mode));
+            EXPECT_EQ(kept.st_mode & 07777, 0600u);
+            EXPECT_EQ(kept.st_uid, ::geteuid());
         }
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(outcome.keptCopy, CopyFolder() + "/" + copies[0]);
-        EXPECT_EQ(copies[0].rfind("wave.txt~", 0), 0u) << copies[0];
-        EXPECT_EQ(copies[0].size(), std::string("wave.txt~XXXXXX").size()) << copies[0];
-        EXPECT_TRUE(ReadBytes(outcome.keptCopy) == old) << "the copy does not hold the old content";
-        const struct stat kept = LstatOf(outcome.keptCopy);
-        EXPECT_TRUE(S_ISREG(kept.st_mode));
-        EXPECT_EQ(kept.st_mode & 07777, 0600u);
-        EXPECT_EQ(kept.st_uid, ::geteuid());
     }
 }
 
 // The copy of the old content cannot be made (its folder cannot be made, or
 // the disk of the user's cache folder is full: its space refused, or, where
-// space cannot be reserved, its write; its sync fails): the save is refused
-// with the reason and the folder named, before the file changes, and no
-// copy is left.
+// space cannot be reserved, its write; its sync or its naming fails): the
+// save is refused with the reason and the folder named, before the file
+// changes, and no copy is left.
 TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
     struct Case {
         const char* what;
@@ -595,6 +605,7 @@ TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
         {"its space is refused", {{"reserve-copy", ENOSPC}}, false, ENOSPC},
         {"its write, without a reservation", {{"reserve-copy", EOPNOTSUPP}, {"copy", ENOSPC}}, false, ENOSPC},
         {"its sync", {{"sync-copy", EIO}}, false, EIO},
+        {"its name", {{"name-copy", ENOSPC}}, false, ENOSPC},
     };
     const std::string old = Pattern(300000, 3);
     const std::string second = folder_ + "/second.txt";

@@ -192,8 +192,8 @@ TEST_F(SaveWays, AFailedWriteOrSyncInPlaceIsAFailedSave) {
         EXPECT_TRUE(outcome.inPlace);
         EXPECT_TRUE(outcome.changed);  // from the first byte on
         EXPECT_FALSE(outcome.stopped);
-        // The old content is copied and on disk before the file's first byte changes.
-        const std::string copied = "reserve open-copy reserve-copy copy sync-copy write";
+        // The old content is copied and on disk, and named, before the file's first byte changes.
+        const std::string copied = "open-copy reserve-copy copy sync-copy reserve name-copy write";
         EXPECT_EQ(Joined(TakeCalls()), std::string(call) == "write" ? copied : copied + " truncate sync");
         EXPECT_EQ(FolderEntries(CopyFolder()), std::vector<std::string>{fs::path(outcome.keptCopy).filename()});
         EXPECT_EQ(outcome.keptCopy.rfind(CopyFolder() + "/file.csv~", 0), 0u) << outcome.keptCopy;
@@ -229,7 +229,8 @@ TEST_F(SaveWays, AnotherUsersFileWithoutUnnamedFilesIsWrittenInPlace) {
         return std::string(saved ? "saved" : "failed: " + outcome.reason) + (outcome.inPlace ? " in place" : "");
     });
     EXPECT_EQ(got.value_or(""), "saved in place");
-    EXPECT_EQ(Joined(TakeCalls()), "open-unnamed open-named reserve open-copy reserve-copy copy sync-copy write truncate sync");
+    EXPECT_EQ(Joined(TakeCalls()),
+              "open-unnamed open-named open-copy reserve-copy copy sync-copy reserve name-copy write truncate sync");
     EXPECT_EQ(ReadBytes(target), "new content");
     const struct stat after = LstatOf(target);
     EXPECT_EQ(after.st_ino, before);
@@ -242,8 +243,8 @@ TEST_F(SaveWays, AnotherUsersFileWithoutUnnamedFilesIsWrittenInPlace) {
 // A file written through itself (it has a second name): its new content's
 // space is reserved before the first byte changes. A file system that
 // refuses the space (full, or over a quota) fails the save with the file as
-// it was; one that cannot reserve space is written without; the content
-// written, the file is cut to its length.
+// it was and no copy of its old content left; one that cannot reserve space
+// is written without; the content written, the file is cut to its length.
 TEST_F(SaveWays, InPlaceTheSpaceIsReservedBeforeTheFileChanges) {
     struct Case {
         const char* call;
@@ -253,10 +254,11 @@ TEST_F(SaveWays, InPlaceTheSpaceIsReservedBeforeTheFileChanges) {
         const char* calls;
     };
     const Case cases[] = {
-        {"reserve", ENOSPC, false, false, "reserve"},
-        {"reserve", EDQUOT, false, false, "reserve"},
-        {"reserve", EOPNOTSUPP, true, true, "reserve open-copy reserve-copy copy sync-copy write truncate sync"},
-        {"truncate", EIO, false, true, "reserve open-copy reserve-copy copy sync-copy write truncate"},
+        {"reserve", ENOSPC, false, false, "open-copy reserve-copy copy sync-copy reserve"},
+        {"reserve", EDQUOT, false, false, "open-copy reserve-copy copy sync-copy reserve"},
+        {"reserve", EOPNOTSUPP, true, true,
+         "open-copy reserve-copy copy sync-copy reserve name-copy write truncate sync"},
+        {"truncate", EIO, false, true, "open-copy reserve-copy copy sync-copy reserve name-copy write truncate"},
     };
     const std::string folder = Folder("linked");
     const std::string target = folder + "/file.csv", second = folder + "/second.csv";
@@ -283,6 +285,10 @@ TEST_F(SaveWays, InPlaceTheSpaceIsReservedBeforeTheFileChanges) {
             EXPECT_EQ(ReadBytes(second).substr(0, 3), "new");
         }
         EXPECT_EQ(LstatOf(target).st_nlink, 2u);
+        // Only a write that changed the file and failed leaves the copy of the old content.
+        const std::vector<std::string> copies = FolderEntries(CopyFolder());
+        EXPECT_EQ(copies.size(), !c.saved && c.changed ? 1u : 0u);
+        for (const auto& copy : copies) fs::remove(CopyFolder() + "/" + copy);
     }
 }
 
