@@ -663,7 +663,6 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
     };
     if (readable && oldSize > 0) {
         copyError = copy.Make(name);
-        if (copyError == 0 && limited && static_cast<rlim_t>(oldSize) > limit.rlim_cur) copyError = EFBIG;
         if (copyError != 0) return refuseCopy(copyError);
         if (copy.unnamed) {
             try {

@@ -3,6 +3,7 @@
 // nothing else.
 #include "platform/SafeWrite.h"
 #include "tests/platform/SafeWriteFixture.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -595,17 +597,21 @@ TEST_F(KilledSave, AStoppedInPlaceWriteKeepsTheOldContentInACopyOfTheUsersOwn) {
 TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
     struct Case {
         const char* what;
+        // Each fails the next call of its name, once.
         std::vector<std::pair<const char*, int>> failures;
         bool cacheIsAFile;
         int error;
+        rlim_t sizeLimit = 0;  // none when 0
     };
     const Case cases[] = {
         {"the cache folder is a file", {}, true, ENOTDIR},
-        {"the copy cannot be made", {{"open-copy", EACCES}}, false, EACCES},
+        {"the copy cannot be made (no cause to try a named one)", {{"open-copy", EACCES}}, false, EACCES},
+        {"the named copy cannot be made", {{"open-copy", EOPNOTSUPP}, {"open-copy", EACCES}}, false, EACCES},
         {"its space is refused", {{"reserve-copy", ENOSPC}}, false, ENOSPC},
         {"its write, without a reservation", {{"reserve-copy", EOPNOTSUPP}, {"copy", ENOSPC}}, false, ENOSPC},
         {"its sync", {{"sync-copy", EIO}}, false, EIO},
         {"its name", {{"name-copy", ENOSPC}}, false, ENOSPC},
+        {"the old content is larger than this process may write", {}, false, EFBIG, 100000},
     };
     const std::string old = Pattern(300000, 3);
     const std::string second = folder_ + "/second.txt";
@@ -617,18 +623,32 @@ TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
         WriteBytes(target_, old);
         ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
         std::vector<std::string> calls;
-        SetSaveCallHook([&c, &calls](const char* call, const std::function<long()>& made) -> long {
+        std::vector<std::pair<const char*, int>> failures = c.failures;
+        SetSaveCallHook([&failures, &calls](const char* call, const std::function<long()>& made) -> long {
             calls.push_back(call);
-            for (const auto& [name, error] : c.failures) {
-                if (std::strcmp(name, call) != 0) continue;
-                errno = error;
+            for (auto f = failures.begin(); f != failures.end(); ++f) {
+                if (std::strcmp(f->first, call) != 0) continue;
+                errno = f->second;
+                failures.erase(f);
                 return -1;
             }
             return made();
         });
+        struct rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlim_t own = limit.rlim_cur;
+        // SIGXFSZ ignored, as the program does from its start.
+        const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit != 0) {
+            limit.rlim_cur = c.sizeLimit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
         SaveOutcome outcome;
         const bool saved =
             SaveFileSafely(target_, [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+        limit.rlim_cur = own;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        std::signal(SIGXFSZ, signalBefore);
         SetSaveCallHook({});
         EXPECT_FALSE(saved);
         EXPECT_TRUE(outcome.inPlace);
@@ -644,6 +664,77 @@ TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
         if (!c.cacheIsAFile) {
             EXPECT_EQ(FolderEntries(CopyFolder()), std::vector<std::string>{});
         }
+    }
+}
+
+// The copy of the old content of a file whose name is as long as a folder
+// takes (255 bytes of one- or three-byte characters) has a name the cache
+// folder takes: the start of the file's name, cut between characters, then
+// "~", 16 hexadecimal digits that tell two such names apart, "~" and six
+// characters. It is kept, holding the old bytes, when the write fails.
+TEST_F(KilledSave, TheCopyOfALongNamedFileHasANameTheFolderTakes) {
+    ASSERT_EQ(::pathconf(folder_.c_str(), _PC_NAME_MAX), 255) << "the test's folder takes other lengths";
+    std::string wide;  // 83 three-byte characters and ".txt": 253 bytes
+    for (int i = 0; i < 83; ++i) wide += "\xe6\xb3\xa2";
+    const std::vector<std::string> names{std::string(251, 'w') + ".txt", std::string(251, 'w') + ".csv",
+                                         wide + ".txt"};
+    const std::string old = Pattern(5000, 4);
+    std::vector<std::string> copies;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const std::string target = folder_ + "/" + name;
+        WriteBytes(target, old);
+        // A second name, so that the file is written in place.
+        ASSERT_EQ(::link(target.c_str(), (folder_ + "/second" + std::to_string(copies.size())).c_str()), 0);
+        SetSaveCallHook([](const char* call, const std::function<long()>& made) -> long {
+            if (std::strcmp(call, "sync") != 0) return made();
+            errno = EIO;
+            return -1;
+        });
+        SaveOutcome outcome;
+        EXPECT_FALSE(SaveFileSafely(target, [](ByteSink& s) { return s.Write("new", 3); }, outcome));
+        SetSaveCallHook({});
+        EXPECT_TRUE(outcome.changed);
+        const std::string copy = fs::path(outcome.keptCopy).filename();
+        EXPECT_EQ(outcome.keptCopy, CopyFolder() + "/" + copy);
+        EXPECT_LE(copy.size(), 255u);
+        const std::size_t cut = copy.size() - 1 - 16 - 1 - 6;
+        EXPECT_EQ(copy.substr(0, cut), name.substr(0, cut)) << copy;
+        EXPECT_NE(static_cast<unsigned char>(name[cut]) & 0xC0, 0x80u) << "cut inside a character: " << copy;
+        EXPECT_EQ(copy[cut], '~') << copy;
+        EXPECT_EQ(copy.find_first_not_of("0123456789abcdef", cut + 1), cut + 17) << copy;
+        EXPECT_EQ(copy[cut + 17], '~') << copy;
+        EXPECT_TRUE(ReadBytes(outcome.keptCopy) == old);
+        copies.push_back(copy.substr(0, copy.size() - 6));
+    }
+    EXPECT_NE(copies[0], copies[1]) << "two names with one start make one copy name";
+}
+
+// A file the user may write but not read (mode 0200, with a second name) is
+// written in place without a copy of its old content, which cannot be read;
+// an empty file has none to keep. Both are saved, and leave no copy.
+TEST_F(KilledSave, AFileThatCannotBeReadOrIsEmptyIsSavedWithoutACopy) {
+    HandToOrdinaryUser(TempFolder());
+    HandToOrdinaryUser(folder_);
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "write-only");
+        fs::remove_all(CacheHome());
+        const std::string second = folder_ + "/second.txt";
+        fs::remove(second);
+        WriteBytes(target_, empty ? "" : "old bytes that cannot be read");
+        HandToOrdinaryUser(target_);
+        ASSERT_EQ(::chmod(target_.c_str(), empty ? 0600 : 0200), 0);
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        const std::string target = target_;
+        const auto got = RunAsOrdinaryUser([&target] {
+            SaveOutcome outcome;
+            const bool saved = SaveFileSafely(target, [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+            return std::string(saved ? "saved" : "failed: " + outcome.reason) + (outcome.inPlace ? " in place" : "");
+        });
+        EXPECT_EQ(got.value_or(""), "saved in place");
+        ::chmod(target_.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(target_), "new");
+        EXPECT_FALSE(fs::exists(CopyFolder()) && !FolderEntries(CopyFolder()).empty());
     }
 }
 
