@@ -1,15 +1,16 @@
 // Save and open of a 1,048,576-point analog wave in each file kind. The
 // Format benchmarks measure the writers alone (bytes made, nothing written);
 // Save goes through the whole safe save (argument 0: temporary file, fsync,
-// rename; 1: the file has a second name, so it is rewritten in place and
-// synced);
+// rename; 1: the file has a second name, so its old content is copied and
+// synced, then it is rewritten in place and synced);
 // Open reads the file back into a document (argument: the reader's threads,
 // 0 for its own choice). FromCharsLoop is the text readers' baseline: the
 // same file read whole and each line's number read by a plain std::from_chars
 // loop; NumpyLoadtxt the other, numpy.loadtxt over the same file (its time
 // measured inside Python, the interpreter's start left out; skipped where
 // python3 has no numpy). Save and Open rates are by the wall clock; Format
-// rates by the processor time of one core. Settings go to a temporary folder.
+// rates by the processor time of one core. Settings (and the user's cache
+// folder) go to a temporary folder.
 #include "core/Globals.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
@@ -43,6 +44,8 @@ struct Setup {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillon-files-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         platform::SetSettingsFolder(folder + "/settings");
+        // The copies an in-place save keeps of the old content, too.
+        ::setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
         wave.MaxDots = Points;
         wave.DataDots = Points;
         wave.Vpp = 2.5;

@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "digital/DigitRecords.h"
 #include "files/DigitalFiles.h"
-#include "files/SafeSave.h"
+#include "platform/SafeWrite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,8 +75,8 @@ public:
 };
 
 bool Save(const Setup& env, std::string& reason) {
-    return SaveFileSafely(env.path, [&env](ByteSink& s) { return WriteDigitalPatternFile(env.doc, s); },
-                          reason);
+    return platform::SaveFileSafely(
+        env.path, [&env](ByteSink& s) { return WriteDigitalPatternFile(env.doc, s); }, reason);
 }
 
 void BM_FormatPattern(benchmark::State& state) {

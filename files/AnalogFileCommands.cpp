@@ -10,7 +10,7 @@
 #include "files/AnalogFiles.h"
 #include "files/FileFolders.h"
 #include "files/ScopeImport.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
@@ -74,7 +74,7 @@ constexpr const char* UnknownKindReason = "unknown file kind";
 bool WriteAndTell(const AnalogWaveRecord& w, const std::string& path) {
     const auto writer = AnalogFileWriter(w, path);
     if (writer) return SaveFileAndTell(path, writer, true);
-    SaveOutcome outcome;
+    platform::SaveOutcome outcome;
     outcome.reason = UnknownKindReason;
     Tell(SaveFailedText(path, outcome, !English()));
     return false;
@@ -97,7 +97,7 @@ std::optional<std::string> AskSavePath(bool saveAs) {
 
 // Asked before an existing file is replaced; true to go on.
 bool MayReplace(const std::string& path) {
-    if (!FileExists(path)) return true;
+    if (!platform::FileExists(path)) return true;
     const MsgAnswer answer = platform::ShowMessage(
         English() ? "This file is existed,overwrite?" : "该文件已存在要覆盖吗",
         English() ? "Save as file！" : "将文件另存为！", MsgButtons::OkCancel);
@@ -141,17 +141,17 @@ bool LevelsAreFinite(const AnalogWaveRecord& w) {
 }  // namespace
 
 bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
-                         SaveOutcome& outcome) {
+                         platform::SaveOutcome& outcome) {
     const auto writer = AnalogFileWriter(wave, path);
-    if (writer) return SaveFileSafely(path, writer, outcome);
-    outcome = SaveOutcome{};
+    if (writer) return platform::SaveFileSafely(path, writer, outcome);
+    outcome = platform::SaveOutcome{};
     outcome.reason = UnknownKindReason;
     return false;
 }
 
 bool WriteAnalogWaveFile(const AnalogWaveRecord& wave, const std::string& path,
                          std::string& reason) {
-    SaveOutcome outcome;
+    platform::SaveOutcome outcome;
     const bool written = WriteAnalogWaveFile(wave, path, outcome);
     reason = outcome.reason;
     return written;

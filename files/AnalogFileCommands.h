@@ -1,7 +1,7 @@
 #pragma once
 // The Save, Save As and Open commands of analog waveforms.
 #include "core/AnalogWave.h"
-#include "files/SafeSave.h"
+#include "platform/SafeWrite.h"
 
 #include <string>
 
@@ -23,12 +23,13 @@ bool SaveAnalogWaveAs();
 void OpenAnalogWave();
 
 // Writes a document as a file of the kind its name ends in, safely
-// (SaveFileSafely); false with the reason (empty when already told) otherwise.
+// (platform::SaveFileSafely); false with the reason (empty when already
+// told) otherwise.
 bool WriteAnalogWaveFile(const core::AnalogWaveRecord& wave, const std::string& path,
                          std::string& reason);
 // The same, telling also what a failure did to the file there.
 bool WriteAnalogWaveFile(const core::AnalogWaveRecord& wave, const std::string& path,
-                         SaveOutcome& outcome);
+                         platform::SaveOutcome& outcome);
 
 // Installs the file commands the window side calls through the window hooks
 // (the close question's save).

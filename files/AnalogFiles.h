@@ -5,6 +5,7 @@
 // AnalogFileData and never touch the program's documents.
 #include "core/AnalogWave.h"
 #include "core/WaveLimits.h"
+#include "platform/ByteSink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +41,7 @@ std::string ExponentText(double value);
 bool ReadLocaleNumber(std::string_view text, double& out);
 
 // ---- Writers ----
-// Receives the bytes of a file in order; returns false once a write failed.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual bool Write(const char* data, std::size_t size) = 0;
-};
+using platform::ByteSink;
 
 class StringSink final : public ByteSink {
 public:

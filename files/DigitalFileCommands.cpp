@@ -7,7 +7,7 @@
 #include "digital/DigitStatus.h"
 #include "files/DigitalFiles.h"
 #include "files/FileFolders.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
@@ -58,7 +58,7 @@ std::optional<std::string> AskPatternPath(bool save, const char* title) {
 // write-protected file is refused with a message instead.
 bool MayReplace(const std::string& path) {
     if (RefuseWriteProtected(path)) return false;
-    if (!FileExists(path)) return true;
+    if (!platform::FileExists(path)) return true;
     const MsgAnswer answer =
         platform::ShowMessage("该文件已存在要覆盖吗", "将文件另存为！", MsgButtons::OkCancel);
     if (answer == MsgAnswer::Ok) return true;
@@ -81,7 +81,7 @@ bool NamesFitLines(const DigitWaveRecord& doc) {
     return true;
 }
 
-// Writes the file safely (SaveFileSafely); a failure is told.
+// Writes the file safely (platform::SaveFileSafely); a failure is told.
 bool WritePattern(const DigitWaveRecord& doc, const std::string& path) {
     return SaveFileAndTell(
         path, [&doc](ByteSink& sink) { return WriteDigitalPatternFile(doc, sink); }, false);

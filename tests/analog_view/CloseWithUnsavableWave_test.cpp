@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "files/AnalogFileCommands.h"
 #include "files/AnalogFiles.h"
-#include "files/SafeSave.h"
+#include "platform/SafeWrite.h"
 #include "platform/FileDialog.h"
 #include "tests/shell/MainWindowFixture.h"
 
@@ -93,7 +93,7 @@ TEST_F(CloseWithUnsavableWave, CloseQuestionAndExitKeepTheWaveOpen) {
     EXPECT_FALSE(form->close());
     EXPECT_EQ(messages->LastText(), refusal);
     EXPECT_TRUE(AnalogSlotUsed[0]);
-    EXPECT_FALSE(FileExists(AnalogWaves[0].FilePath));
+    EXPECT_FALSE(platform::FileExists(AnalogWaves[0].FilePath));
 }
 
 }  // namespace

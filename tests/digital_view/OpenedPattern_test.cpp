@@ -5,7 +5,7 @@
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
 #include "files/FileFolders.h"
-#include "files/SafeSave.h"
+#include "platform/SafeWrite.h"
 #include "platform/FileDialog.h"
 #include "shell/AnalogCommands.h"
 #include "tests/digital_view/DigitWindowFixture.h"
@@ -74,7 +74,7 @@ protected:
         for (std::int32_t i = 0; i < dots; ++i) d.Samples[static_cast<std::size_t>(i)] = (i & 7) | ((i & 1) << 5);
         const std::string path = TempFolder() + "/" + name;
         std::string reason;
-        EXPECT_TRUE(SaveFileSafely(path, [&d](ByteSink& s) { return WriteDigitalPatternFile(d, s); }, reason));
+        EXPECT_TRUE(platform::SaveFileSafely(path, [&d](ByteSink& s) { return WriteDigitalPatternFile(d, s); }, reason));
         return path;
     }
 

@@ -3,7 +3,7 @@
 #include "digital/DigitRecords.h"
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "tests/files/FileFixture.h"
 #include "tests/support/OrdinaryUser.h"
 

@@ -3,7 +3,7 @@
 #include "core/Undo.h"
 #include "corvex/CorvexBinding.h"
 #include "files/AnalogFileCommands.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "tests/files/FileFixture.h"
 #include "tests/support/OrdinaryUser.h"
 
@@ -154,12 +154,12 @@ TEST_F(Commands, WaveWithoutPointsIsNotSaved) {
 }
 
 TEST_F(Commands, FileExistsTellsFilesOnly) {
-    EXPECT_FALSE(FileExists(PathOf("none.txt")));
-    EXPECT_FALSE(FileExists(TempFolder()));
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_FALSE(FileExists(PathOf("no/such/folder/x.txt")));
+    EXPECT_FALSE(platform::FileExists(PathOf("none.txt")));
+    EXPECT_FALSE(platform::FileExists(TempFolder()));
+    EXPECT_FALSE(platform::FileExists(""));
+    EXPECT_FALSE(platform::FileExists(PathOf("no/such/folder/x.txt")));
     WriteBytes(PathOf("some.txt"), "x");
-    EXPECT_TRUE(FileExists(PathOf("some.txt")));
+    EXPECT_TRUE(platform::FileExists(PathOf("some.txt")));
 }
 
 // The save the close question runs: true only when the file was written.
@@ -168,7 +168,7 @@ TEST_F(Commands, CloseQuestionSaveTellsWhetherTheFileWasWritten) {
     InstallAnalogFileHooks();
     AnswerDialog(PathOf("closing.txt"));
     EXPECT_TRUE(SaveAnalogWave(3));
-    EXPECT_TRUE(FileExists(PathOf("closing.txt")));
+    EXPECT_TRUE(platform::FileExists(PathOf("closing.txt")));
     AnswerDialog(std::nullopt);
     AnalogWaves[3].FilePath.clear();
     EXPECT_FALSE(SaveAnalogWave(3));  // cancelled: the window stays open
@@ -239,7 +239,7 @@ TEST_F(Commands, NonFiniteLevelsAreRefusedInEveryKind) {
     w.Points[3].Y = 0.5;
     AnswerDialog(PathOf("mended.csv"));
     EXPECT_TRUE(SaveAnalogWave(0));
-    EXPECT_TRUE(FileExists(PathOf("mended.csv")));
+    EXPECT_TRUE(platform::FileExists(PathOf("mended.csv")));
 }
 
 // ---- Failed saves keep the old file and the modified mark ----
@@ -377,7 +377,7 @@ TEST_F(Commands, SaveAsWritesACopyAndLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(SaveAnalogWaveAs());
     EXPECT_EQ(dialogs.back().title, "Save as File");
     EXPECT_EQ(dialogs.back().initialFolder, TempFolder() + "/program/temp");
-    EXPECT_TRUE(FileExists(PathOf("copy.csv")));
+    EXPECT_TRUE(platform::FileExists(PathOf("copy.csv")));
     EXPECT_EQ(w.FilePath, PathOf("own.txt"));
     EXPECT_EQ(w.WaveName, "own.txt");
     EXPECT_TRUE(w.Modified);

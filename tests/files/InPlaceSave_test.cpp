@@ -9,13 +9,15 @@
 #include "files/AnalogFileCommands.h"
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "tests/files/FileFixture.h"
 #include "tests/files/SaveFormats.h"
 #include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,6 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quillon::files::test;
 using platform::MsgAnswer;
+using platform::SaveFileSafely;
+using platform::SaveOutcome;
 
 // What the ordinary user's save did, seen from inside its process.
 struct Report {
@@ -105,10 +109,13 @@ protected:
 
     // The format's Save run by the ordinary user, whose files may grow to
     // `sizeLimit` bytes (none when 0); `boxes` message boxes are answered Ok.
-    // SIGXFSZ keeps what it does by default: the save itself must keep a
-    // write past the limit from ending the process.
-    Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0) {
+    // SIGXFSZ is ignored, as the program does from its start.
+    // `prepare` runs first in the user's process.
+    Report SaveAsUser(const Format& f, rlim_t sizeLimit = 0, int boxes = 0,
+                      const std::function<void()>& prepare = {}) {
         const auto got = RunAsOrdinaryUser([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (prepare) prepare();
             if (sizeLimit > 0) {
                 struct rlimit limit {};
                 ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -200,83 +207,6 @@ TEST_F(InPlaceSave, EveryFormatIsWrittenThroughTheFileItself) {
                 EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"other-name", f.name}));
             }
         }
-    }
-}
-
-// Which way a save takes, by what is at the path: a new file for a single
-// name in a folder the user may write (also when reached through a symbolic
-// link, which stays a link); the file itself where the folder takes no new
-// file or no rename, where the file has a second name, or where it is
-// another user's (a new file could not be given its owner). The mode, owner
-// and group are kept either way.
-TEST_F(InPlaceSave, OnlyFilesThatCannotBeReplacedAreWrittenInPlace) {
-    struct Case {
-        const char* what;
-        mode_t folderMode;
-        bool secondName;
-        bool throughLink;
-        bool othersFile;  // owned by another user, writable by all (needs the superuser to make)
-        bool inPlace;
-    };
-    const Case cases[] = {
-        {"single name, writable folder", 0755, false, false, false, false},
-        {"through a link, writable folder", 0755, false, true, false, false},
-        {"through a link, read-only folder", 0555, false, true, false, true},
-        {"through a link, second name", 0755, true, true, false, true},
-        {"read-only folder", 0555, false, false, false, true},
-        {"read-only folder, second name", 0555, true, false, false, true},
-        {"another's file in a sticky shared folder", 01777, false, false, true, true},
-        {"another's file in the user's own folder", 0755, false, false, true, true},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.othersFile && !ordinary_user::TestsRunAsSuperuser()) continue;
-        const std::string folder = Folder("case" + std::to_string(++n), 0755);
-        const std::string path = folder + "/file.txt";
-        const std::string old = "old content, longer than the new one";
-        UserFile(path, old, c.othersFile ? 0666 : 0604);
-        if (c.othersFile) {
-            ASSERT_EQ(::chown(path.c_str(), ordinary_user::kUid - 1, ordinary_user::kGid - 1), 0);
-            if (c.folderMode & S_ISVTX) {
-                ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
-            }
-        }
-        if (c.secondName) {
-            ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
-        }
-        const std::string link = PathOf("link" + std::to_string(n));
-        if (c.throughLink) {
-            ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
-        }
-        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        if ((c.folderMode & S_IWUSR) == 0) lockedFolders_.push_back(folder);
-        const struct stat before = LstatOf(path);
-
-        const auto got = RunAsOrdinaryUser([&] {
-            SaveOutcome outcome;
-            const bool saved = SaveFileSafely(c.throughLink ? link : path,
-                                              [](ByteSink& s) { return s.Write("new", 3); }, outcome);
-            return std::string(saved ? "saved" : "failed: " + outcome.reason) +
-                   (outcome.inPlace ? " in place" : "");
-        });
-        EXPECT_EQ(got.value_or(""), c.inPlace ? "saved in place" : "saved");
-        EXPECT_EQ(ReadBytes(path), "new");
-        const struct stat after = LstatOf(path);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
-        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_gid, before.st_gid);
-        if (c.secondName) {
-            EXPECT_EQ(ReadBytes(folder + "/second"), "new");
-        }
-        if (c.throughLink) {
-            EXPECT_TRUE(fs::is_symlink(link));
-            EXPECT_EQ(fs::read_symlink(link), path);
-        }
-        std::vector<std::string> entries{"file.txt"};
-        if (c.secondName) entries.push_back("second");
-        EXPECT_EQ(FolderEntries(folder), entries);
     }
 }
 
@@ -380,6 +310,153 @@ TEST_F(InPlaceSave, OnAFullDiskTheFileIsLeftWhole) {
         EXPECT_EQ(after.st_nlink, before.st_nlink);
         EXPECT_EQ(FolderEntries(folder), place == SecondName ? (std::vector<std::string>{"second", f.name})
                                                              : std::vector<std::string>{f.name});
+    }
+}
+
+// Kills the writing child of the next in-place save of this process: at the
+// named step, or (`step` empty) at its second write into the file, once the
+// first wrote some of it.
+void KillWriterAt(const std::string& step) {
+    const pid_t saver = ::getpid();
+    if (!step.empty()) {
+        platform::SetSaveStepHook([saver, step](const char* reached) {
+            if (::getpid() != saver && step == reached) ::kill(::getpid(), SIGKILL);
+        });
+        return;
+    }
+    platform::SetSaveCallHook([saver, writes = 0](const char* call, const std::function<long()>& made) mutable {
+        if (::getpid() != saver && std::string(call) == "write" && ++writes == 2) ::kill(::getpid(), SIGKILL);
+        return made();
+    });
+}
+
+// The Save of an inverted wave (1,048,576 points) over a file that may not be
+// replaced (in a read-only folder, or with a second name), its writing child
+// killed, in either language. Before the first byte: the message says the
+// writing process was stopped and the file not changed; the file keeps its
+// bytes and no copy is left. Halfway: it says the file may now be incomplete
+// and names the copy of the old content, which holds the old bytes; the
+// document stays changed. Once the save is made again it ends, and leaves no
+// copy.
+TEST_F(InPlaceSave, AStoppedWriteSaysSoAndNamesTheCopyOfTheOldContent) {
+    UseInstrument(InstrumentNornC);
+    const Format& f = kFormats[0];
+    enum Place { ReadOnlyFolder, SecondName };
+    const std::string copies = TempFolder() + "/cache/Quillon";
+    int n = 0;
+    for (const Place place : {ReadOnlyFolder, SecondName}) {
+        for (const int language : {LanguageEnglish, LanguageChinese}) {
+            for (const bool halfway : {false, true}) {
+                SCOPED_TRACE(std::string(place == ReadOnlyFolder ? "read-only folder" : "second name") +
+                             (halfway ? ", killed halfway" : ", killed before the first byte") + ", language " +
+                             std::to_string(language));
+                LanguageIndex = language;
+                const bool english = language == LanguageEnglish;
+                const std::string folder = Folder("stopped" + std::to_string(++n), 0755);
+                const std::string path = folder + "/" + f.name;
+                // Halfway needs a content longer than the pieces it is written in.
+                const int points = halfway ? 1048576 : 4096;
+                AnalogWaveRecord wave = MakeWave(points, points);
+                for (int i = 0; i < wave.DataDots; ++i) wave.Points[i].Y = -wave.Points[i].Y;
+                PutDocument(f, path, wave, 0);
+                const std::string next = Expected(f);
+                const std::string old = OldContent(next);
+                UserFile(path, old, 0640);
+                if (place == ReadOnlyFolder) {
+                    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+                    lockedFolders_.push_back(folder);
+                } else {
+                    ASSERT_EQ(::link(path.c_str(), (folder + "/second").c_str()), 0);
+                }
+
+                const Report r = SaveAsUser(f, 0, 1, [halfway] { KillWriterAt(halfway ? "" : "overwrite"); });
+                EXPECT_FALSE(r.saved);
+                EXPECT_TRUE(r.modified);
+                const std::vector<std::string> kept = fs::exists(copies) ? FolderEntries(copies)
+                                                                         : std::vector<std::string>{};
+                const std::string stopped = english
+                                                ? "The file could not be saved: " + path +
+                                                      "\nThe process writing the file was stopped before it finished."
+                                                : "文件无法保存：" + path + "\n写入文件的进程在完成之前被终止。";
+                if (!halfway) {
+                    EXPECT_EQ(r.messages, std::vector<std::string>{stopped + (english ? "\nThe file on disk was not changed."
+                                                                                      : "\n磁盘上的文件未被改动。")});
+                    EXPECT_TRUE(ReadBytes(path) == old) << "the file was changed";
+                    EXPECT_TRUE(kept.empty()) << kept.front();
+                    continue;
+                }
+                ASSERT_EQ(kept.size(), 1u);
+                const std::string copy = copies + "/" + kept[0];
+                EXPECT_EQ(r.messages,
+                          std::vector<std::string>{
+                              stopped + (english ? "\nThe file on disk was being rewritten in place and may now be "
+                                                   "incomplete.\nIts old content is kept in: " + copy
+                                                 : "\n磁盘上的文件正在原处改写，现在可能不完整。\n其原来的内容保存在：" + copy)});
+                EXPECT_TRUE(ReadBytes(copy) == old) << "the copy does not hold the old content";
+                EXPECT_EQ(LstatOf(copy).st_mode & 07777, 0600u);
+                EXPECT_EQ(LstatOf(copy).st_uid, ordinary_user::ChildUid());
+                const std::string cut = ReadBytes(path);
+                EXPECT_TRUE(cut != old && cut != next) << "the write was not cut halfway";
+
+                fs::remove(copy);
+                const Report again = SaveAsUser(f);
+                EXPECT_TRUE(again.saved);
+                EXPECT_TRUE(ReadBytes(path) == next) << "the save made again did not write the file";
+                EXPECT_EQ(FolderEntries(copies), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+// The copy of the old content cannot be made, before the file changes: the
+// user's cache folder is on a full disk, or is no folder. The save is refused
+// saying so, in either language, naming the folder; the file keeps its
+// bytes and nothing is left there.
+TEST_F(InPlaceSave, AnOldContentThatCannotBeCopiedRefusesTheSave) {
+    const Format& f = kFormats[0];
+    const std::string cache = TempFolder() + "/cache";
+    int n = 0;
+    for (const bool fullDisk : {true, false}) {
+        if (fullDisk && !ordinary_user::TestsRunAsSuperuser()) continue;
+        for (const int language : {LanguageEnglish, LanguageChinese}) {
+            SCOPED_TRACE(std::string(fullDisk ? "full disk" : "no folder") + ", language " + std::to_string(language));
+            LanguageIndex = language;
+            fs::remove_all(cache);
+            const std::string folder = Folder("nocopy" + std::to_string(++n), 0755);
+            const std::string path = folder + "/" + f.name;
+            PutDocument(f, path, MakeWave(3000, 3000), 0);
+            const std::string old(200000, '#');
+            UserFile(path, old, 0640);
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+            lockedFolders_.push_back(folder);
+            int error = ENOTDIR;
+            if (fullDisk) {
+                const std::string disk = SmallFileSystem("cache", 64 * 1024);
+                if (disk.empty()) GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
+                error = ENOSPC;
+            } else {
+                WriteBytes(cache, "a file where the cache folder would be");
+            }
+
+            const Report r = SaveAsUser(f, 0, 1);
+            EXPECT_FALSE(r.saved);
+            EXPECT_TRUE(r.modified);
+            const std::string copies = cache + "/Quillon";
+            EXPECT_EQ(r.messages,
+                      std::vector<std::string>{
+                          language == LanguageEnglish
+                              ? "The file could not be saved: " + path + "\nIts old content could not be copied to " +
+                                    copies + ": " + std::strerror(error) +
+                                    "\nNothing was left there, and the file on disk was not changed."
+                              : "文件无法保存：" + path + "\n无法将其原来的内容复制到 " + copies + "：" +
+                                    std::strerror(error) + "\n那里没有留下任何文件，磁盘上的文件未被改动。"});
+            EXPECT_TRUE(ReadBytes(path) == old) << "the file was changed";
+            if (fullDisk) {
+                EXPECT_EQ(FolderEntries(copies), std::vector<std::string>{});
+                ::umount2(cache.c_str(), MNT_DETACH);
+                mounts_.pop_back();
+            }
+        }
     }
 }
 

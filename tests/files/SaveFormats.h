@@ -9,7 +9,7 @@
 #include "files/AnalogFiles.h"
 #include "files/DigitalFileCommands.h"
 #include "files/DigitalFiles.h"
-#include "files/SafeSave.h"
+#include "files/SaveMessages.h"
 #include "tests/files/FileFixture.h"
 
 #include <algorithm>

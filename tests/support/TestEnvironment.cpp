@@ -29,6 +29,8 @@ void QuillonTest::SetUp() {
     char* made = mkdtemp(pattern.data());
     ASSERT_NE(made, nullptr);
     tempFolder_ = made;
+    // The copies a save in place keeps of a file's old content go there too.
+    ::setenv("XDG_CACHE_HOME", (tempFolder_ + "/cache").c_str(), 1);
     platform::SetSettingsFolder(tempFolder_ + "/settings");
     platform::SetInstantSleep(true);
     platform::ResetSleptMilliseconds();
@@ -53,6 +55,7 @@ void QuillonTest::TearDown() {
     messages.reset();
     ui.reset();
     platform::SetSettingsFolder("");
+    ::unsetenv("XDG_CACHE_HOME");
     std::error_code ec;
     std::filesystem::remove_all(tempFolder_, ec);
     ResetProgramState();

@@ -1,7 +1,4 @@
-#include "files/SafeSave.h"
-
-#include "core/Globals.h"
-#include "platform/MessageBox.h"
+#include "platform/SafeWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,16 +10,19 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
-namespace quillon::files {
-using namespace core;
+namespace quillon::platform {
 
 namespace fs = std::filesystem;
 
@@ -171,13 +171,25 @@ struct ChildWord {
     int value;
 };
 
+// Tells `word` on the descriptor `tell` of RunInChild's steps (nothing when
+// they run in this process, -1). Allocates nothing.
+void TellWord(int tell, char tag, int value = 0) {
+    const ChildWord word{tag, value};
+    if (tell >= 0 && ::write(tell, &word, sizeof word) != sizeof word) {
+    }
+}
+
+// What RunInChild returns when its child ended without telling its result:
+// it was stopped (killed) before it finished.
+constexpr int kStopped = -4;
+
 // Runs `steps` in a child process of its own, so that should this process
 // die meanwhile (killed, crashed, its process group signalled) the child
 // still ends them; in this process
 // when no child can be made. `steps` gets the descriptor on which it may tell
 // a word to `told` (-1 when it runs here) and returns 0 or an error number,
-// which is returned; EIO when the child ended without telling it.
-int RunInChild(const std::function<int(int tell)>& steps, const std::function<void(char)>& told) {
+// which is returned; kStopped when the child ended without telling it.
+int RunInChild(const std::function<int(int tell)>& steps, const std::function<void(const ChildWord&)>& told) {
     // The child tells through a pipe (a wait status would be lost where
     // children are reaped by others).
     int report[2];
@@ -201,7 +213,7 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
         ::_exit(sent == sizeof result ? 0 : 1);
     }
     ::close(report[1]);
-    int error = EIO;
+    int error = kStopped;
     for (;;) {
         ChildWord word{};
         const ssize_t got = ::read(report[0], &word, sizeof word);
@@ -211,7 +223,7 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
             error = word.value;
             break;
         }
-        told(word.tag);
+        told(word);
     }
     ::close(report[0]);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
@@ -224,7 +236,7 @@ int RunInChild(const std::function<int(int tell)>& steps, const std::function<vo
 // to this one, so no named file is left behind. 0 or an error number.
 int NameAndReplace(int fd, int dir, const std::string& pending, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return RunInChild(
+    const int error = RunInChild(
         [&](int) {
             Step("name");
             int error = LinkUnnamed(fd, self, dir, pending);
@@ -236,7 +248,8 @@ int NameAndReplace(int fd, int dir, const std::string& pending, const std::strin
             }
             return error;
         },
-        [](char) {});
+        [](const ChildWord&) {});
+    return error == kStopped ? EIO : error;
 }
 
 // Writes the content through `fd`, gives it `mode` and puts it on disk;
@@ -409,13 +422,157 @@ int SaveByRename(int dir, const fs::path& folder, const std::string& name, mode_
     return SaveThroughNamedFile(dir, folder, name, stem, mode, keep, produce);
 }
 
+// The folder that keeps the copies of the old content of files written in
+// place: "Quillon" in the user's cache folder ($XDG_CACHE_HOME when it is an
+// absolute path, else ~/.cache). Empty when the user has no home.
+std::string CopyFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/') return std::string(cache) + "/Quillon";
+    const char* home = std::getenv("HOME");
+    std::string base = home != nullptr && home[0] == '/' ? home : "";
+    if (base.empty()) {
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/')
+            base = found->pw_dir;
+    }
+    return base.empty() ? std::string() : base + "/.cache/Quillon";
+}
+
+// Makes the folder `path` and the folders above it that are missing, each
+// readable by this user alone. 0 or an error number.
+int MakeFolders(const std::string& path) {
+    for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (at == std::string::npos) return 0;
+    }
+}
+
+// The copy of the old content of a file written in place, kept until the
+// new content is on disk: a file of this user's alone (0600) in CopyFolder,
+// named after the target ("name~" and six characters of its own; a long name
+// is cut and a fingerprint of it added). Where the folder's file system has
+// unnamed files it is made unnamed and filled in the saving process while
+// the new content is made, and the writing child gives it its name just
+// before the target's first byte changes, so that a save killed before then
+// leaves nothing; elsewhere it is made under its name, and filled, by the
+// writing child.
+struct OldCopy {
+    std::string folder;  // where it goes
+    std::string path;    // the name it has or is to have; empty when there is none
+    std::string self;    // the unnamed file under /proc/self/fd
+    Descriptor file;
+    Descriptor dir;
+    bool unnamed = false;
+
+    // Makes the empty copy. 0 or an error number.
+    int Make(const std::string& name) {
+        folder = CopyFolder();
+        if (folder.empty()) return ENOENT;
+        if (const int error = MakeFolders(folder)) return error;
+        dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir.fd < 0) return errno;
+        const long nameMax = ::fpathconf(dir.fd, _PC_NAME_MAX);
+        const std::size_t limit = nameMax > 0 ? static_cast<std::size_t>(nameMax) : 255;
+        std::string stem = name;
+        if (name.size() + 7 > limit) {
+            std::size_t keep = limit > 7 + 17 ? std::min(limit - 7 - 17, name.size()) : 0;
+            while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+            stem = name.substr(0, keep) + "~" + Fingerprint(name);
+        }
+        file.fd = static_cast<int>(
+            Call("open-copy", [&] { return ::openat(dir.fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }));
+        if (file.fd >= 0) {
+            unnamed = true;
+            self = "/proc/self/fd/" + std::to_string(file.fd);
+            // A name nothing has yet; it is given in the writing child.
+            std::uint64_t seed = 0;
+            if (::getrandom(&seed, sizeof seed, 0) != sizeof seed) seed = static_cast<std::uint64_t>(::getpid());
+            static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            for (int tries = 0; tries < 100; ++tries, seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) {
+                std::string made = stem + "~";
+                for (int i = 0; i < 6; ++i) made += kLetters[(seed >> (8 * i + 8)) % 62];
+                struct stat taken {};
+                if (::fstatat(dir.fd, made.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+                    path = folder + "/" + made;
+                    break;
+                }
+            }
+            if (path.empty()) return EEXIST;
+        } else {
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+            std::string made = folder + "/" + stem + "~XXXXXX";
+            file.fd = static_cast<int>(Call("open-copy", [&] { return ::mkostemp(made.data(), O_CLOEXEC); }));
+            if (file.fd < 0) return errno;
+            path = made;
+        }
+        if (::fchmod(file.fd, 0600) != 0) return errno;
+        return 0;
+    }
+
+    // Copies the `size` bytes of the file `from` into the copy and puts them
+    // on disk. Allocates nothing (it may run in the writing child). 0 or an
+    // error number.
+    int Fill(int from, off_t size) const {
+        if (size > 0) {
+            long reserved;
+            do {
+                reserved = Call("reserve-copy", [&] { return ::fallocate(file.fd, 0, 0, size); });
+            } while (reserved != 0 && errno == EINTR);
+            if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+        }
+        char buffer[65536];
+        for (off_t at = 0; at < size;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof buffer));
+            const ssize_t got = ::pread(from, buffer, want, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return errno;
+            if (got == 0) break;
+            for (ssize_t put = 0; put < got;) {
+                const ssize_t done = Call("copy", [&] { return ::write(file.fd, buffer + put, got - put); });
+                if (done < 0 && errno == EINTR) continue;
+                if (done < 0) return errno;
+                put += done;
+            }
+            at += got;
+        }
+        if (Call("sync-copy", [this] { return ::fsync(file.fd); }) != 0) return errno;
+        return 0;
+    }
+
+    // Gives the unnamed copy its name and puts the name on disk (a named
+    // copy has it already). Allocates nothing (it runs in the writing
+    // child). 0 or an error number.
+    int Name() const {
+        if (unnamed) {
+            const char* base = path.c_str() + folder.size() + 1;
+            if (Call("name-copy", [&] { return ::linkat(AT_FDCWD, self.c_str(), dir.fd, base, AT_SYMLINK_FOLLOW); }) !=
+                0) {
+                const int error = errno;
+                // Without /proc the descriptor itself is linked (this needs a privilege).
+                if (error != ENOENT || ::linkat(file.fd, "", dir.fd, base, AT_EMPTY_PATH) != 0) return error;
+            }
+        }
+        // Should this fail, the copy is there all the same.
+        ::fsync(dir.fd);
+        return 0;
+    }
+
+    void Remove() const {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+};
+
 // Writes the whole `content` over the open file `fd` from its start, cuts the
 // file to the content's length, gives it back the mode bits `mode` (a write
 // takes the set-user-ID and set-group-ID bits away unless the superuser
 // makes it; where this user may not give them back, they stay away) and puts
 // it on disk. `begun` is called just before the first byte changes.
 int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::function<void()>& begun) {
-    Step("empty");
+    Step("overwrite");
     begun();
     off_t at = 0;
     for (const MemorySink::Block& block : content.Blocks()) {
@@ -440,26 +597,39 @@ int WriteOver(int fd, const MemorySink& content, mode_t mode, const std::functio
     return 0;
 }
 
-// Writes the file `name` in the folder `dir` through itself. The whole
-// content is made first; then the file is opened and locked against another
-// program's save of it (through any of its names), and its space is reserved
-// (where the file system cannot reserve, the write goes on without): until
-// then nothing has changed it, and a content that cannot have its space, or
-// exceeds the size this process may write, leaves it as it was. The write
-// itself, from the first byte to the file on disk, runs in a child process
-// that ends it whatever happens to this one; `changed` is set when it began.
-// `before` is what the file was when the save began; should another file have
-// taken its name since, that one is left alone. 0, an error number, or -1
-// when the producer failed without one.
-int WriteInPlace(int dir, const std::string& name, const struct stat& before,
-                 const std::function<bool(ByteSink&)>& produce, bool& changed) {
-    Step("write");
-    MemorySink content;
-    if (!produce(content)) return -1;
+// What became of an in-place write, for SaveOutcome.
+struct InPlaceResult {
+    bool changed = false;   // its first byte was about to change
+    bool stopped = false;   // the writing child ended before it told its result
+    bool copyFailed = false;
+    std::string copyFolder;
+    std::string keptCopy;   // the copy of the old content, left after a failure
+};
 
+// Writes the file `name` in the folder `dir` through itself. The file is
+// opened and locked against another program's save of it (through any of
+// its names), and the whole new content is made; meanwhile its old content
+// is copied (OldCopy). Then the file's space is reserved (where the file
+// system cannot reserve, the write goes on without): until then nothing has
+// changed it, and a content that cannot have its space, or exceeds the size
+// this process may write, leaves it as it was, as does a copy that cannot be
+// made. The write itself runs in a child process that ends it whatever
+// happens to this one: it gives the copy its name, writes the file from its
+// first byte and puts it on disk, and only then removes the copy. After a
+// write that changed the file and did not end (a failure, the child stopped)
+// the copy stays and is named in `result`; before the first byte changed it
+// is removed. A file this user may write but not read is written without a
+// copy. `before` is what the file was when the save began; should another
+// file have taken its name since, that one is left alone. 0, an error
+// number, -1 when the producer failed without one, or kStopped.
+int WriteInPlace(int dir, const std::string& name, const struct stat& before,
+                 const std::function<bool(ByteSink&)>& produce, InPlaceResult& result) {
+    Step("content");
     // Not blocking: should a pipe have taken the name, its open must not wait.
-    Descriptor file{
-        ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    Descriptor file{::openat(dir, name.c_str(), O_RDWR | kFlags)};
+    const bool readable = file.fd >= 0;
+    if (!readable && errno == EACCES) file.fd = ::openat(dir, name.c_str(), O_WRONLY | kFlags);
     if (file.fd < 0) return errno == ENXIO ? kNameTaken : errno;
     // A file system without locks is written without.
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return kSavedByOther;
@@ -468,35 +638,105 @@ int WriteInPlace(int dir, const std::string& name, const struct stat& before,
     if (!S_ISREG(now.st_mode) || now.st_dev != before.st_dev || now.st_ino != before.st_ino ||
         !StillNamed(dir, name.c_str(), file.fd))
         return kNameTaken;
-
-    const auto length = static_cast<off_t>(content.Size());
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(length) > limit.rlim_cur)
-        return EFBIG;
-    if (length > 0) {
-        long reserved;
-        do {
-            reserved = Call("reserve", [&] { return ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, length); });
-        } while (reserved != 0 && errno == EINTR);
-        if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
-    }
+    const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 
-    const mode_t mode = before.st_mode & 07777;
+    // The copy of the old content (an empty file has none to keep), made
+    // unnamed while the content is made, or named in the writing child.
+    OldCopy copy;
+    // Whatever ends the save takes the copy with it, unless it is kept.
+    struct RemovedUnlessKept {
+        const OldCopy& copy;
+        const InPlaceResult& result;
+        ~RemovedUnlessKept() {
+            if (result.keptCopy.empty()) copy.Remove();
+        }
+    } removed{copy, result};
+    const off_t oldSize = now.st_size;
     const int fd = file.fd;
-    int error = RunInChild(
-        [&](int tell) {
-            return WriteOver(fd, content, mode, [tell, &changed] {
-                changed = true;
-                const ChildWord begun{'c', 0};
-                if (tell >= 0 && ::write(tell, &begun, sizeof begun) != sizeof begun) {
+    int copyError = 0;
+    std::thread copying;
+    const auto refuseCopy = [&](int error) {
+        result.copyFailed = true;
+        result.copyFolder = copy.folder;
+        return error;
+    };
+    if (readable && oldSize > 0) {
+        copyError = copy.Make(name);
+        if (copyError != 0) return refuseCopy(copyError);
+        if (copy.unnamed) {
+            try {
+                copying = std::thread([&copy, &copyError, fd, oldSize] { copyError = copy.Fill(fd, oldSize); });
+            } catch (const std::system_error&) {
+                copyError = copy.Fill(fd, oldSize);
+            }
+        }
+    }
+    {
+        // The copy ends whatever ends the making of the content.
+        struct Joined {
+            std::thread& thread;
+            ~Joined() {
+                if (thread.joinable()) thread.join();
+            }
+        } joined{copying};
+        MemorySink content;
+        if (!produce(content)) return -1;
+        if (copying.joinable()) copying.join();
+        if (copyError != 0) return refuseCopy(copyError);
+
+        const auto length = static_cast<off_t>(content.Size());
+        if (limited && static_cast<rlim_t>(length) > limit.rlim_cur) return EFBIG;
+        if (length > 0) {
+            long reserved;
+            do {
+                reserved = Call("reserve", [&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); });
+            } while (reserved != 0 && errno == EINTR);
+            if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+        }
+
+        const mode_t mode = before.st_mode & 07777;
+        bool done = false;
+        int error = RunInChild(
+            [&](int tell) {
+                if (!copy.path.empty()) {
+                    Step("copy");
+                    const int failed = copy.unnamed ? copy.Name() : copy.Fill(fd, oldSize);
+                    if (failed != 0) {
+                        copy.Remove();
+                        result.copyFailed = true;
+                        TellWord(tell, 'k');
+                        return failed;
+                    }
                 }
+                const int failed = WriteOver(fd, content, mode, [tell, &result] {
+                    result.changed = true;
+                    TellWord(tell, 'c');
+                });
+                if (failed != 0) return failed;
+                // The new content is on disk: the old one need not be kept.
+                done = true;
+                TellWord(tell, 'd');
+                copy.Remove();
+                return 0;
+            },
+            [&](const ChildWord& word) {
+                result.changed = result.changed || word.tag == 'c';
+                result.copyFailed = result.copyFailed || word.tag == 'k';
+                done = done || word.tag == 'd';
             });
-        },
-        [&changed](char tag) { changed = changed || tag == 'c'; });
-    // A child that ended without telling may have begun.
-    if (error == EIO) changed = true;
-    if (error != 0) return error;
+        if (done) {
+            error = 0;
+        } else if (error == kStopped) {
+            result.stopped = true;
+        }
+        if (result.copyFailed) return refuseCopy(error);
+        if (error != 0) {
+            // Until the first byte changed the file is as it was, and needs no copy.
+            if (result.changed) result.keptCopy = copy.path;
+            return error;
+        }
+    }
     // The file was written; should its name have been taken by another file
     // meanwhile, the save did not save the file under the name.
     if (!StillNamed(dir, name.c_str(), fd)) return kNameTaken;
@@ -523,18 +763,6 @@ bool IsWriteProtected(const std::string& path) {
            (errno == EACCES || errno == EROFS);
 }
 
-std::string WriteProtectedText(const std::string& path, bool chinese) {
-    return chinese ? "文件受写保护，不能覆盖：" + path + "\n没有写入任何内容。"
-                   : "The file is write-protected and cannot be replaced: " + path +
-                         "\nNothing was written.";
-}
-
-bool RefuseWriteProtected(const std::string& path) {
-    if (!IsWriteProtected(path)) return false;
-    platform::ShowMessage(WriteProtectedText(path, LanguageIndex == LanguageChinese));
-    return true;
-}
-
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     SaveOutcome& outcome) {
     outcome = SaveOutcome{};
@@ -543,9 +771,6 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         return false;
     };
     if (path.empty()) return fail(ENOENT);
-    // A write past the size this process may write fails (EFBIG) instead of
-    // ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
 
     // A link is followed, so that the file it names is replaced, not the link.
     fs::path target(path);
@@ -582,10 +807,17 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
         outcome.inPlace = regular && (error == EACCES || error == EPERM);
     }
     if (outcome.inPlace) {
-        error = WriteInPlace(dir.fd, name, existing, produce, outcome.changed);
-        // Once the file was emptied a silent failure of the producer still
-        // leaves it incomplete: that must be told.
-        if (error == -1 && outcome.changed) error = EIO;
+        InPlaceResult result;
+        error = WriteInPlace(dir.fd, name, existing, produce, result);
+        outcome.changed = result.changed;
+        outcome.stopped = result.stopped;
+        outcome.keptCopy = result.keptCopy;
+        if (result.copyFailed) outcome.copyFolder = result.copyFolder.empty() ? "~/.cache/Quillon" : result.copyFolder;
+        if (error == kStopped) {
+            // Stopped: the message tells it in the user's language.
+            outcome.reason.clear();
+            return false;
+        }
     }
     if (error == -1) {
         // The content could not be made; the producer told the user why.
@@ -603,34 +835,7 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)
                     std::string& reason) {
     SaveOutcome outcome;
     const bool saved = SaveFileSafely(path, produce, outcome);
-    reason = outcome.reason;
-    return saved;
-}
-
-std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese) {
-    std::string text = chinese ? "文件无法保存：" + path : "The file could not be saved: " + path;
-    if (!outcome.reason.empty()) text += "\n" + outcome.reason;
-    if (outcome.changed) {
-        text += chinese ? "\n磁盘上的文件正在原处改写，现在可能不完整。"
-                        : "\nThe file on disk was being rewritten in place and may now be incomplete.";
-    } else if (outcome.existed) {
-        text += chinese ? "\n磁盘上的文件未被改动。" : "\nThe file on disk was not changed.";
-    }
-    return text;
-}
-
-bool SaveFileAndTell(const std::string& path, const std::function<bool(ByteSink&)>& produce,
-                     bool producerTells) {
-    const bool chinese = LanguageIndex == LanguageChinese;
-    SaveOutcome outcome;
-    bool saved = false;
-    try {
-        saved = SaveFileSafely(path, produce, outcome);
-    } catch (const std::bad_alloc&) {
-        outcome.reason = chinese ? "内存不足。" : "Not enough memory.";
-    }
-    if (!saved && !(producerTells && outcome.reason.empty()))
-        platform::ShowMessage(SaveFailedText(path, outcome, chinese));
+    reason = outcome.stopped ? "the process writing the file was stopped" : outcome.reason;
     return saved;
 }
 
@@ -642,4 +847,4 @@ bool FileExists(const std::string& path) {
     return fs::exists(st) && !fs::is_directory(st);
 }
 
-}  // namespace quillon::files
+}  // namespace quillon::platform

@@ -1,44 +1,30 @@
 // Saving through SaveFileSafely when the saving process is killed: at any
 // moment the folder holds the old file whole or the new file whole and
-// nothing else. And the save commands refuse to replace a write-protected
-// file (also when run by the superuser, who could write it).
-#include "digital/DigitRecords.h"
-#include "files/AnalogFileCommands.h"
-#include "files/DigitalFileCommands.h"
-#include "files/DigitalFiles.h"
-#include "files/SafeSave.h"
-#include "tests/files/FileFixture.h"
+// nothing else.
+#include "platform/SafeWrite.h"
+#include "tests/platform/SafeWriteFixture.h"
 #include "tests/support/OrdinaryUser.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-using namespace quillon;
-using namespace quillon::core;
-using namespace quillon::files;
+using namespace quillon::platform;
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::MsgAnswer;
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The new content: 8 MiB in 64 blocks of 128 KiB, each block its own byte.
-// The producer reports each block written with a byte on a pipe, so that a
 // test can hold the saving process after any block and kill it there.
 constexpr std::size_t kBlock = 128 * 1024;
 constexpr int kBlocks = 64;
@@ -56,10 +42,10 @@ struct SavingChild {
     int release = -1;   // a byte written here lets a held child go on
 };
 
-class KilledSave : public FileTest {
+class KilledSave : public SafeWriteTest {
 protected:
     void SetUp() override {
-        FileTest::SetUp();
+        SafeWriteTest::SetUp();
         folder_ = PathOf("saves");
         fs::create_directories(folder_);
         target_ = folder_ + "/wave.txt";
@@ -291,7 +277,8 @@ struct StepHold {
 // interrupt does), the child that writes the file ends its work, and the
 // file holds the new content whole under both names. Only the writing child
 // itself killed at its first step leaves the old file (and the saving
-// process, which outlives it, reports a failure).
+// process, which outlives it, reports a failure). Either way no copy of the
+// old content is left.
 TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
     enum Killed { Saver, SaversGroup, Writer };
     struct Case {
@@ -299,8 +286,9 @@ TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
         Killed killed;
         bool leftNew;
     };
-    const Case cases[] = {{"write", Saver, false}, {"empty", Saver, true},       {"sync", Saver, true},
-                          {"empty", SaversGroup, true}, {"sync", SaversGroup, true}, {"empty", Writer, false}};
+    const Case cases[] = {{"content", Saver, false},         {"overwrite", Saver, true},
+                          {"sync", Saver, true},             {"overwrite", SaversGroup, true},
+                          {"sync", SaversGroup, true},       {"overwrite", Writer, false}};
     const char* const killedNames[] = {"", " (its process group killed)", " (writing child killed)"};
     const std::string second = folder_ + "/second.txt";
     for (const Case& c : cases) {
@@ -339,6 +327,10 @@ TEST_F(KilledSave, AnInPlaceSaveKilledAtEachStepLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_nlink, 2u);
         EXPECT_EQ(after.st_mode & 07777, 0640u);
+        // No copy of the old content is left: the write ended, or it never changed the file.
+        const std::vector<std::string> copies =
+            fs::exists(CopyFolder()) ? FolderEntries(CopyFolder()) : std::vector<std::string>{};
+        EXPECT_TRUE(copies.empty()) << copies.front();
     }
 }
 
@@ -353,7 +345,7 @@ TEST_F(KilledSave, TwoInPlaceSavesOfOneFileAtOnceNeverMix) {
     PutOldFile();
     ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
     const StepHold hold;
-    const SavingChild first = SaveInChild(-1, [&hold] { hold.HoldAt("empty"); });
+    const SavingChild first = SaveInChild(-1, [&hold] { hold.HoldAt("overwrite"); });
     ASSERT_TRUE(hold.Held());
 
     const std::string shorter = "the second save, shorter\r\n";
@@ -366,9 +358,6 @@ TEST_F(KilledSave, TwoInPlaceSavesOfOneFileAtOnceNeverMix) {
     EXPECT_EQ(outcome.reason, "Another program is saving the file at this moment.");
     EXPECT_TRUE(outcome.inPlace);
     EXPECT_FALSE(outcome.changed);
-    EXPECT_EQ(SaveFailedText("P", outcome, false),
-              "The file could not be saved: P\nAnother program is saving the file at this moment.\n"
-              "The file on disk was not changed.");
     EXPECT_EQ(ReadBytes(target_), kOld);
 
     hold.Release();
@@ -391,7 +380,7 @@ TEST_F(KilledSave, AnotherFileTakingTheNameDuringAnInPlaceSaveIsLeftAlone) {
     const std::string second = folder_ + "/second.txt";
     const std::string other = folder_ + "/other.txt";
     const std::string othersBytes = "another file's bytes";
-    for (const char* step : {"write", "empty", "sync"}) {
+    for (const char* step : {"content", "overwrite", "sync"}) {
         SCOPED_TRACE(step);
         fs::remove(second);
         PutOldFile();
@@ -468,235 +457,284 @@ TEST_F(KilledSave, LeftoversOfKilledSavesAreRemovedByTheNextSave) {
     EXPECT_EQ(FolderEntries(folder_), expected);
 }
 
-// ---- Write-protected files ----
+// ---- The copy of the old content of a file written in place ----
 
-class WriteProtected : public FileTest {
-protected:
-    void SetUp() override {
-        FileTest::SetUp();
-        digital::ResetDigitDocuments();
-    }
-    void TearDown() override {
-        digital::ResetDigitDocuments();
-        FileTest::TearDown();
-    }
-    static AnalogWaveRecord& PutAnalog(const std::string& filePath) {
-        AnalogWaves[0] = MakeWave(64, 20);
-        AnalogWaves[0].Modified = true;
-        AnalogWaves[0].WaveName = "Untitled";
-        AnalogWaves[0].FilePath = filePath;
-        AnalogSlotUsed[0] = true;
-        AnalogWindowCount = 1;
-        return AnalogWaves[0];
-    }
-    static digital::DigitWaveRecord& PutDigital(const std::string& filePath) {
-        digital::DigitWaveRecord& d = digital::DigitWaves[0];
-        d.MaxDots = 8;
-        d.Rate = 1000;
-        d.Samples.assign(1, 0);
-        d.Rows.assign(1, digital::DigitEntryRecord{});
-        d.FilePath = filePath;
-        d.Title = "Digital Waveform 0";
-        d.Modified = true;
-        digital::DigitSlotUsed[0] = true;
-        digital::DigitWindowCount = 1;
-        return d;
-    }
-};
+// `size` bytes that differ from those of every other `seed` at each place.
+std::string Pattern(std::size_t size, unsigned seed) {
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 4093) % 251);
+    return s;
+}
 
-// Every save path of both kinds: the file is refused before any overwrite
-// question, with a message that says it is write-protected; the file keeps
-// its bytes and mode, and the document stays as it was.
-TEST_F(WriteProtected, EverySaveRefusesAndLeavesTheFileAsItWas) {
+// Where the writing child of an in-place save is stopped (killed).
+enum class Stop { Never, AtCopy, BeforeFirstByte, Halfway, BeforeSync };
+
+// Installs, in this process, hooks that kill the writing child of the next
+// in-place save (a process other than this one) where `stop` says: at a
+// named step, or at its second write into the file (after the first wrote
+// some bytes). The bytes the file had taken by then go to `told` first.
+// With `namedCopy` the user's cache folder answers as a file system without
+// unnamed files does.
+void StopWriterAt(Stop stop, int told, bool namedCopy) {
+    const pid_t saver = ::getpid();
+    const char* step = stop == Stop::AtCopy            ? "copy"
+                       : stop == Stop::BeforeFirstByte ? "overwrite"
+                       : stop == Stop::BeforeSync      ? "sync"
+                                                       : "";
+    SetSaveStepHook([saver, step](const char* reached) {
+        if (::getpid() != saver && std::strcmp(step, reached) == 0) ::kill(::getpid(), SIGKILL);
+    });
+    SetSaveCallHook([saver, told, stop, namedCopy, opens = 0, writes = 0, written = 0L](
+                        const char* call, const std::function<long()>& made) mutable -> long {
+        if (std::strcmp(call, "open-copy") == 0 && namedCopy && ++opens == 1) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        if (stop != Stop::Halfway || ::getpid() == saver || std::strcmp(call, "write") != 0) return made();
+        if (++writes == 2) {
+            if (::write(told, &written, sizeof written) != sizeof written) {
+            }
+            ::kill(::getpid(), SIGKILL);
+        }
+        const long done = made();
+        if (done > 0) written += done;
+        return done;
+    });
+}
+
+// A file with a second name, written in place, whose writing child is
+// killed: before it copied the old content, or with the copy made before
+// the file's first byte changed, the file holds its old bytes, the save says
+// the writer was stopped and the file not changed, and no copy is left;
+// halfway through its write (the file new up to the bytes written, old after
+// them) or with all written but not yet on disk, the copy stays, named, and
+// holds the old bytes, readable by the user alone in a folder that is the
+// user's alone. A save that ends leaves no copy. The same where the cache
+// folder's file system has no unnamed files (the copy is made under its
+// name by the writing child).
+TEST_F(KilledSave, AStoppedInPlaceWriteKeepsTheOldContentInACopyOfTheUsersOwn) {
     struct Case {
         const char* what;
-        const char* name;
-        bool analog;
-        bool hasFile;  // saved to its own file, without a dialog
-        std::function<bool()> save;
+        Stop stop;
+    };
+    const Case cases[] = {{"not stopped", Stop::Never},
+                          {"stopped before the copy", Stop::AtCopy},
+                          {"stopped before the first byte", Stop::BeforeFirstByte},
+                          {"stopped halfway", Stop::Halfway},
+                          {"stopped before the file is on disk", Stop::BeforeSync}};
+    // Longer than the pieces the writer writes at once, so that a kill at its
+    // second write leaves a file half new, half old.
+    const std::string old = Pattern((9u << 20) + 4321, 1);
+    const std::string next = Pattern((9u << 20) + 1234, 2);
+    const std::string second = folder_ + "/second.txt";
+    for (const bool namedCopy : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (namedCopy ? ", a named copy" : ", an unnamed copy"));
+            fs::remove_all(CacheHome());
+            fs::remove(second);
+            WriteBytes(target_, old);
+            ASSERT_EQ(::chmod(target_.c_str(), 0640), 0);
+            ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+            int told[2];
+            ASSERT_EQ(::pipe(told), 0);
+            StopWriterAt(c.stop, told[1], namedCopy);
+            SaveOutcome outcome;
+            const bool saved = SaveFileSafely(
+                target_, [&next](ByteSink& s) { return s.Write(next.data(), next.size()); }, outcome);
+            SetSaveStepHook({});
+            SetSaveCallHook({});
+            ::close(told[1]);
+            long written = -1;
+            const bool halfway = ::read(told[0], &written, sizeof written) == sizeof written;
+            ::close(told[0]);
+
+            // Changed, and not ended: the copy is kept.
+            const bool cut = c.stop == Stop::Halfway || c.stop == Stop::BeforeSync;
+            EXPECT_EQ(saved, c.stop == Stop::Never) << outcome.reason;
+            EXPECT_TRUE(outcome.inPlace);
+            EXPECT_EQ(outcome.stopped, c.stop != Stop::Never);
+            EXPECT_EQ(outcome.changed, cut || c.stop == Stop::Never);
+            EXPECT_EQ(outcome.reason, "");
+            EXPECT_EQ(outcome.copyFolder, "");
+            std::string expected = c.stop == Stop::Never || c.stop == Stop::BeforeSync ? next : old;
+            if (c.stop == Stop::Halfway) {
+                ASSERT_TRUE(halfway) << "the writer was not stopped at its second write";
+                ASSERT_GT(written, 0);
+                ASSERT_LT(written, static_cast<long>(next.size()));
+                const auto at = static_cast<std::size_t>(written);
+                expected = next.substr(0, at) + old.substr(at);
+            }
+            const std::string bytes = ReadBytes(target_);
+            EXPECT_TRUE(bytes == expected) << "a file of " << bytes.size() << " bytes, not the expected "
+                                           << expected.size();
+            EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"second.txt", "wave.txt"}));
+
+            EXPECT_EQ(LstatOf(CopyFolder()).st_mode & 07777, 0700u);
+            const std::vector<std::string> copies = FolderEntries(CopyFolder());
+            if (!cut) {
+                EXPECT_EQ(outcome.keptCopy, "");
+                EXPECT_TRUE(copies.empty()) << copies.front();
+                continue;
+            }
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(outcome.keptCopy, CopyFolder() + "/" + copies[0]);
+            EXPECT_EQ(copies[0].rfind("wave.txt~", 0), 0u) << copies[0];
+            EXPECT_EQ(copies[0].size(), std::string("wave.txt~XXXXXX").size()) << copies[0];
+            EXPECT_TRUE(ReadBytes(outcome.keptCopy) == old) << "the copy does not hold the old content";
+            const struct stat kept = LstatOf(outcome.keptCopy);
+            EXPECT_TRUE(S_ISREG(kept.st_mode));
+            EXPECT_EQ(kept.st_mode & 07777, 0600u);
+            EXPECT_EQ(kept.st_uid, ::geteuid());
+        }
+    }
+}
+
+// The copy of the old content cannot be made (its folder cannot be made, or
+// the disk of the user's cache folder is full: its space refused, or, where
+// space cannot be reserved, its write; its sync or its naming fails): the
+// save is refused with the reason and the folder named, before the file
+// changes, and no copy is left.
+TEST_F(KilledSave, AnInPlaceSaveWhoseOldContentCannotBeCopiedIsRefused) {
+    struct Case {
+        const char* what;
+        // Each fails the next call of its name, once.
+        std::vector<std::pair<const char*, int>> failures;
+        bool cacheIsAFile;
+        int error;
+        rlim_t sizeLimit = 0;  // none when 0
     };
     const Case cases[] = {
-        {"analog Save As", "a.txt", true, false, [] { return SaveAnalogWaveAs(); }},
-        {"analog first Save", "b.csv", true, false, [] { return SaveAnalogWave(0); }},
-        {"analog Save of its own file", "c.qwf", true, true, [] { return SaveAnalogWave(0); }},
-        {"digital Save As", "d.DPAT", false, false, [] { return SaveDigitWaveAs(0); }},
-        {"digital first Save", "e.DPAT", false, false, [] { return SaveDigitWave(0); }},
-        {"digital Save of its own file", "f.DPAT", false, true, [] { return SaveDigitWave(0); }},
+        {"the cache folder is a file", {}, true, ENOTDIR},
+        {"the copy cannot be made (no cause to try a named one)", {{"open-copy", EACCES}}, false, EACCES},
+        {"the named copy cannot be made", {{"open-copy", EOPNOTSUPP}, {"open-copy", EACCES}}, false, EACCES},
+        {"its space is refused", {{"reserve-copy", ENOSPC}}, false, ENOSPC},
+        {"its write, without a reservation", {{"reserve-copy", EOPNOTSUPP}, {"copy", ENOSPC}}, false, ENOSPC},
+        {"its sync", {{"sync-copy", EIO}}, false, EIO},
+        {"its name", {{"name-copy", ENOSPC}}, false, ENOSPC},
+        {"the old content is larger than this process may write", {}, false, EFBIG, 100000},
     };
-    for (const int language : {LanguageEnglish, LanguageChinese}) {
-        LanguageIndex = language;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
-            const std::string path = PathOf(c.name);
-            ::chmod(path.c_str(), 0644);
-            WriteBytes(path, "protected contents");
-            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-            const std::string own = c.hasFile ? path : std::string();
-            if (c.analog) {
-                PutAnalog(own);
-            } else {
-                PutDigital(own);
-            }
-            ui->activeTag = 0;
-            if (!c.hasFile) AnswerDialog(path);
-            messages->shown.clear();
-            messages->Expect(MsgAnswer::Ok);  // the refusal only: no overwrite question
-
-            EXPECT_FALSE(c.save());
-            ASSERT_EQ(messages->shown.size(), 1u);
-            const std::string text = messages->LastText();
-            const std::string start = language == LanguageEnglish ? "The file is write-protected" : "文件受写保护";
-            EXPECT_EQ(text.rfind(start, 0), 0u) << text;
-            EXPECT_NE(text.find(path), std::string::npos) << text;
-            EXPECT_EQ(ReadBytes(path), "protected contents");
-            struct stat st {};
-            ::stat(path.c_str(), &st);
-            EXPECT_EQ(st.st_mode & 07777, 0444u);
-            if (c.analog) {
-                EXPECT_EQ(AnalogWaves[0].FilePath, own);
-                EXPECT_TRUE(AnalogWaves[0].Modified);
-            } else {
-                EXPECT_EQ(digital::DigitWaves[0].FilePath, own);
-                EXPECT_TRUE(digital::DigitWaves[0].Modified);
-            }
-        }
-    }
-    EXPECT_EQ(FolderEntries(TempFolder()),
-              (std::vector<std::string>{"a.txt", "b.csv", "c.qwf", "d.DPAT", "e.DPAT", "f.DPAT", "program"}));
-    EXPECT_TRUE(hookLog.empty());
-}
-
-// The file-level guard under the commands: mode bits without any write
-// permission refuse, whoever runs the program; a file with one write bit is
-// replaced and keeps its mode.
-TEST_F(WriteProtected, SafeSaveRefusesByTheModeBits) {
-    struct Case {
-        mode_t mode;
-        bool refused;
-    };
-    const Case cases[] = {{0444, true}, {0400, true}, {0555, true}, {0000, true},
-                          {0644, false}, {0600, false}, {0200, false}};
+    const std::string old = Pattern(300000, 3);
+    const std::string second = folder_ + "/second.txt";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode));
-        const std::string path = PathOf("m.txt");
-        ::chmod(path.c_str(), 0644);
-        WriteBytes(path, "old");
-        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-        std::string reason;
-        const bool saved = SaveFileSafely(path, [](ByteSink& s) { return s.Write("new", 3); }, reason);
-        EXPECT_EQ(saved, !c.refused) << reason;
-        if (c.refused) {
-            EXPECT_NE(reason.find("write-protected"), std::string::npos) << reason;
+        SCOPED_TRACE(c.what);
+        fs::remove_all(CacheHome());
+        if (c.cacheIsAFile) WriteBytes(CacheHome(), "not a folder");
+        fs::remove(second);
+        WriteBytes(target_, old);
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        std::vector<std::string> calls;
+        std::vector<std::pair<const char*, int>> failures = c.failures;
+        SetSaveCallHook([&failures, &calls](const char* call, const std::function<long()>& made) -> long {
+            calls.push_back(call);
+            for (auto f = failures.begin(); f != failures.end(); ++f) {
+                if (std::strcmp(f->first, call) != 0) continue;
+                errno = f->second;
+                failures.erase(f);
+                return -1;
+            }
+            return made();
+        });
+        struct rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlim_t own = limit.rlim_cur;
+        // SIGXFSZ ignored, as the program does from its start.
+        const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit != 0) {
+            limit.rlim_cur = c.sizeLimit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         }
-        struct stat st {};
-        ::stat(path.c_str(), &st);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
-        ::chmod(path.c_str(), 0644);
-        EXPECT_EQ(ReadBytes(path), c.refused ? "old" : "new");
-        EXPECT_EQ(FolderEntries(TempFolder()), (std::vector<std::string>{"m.txt", "program"}));
+        SaveOutcome outcome;
+        const bool saved =
+            SaveFileSafely(target_, [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+        limit.rlim_cur = own;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        std::signal(SIGXFSZ, signalBefore);
+        SetSaveCallHook({});
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(outcome.inPlace);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(outcome.reason, std::strerror(c.error));
+        EXPECT_EQ(outcome.copyFolder, CopyFolder());
+        EXPECT_EQ(outcome.keptCopy, "");
+        // The calls of the writing child are not seen here; the file's own write is not among them.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("write")), 0);
+        EXPECT_TRUE(ReadBytes(target_) == old) << "the file was changed";
+        EXPECT_TRUE(ReadBytes(second) == old) << "the file was changed";
+        if (!c.cacheIsAFile) {
+            EXPECT_EQ(FolderEntries(CopyFolder()), std::vector<std::string>{});
+        }
     }
 }
 
-// Files whose only write bit is the group's or the others' (0464, 0446), as
-// their owner, a member of their group and anybody else: the program calls a
-// file write-protected exactly when the kernel would not let that user write
-// it (the owner's bits for the owner, the group's for a member, the others'
-// for the rest), and then refuses it in SaveFileSafely and in the Save
-// commands of both kinds, leaving the file as it was; otherwise it saves, and
-// again: the file keeps its owner, group and mode, so that saving it takes
-// no access from anybody, the saving user included. The expectation comes
-// from the mode and the ids, and is checked against an actual open for
-// writing too. The superuser, whom the kernel lets write any file, is
-// refused only a file without any write bit.
-TEST_F(WriteProtected, GroupOrOthersWriteBitsFollowWhoRunsTheProgram) {
-    enum Who { Owner, GroupMember, Other, Superuser };
-    const char* const whoNames[] = {"the owner", "a member of the group", "another user", "the superuser"};
-    const uid_t uid = ordinary_user::ChildUid();
-    const gid_t gid = ordinary_user::ChildGid();
-    // The user's write bit of `mode` by the kernel's rule.
-    const auto writable = [](mode_t mode, Who who) {
-        switch (who) {
-            case Owner: return (mode & S_IWUSR) != 0;
-            case GroupMember: return (mode & S_IWGRP) != 0;
-            case Other: return (mode & S_IWOTH) != 0;
-            case Superuser: return true;
-        }
-        return false;
-    };
-    HandToOrdinaryUser(TempFolder());
-    HandToOrdinaryUser(TempFolder() + "/program");
-    const std::string folder = PathOf("modes");
-    fs::create_directories(folder);
-    HandToOrdinaryUser(folder);
-    const mode_t modes[] = {0464, 0446, 0644, 0664, 0466, 0444};
-    for (const Who who : {Owner, GroupMember, Other, Superuser}) {
-        const bool root = ordinary_user::TestsRunAsSuperuser();
-        // Only the superuser can give a file to another user, and only the
-        // superuser's own process is the superuser.
-        if (who != Owner && !root) continue;
-        for (const mode_t mode : modes) {
-            for (const bool analog : {true, false}) {
-                const std::string name = analog ? "wave.txt" : "pattern.DPAT";
-                SCOPED_TRACE(std::string(whoNames[who]) + ", mode 0" + std::to_string(mode >> 6) +
-                             std::to_string((mode >> 3) & 7) + std::to_string(mode & 7) + ", " + name);
-                const std::string path = folder + "/" + name;
-                for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
-                WriteBytes(path, "old bytes");
-                const uid_t owner = !root ? ::geteuid() : who == Owner ? uid : uid - 1;
-                const gid_t group = !root ? ::getegid() : who == Owner || who == GroupMember ? gid : gid - 1;
-                ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
-                ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-                const bool allowed = writable(mode, who);
-                const bool protectedFile = (mode & 0222) == 0 || !allowed;
+// The copy of the old content of a file whose name is as long as a folder
+// takes (255 bytes of one- or three-byte characters) has a name the cache
+// folder takes: the start of the file's name, cut between characters, then
+// "~", 16 hexadecimal digits that tell two such names apart, "~" and six
+// characters. It is kept, holding the old bytes, when the write fails.
+TEST_F(KilledSave, TheCopyOfALongNamedFileHasANameTheFolderTakes) {
+    ASSERT_EQ(::pathconf(folder_.c_str(), _PC_NAME_MAX), 255) << "the test's folder takes other lengths";
+    std::string wide;  // 83 three-byte characters and ".txt": 253 bytes
+    for (int i = 0; i < 83; ++i) wide += "\xe6\xb3\xa2";
+    const std::vector<std::string> names{std::string(251, 'w') + ".txt", std::string(251, 'w') + ".csv",
+                                         wide + ".txt"};
+    const std::string old = Pattern(5000, 4);
+    std::vector<std::string> copies;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const std::string target = folder_ + "/" + name;
+        WriteBytes(target, old);
+        // A second name, so that the file is written in place.
+        ASSERT_EQ(::link(target.c_str(), (folder_ + "/second" + std::to_string(copies.size())).c_str()), 0);
+        SetSaveCallHook([](const char* call, const std::function<long()>& made) -> long {
+            if (std::strcmp(call, "sync") != 0) return made();
+            errno = EIO;
+            return -1;
+        });
+        SaveOutcome outcome;
+        EXPECT_FALSE(SaveFileSafely(target, [](ByteSink& s) { return s.Write("new", 3); }, outcome));
+        SetSaveCallHook({});
+        EXPECT_TRUE(outcome.changed);
+        const std::string copy = fs::path(outcome.keptCopy).filename();
+        EXPECT_EQ(outcome.keptCopy, CopyFolder() + "/" + copy);
+        EXPECT_LE(copy.size(), 255u);
+        const std::size_t cut = copy.size() - 1 - 16 - 1 - 6;
+        EXPECT_EQ(copy.substr(0, cut), name.substr(0, cut)) << copy;
+        EXPECT_NE(static_cast<unsigned char>(name[cut]) & 0xC0, 0x80u) << "cut inside a character: " << copy;
+        EXPECT_EQ(copy[cut], '~') << copy;
+        EXPECT_EQ(copy.find_first_not_of("0123456789abcdef", cut + 1), cut + 17) << copy;
+        EXPECT_EQ(copy[cut + 17], '~') << copy;
+        EXPECT_TRUE(ReadBytes(outcome.keptCopy) == old);
+        copies.push_back(copy.substr(0, copy.size() - 6));
+    }
+    EXPECT_NE(copies[0], copies[1]) << "two names with one start make one copy name";
+}
 
-                // What the user's process finds: "o" when it may open the file
-                // for writing, "p" when the program calls it write-protected,
-                // then what a safe save and the Save command did.
-                const auto look = [&]() -> std::string {
-                    std::string r;
-                    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-                    r += fd >= 0 ? "o" : errno == EACCES ? "-" : "?";
-                    if (fd >= 0) ::close(fd);
-                    r += IsWriteProtected(path) ? "p" : "-";
-                    std::string reason;
-                    const bool safe =
-                        SaveFileSafely(path, [](ByteSink& s) { return s.Write("safe", 4); }, reason);
-                    r += safe                                       ? " saved"
-                         : reason == "the file is write-protected" ? " refused"
-                                                                    : " failed: " + reason;
-                    if (analog) {
-                        PutAnalog(path);
-                    } else {
-                        PutDigital(path);
-                    }
-                    messages->shown.clear();
-                    if (protectedFile) messages->Expect(MsgAnswer::Ok);
-                    const bool saved = analog ? SaveAnalogWave(0) : SaveDigitWave(0);
-                    const std::string box = messages->LastText();
-                    const std::string refusal = "The file is write-protected and cannot be replaced: " + path;
-                    r += saved && box.empty()                       ? " saved"
-                         : !saved && box.rfind(refusal, 0) == 0 ? " refused"
-                                                                  : " failed: " + box;
-                    return r;
-                };
-                const std::string seen = who == Superuser ? look() : RunAsOrdinaryUser(look).value_or("");
-                const std::string expected = std::string(allowed ? "o" : "-") + (protectedFile ? "p" : "-") +
-                                             (protectedFile ? " refused refused" : " saved saved");
-                EXPECT_EQ(seen, expected);
-                struct stat st {};
-                ASSERT_EQ(::stat(path.c_str(), &st), 0);
-                if (protectedFile) {
-                    EXPECT_EQ(ReadBytes(path), "old bytes");
-                } else {
-                    EXPECT_NE(ReadBytes(path), "old bytes");
-                    EXPECT_NE(ReadBytes(path), "safe") << "the Save command did not write";
-                }
-                EXPECT_EQ(st.st_mode & 07777, mode);
-                EXPECT_EQ(st.st_uid, owner);
-                EXPECT_EQ(st.st_gid, group);
-                EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{name});
-            }
-        }
+// A file the user may write but not read (mode 0200, with a second name) is
+// written in place without a copy of its old content, which cannot be read;
+// an empty file has none to keep. Both are saved, and leave no copy.
+TEST_F(KilledSave, AFileThatCannotBeReadOrIsEmptyIsSavedWithoutACopy) {
+    HandToOrdinaryUser(TempFolder());
+    HandToOrdinaryUser(folder_);
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "write-only");
+        fs::remove_all(CacheHome());
+        const std::string second = folder_ + "/second.txt";
+        fs::remove(second);
+        WriteBytes(target_, empty ? "" : "old bytes that cannot be read");
+        HandToOrdinaryUser(target_);
+        ASSERT_EQ(::chmod(target_.c_str(), empty ? 0600 : 0200), 0);
+        ASSERT_EQ(::link(target_.c_str(), second.c_str()), 0);
+        const std::string target = target_;
+        const auto got = RunAsOrdinaryUser([&target] {
+            SaveOutcome outcome;
+            const bool saved = SaveFileSafely(target, [](ByteSink& s) { return s.Write("new", 3); }, outcome);
+            return std::string(saved ? "saved" : "failed: " + outcome.reason) + (outcome.inPlace ? " in place" : "");
+        });
+        EXPECT_EQ(got.value_or(""), "saved in place");
+        ::chmod(target_.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(target_), "new");
+        EXPECT_FALSE(fs::exists(CopyFolder()) && !FolderEntries(CopyFolder()).empty());
     }
 }
 

@@ -13,23 +13,34 @@
 // which a replacement would part from its other names, and one whose owner
 // or group the user may not give a new file (another user's file, writable
 // by its group or by all), which a replacement would take from them. There
-// the whole content is made in memory first; the file is locked against
-// another program's save of it and its space reserved before its first byte
-// changes, so that a content that cannot have its space (a full disk, the
-// size this process may write) leaves it as it was. The write itself runs in
-// a child process that ends it whatever happens to the saving process. Only
-// a failure during that write (an I/O error; a full disk where the file
-// system cannot reserve space, or needs new space to overwrite, as
-// copy-on-write file systems do) can leave the file incomplete.
+// the file is locked against another program's save of it and the whole
+// content is made in memory; meanwhile the file's old content is copied into
+// a file readable by this user alone (mode 0600) in "Quillon" (made 0700) in
+// the user's cache folder ($XDG_CACHE_HOME, else ~/.cache) and put on disk.
+// Then its space is reserved, before its first byte changes, so that a
+// content that cannot have its space (a full disk, the size this process may
+// write), or an old content that cannot be copied (a full disk there),
+// leaves it as it was, with no copy left. The write itself runs in a child
+// process that ends it whatever happens to the saving process: it gives the
+// copy its name (where the file system has unnamed files the copy has none
+// until then, so that a save killed before leaves nothing; elsewhere the
+// child makes the copy), writes the file and puts it on disk, and then
+// removes the copy. Stopped before the first byte changed, the copy is
+// removed too. A failure during the write (an I/O error; a full disk where
+// the file system cannot reserve space, or needs new space to overwrite, as
+// copy-on-write file systems do; the child killed) can leave the file
+// incomplete; the copy then stays and holds the old content. A file the user
+// may write but not read is written without a copy.
 //
-// A save ignores SIGXFSZ from then on, so that a file-size limit is a
-// failed write (EFBIG), never the end of the program.
-#include "files/AnalogFiles.h"
+// A write past the size this process may write is a failure (EFBIG) only
+// where SIGXFSZ is ignored, as the program does from its start; otherwise
+// that signal ends the process.
+#include "platform/ByteSink.h"
 
 #include <functional>
 #include <string>
 
-namespace quillon::files {
+namespace quillon::platform {
 
 // What a save did to its target, for the message of a failed save.
 struct SaveOutcome {
@@ -40,8 +51,19 @@ struct SaveOutcome {
     // An in-place write has begun to change the file: after a failure it
     // may be incomplete. Set before the file is touched.
     bool changed = false;
-    // Why the save failed; empty after a success, and after a failure of
-    // `produce` that changed nothing (the producer tells the user why).
+    // The process writing the file in place was stopped (killed) before it
+    // told how the write went; `reason` is empty then.
+    bool stopped = false;
+    // After an in-place write that changed the file and did not end, the
+    // copy of the file's old content that is kept (see above); empty when
+    // there is none.
+    std::string keptCopy;
+    // The folder the copy of the old content could not be made in, which
+    // refused the save (`reason` says why); empty otherwise.
+    std::string copyFolder;
+    // Why the save failed; empty after a success, after a stopped write, and
+    // after a failure of `produce` that changed nothing (the producer tells
+    // the user why).
     std::string reason;
 };
 
@@ -54,20 +76,10 @@ struct SaveOutcome {
 // owner and group of the file it replaces.
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     SaveOutcome& outcome);
-// The same, telling only the reason of a failure.
+// The same, telling only the reason of a failure (a stopped write's in
+// English).
 bool SaveFileSafely(const std::string& path, const std::function<bool(ByteSink&)>& produce,
                     std::string& reason);
-
-// The message of a failed save of `path`: its reason, then what became of a
-// file that was there (unchanged, or perhaps incomplete).
-std::string SaveFailedText(const std::string& path, const SaveOutcome& outcome, bool chinese);
-
-// Saves as SaveFileSafely does (running out of memory while the content is
-// made is a failure too) and tells a failure with SaveFailedText, in the
-// program's language. With `producerTells` a failure of `produce` that left
-// no reason is not told again: the producer told the user why.
-bool SaveFileAndTell(const std::string& path, const std::function<bool(ByteSink&)>& produce,
-                     bool producerTells);
 
 // True when something other than a folder exists at the path; false also
 // when the question cannot be answered.
@@ -78,13 +90,6 @@ bool FileExists(const std::string& path);
 // process, or it lies on a read-only file system. The first holds for the
 // superuser too, who may write any file.
 bool IsWriteProtected(const std::string& path);
-
-// The message that refuses to replace a write-protected file.
-std::string WriteProtectedText(const std::string& path, bool chinese);
-
-// True, having told the user in the current language, when the file at the
-// path is write-protected and so must not be replaced; false otherwise.
-bool RefuseWriteProtected(const std::string& path);
 
 // The name a save gives its complete new file for the moment between naming
 // it and moving it over the target: "." + the target's name + ".saving", in
@@ -104,9 +109,11 @@ std::string PendingSaveName(const std::string& targetName, long nameMax = 255);
 // process, "name" and "replace" in the child that names and moves the file
 // (in the saving process when no child can be made, and on file systems
 // without unnamed files, which know "write", "sync" and "replace" only). A
-// file written in place knows "write" (the content is being made, before the
-// file is opened) in the saving process, and "empty" (just before its first
-// byte changes) and "sync" in the child that writes it.
+// file written in place knows "content" (before the file is opened and its
+// content made) in the saving process, and "copy" (the copy of the old
+// content is about to be named, or made; not for an empty file or one that
+// cannot be read), "overwrite" (just before its first byte changes) and
+// "sync" in the child that writes it.
 void SetSaveStepHook(std::function<void(const char* step)> hook);
 
 // Test hook: the system calls of a save that put its file and its name on
@@ -117,11 +124,16 @@ void SetSaveStepHook(std::function<void(const char* step)> hook);
 // named temporary file), "write", "sync" (the file's data), "link" (naming
 // the unnamed file), "rename" (over the target), "sync-folder"; written in
 // place also "reserve" (the space of the new content, before the file
-// changes) and "truncate" (cutting it to the content's length). "link" and
-// "rename" of the unnamed file run in the child that names and moves it, the
-// in-place "write", "truncate" and "sync" in the child that writes it.
+// changes), "open-copy", "reserve-copy", "copy", "sync-copy" and
+// "name-copy" (the copy of the old content: made, unnamed where it can be,
+// its space reserved, written, put on disk and named) and "truncate" (cutting
+// the file to the content's length). "link" and "rename" of the unnamed file
+// run in the child that names and moves it; the in-place "name-copy",
+// "write", "truncate" and "sync" in the child that writes the file (with the
+// other calls of the copy where it cannot be unnamed), the copy's other calls
+// in a thread of the saving process while the content is made.
 // Without a hook every call is made as it is.
 using SaveCallHook = std::function<long(const char* call, const std::function<long()>& made)>;
 void SetSaveCallHook(SaveCallHook hook);
 
-}  // namespace quillon::files
+}  // namespace quillon::platform
