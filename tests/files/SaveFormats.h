@@ -11,6 +11,7 @@
 #include "files/DigitalFiles.h"
 #include "files/SaveMessages.h"
 #include "tests/files/FileFixture.h"
+#include "tests/platform/SafeWriteFixture.h"  // FolderEntries, LstatOf
 
 #include <algorithm>
 #include <filesystem>
@@ -27,20 +28,6 @@ struct Format {
 };
 inline constexpr Format kFormats[] = {
     {"wave.txt", true}, {"wave.csv", true}, {"wave.qwf", true}, {"pattern.DPAT", false}};
-
-inline std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The path's own status (a link's, not its target's).
-inline struct stat LstatOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
-}
 
 // An open, modified document of the format's kind (the analog `wave`, or a
 // pattern of `dots` dots) whose own file is `path` (none when empty).
