@@ -691,6 +691,7 @@ TEST_F(DigitDialogsTest, TheDiscardQuestionNamesWhatThePatternHolds) {
          "其 1 行及 1 个点的数据将被删除"},
         {[] { DocBuilder().Channel("C", 0).Length(0).Bus("B", {1, 2}).Length(0).Channel("D", 3).Length(0).Build(); },
          "its 3 rows will be discarded", "其 3 行将被删除"},
+        {[] { DocBuilder().Channel("C", 0).Length(0).Build(); }, "its 1 row will be discarded", "其 1 行将被删除"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);
