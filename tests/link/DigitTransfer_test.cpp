@@ -318,21 +318,24 @@ TEST_F(DigitSend, SaveChecksInTheirOrder) {
     EXPECT_EQ(messages->Pending(), 0u);
 }
 
-// One failure, one message. The digital send dialog opened on an instrument
-// that does not answer (silent, or stopped, over USB; stopped over the
-// serial link) tells it once, with "The communication fails!" or the serial
-// time-out, asks nothing after the query that went unanswered, and closes.
+// One failure, one message. The digital send dialog on an instrument that
+// does not answer (silent, or stopped, over USB; stopped over the serial
+// link), and the read-back dialog's list read on one stopped over the
+// serial link, tell it once, with "The communication fails!" or the serial
+// time-out, ask nothing after the query that went unanswered, and close.
 TEST_F(DigitSend, AnInstrumentThatDoesNotAnswerIsToldOnceAndTheReadingEnds) {
     struct Case {
         const char* what;
         bool serial;
         bool stopped;  // held (else answering nothing)
+        bool readBack;  // the read-back dialog (else the send dialog)
         std::string message;
     };
     const Case cases[] = {
-        {"silent over USB", false, false, MessageText(20)},
-        {"stopped over USB", false, true, MessageText(20)},
-        {"stopped over the serial link", true, true, "Read RS232 time out"},
+        {"silent over USB", false, false, false, MessageText(20)},
+        {"stopped over USB", false, true, false, MessageText(20)},
+        {"stopped over the serial link", true, true, false, "Read RS232 time out"},
+        {"read-back, stopped over the serial link", true, true, true, "Read RS232 time out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,6 +348,45 @@ TEST_F(DigitSend, AnInstrumentThatDoesNotAnswerIsToldOnceAndTheReadingEnds) {
         } else {
             ASSERT_TRUE(sim.Send("silent"));
         }
+        messages->Expect(MsgAnswer::Ok);
+        bool closed = false, busy = true;
+        if (c.readBack) {
+            UploadDigitModel m;
+            m.Load();
+            closed = m.CloseRequested;
+            busy = m.TransferBusy;
+            EXPECT_TRUE(m.Items.empty());
+        } else {
+            SendDigitModel m;
+            ASSERT_TRUE(m.Load());
+            closed = m.CloseRequested;
+            busy = m.TransferBusy;
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(CommError);
+        EXPECT_FALSE(busy);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, c.message);
+        if (c.stopped) {
+            ASSERT_TRUE(sim.Resume());
+        }
+        EXPECT_EQ(sim.Commands(), (c.readBack ? std::vector<std::string>{"*IDN?", "DATA:DIGIT:Catalog?", "DATA:DIGIT:Catalog?"}
+                                              : std::vector<std::string>{"*IDN?", "DIGIT:PROTOCOL?"}));
+        EndSimCase();
+        messages->shown.clear();
+    }
+}
+
+// A free-slot reply that holds no count (garbled, or cut to nothing) is the
+// failure of the whole reading: told once, and the second free-slot query
+// and the analog list are never asked for.
+TEST_F(DigitSend, AFreeSlotReplyWithoutACountIsToldOnceAndTheReadingEnds) {
+    for (const char* fault : {"garbage", "short"}) {
+        SCOPED_TRACE(fault);
+        StartSim(false, {"--digit", "P1"});
+        ConnectOk();
+        Open(Pattern(100, 100));
+        ASSERT_TRUE(sim.Send(fault));
         SendDigitModel m;
         messages->Expect(MsgAnswer::Ok);
         ASSERT_TRUE(m.Load());
@@ -352,13 +394,49 @@ TEST_F(DigitSend, AnInstrumentThatDoesNotAnswerIsToldOnceAndTheReadingEnds) {
         EXPECT_TRUE(CommError);
         EXPECT_FALSE(m.TransferBusy);
         ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_EQ(messages->shown[0].text, c.message);
-        if (c.stopped) {
-            ASSERT_TRUE(sim.Resume());
-        }
-        EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "DIGIT:PROTOCOL?"}));
+        EXPECT_EQ(messages->shown[0].text, "The communication fails!");
+        EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"*IDN?", "DIGIT:PROTOCOL?", "DATA:DIGIT:Catalog?",
+                                                            "DATA:Nvolatile:FREE?"}));
         EndSimCase();
         messages->shown.clear();
+    }
+}
+
+// The slots as the send dialog shows them follow the free count the
+// instrument answers: of the model's slots, all but the free ones are used,
+// the stored patterns in the last of them and the last analog waves before
+// those, as many as the patterns leave.
+TEST_F(DigitSend, UsedSlotsFollowTheFreeCount) {
+    const std::vector<std::string> analog = {"A1", "A2", "A3"};
+    const std::vector<std::string> patterns = {"P1", "P2"};
+    struct Kind {
+        const char* name;
+        int slotCount;
+    };
+    for (const Kind& model : {Kind{"N13000", 4}, Kind{"N11002", 10}}) {
+        for (int freeCount = 0; freeCount <= model.slotCount + 1; ++freeCount) {
+            SCOPED_TRACE(std::string(model.name) + ", " + std::to_string(freeCount) + " free");
+            StartSim(false, {"--model", model.name, "--wave", "A1:16", "--wave", "A2:16", "--wave", "A3:16", "--digit",
+                             "P1", "--digit", "P2", "--free-count=" + std::to_string(freeCount)});
+            ConnectOk();
+            Open(Pattern(100, 100));
+            SendDigitModel m;
+            ASSERT_TRUE(m.Load());
+            ASSERT_FALSE(CommError);
+            const int used = std::clamp(model.slotCount - freeCount, 0, model.slotCount);
+            const int a = std::clamp(used - static_cast<int>(patterns.size()), 0, static_cast<int>(analog.size()));
+            std::vector<std::string> want(analog.end() - a, analog.end());
+            const int p = std::min(used - a, static_cast<int>(patterns.size()));
+            want.insert(want.end(), patterns.end() - p, patterns.end());
+            want.resize(static_cast<std::size_t>(model.slotCount));
+            EXPECT_EQ(m.Catalog.UsedSlotCount, used);
+            EXPECT_EQ(std::vector<std::string>(m.Catalog.SlotNames.begin(), m.Catalog.SlotNames.begin() + model.slotCount),
+                      want);
+            std::vector<bool> slotUsed(static_cast<std::size_t>(model.slotCount), false);
+            std::fill(slotUsed.begin(), slotUsed.begin() + used, true);
+            EXPECT_EQ(m.SlotUsed(), slotUsed);
+            EndSimCase();
+        }
     }
 }
 
