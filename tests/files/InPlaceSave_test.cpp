@@ -85,18 +85,13 @@ protected:
     // A folder of the ordinary user's, with `mode`.
     std::string Folder(const std::string& name, mode_t mode) {
         const std::string folder = PathOf(name);
-        fs::create_directories(folder);
-        HandToOrdinaryUser(folder);
-        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
-        if ((mode & S_IWUSR) == 0) lockedFolders_.push_back(folder);
+        MakeOrdinaryUserFolder(folder, mode, lockedFolders_);
         return folder;
     }
 
     // A file of the ordinary user's holding `bytes`, with `mode`.
     static void UserFile(const std::string& path, const std::string& bytes, mode_t mode) {
-        WriteBytes(path, bytes);
-        HandToOrdinaryUser(path);
-        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        MakeOrdinaryUserFile(path, bytes, mode);
     }
 
     static Report Seen(const Format& f, bool saved) {

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -16,6 +18,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ordinary_user {
 
@@ -35,6 +38,22 @@ inline gid_t ChildGid() { return TestsRunAsSuperuser() ? kGid : ::getegid(); }
 inline void HandToOrdinaryUser(const std::string& path) {
     if (!ordinary_user::TestsRunAsSuperuser()) return;
     ASSERT_EQ(::lchown(path.c_str(), ordinary_user::kUid, ordinary_user::kGid), 0) << path;
+}
+
+// A folder of the child's own, with `mode`. One the owner may not write goes
+// on `locked`, for the test to give its write bit back at its end.
+inline void MakeOrdinaryUserFolder(const std::string& folder, mode_t mode, std::vector<std::string>& locked) {
+    std::filesystem::create_directories(folder);
+    HandToOrdinaryUser(folder);
+    EXPECT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
+    if ((mode & S_IWUSR) == 0) locked.push_back(folder);
+}
+
+// A file of the child's own holding `bytes`, with `mode`.
+inline void MakeOrdinaryUserFile(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    HandToOrdinaryUser(path);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
 // Runs `work` in a child process as the ordinary user and returns what it
