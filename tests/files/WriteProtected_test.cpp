@@ -7,6 +7,7 @@
 #include "files/SaveMessages.h"
 #include "platform/SafeWrite.h"
 #include "tests/files/FileFixture.h"
+#include "tests/platform/SafeWriteFixture.h"  // FolderEntries
 #include "tests/support/OrdinaryUser.h"
 
 #include <cerrno>
@@ -28,15 +29,6 @@ using platform::IsWriteProtected;
 using platform::MsgAnswer;
 using platform::SaveFileSafely;
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The new content: 8 MiB in 64 blocks of 128 KiB, each block its own byte.
-// The producer reports each block written with a byte on a pipe, so that a
 class WriteProtected : public FileTest {
 protected:
     void SetUp() override {
